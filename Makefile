@@ -1,0 +1,41 @@
+# make run: install what is missing, build, prepare build/game/ and start the game there.
+# make test: the same build, then every test.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test bench sanitize reset-game clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@echo "== configuring $(BUILD)"
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+
+build: configure
+	@echo "== building (game, tool, game folder, tests)"
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@echo "== starting the game in $(BUILD)/game"
+	@cd $(BUILD)/game && ./lanternfall
+
+test: build
+	@echo "== running the tests"
+	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
+
+bench: build
+	@bash scripts/run-bench.sh $(BUILD)
+
+sanitize:
+	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLANTERNFALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+reset-game:
+	@rm -f $(BUILD)/game/Description $(BUILD)/game/vector
+	@cmake --build $(BUILD) --target game_folder
+
+clean:
+	@rm -rf $(BUILD)

@@ -1,0 +1,42 @@
+// GameState: the one record that holds the whole game's state, one sub-record per subsystem.
+// A subsystem writes its own sub-record; `shared` holds the flags several subsystems set.
+#pragma once
+
+#include "app/app_state.h"
+#include "app/input_state.h"
+#include "app/shared_state.h"
+#include "extras/extras_state.h"
+#include "menus/menus_state.h"
+#include "menus/settings_state.h"
+#include "persist/save_state.h"
+#include "script/script_state.h"
+#include "stage/backlog_state.h"
+#include "stage/choice_state.h"
+#include "stage/message_state.h"
+#include "stage/sound_state.h"
+#include "stage/stage_state.h"
+#include "usa/usa_state.h"
+
+struct GameState {
+  SharedState shared;      // flags set by several subsystems, display mode
+  AppState app;            // start-up, frame loop
+  InputState input;        // input gate, shortcuts, cursor, backlog input
+  SettingsState settings;  // settings record and derived values
+  ScriptState script;      // loaded script, cursor, interpreter buffers, choices
+  MessageState msg;        // message window, typewriter, toolbar
+  BacklogState backlog;    // backlog ring and view
+  StageState stage;        // registry, slots, effects, CG layer
+  SoundState sound;        // music and sound effects
+  UsaState usa;            // armoured-suit overlay
+  ChoiceState choice;      // choice buttons and panel
+  MenusState menus;        // title menu and route selection
+  SaveState save;          // save and load screens
+  ExtrasState extras;      // CG gallery and music room
+};
+
+// The process-wide state, created at process start with its start values and never freed.
+GameState& game();
+
+// Puts the whole state back to its start values (the once-only flags and the values set before
+// the platform starts included). Tests call it after ending the platform.
+void gameReset();

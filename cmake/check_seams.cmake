@@ -1,0 +1,25 @@
+# Fails the build when a platform header (SDL, FFmpeg, iconv, fontconfig) is included outside
+# platform/, or sqlite3.h outside persist/ and tools/.
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
+  ${SOURCE_DIR}/app/* ${SOURCE_DIR}/script/* ${SOURCE_DIR}/stage/* ${SOURCE_DIR}/usa/*
+  ${SOURCE_DIR}/persist/* ${SOURCE_DIR}/menus/* ${SOURCE_DIR}/extras/* ${SOURCE_DIR}/tests/*
+  ${SOURCE_DIR}/bench/* ${SOURCE_DIR}/tools/*)
+set(bad "")
+foreach(f ${sources})
+  if(NOT f MATCHES "\\.(h|hpp|cpp|cc)$")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(l ${lines})
+    if(l MATCHES "[<\"](SDL|libav|libsw|iconv\\.h|fontconfig)")
+      list(APPEND bad "${f}: ${l}")
+    endif()
+    if(l MATCHES "[<\"]sqlite3\\.h" AND NOT f MATCHES "^(persist|tools)/")
+      list(APPEND bad "${f}: ${l}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  string(REPLACE ";" "\n  " msg "${bad}")
+  message(FATAL_ERROR "Headers included outside their seam:\n  ${msg}")
+endif()

@@ -1,0 +1,4 @@
+// Placeholder body until screenshots land.
+#include "menus/screenshot.h"
+
+int screenshotTake() { return -1; }

@@ -1,0 +1,4 @@
+// Placeholder body until the settings loader lands.
+#include "menus/settings.h"
+
+void settingsLoad() {}

@@ -1,0 +1,221 @@
+// The one seam between the game and the machine: window, drawing, sound, movies, input, fonts,
+// code pages, archives, files and the few operating-system services the game needs.
+// Every text argument is Shift-JIS (code page 932) unless a comment says otherwise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using ImageHandle = int32_t;  // -1 (any value below 1) means none
+using SoundHandle = int32_t;
+using FontHandle = int32_t;
+using MovieHandle = int32_t;  // a movie is an ImageHandle whose picture advances while it plays
+
+constexpr int kBackBuffer = -2;  // gfxSetDrawTarget: the back buffer
+
+// ---------------------------------------------------------------------------------------------
+// System
+// ---------------------------------------------------------------------------------------------
+
+// Opens the window with the mode recorded by gfxSetScreenMode / ChangeWindowMode. 0 ok, -1 failure.
+// Before sysInit every load (image, sound, font, movie) fails and returns -1.
+int sysInit();
+// Shuts the platform down and releases every handle. Safe to call twice.
+void sysEnd();
+// True between a successful sysInit and sysEnd.
+bool sysIsUp();
+// Pumps window events and latches this frame's input. 0 normally; non-zero once the window was
+// closed or the platform has ended.
+int sysProcessMessages();
+// Millisecond tick count (31 bits). In the test build it follows the test clock.
+int32_t sysNowMs();
+// Blocks for ms milliseconds (in the test build: advances the test clock instead).
+void sysWait(int ms);
+void sysEnableLogFile(int flag);
+void sysAllowDoubleStart(int flag);
+void sysSetAlwaysRun(int flag);
+
+// Single-instance guard (a named, system-wide lock). Returns a guard handle > 0, 0 when another
+// process already holds the name, -1 on failure. The lock dies with the process.
+int sysCreateInstanceGuard(const char* name);
+// Releases a guard; releasing 0, -1 or an already released guard does nothing.
+void sysReleaseInstanceGuard(int guard);
+
+enum QuestionAnswer { kAnswerYes = 1, kAnswerNo = 2, kAnswerCancel = 3 };
+// The Yes / No / Cancel question (works before sysInit). Return answers Yes, Escape Cancel.
+// Never returns without an answer.
+int sysAskYesNoCancel(const char* caption, const char* text);
+// Size of the whole desktop (all monitors together).
+void sysVirtualScreenSize(int* width, int* height);
+// Asynchronous Enter-key state: 1 when Enter is down or was pressed since the last poll, else 0.
+// Before a window exists Enter reads as up.
+int sysEnterKeyState();
+// Debug console: diagnostic lines always go to standard output; these mark the console's life.
+void sysOpenDebugConsole();
+void sysCloseDebugConsole();
+
+// printf-style diagnostic line: the Shift-JIS text is converted to UTF-8, written to standard
+// output and flushed.
+void debugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---------------------------------------------------------------------------------------------
+// Files (paths are Shift-JIS, relative to the working directory)
+// ---------------------------------------------------------------------------------------------
+
+// Names (Shift-JIS, without folder) of the regular files in a folder. Empty when it is missing.
+std::vector<std::string> fileListDir(const char* folder);
+// 1 when the file exists loose or inside the archive of its folder.
+int fileExists(const char* path);
+// Reads a whole file, loose or from the archive of its folder. 0 ok, -1 missing.
+int fileReadAll(const char* path, std::vector<uint8_t>& bytes);
+// Copies a loose file, replacing the destination. 0 ok, -1 failure.
+int fileCopy(const char* from, const char* to);
+// Deletes a loose file. 0 ok, -1 failure.
+int fileDelete(const char* path);
+// Creates a folder (parents included); 0 when it exists afterwards.
+int fileMakeDir(const char* path);
+// Appends text (Shift-JIS, written as it is) to a loose file. 0 ok, -1 failure.
+int fileAppendText(const char* path, const char* text);
+// Converts a Shift-JIS path to the file system's encoding (UTF-8).
+std::string filePathToNative(const char* path);
+// The current directory, Shift-JIS.
+std::string fileCurrentDirectory();
+
+// ---------------------------------------------------------------------------------------------
+// Window and screen mode
+// ---------------------------------------------------------------------------------------------
+
+// Before sysInit records the mode; afterwards changes the back-buffer size. 0 ok, -1 failure.
+int gfxSetScreenMode(int width, int height, int colourBits, int refreshHz);
+// 1 windowed, 0 full screen. 0 ok, -1 failure.
+int ChangeWindowMode(int windowed);
+int winSetTitle(const char* text);
+// Non-zero while the window is the foreground window.
+int winIsActive();
+int winShowCursor(int show);
+// (1, 1): sizeable frame, the picture stretched to the client area; mouse stays in back-buffer pixels.
+int winAllowResize(int enable, int fit);
+// 1: Alt+Enter toggles window and full screen.
+int winAllowModeToggle(int enable);
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------------------------
+
+int gfxSetDrawTarget(ImageHandle target);  // kBackBuffer or a surface from gfxMakeScreen
+int gfxClearScreen();                      // clears the draw target to transparent black
+int gfxPresent();                          // shows the back buffer
+int gfxSetFilterMode(int mode);            // 1 bilinear, 0 nearest
+int gfxSetResetOnModeChange(int flag);
+int gfxKeepRestoreData(int flag);
+
+ImageHandle gfxLoadImage(const char* path, int flag = 0);  // PNG, JPEG, or a movie (.mp4)
+ImageHandle gfxLoadBlendImage(const char* path);           // grey-scale rule image
+ImageHandle gfxMakeScreen(int width, int height, int alpha);
+ImageHandle gfxSubImage(int x, int y, int width, int height, ImageHandle source);
+int gfxImageSize(ImageHandle image, int* width, int* height);  // 0 ok, -1 bad handle
+// Releases any handle (image, surface, movie, sound, font). 0 ok, -1 bad handle.
+int gfxDeleteImage(int32_t handle);
+
+int gfxDrawImage(int x, int y, ImageHandle image, int transparent);
+int gfxDrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle image, int transparent);
+// Image point (centreX, centreY) lands on (x, y); angle in radians, clockwise.
+int gfxDrawImageRotated(int x, int y, int centreX, int centreY, double scale, double angle,
+                        ImageHandle image, int transparent, int flipX, int flipY);
+int gfxDrawBox(int x1, int y1, int x2, int y2, uint32_t colour, int fill);
+int gfxFillBox(int x1, int y1, int x2, int y2, uint32_t colour);
+int gfxDrawCircle(int centreX, int centreY, int radius, uint32_t colour, int fill, int thickness);
+// The image centred on (centreX, centreY) drawn as a pie from startPercent to percent (clockwise
+// from twelve o'clock).
+int gfxDrawCircleGauge(int centreX, int centreY, double percent, ImageHandle image,
+                       double startPercent);
+
+enum BlendMode { kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2, kBlendSub = 3 };
+int gfxSetBlend(int mode, int param);
+int gfxSetBrightness(int r, int g, int b);
+int gfxSetClipRect(int x1, int y1, int x2, int y2);
+int gfxResetClipRect();  // clip to the whole draw target
+// Type 1: Gaussian blur of source into destination (may be the same), p1 pixel width,
+// p2 strength in hundredths.
+int gfxFilter(ImageHandle source, ImageHandle destination, int type, int p1, int p2);
+// Writes a rectangle of the last presented frame as a PNG. compression -1: the fast default.
+int gfxSaveScreenPng(int x1, int y1, int x2, int y2, const char* path, int compression);
+uint32_t colorOf(int r, int g, int b);
+
+// ---------------------------------------------------------------------------------------------
+// Movies (opened with gfxLoadImage on an .mp4)
+// ---------------------------------------------------------------------------------------------
+
+int movPlay(MovieHandle movie, int playType, int flag);
+int movIsPlaying(MovieHandle movie);  // 1 playing, 0 finished, -1 bad handle
+int movSetVolume(int volume, MovieHandle movie);
+
+// ---------------------------------------------------------------------------------------------
+// Sound
+// ---------------------------------------------------------------------------------------------
+
+SoundHandle sndLoad(const char* path, int bufferCount = 3, int unused = -1);
+int sndSetLoadMode(int mode);  // 2: kept compressed and decoded while playing
+enum PlayType { kPlayOnce = 1, kPlayLoop = 3 };
+int sndPlay(SoundHandle sound, int playType, int fromTop);
+int sndStop(SoundHandle sound);
+int sndIsPlaying(SoundHandle sound);  // 1 playing, 0 not, -1 bad handle
+int sndSetVolume(int volume, SoundHandle sound);
+
+// ---------------------------------------------------------------------------------------------
+// Input (sampled once per frame by sysProcessMessages)
+// ---------------------------------------------------------------------------------------------
+
+enum MouseButton { kMouseLeft = 1, kMouseRight = 2, kMouseMiddle = 4 };
+int inMouseButtons();
+int inMousePos(int* x, int* y);  // back-buffer pixels; y < 0 above the client area
+int inSetMousePos(int x, int y);
+int inWheel(int clear);  // notches since the last clearing call; > 0 away from the player
+int inKeyDown(int code);
+int inAllKeys(uint8_t keys[256]);
+
+// Key codes (DirectInput scan codes).
+enum KeyCode {
+  kKeyEscape = 1, kKeyE = 18, kKeyEnter = 28, kKeyLCtrl = 29, kKeyA = 30, kKeyS = 31,
+  kKeyLShift = 42, kKeyM = 50, kKeyRShift = 54, kKeyAt = 145, kKeyRCtrl = 157,
+  kKeyUp = 200, kKeyLeft = 203, kKeyRight = 205, kKeyDown = 208,
+};
+
+// ---------------------------------------------------------------------------------------------
+// Fonts
+// ---------------------------------------------------------------------------------------------
+
+enum FontType { kFontAntialias = 2, kFontAntialiasEdge = 3 };
+// face: a face name (Shift-JIS) or nullptr / "" for the default face. A face that is not installed
+// or does not cover Japanese falls back to a Japanese face.
+FontHandle fontCreate(const char* face, int size, int thickness, int type, int charSet = -1,
+                      int edgeSize = -1, int italic = 0, int reserved = -1);
+int fontDelete(FontHandle font);
+int fontSetSpacing(int pixels, FontHandle font);
+int fontTextWidth(FontHandle font, const char* text);
+// Default font (Noto Sans CJK JP, 32 px).
+int fontDrawText(int x, int y, const char* text, uint32_t colour, uint32_t edgeColour);
+int fontDrawTextScaled(int x, int y, double scaleX, double scaleY, const char* text,
+                       uint32_t colour, FontHandle font, uint32_t edgeColour, int vertical);
+// Writes up to maxCount face names (Shift-JIS, 64-byte entries) into names. Returns the count.
+int fontEnumerate(char* names, int maxCount, int japaneseOnly);
+
+// ---------------------------------------------------------------------------------------------
+// Code pages (932 Shift-JIS, 65001 UTF-8)
+// ---------------------------------------------------------------------------------------------
+
+// Converts text into dest (at most destSize bytes with the NUL; cut on a character boundary).
+// Returns the byte length written, -1 on failure (dest then holds "").
+int convertCodePage(int fromCodePage, const char* text, int toCodePage, char* dest, int destSize);
+// Convenience forms.
+std::string sjisToUtf8(const std::string& sjis);
+std::string utf8ToSjis(const std::string& utf8);
+
+// ---------------------------------------------------------------------------------------------
+// Archives: a file "./NN/x" missing loose is read from "./NN.<extension>"
+// ---------------------------------------------------------------------------------------------
+
+int archEnable(int flag);
+int archSetExtension(const char* extension);
+int archSetKey(const char* key);

@@ -1,0 +1,61 @@
+// Hooks into the platform for tests: a test clock, a scripted input source, answers for the
+// start-up question, and probes of what was drawn. Present only in the test build of the
+// platform (the lanternfall_platform_test library, LANTERNFALL_TEST_BUILD); the shipped game
+// has none of this.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// --- Test clock: sysNowMs, sysWait, the frame sleep and movie time follow it. ---
+void testClockSet(int32_t ms);
+void testClockAdvance(int32_t ms);
+
+// --- Scripted input. The state set here is what the next sysProcessMessages latches. ---
+void testSetMouse(int x, int y);           // back-buffer pixels
+void testSetMouseButtons(int buttons);     // MouseButton bits
+void testAddWheel(int notches);            // > 0 away from the player
+void testSetKey(int code, bool down);      // game key code
+void testReleaseAllInput();
+void testSetWindowActive(bool active);
+void testRequestClose();                   // as if the window's close box was clicked
+void testSetEnterKeyState(int state);      // what sysEnterKeyState reports before a window exists
+void testSetVirtualScreen(int width, int height);
+
+// Answers for sysAskYesNoCancel, taken in order; with none queued the question returns Cancel.
+void testQueueAnswer(int answer);
+// Caption and text (UTF-8) of every question asked since the last testResetPlatform.
+const std::vector<std::string>& testQuestionsAsked();
+
+// Called at the start of every sysProcessMessages with the number of pumps so far (0 first).
+// Scene tests feed input frame by frame and stop the game (testRequestClose) from here.
+void testSetFrameHook(std::function<void(int frame)> hook);
+int testFrameCount();
+
+// --- Probes ---
+// Pixels of the last presented frame, 0xAARRGGBB, row-major; false before the first present.
+bool testReadFrame(std::vector<uint32_t>& pixels, int& width, int& height);
+// One drawn command of the last presented frame.
+struct TestDrawCommand {
+  std::string kind;   // "image", "stretch", "rotate", "box", "circle", "gauge", "text"
+  int32_t handle;     // image or font handle, -1 for none
+  int x1, y1, x2, y2; // destination rectangle in back-buffer pixels
+  int blend, param;   // blend mode and parameter in force
+  int r, g, b;        // brightness in force
+  std::string text;   // text commands: the Shift-JIS text
+};
+const std::vector<TestDrawCommand>& testLastDrawList();
+// How many frames gfxPresent actually rendered (frames equal to the previous one are skipped).
+int testRenderedFrameCount();
+// Number of live handles of every kind (images, sounds, fonts, movies).
+int testLiveHandleCount();
+// Window size in use (back-buffer size and whether full screen).
+void testScreenMode(int* width, int* height, bool* fullScreen);
+
+// Ends the platform if it is up and puts every platform state back to its start values
+// (handles released, input cleared, clock 0, questions and hooks cleared).
+void testResetPlatform();

@@ -1,0 +1,9 @@
+// The interpreter: splits one script line into fields and dispatches it through the command table.
+#pragma once
+
+struct ScriptCursor;
+
+// Runs one script line. Returns 0, 1 or -1 (not used by the caller).
+int executeLine(const char* lineText, ScriptCursor& cursor);
+// The text of line index of the loaded script ("" outside the buffer).
+const char* scriptLineText(int index);

@@ -1,0 +1,8 @@
+// Loading a scenario script: read byte by byte, unscrambled, split into lines, read progress.
+#pragma once
+
+struct ScriptCursor;
+
+// Loads the script at path (Shift-JIS, relative to the working directory) into the script buffer.
+// 0 on success (lineIndex 0), -1 when the file cannot be opened (SceneId then 0).
+int loadScript(const char* path, ScriptCursor& cursor);
