@@ -22,7 +22,9 @@ void testAddWheel(int notches);            // > 0 away from the player
 void testSetKey(int code, bool down);      // game key code
 void testReleaseAllInput();
 void testSetWindowActive(bool active);
-void testRequestClose();                   // as if the window's close box was clicked
+void testRequestClose();                   // as if the window's close box was clicked; sticky:
+                                           // every sysProcessMessages reports it until
+void testCancelClose();                    // takes the close request back (the window stays)
 void testSetEnterKeyState(int state);      // what sysEnterKeyState reports before a window exists
 void testSetVirtualScreen(int width, int height);
 
