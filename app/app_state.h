@@ -19,5 +19,6 @@ struct AppState {
   MovieHandle CurrentMovie = -1;     // movie of scenes 11-13
   bool ScreenshotPending = false;    // take a screenshot after this frame's present
   uint8_t Keys[256] = {};            // key states of the frame, filled by inAllKeys
-  bool PlatformEnded = false;        // the platform was ended inside the loop (title exit, exception)
+  bool PlatformEnded = false;        // the platform was ended inside the loop (title exit,
+                                     // a failed script line): the loop leaves at once
 };

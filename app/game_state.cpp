@@ -1,0 +1,19 @@
+// The process-wide GameState and its reset.
+#include "app/game_state.h"
+
+#include <new>
+
+// Created on first use (at the start of the entry point, before the platform starts) and never
+// freed. The record is large (the script buffer alone is 60 MB), so it lives on the heap.
+static GameState* gState = nullptr;
+
+GameState& game() {
+  if (gState == nullptr) gState = new GameState();
+  return *gState;
+}
+
+void gameReset() {
+  GameState& g = game();
+  g.~GameState();
+  new (&g) GameState();
+}
