@@ -1,9 +1,64 @@
-// Placeholder bodies until the interpreter lands.
+// The interpreter core: splits one line into the field buffers and runs its command through the
+// command table.
 #include "script/interpreter.h"
 
-#include "app/game_state.h"
+#include <cstring>
 
-int executeLine(const char*, ScriptCursor&) { return 0; }
+#include "app/game_state.h"
+#include "platform/platform.h"
+#include "script/commands.h"
+#include "script/script_internal.h"
+#include "script/sjis.h"
+
+int scriptSplit(const char* text, char sep, char (*buffers)[kScriptFieldBytes], int maxCount) {
+  int count = 0;
+  const char* p = text;
+  while (*p != '\0' && count < maxCount) {
+    while (*p == sep) ++p;  // a run of separators, or leading ones, counts as one
+    if (*p == '\0') break;  // trailing separators end the text
+    const char* start = p;
+    while (*p != '\0' && *p != sep) ++p;
+    size_t len = static_cast<size_t>(p - start);
+    size_t keep = sjisBoundedLength(start, len, kScriptFieldBytes - 1);
+    std::memcpy(buffers[count], start, keep);
+    buffers[count][keep] = '\0';
+    ++count;
+  }
+  for (int i = count; i < maxCount; ++i) buffers[i][0] = '\0';
+  return count;
+}
+
+int scriptSplitParts(const char* text) {
+  return scriptSplit(text, '$', game().script.Parts, kScriptPartMax);
+}
+
+int scriptSplitSecondParts(const char* text, int maxCount) {
+  if (maxCount > kScriptFieldMax) maxCount = kScriptFieldMax;
+  return scriptSplit(text, '$', game().script.SecondParts, maxCount);
+}
+
+const char* scriptField(int i) {
+  GameState& g = game();
+  if (i < 0 || i >= kScriptFieldMax) return "";
+  return g.script.ScriptFields[i];
+}
+
+int scriptFieldCount() { return game().script.ScriptFieldUsed; }
+
+int scriptErrorLine(ScriptCursor& cursor) {
+  debugPrint("スクリプトエラー(%d行目)\n", cursor.lineIndex);
+  return -1;
+}
+
+int executeLine(const char* lineText, ScriptCursor& cursor) {
+  GameState& g = game();
+  if (lineText == nullptr) lineText = "";
+  g.script.ScriptFieldUsed = scriptSplit(lineText, ',', g.script.ScriptFields, kScriptFieldMax);
+  if (g.script.ScriptFields[0][0] == '\0') return 0;  // empty line or commas only
+  const CommandRow* row = findCommand(g.script.ScriptFields[0]);
+  if (row == nullptr || row->handler == nullptr) return scriptErrorLine(cursor);
+  return row->handler(cursor);
+}
 
 const char* scriptLineText(int index) {
   GameState& g = game();

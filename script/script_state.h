@@ -1,11 +1,19 @@
-// State of the script engine: the loaded script, its cursor, the field buffers, choices.
-// Reset: the cursor and buffer are cleared as a whole by every script load.
+// State of the script engine: the loaded script, its cursor, the interpreter's field buffers,
+// the text commands' pending state and the choice table.
+// Reset: the cursor and buffer are cleared as a whole by every script load; the rest at new game.
 #pragma once
 
 #include <cstdint>
 
 constexpr int kScriptMaxLines = 30000;
-constexpr int kScriptLineBytes = 2000;  // a line holds at most 1999 bytes and its NUL
+constexpr int kScriptLineBytes = 2000;   // a line holds at most 1999 bytes and its NUL
+constexpr int kScriptFieldMax = 100;     // comma-separated fields taken from one line
+constexpr int kScriptPartMax = 10;       // "$"-separated parts taken from one field
+constexpr int kScriptFieldBytes = 2000;  // each work buffer
+constexpr int kNameBytes = 21;           // CurrentName: at most 20 bytes and its NUL
+constexpr int kRubyLineBytes = 209;      // a ruby line: at most 208 bytes and its NUL
+constexpr int kChoiceTextBytes = 53;     // choice text or label name: at most 52 bytes and its NUL
+constexpr int kChoiceEntryMax = 100;
 
 struct ScriptCursor {
   int32_t lineCount = 0;            // lines stored by the last load
@@ -14,8 +22,38 @@ struct ScriptCursor {
   char name[kScriptLineBytes] = {}; // path without its first 9 characters ("./script/")
 };
 
+using ScriptFieldBuffers = char[kScriptFieldMax][kScriptFieldBytes];
+
+// One row of the choice table: the text shown and the label jumped to.
+struct ChoiceEntry {
+  char text[kChoiceTextBytes] = {};   // choice text, Shift-JIS
+  char label[kChoiceTextBytes] = {};  // label name
+};
+
 struct ScriptState {
-  ScriptCursor cursor;                                   // cursor of the loaded script
+  // The loaded script (one block with the cursor, cleared by every load)
+  ScriptCursor cursor;                                        // cursor of the loaded script
   char ScriptBuffer[kScriptMaxLines][kScriptLineBytes] = {};  // the lines, NUL-terminated
-  int32_t ReadProgress = 0;                              // currentLine of t_scenario for this script
+  int32_t ReadProgress = 0;                                   // currentLine of t_scenario, 0 none
+  uint8_t ScriptKeyElem = 0;                                  // unscrambling value added at odd positions
+  uint8_t ScriptKeyKey = 0;                                   // unscrambling value subtracted at even positions
+
+  // Interpreter work buffers, each 2000 bytes, filled per line
+  char ScriptFields[kScriptFieldMax][kScriptFieldBytes] = {};  // comma fields; field 0 is the command
+  int32_t ScriptFieldUsed = 0;                                 // fields written by the last split
+  char Parts[kScriptPartMax][kScriptFieldBytes] = {};          // "$" parts of one field
+  char SecondParts[kScriptFieldMax][kScriptFieldBytes] = {};   // "$" parts of a second field (@@mescat ruby)
+  char ChoiceParts[kScriptFieldMax][kScriptFieldBytes] = {};   // "@" parts of a choice
+  char LabelFields[kScriptFieldMax][kScriptFieldBytes] = {};   // space fields during the label search
+
+  // Text commands
+  char CurrentName[kNameBytes] = "mess";               // speaker for the next @@message; "mess" = none
+  char RubyLines[3][kRubyLineBytes] = {};              // ruby for the next message
+  bool RubyPending = false;                            // @@ruby set, not yet taken by @@message
+  bool HasRuby = false;                                // the shown message has ruby
+  char SavedBackground[kScriptLineBytes] = {};         // background path kept while centred text shows
+
+  // Choices (flow commands)
+  ChoiceEntry ChoiceTable[kChoiceEntryMax] = {};       // entry k: text and label of choice k + 1
+  int32_t ChoiceCount = 0;                             // entries filled by the last @@select
 };

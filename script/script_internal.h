@@ -1,0 +1,15 @@
+// What the script engine's files share: splitting text into the work buffers.
+#pragma once
+
+#include "script/script_state.h"
+
+// Splits text at sep into buffers (maxCount buffers of kScriptFieldBytes): runs of separators
+// count as one, separators at the start or end are ignored, at most maxCount pieces are taken and
+// the buffers after the last piece are emptied. A piece is cut on a Shift-JIS character boundary
+// when it does not fit its buffer. Returns the number of pieces written.
+int scriptSplit(const char* text, char sep, char (*buffers)[kScriptFieldBytes], int maxCount);
+
+// Splits field text at "$" into the parts buffers (at most 10). Returns the number of parts.
+int scriptSplitParts(const char* text);
+// Splits field text at "$" into the second parts buffers (at most maxCount <= 100).
+int scriptSplitSecondParts(const char* text, int maxCount);

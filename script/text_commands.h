@@ -1,0 +1,10 @@
+// Handlers of the text commands: @@message, @@name, @@ruby, @@mescat.
+// Rows for them live in the interpreter's command table.
+#pragma once
+
+struct ScriptCursor;
+
+int cmdMessage(ScriptCursor& c);
+int cmdName(ScriptCursor& c);
+int cmdRuby(ScriptCursor& c);
+int cmdMescat(ScriptCursor& c);
