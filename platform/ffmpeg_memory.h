@@ -1,0 +1,95 @@
+// FFmpeg input from bytes held in memory (a sound or movie file read through platformReadFile,
+// so archives serve media too). Used by sdl_audio.cpp and sdl_movie.cpp.
+#pragma once
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavformat/avio.h>
+#include <libavutil/mem.h>
+}
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// A demuxer reading a shared, immutable byte buffer. open() fails cleanly on bytes that are not
+// a media file; the destructor frees everything.
+class MemoryDemuxer {
+ public:
+  MemoryDemuxer() = default;
+  MemoryDemuxer(const MemoryDemuxer&) = delete;
+  MemoryDemuxer& operator=(const MemoryDemuxer&) = delete;
+  ~MemoryDemuxer() { close(); }
+
+  bool open(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+    close();
+    bytes_ = std::move(bytes);
+    pos_ = 0;
+    if (!bytes_ || bytes_->empty()) return false;
+    constexpr int kBufferSize = 32 * 1024;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+    if (!buffer) return false;
+    io_ = avio_alloc_context(buffer, kBufferSize, 0, this, &MemoryDemuxer::readPacket, nullptr,
+                             &MemoryDemuxer::seek);
+    if (!io_) {
+      av_free(buffer);
+      return false;
+    }
+    format_ = avformat_alloc_context();
+    if (!format_) return false;
+    format_->pb = io_;
+    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) {
+      format_ = nullptr;  // freed by avformat_open_input on failure
+      return false;
+    }
+    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
+    return true;
+  }
+
+  void close() {
+    if (format_) avformat_close_input(&format_);
+    format_ = nullptr;
+    if (io_) {
+      av_freep(&io_->buffer);
+      avio_context_free(&io_);
+    }
+    io_ = nullptr;
+  }
+
+  AVFormatContext* format() const { return format_; }
+
+ private:
+  static int readPacket(void* opaque, uint8_t* buf, int size) {
+    auto* self = static_cast<MemoryDemuxer*>(opaque);
+    const int64_t total = static_cast<int64_t>(self->bytes_->size());
+    if (self->pos_ >= total) return AVERROR_EOF;
+    const int64_t n = std::min<int64_t>(size, total - self->pos_);
+    std::memcpy(buf, self->bytes_->data() + self->pos_, static_cast<size_t>(n));
+    self->pos_ += n;
+    return static_cast<int>(n);
+  }
+
+  static int64_t seek(void* opaque, int64_t offset, int whence) {
+    auto* self = static_cast<MemoryDemuxer*>(opaque);
+    const int64_t total = static_cast<int64_t>(self->bytes_->size());
+    if (whence & AVSEEK_SIZE) return total;
+    int64_t to;
+    switch (whence & ~AVSEEK_FORCE) {
+      case SEEK_SET: to = offset; break;
+      case SEEK_CUR: to = self->pos_ + offset; break;
+      case SEEK_END: to = total + offset; break;
+      default: return -1;
+    }
+    if (to < 0 || to > total) return -1;
+    self->pos_ = to;
+    return to;
+  }
+
+  std::shared_ptr<const std::vector<uint8_t>> bytes_;
+  int64_t pos_ = 0;
+  AVIOContext* io_ = nullptr;
+  AVFormatContext* format_ = nullptr;
+};
