@@ -2,8 +2,6 @@
 // picture is an RGBA frame that follows platform time from movPlay: each request decodes only up
 // to the current time, so nothing is decoded ahead except one waiting frame. The sound track is
 // one more mixer voice (sdl_audio.cpp) at the movie's volume.
-#include <SDL.h>
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/imgutils.h>
