@@ -1,6 +1,212 @@
-// Placeholder body until route selection lands.
+// Route selection: a full-screen picture, the question in the message window with the toolbar
+// shown disabled, four answers and a return button drawn with the choice-button images.
 #include "menus/route_select.h"
 
 #include "app/game_state.h"
+#include "menus/menus_internal.h"
+#include "script/loader.h"
+#include "stage/choice.h"
+#include "stage/message_window.h"
 
-void routeSelect() { game().shared.SceneId = 0; }
+// [SECTION] The route table: label and script of each entry, row x 2 + column.
+
+struct RouteEntry {
+  char label[128];
+  char script[132];
+};
+
+static const RouteEntry kRouteTable[3][2] = {
+    {{"止めたい", "./script/usa.rvk5"}, {"止めてはならない", "./script/wav.rvk5"}},
+    {{"したい", "./script/maf.rvk5"}, {"殺したい", "./script/bst.rvk5"}},
+    {{"グランドPV", "./script/gpv.rvk5"}, {"スタートへ戻る", "NULL"}},
+};
+
+constexpr int kReturnButton = 5;
+constexpr int kQuestionDelayMs = 400;
+constexpr int kRouteFrameSleepMs = 40;
+static const char* const kQuestion = "貴方にとって自殺は、";
+
+// Layout (1920 x 1080 layout units).
+constexpr int kLeftX1 = 155, kLeftX2 = 805, kRightX1 = 960, kRightX2 = 1610;
+constexpr int kRowY1 = 330, kRowY2 = 430, kRowPitch = 130;
+constexpr int kLeftLabelX = 235, kRightLabelX = 1040, kLabelY = 352;
+
+static int px(int layout, double scale) { return static_cast<int>(layout * scale); }
+
+int routeButtonAt(int x, int y, double sx, double sy) {
+  const bool left = x >= px(kLeftX1, sx) && x <= px(kLeftX2, sx);
+  const bool right = x >= px(kRightX1, sx) && x <= px(kRightX2, sx);
+  if ((!left && !right) || y < px(200, sy) || y > px(690, sy)) return kRouteNone;
+  const int column = left ? 0 : 1;
+  if (y >= px(kRowY1, sy) && y <= px(kRowY2, sy)) return column;
+  if (y >= px(kRowY1 + kRowPitch, sy) && y <= px(kRowY2 + kRowPitch, sy)) return 2 + column;
+  if (right && y >= px(590, sy)) return kReturnButton;
+  return kRouteNone;
+}
+
+const char* routeScriptPath(int button) {
+  if (button < 0 || button > 3) return nullptr;
+  return kRouteTable[button / 2][button % 2].script;
+}
+
+// [SECTION] Entry and leaving
+
+// The decision sound of this scene: "./decided01.ogg" beside the program, else the title's.
+static void loadDecideSe() {
+  MenusState& m = game().menus;
+  if (m.DecideSe != 0) gfxDeleteImage(m.DecideSe);
+  m.DecideSe = sndLoad("./decided01.ogg", 3, -1);
+  if (m.DecideSe < 1) m.DecideSe = sndLoad("./se/decided01.ogg", 3, -1);
+}
+
+// The choice-button images of the message window's current view.
+static const ButtonImages& buttonImages() { return choiceImagesForView(0); }
+
+static void showQuestion() { messageSetText("mess", kQuestion, "", ""); }
+
+static void enterRouteSelect() {
+  GameState& g = game();
+  MenusState& m = g.menus;
+  m.RouteStartMs = sysNowMs();
+  m.RouteQuestionPlayed = false;
+  m.RouteSelected = kRouteNone;
+  loadDecideSe();
+  menusRelease(m.RouteQuestionSe);
+  menusRelease(m.RouteBack);
+  m.RouteQuestionSe = sndLoad("./se/尊厳維持装置.mp3", 3, -1);
+  m.RouteBack = gfxLoadImage("./01/rootSelect.png", 0);
+  sndSetVolume(menusSeVolume(), m.DecideSe);
+  sndSetVolume(menusSeVolume(), m.RouteQuestionSe);
+  g.shared.AutoMode = false;
+  g.shared.SkipMode = false;
+  choiceInit();
+  messageWindowInit();
+  winShowCursor(menusMouseDesign() ? 0 : 1);
+  m.RouteSystemCursorShown = false;
+  showQuestion();
+  const ButtonImages& images = buttonImages();
+  for (ImageHandle& h : m.RouteCurrent) h = images.off;
+}
+
+static void leaveRouteSelect() {
+  GameState& g = game();
+  MenusState& m = g.menus;
+  if (m.RouteSelected == kReturnButton) {
+    g.shared.SceneId = 0;
+    messageSetText("mess", "", "", "");
+  } else {
+    // A new game: no choice of an earlier play stays pending.
+    g.shared.ChoicePending = false;
+    loadScript(routeScriptPath(m.RouteSelected), g.script.cursor);
+  }
+  menusRelease(m.RouteQuestionSe);
+  messageWindowInit();
+  g.shared.SkipMode = false;
+  g.shared.InputLockTime = sysNowMs();
+  g.shared.InputLock = true;
+  sndPlay(m.DecideSe, kPlayOnce, 1);
+  sysWait(500);
+  menusRelease(m.RouteBack);
+  winShowCursor(menusMouseDesign() ? 0 : 1);
+}
+
+// [SECTION] Frame steps
+
+static void hitTest(const uint8_t* keys, int mx, int my) {
+  GameState& g = game();
+  MenusState& m = g.menus;
+  const int button = routeButtonAt(mx, my, g.shared.ScaleX, g.shared.ScaleY);
+  if (button == kRouteNone) return;
+  if (button != m.RouteSelected) {
+    if (button == kReturnButton) {
+      debugPrint("スタート画面に戻るの？\n");
+    } else {
+      debugPrint("読み込むスクリプトファイルは%sの予定だよ\n", routeScriptPath(button));
+    }
+    m.RouteSelected = button;
+  }
+  const ButtonImages& images = buttonImages();
+  const bool pressed = keys[kKeyEnter] || (inMouseButtons() & kMouseLeft) != 0;
+  // A press still held from the title's start button chooses nothing: the latch must be
+  // released first.
+  if (!pressed || g.shared.InputLock) {
+    m.RouteCurrent[button] = images.over;
+    return;
+  }
+  m.RouteCurrent[button] = images.on;
+  g.shared.ScriptStopped = false;
+  g.shared.SceneId = button == kReturnButton ? 0 : 1;
+}
+
+static void drawRouteSelect(int mx, int my) {
+  GameState& g = game();
+  MenusState& m = g.menus;
+  const double sx = g.shared.ScaleX;
+  const double sy = g.shared.ScaleY;
+  const double tx = g.shared.ScreenWidth / 1280.0;
+  const double ty = g.shared.ScreenHeight / 720.0;
+  const uint32_t white = colorOf(255, 255, 255);
+  const FontHandle font = g.settings.FontEdged;
+  gfxDrawImageStretched(0, 0, px(1920, sx), px(1080, sy), m.RouteBack, 1);
+  for (int row = 0; row < 3; ++row) {
+    const int y1 = kRowY1 + kRowPitch * row;
+    const int y2 = kRowY2 + kRowPitch * row;
+    const int ly = kLabelY + kRowPitch * row;
+    if (row < 2) {
+      gfxDrawImageStretched(px(kLeftX1, sx), px(y1, sy), px(kLeftX2, sx), px(y2, sy),
+                            m.RouteCurrent[row * 2], 1);
+      fontDrawTextScaled(px(kLeftLabelX, sx), px(ly, sy), tx, ty, kRouteTable[row][0].label, white,
+                         font, 0, 0);
+    }
+    gfxDrawImageStretched(px(kRightX1, sx), px(y1, sy), px(kRightX2, sx), px(y2, sy),
+                          m.RouteCurrent[row * 2 + 1], 1);
+    fontDrawTextScaled(px(kRightLabelX, sx), px(ly, sy), tx, ty, kRouteTable[row][1].label, white,
+                       font, 0, 0);
+  }
+  messageWindowDraw();
+  if (menusMouseDesign() && !m.RouteSystemCursorShown) menusDrawCursor(mx, my);
+}
+
+// [SECTION] The scene
+
+void routeSelect() {
+  GameState& g = game();
+  MenusState& m = g.menus;
+  enterRouteSelect();
+  uint8_t* keys = g.app.Keys;
+  while (g.shared.SceneId == 3) {
+    if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) {
+      menusRelease(m.RouteQuestionSe);
+      menusRelease(m.RouteBack);
+      menusEndProgram();
+      return;
+    }
+    if (!m.RouteQuestionPlayed && sysNowMs() - m.RouteStartMs >= kQuestionDelayMs) {
+      sndPlay(m.RouteQuestionSe, kPlayOnce, 1);
+      m.RouteQuestionPlayed = true;
+    }
+    gfxClearScreen();
+    inAllKeys(keys);
+    int mx = 0, my = 0;
+    inMousePos(&mx, &my);
+    menusSystemCursorUpkeep(my, m.RouteSystemCursorShown);
+
+    const bool active = g.shared.FullScreen || winIsActive();
+    if (g.shared.InputLock) {
+      if (!keys[kKeyEnter] && (inMouseButtons() & kMouseLeft) == 0) {
+        g.shared.InputLock = false;
+        debugPrint("ロックを解除したよ\n");
+      }
+    } else {
+      inWheel(1);
+      if (active) menusScreenshotKeys(keys);
+    }
+    hitTest(keys, mx, my);
+    drawRouteSelect(mx, my);
+    sysWait(kRouteFrameSleepMs);
+    gfxPresent();
+    menusScreenshotStep();
+    if (m.RouteSelected != kRouteNone) m.RouteCurrent[m.RouteSelected] = buttonImages().off;
+  }
+  leaveRouteSelect();
+}

@@ -1,5 +1,409 @@
-// Placeholder bodies until the title menu lands: the title goes straight to the script scene.
+// The title menu: entry (music, images, stage reset), its own frame loop (hover, press, keyboard
+// and wheel steps that move the pointer, the extras sub-menu) and the two ways out (a chosen
+// scene, or the end of the program).
 #include "menus/title.h"
 
-int titleMenu() { return 1; }
-void titleReleaseImages() {}
+#include "app/game_state.h"
+#include "menus/menus_internal.h"
+#include "menus/screenshot.h"
+#include "menus/settings.h"
+#include "stage/choice.h"
+#include "stage/graph.h"
+#include "stage/message_window.h"
+
+// [SECTION] Layout (1920 x 1080 layout units)
+
+constexpr int kMainLeft = 1178;
+constexpr int kMainRight = 1818;
+constexpr int kMainMiddleX = 1498;
+constexpr int kSubLeft = 438;
+constexpr int kSubRight = 1078;
+constexpr int kSubMiddleX = 858;
+constexpr int kRowTop = 497;
+constexpr int kRowBottom = 557;
+constexpr int kRowMiddle = 527;
+constexpr int kRowPitch = 115;
+constexpr int kStepGapMs = 250;  // one keyboard or wheel step per 250 ms
+constexpr int kTitleFrameSleepMs = 40;
+
+static const char* const kMainFiles[kTitleMainButtons][3] = {
+    {"./01/01_start_off.png", "./01/01_start_on.png", "./01/01_start_over.png"},
+    {"./01/01_load_off.png", "./01/01_load_on.png", "./01/01_load_over.png"},
+    {"./01/01_opt_off.png", "./01/01_opt_on.png", "./01/01_opt_over.png"},
+    {"./01/01_gift_off.png", "./01/01_gift_on.png", "./01/01_gift_over.png"},
+    {"./01/01_exit_off.png", "./01/01_exit_on.png", "./01/01_exit_over.png"},
+};
+static const char* const kSubFiles[kTitleSubButtons][3] = {
+    {"./01/01_cg_off.png", "./01/01_cg_on.png", "./01/01_cg_over.png"},
+    {"./01/01_musics_off.png", "./01/01_musics_on.png", "./01/01_musics_over.png"},
+    {"./01/01_return_off.png", "./01/01_return_on.png", "./01/01_return_over.png"},
+};
+static const char* const kMainHoverLines[kTitleMainButtons] = {
+    "ゲームをはじめる？\n",
+    "ロード画面に行くつもり？\n",
+    "設定画面に行くつもり？\n",
+    "おまけ画面に行くつもりなのかい？悪いことは言わない、やめた方がいい\n",
+    "やめてしまうのかい？\n",
+};
+static const char* const kSubHoverLines[kTitleSubButtons] = {
+    "CGのところかな？\n",
+    "音楽の鑑賞したいね\n",
+    "おまけを閉じてしまうのかい？\n",
+};
+
+static const char* const kDecideSePath = "./se/decided01.ogg";
+
+// [SECTION] Pure helpers
+
+static int px(int layout, double scale) { return static_cast<int>(layout * scale); }
+
+int titleRowAt(int column, int x, int y, double scaleX, double scaleY) {
+  const bool sub = column == kTitleSubColumn;
+  const int left = sub ? kSubLeft : kMainLeft;
+  const int right = sub ? kSubRight : kMainRight;
+  const int rows = sub ? kTitleSubButtons : kTitleMainButtons;
+  if (x < px(left, scaleX) || x > px(right, scaleX)) return -1;
+  for (int i = 0; i < rows; ++i) {
+    if (y >= px(kRowTop + kRowPitch * i, scaleY) && y <= px(kRowBottom + kRowPitch * i, scaleY)) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+int titleStepCursor(int cursor, int rows, bool down) {
+  return down ? (cursor + 1) % rows : (cursor + rows - 1) % rows;
+}
+
+// [SECTION] Images and sounds
+
+static void loadTriple(ButtonImages& b, const char* const files[3]) {
+  b.off = gfxLoadImage(files[0], 0);
+  b.on = gfxLoadImage(files[1], 0);
+  b.over = gfxLoadImage(files[2], 0);
+}
+
+static void releaseTriple(ButtonImages& b) {
+  menusRelease(b.off);
+  menusRelease(b.on);
+  menusRelease(b.over);
+}
+
+void titleReleaseImages() {
+  MenusState& m = game().menus;
+  for (int i = 0; i < kTitleMainButtons; ++i) {
+    releaseTriple(m.TitleButtons[i]);
+    m.TitleCurrent[i] = -1;
+  }
+  for (int i = 0; i < kTitleSubButtons; ++i) {
+    releaseTriple(m.SubButtons[i]);
+    m.SubCurrent[i] = -1;
+  }
+}
+
+// Releases the decision sound held and loads the title's one at the effect volume.
+static void reloadDecideSe() {
+  MenusState& m = game().menus;
+  if (m.DecideSe != 0) gfxDeleteImage(m.DecideSe);
+  m.DecideSe = sndLoad(kDecideSePath, 3, -1);
+  sndSetVolume(menusSeVolume(), m.DecideSe);
+}
+
+// [SECTION] Entry
+
+// The stage goes back to its start as at start-up: choice buttons, effects, slots, characters
+// and the message window. The input latch the frame loop set for the title is kept.
+static void resetStage() {
+  GameState& g = game();
+  const bool lock = g.shared.InputLock;
+  stageResetAll();
+  choiceInit();
+  stageClearCharacterTable();
+  messageWindowInit();
+  g.shared.InputLock = lock;
+  g.shared.SceneId = 0;
+}
+
+static void enterTitle() {
+  GameState& g = game();
+  MenusState& m = g.menus;
+  g.shared.PrevSceneId = 0;
+  if (m.MenuBgm > 0) gfxDeleteImage(m.MenuBgm);
+  m.MenuBgm = sndLoad("./bgm/Menu.mp3", 3, -1);
+
+  titleReleaseImages();  // a second entry never leaks the triples of the first
+  for (int i = 0; i < kTitleMainButtons; ++i) loadTriple(m.TitleButtons[i], kMainFiles[i]);
+  for (int i = 0; i < kTitleSubButtons; ++i) loadTriple(m.SubButtons[i], kSubFiles[i]);
+  gfxSetBlend(kBlendNone, 0);
+  gfxSetBrightness(255, 255, 255);
+  for (int i = 0; i < kTitleMainButtons; ++i) m.TitleCurrent[i] = m.TitleButtons[i].off;
+  for (int i = 0; i < kTitleSubButtons; ++i) m.SubCurrent[i] = m.SubButtons[i].off;
+
+  reloadDecideSe();
+  sndSetVolume(menusBgmVolume(), m.MenuBgm);
+
+  settingsLoad();
+  g.shared.AutoMode = false;
+  g.shared.SkipMode = false;
+
+  menusRelease(m.TitleBack);
+  menusRelease(m.TitleLogo);
+  m.TitleBack = gfxLoadImage("./01/01_bg.jpg", 0);
+  m.TitleLogo = gfxLoadImage("./01/01_logo.png", 0);
+  sndPlay(m.MenuBgm, kPlayLoop, 1);
+
+  resetStage();
+
+  debugPrint("%d %d %d %f\n", g.app.VirtualScreenWidth, g.app.VirtualScreenHeight,
+             g.shared.FrameDelayMs, static_cast<double>(g.shared.BgmFadeStep));
+
+  m.MainCursor = kTitleNoRow;
+  m.SubCursor = kTitleNoRow;
+  m.ExtrasMenuOpen = false;
+  m.TitleSystemCursorShown = false;
+  winShowCursor(menusMouseDesign() ? 0 : 1);
+  inSetMousePos(px(kMainMiddleX, g.shared.ScaleX), px(kRowMiddle, g.shared.ScaleY));
+  gfxSetBrightness(255, 255, 255);
+  gfxSetBlend(kBlendNone, 255);
+}
+
+// [SECTION] Frame steps
+
+// Moves the pointer onto the middle of the cursor's row of the column in use.
+static void movePointerToCursor() {
+  GameState& g = game();
+  MenusState& m = g.menus;
+  const int x = m.ExtrasMenuOpen ? kSubMiddleX : kMainMiddleX;
+  const int row = m.ExtrasMenuOpen ? m.SubCursor : m.MainCursor;
+  inSetMousePos(px(x, g.shared.ScaleX), px(kRowMiddle + kRowPitch * row, g.shared.ScaleY));
+}
+
+// Keyboard and wheel: the latch, the at-sign key back into a stopped script, one row step per
+// 250 ms, and the screenshot keys.
+static void keysAndWheel(const uint8_t* keys) {
+  GameState& g = game();
+  MenusState& m = g.menus;
+  if (g.shared.InputLock) {
+    if (!keys[kKeyEnter] && (inMouseButtons() & kMouseLeft) == 0) {
+      g.shared.InputLock = false;
+      debugPrint("ロックを解除したよ\n");
+    }
+    return;
+  }
+  gfxClearScreen();
+  const int wheel = inWheel(1);
+  if (g.shared.window_size != 3 && !winIsActive()) return;
+  const bool down = keys[kKeyDown] || wheel < 0;
+  const bool up = keys[kKeyUp] || wheel > 0;
+  if (keys[kKeyAt] && g.shared.ScriptStopped) {
+    g.shared.SceneId = 1;
+  } else if (down || up) {
+    if (sysNowMs() - g.shared.InputLockTime <= kStepGapMs) return;
+    if (m.ExtrasMenuOpen) {
+      m.SubCursor = titleStepCursor(m.SubCursor, kTitleSubButtons, down);
+    } else {
+      m.MainCursor = titleStepCursor(m.MainCursor, kTitleMainButtons, down);
+    }
+    if (!g.shared.FullScreen) {
+      debugPrint(down ? "下のキーが押されたね %d\n" : "上のキーが押されたね %d\n", wheel);
+    }
+    movePointerToCursor();
+    inWheel(1);
+    g.shared.InputLockTime = sysNowMs();
+  } else {
+    menusScreenshotKeys(keys);
+  }
+}
+
+// The action of a pressed main button.
+static void pressMain(int row) {
+  GameState& g = game();
+  MenusState& m = g.menus;
+  const bool windowed = !g.shared.FullScreen;
+  switch (row) {
+    case 0:
+      if (windowed) debugPrint("ゲームをはじめようか\n");
+      g.shared.ScriptStopped = false;
+      g.shared.SceneId = 3;
+      break;
+    case 1:
+      if (windowed) debugPrint("ロード画面には行けるけど･･･\n");
+      g.shared.ScriptStopped = false;
+      g.shared.PrevSceneId = 0;
+      g.shared.SceneId = 5;
+      break;
+    case 2:
+      if (windowed) debugPrint("設定を変えようか\n");
+      g.shared.ScriptStopped = false;
+      g.shared.PrevSceneId = 0;
+      g.shared.SceneId = 6;
+      break;
+    case 3:
+      // The gift button opens the extras sub-menu; the press that opened it is latched so it
+      // cannot also choose a sub-menu button, and the pointer moves onto the sub-menu.
+      m.ExtrasMenuOpen = true;
+      m.SubCursor = kTitleNoRow;
+      g.shared.InputLock = true;
+      g.shared.InputLockTime = sysNowMs();
+      inSetMousePos(px(kSubMiddleX, g.shared.ScaleX), px(kRowMiddle, g.shared.ScaleY));
+      sndPlay(m.DecideSe, kPlayOnce, 1);
+      break;
+    case 4:
+      if (windowed) debugPrint("またね\n");
+      g.shared.ScriptStopped = false;
+      g.shared.PrevSceneId = 0;
+      g.shared.SceneId = 20;
+      break;
+    default:
+      break;
+  }
+}
+
+// The action of a pressed sub-menu button. Returns true when the return button fired.
+static bool pressSub(int row) {
+  GameState& g = game();
+  MenusState& m = g.menus;
+  const bool windowed = !g.shared.FullScreen;
+  switch (row) {
+    case 0:
+      if (windowed) debugPrint("CGを見たいんだね\n");
+      g.shared.SceneId = 7;
+      return false;
+    case 1:
+      if (windowed) debugPrint("音楽鑑賞に行くよ\n");
+      g.shared.ScriptStopped = false;
+      g.shared.PrevSceneId = 0;
+      g.shared.SceneId = 9;
+      return false;
+    case 2:
+      if (windowed) debugPrint("おまけ画面を閉じるよ\n");
+      {
+        const int row0 = m.MainCursor < kTitleMainButtons ? m.MainCursor : 0;
+        inSetMousePos(px(kMainMiddleX, g.shared.ScaleX),
+                      px(kRowMiddle + kRowPitch * row0, g.shared.ScaleY));
+      }
+      m.ExtrasMenuOpen = false;
+      g.shared.InputLock = true;
+      g.shared.InputLockTime = sysNowMs();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Hover and press over the column in use. Returns true when the sub-menu's return fired.
+static bool hitTest(const uint8_t* keys, int mx, int my) {
+  GameState& g = game();
+  MenusState& m = g.menus;
+  const bool sub = m.ExtrasMenuOpen;
+  const int row = titleRowAt(sub ? kTitleSubColumn : kTitleMainColumn, mx, my, g.shared.ScaleX,
+                             g.shared.ScaleY);
+  if (row < 0) return false;
+  int32_t& cursor = sub ? m.SubCursor : m.MainCursor;
+  if (cursor != row && !g.shared.FullScreen) {
+    debugPrint("%s", sub ? kSubHoverLines[row] : kMainHoverLines[row]);
+  }
+  cursor = row;
+  const ButtonImages& images = sub ? m.SubButtons[row] : m.TitleButtons[row];
+  ImageHandle& current = sub ? m.SubCurrent[row] : m.TitleCurrent[row];
+  const bool pressed = (keys[kKeyEnter] || (inMouseButtons() & kMouseLeft) != 0);
+  if (!pressed || g.shared.InputLock) {
+    current = images.over;
+    return false;
+  }
+  current = images.on;
+  if (sub) return pressSub(row);
+  pressMain(row);
+  return false;
+}
+
+static void drawTitle(int mx, int my) {
+  GameState& g = game();
+  MenusState& m = g.menus;
+  const double sx = g.shared.ScaleX;
+  const double sy = g.shared.ScaleY;
+  gfxDrawImageStretched(0, 0, px(1920, sx), px(1080, sy), m.TitleBack, 1);
+  gfxDrawImageStretched(px(1038, sx), px(98, sy), px(1752, sx), px(448, sy), m.TitleLogo, 1);
+  for (int i = 0; i < kTitleMainButtons; ++i) {
+    gfxDrawImageStretched(px(kMainLeft, sx), px(kRowTop + kRowPitch * i, sy), px(kMainRight, sx),
+                          px(kRowBottom + kRowPitch * i, sy), m.TitleCurrent[i], 1);
+  }
+  if (m.ExtrasMenuOpen) {
+    gfxSetBrightness(255, 255, 255);
+    for (int i = 0; i < kTitleSubButtons; ++i) {
+      gfxDrawImageStretched(px(kSubLeft, sx), px(kRowTop + kRowPitch * i, sy), px(kSubRight, sx),
+                            px(kRowBottom + kRowPitch * i, sy), m.SubCurrent[i], 1);
+    }
+  }
+  if (menusMouseDesign() && !m.TitleSystemCursorShown) menusDrawCursor(mx, my);
+}
+
+// [SECTION] Leaving
+
+// Exit or window close: the decision sound, a second's wait, then the platform ends here.
+static int quitFromTitle() {
+  GameState& g = game();
+  sndPlay(g.menus.DecideSe, kPlayOnce, 1);
+  sysWait(1000);
+  menusEndProgram();
+  return 9999;
+}
+
+static int leaveTitle() {
+  GameState& g = game();
+  MenusState& m = g.menus;
+  g.shared.InputLockTime = sysNowMs();
+  g.shared.InputLock = true;
+  menusRelease(m.TitleBack);
+  menusRelease(m.TitleLogo);
+  sndPlay(m.DecideSe, kPlayOnce, 1);
+  sysWait(500);
+  sndStop(m.MenuBgm);
+  if (m.MenuBgm > 0) gfxDeleteImage(m.MenuBgm);
+  m.MenuBgm = 0;
+  winShowCursor(menusMouseDesign() ? 0 : 1);
+  gfxSetBlend(kBlendNone, 0);
+  m.ExtrasMenuOpen = false;
+  return g.shared.SceneId;
+}
+
+// [SECTION] The scene
+
+int titleMenu() {
+  GameState& g = game();
+  MenusState& m = g.menus;
+  enterTitle();
+  uint8_t* keys = g.app.Keys;
+  while (g.shared.SceneId == 0) {
+    if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) break;
+    gfxClearScreen();
+    inAllKeys(keys);
+    menusSystemCursorUpkeep(m.TitleMouseY, m.TitleSystemCursorShown);
+    keysAndWheel(keys);
+
+    int mx = 0, my = 0;
+    inMousePos(&mx, &my);
+    m.TitleMouseY = my;
+    const bool returned = hitTest(keys, mx, my);
+    drawTitle(mx, my);
+    sysWait(kTitleFrameSleepMs);
+    gfxPresent();
+
+    if (returned) {
+      reloadDecideSe();
+      sndPlay(m.DecideSe, kPlayOnce, 1);
+      gfxSetBrightness(255, 255, 255);
+      m.SubCurrent[2] = m.SubButtons[2].off;
+      m.SubCursor = kTitleNoRow;
+    }
+    menusScreenshotStep();
+    if (!m.ExtrasMenuOpen) {
+      if (m.MainCursor < kTitleMainButtons) m.TitleCurrent[m.MainCursor] = m.TitleButtons[m.MainCursor].off;
+    } else {
+      gfxSetBrightness(127, 127, 127);
+      if (m.SubCursor < kTitleSubButtons) m.SubCurrent[m.SubCursor] = m.SubButtons[m.SubCursor].off;
+    }
+  }
+  if (g.shared.SceneId == 20 || g.shared.SceneId == 0) return quitFromTitle();
+  return leaveTitle();
+}

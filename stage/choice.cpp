@@ -1,6 +1,134 @@
-// Placeholder bodies until the choice buttons land.
+// Choice buttons: the two image variants and the choice panel (rows of answer texts over the
+// stage). Positions are layout values (1920 x 1080) scaled to the back buffer like the rest of
+// the picture.
 #include "stage/choice.h"
 
-void choiceInit() {}
-void choiceDraw() {}
-int choiceHandleClick() { return -1; }
+#include <cstring>
+
+#include "app/game_state.h"
+#include "stage/choice_state.h"
+
+static const char* const kChoiceFiles[2][3] = {
+    {"./01/Choice_Off.png", "./01/Choice_On.png", "./01/Choice_Over.png"},
+    {"./01/Choice_Off2.png", "./01/Choice_On2.png", "./01/Choice_Over2.png"},
+};
+
+// Layout of the panel rows.
+constexpr int kRowLeft = 310;
+constexpr int kRowRight = 1610;
+constexpr int kRowHeight = 100;
+constexpr int kTextLeft = 360;
+constexpr int kTextDown = 30;
+
+static int rowTop(int row) { return 100 + 100 * row; }
+
+// Copies src into dst (dstSize bytes with the NUL), cut so no two-byte Shift-JIS character splits.
+static void copyShiftJis(char* dst, size_t dstSize, const char* src) {
+  size_t i = 0;
+  while (src[i] != '\0') {
+    const unsigned char b = static_cast<unsigned char>(src[i]);
+    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    const size_t step = lead && src[i + 1] != '\0' ? 2 : 1;
+    if (i + step > dstSize - 1) break;
+    for (size_t k = 0; k < step; ++k) dst[i + k] = src[i + k];
+    i += step;
+  }
+  dst[i] = '\0';
+}
+
+static void releaseImage(ImageHandle& h) {
+  if (h > 0) gfxDeleteImage(h);
+  h = -1;
+}
+
+void choiceInit() {
+  ChoiceState& c = game().choice;
+  for (int v = 0; v < 2; ++v) {
+    ButtonImages& b = c.ChoiceImages[v];
+    releaseImage(b.off);
+    releaseImage(b.on);
+    releaseImage(b.over);
+    b.off = gfxLoadImage(kChoiceFiles[v][0], 0);
+    b.on = gfxLoadImage(kChoiceFiles[v][1], 0);
+    b.over = gfxLoadImage(kChoiceFiles[v][2], 0);
+  }
+  c.ChoiceTextColour = colorOf(255, 255, 255);
+  std::memset(c.ChoiceTexts, 0, sizeof c.ChoiceTexts);
+  for (ImageHandle& h : c.ChoiceRowImages) h = -1;  // views of ChoiceImages, never owned
+  c.ChoiceRowCount = 0;
+  c.ChoicePanelActive = false;
+}
+
+int choiceVariantForView(int viewIndex) { return viewIndex == 1 ? 1 : 0; }
+
+const ButtonImages& choiceImagesForView(int viewIndex) {
+  return game().choice.ChoiceImages[choiceVariantForView(viewIndex)];
+}
+
+void choiceShowPanel(const char* const texts[], int count, int viewIndex) {
+  ChoiceState& c = game().choice;
+  if (count < 0) count = 0;
+  if (count > kChoiceRows) count = kChoiceRows;
+  std::memset(c.ChoiceTexts, 0, sizeof c.ChoiceTexts);
+  const ButtonImages& images = choiceImagesForView(viewIndex);
+  for (int r = 0; r < kChoiceRows; ++r) {
+    if (r < count && texts[r] != nullptr) {
+      copyShiftJis(c.ChoiceTexts[r], sizeof c.ChoiceTexts[r], texts[r]);
+    }
+    c.ChoiceRowImages[r] = r < count ? images.off : -1;
+  }
+  c.ChoiceRowCount = count;
+  c.ChoicePanelActive = count > 0;
+}
+
+int choiceRowAt(int x, int y, double scaleX, double scaleY) {
+  if (x < static_cast<int>(kRowLeft * scaleX) || x > static_cast<int>(kRowRight * scaleX)) return 0;
+  for (int r = 1; r <= kChoiceRows; ++r) {
+    int top = static_cast<int>(rowTop(r) * scaleY);
+    int bottom = static_cast<int>((rowTop(r) + kRowHeight) * scaleY);
+    if (y >= top && y <= bottom) return r;
+  }
+  return 0;
+}
+
+void choiceDraw() {
+  GameState& g = game();
+  ChoiceState& c = g.choice;
+  if (!c.ChoicePanelActive) return;
+  const double sx = g.shared.ScaleX;
+  const double sy = g.shared.ScaleY;
+  int mx = 0, my = 0;
+  inMousePos(&mx, &my);
+  const int hovered = choiceRowAt(mx, my, sx, sy);
+  for (int r = 1; r <= c.ChoiceRowCount; ++r) {
+    gfxSetBlend(kBlendAlpha, r == hovered ? 255 : 128);
+    gfxDrawImageStretched(static_cast<int>(kRowLeft * sx), static_cast<int>(rowTop(r) * sy),
+                          static_cast<int>(kRowRight * sx),
+                          static_cast<int>((rowTop(r) + kRowHeight) * sy),
+                          c.ChoiceRowImages[r - 1], 1);
+  }
+  gfxSetBlend(kBlendNone, 0);
+  for (int r = 1; r <= c.ChoiceRowCount; ++r) {
+    fontDrawText(static_cast<int>(kTextLeft * sx), static_cast<int>((rowTop(r) + kTextDown) * sy),
+                 c.ChoiceTexts[r - 1], c.ChoiceTextColour, 0);
+  }
+}
+
+int choiceHandleClick() {
+  GameState& g = game();
+  ChoiceState& c = g.choice;
+  if (!c.ChoicePanelActive || (inMouseButtons() & kMouseLeft) == 0) return 0;
+  // A press still held from the click that brought the panel up chooses nothing.
+  if (g.shared.InputLock) return 0;
+  int mx = 0, my = 0;
+  inMousePos(&mx, &my);
+  const int row = choiceRowAt(mx, my, g.shared.ScaleX, g.shared.ScaleY);
+  if (row < 1 || row > c.ChoiceRowCount) return 0;
+  std::memset(c.ChoiceTexts, 0, sizeof c.ChoiceTexts);
+  for (ImageHandle& h : c.ChoiceRowImages) h = -1;
+  c.ChoiceRowCount = 0;
+  c.ChoicePanelActive = false;
+  g.shared.InputLock = true;
+  g.shared.InputLockTime = sysNowMs();
+  return row;
+}

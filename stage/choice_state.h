@@ -1,10 +1,26 @@
-// Choice-button images and the choice panel. Reset: choiceInit.
+// Choice-button images and the choice panel of the script scene. Reset: choiceInit.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/platform.h"
 
+// The off / on / over images of a clickable button (files ending _off, _on, _over).
+struct ButtonImages {
+  ImageHandle off = -1;   // resting look
+  ImageHandle on = -1;    // pressed look
+  ImageHandle over = -1;  // hovered look
+};
+
+constexpr int kChoiceRows = 3;        // rows of the choice panel
+constexpr int kChoicePanelTexts = 4;  // text buffers beside the rows
+constexpr int kChoicePanelTextBytes = 100;
+
 struct ChoiceState {
-  int32_t reserved_ = 0;  // placeholder until the subsystem's fields land
+  ButtonImages ChoiceImages[2];                            // variant 0 (views 0, 2, 3), variant 1 (view 1)
+  uint32_t ChoiceTextColour = 0;                           // row text colour, white
+  char ChoiceTexts[kChoicePanelTexts][kChoicePanelTextBytes] = {};  // row texts, Shift-JIS
+  ImageHandle ChoiceRowImages[kChoiceRows] = {-1, -1, -1};  // image drawn for each panel row
+  int32_t ChoiceRowCount = 0;                              // rows raised with a text, 0..3
+  bool ChoicePanelActive = false;                          // the panel is shown and clickable
 };

@@ -1,0 +1,72 @@
+// Helpers shared by the title menu and the route selection.
+#include "menus/menus_internal.h"
+
+#include "app/game_state.h"
+#include "menus/screenshot.h"
+
+constexpr int kScreenshotGapMs = 350;
+
+void menusRelease(int32_t& handle) {
+  if (handle > 0) gfxDeleteImage(handle);
+  handle = -1;
+}
+
+int menusBgmVolume() {
+  const SettingsState& s = game().settings;
+  return static_cast<int>(s.main_vol * 0.1 * s.BgmVolume);
+}
+
+int menusSeVolume() {
+  const SettingsState& s = game().settings;
+  return static_cast<int>(s.main_vol * 0.1 * s.SeVolume);
+}
+
+bool menusMouseDesign() { return game().settings.mouse_design; }
+
+void menusSystemCursorUpkeep(int mouseY, bool& shown) {
+  GameState& g = game();
+  if (g.shared.FullScreen || !menusMouseDesign()) return;
+  if (mouseY < 0 && !shown) {
+    winShowCursor(1);
+    shown = true;
+  } else if (mouseY >= 0 && shown) {
+    winShowCursor(0);
+    shown = false;
+  }
+}
+
+void menusDrawCursor(int mouseX, int mouseY) {
+  GameState& g = game();
+  gfxDrawImageStretched(mouseX, mouseY, static_cast<int>(57 * g.shared.ScaleX + mouseX),
+                        static_cast<int>(57 * g.shared.ScaleY + mouseY), g.app.CursorImage, 1);
+}
+
+void menusScreenshotKeys(const uint8_t* keys) {
+  GameState& g = game();
+  const bool shift = keys[kKeyLShift] || keys[kKeyRShift];
+  if (shift && keys[kKeyS]) {
+    const int32_t now = sysNowMs();
+    if (!g.app.ScreenshotPending && now - g.menus.LastScreenshotMs > kScreenshotGapMs) {
+      g.app.ScreenshotPending = true;
+      g.menus.LastScreenshotMs = now;
+    }
+  } else {
+    g.app.ScreenshotPending = false;
+  }
+}
+
+void menusScreenshotStep() {
+  GameState& g = game();
+  if (!g.app.ScreenshotPending) return;
+  screenshotTake();
+  g.app.ScreenshotPending = false;
+}
+
+void menusEndProgram() {
+  GameState& g = game();
+  sysCloseDebugConsole();
+  sysReleaseInstanceGuard(g.app.InstanceMutex);
+  g.app.InstanceMutex = -1;
+  sysEnd();
+  g.app.PlatformEnded = true;
+}

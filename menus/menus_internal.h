@@ -1,0 +1,27 @@
+// What the title menu and the route selection share: handle release, the menu volumes, the
+// drawn and system cursors, the screenshot keys and the end of the program from a menu.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// Releases an image or sound handle when it holds one and sets it to -1.
+void menusRelease(int32_t& handle);
+// int(main level x 0.1 x volume) for music and for sound effects.
+int menusBgmVolume();
+int menusSeVolume();
+// The mouse_design setting: the game draws its own cursor.
+bool menusMouseDesign();
+// Windowed mode with mouse_design: the system cursor shows while the pointer is above the client
+// area (mouseY < 0) and hides again below it. `shown` is the scene's flag.
+void menusSystemCursorUpkeep(int mouseY, bool& shown);
+// Draws the game cursor, 57 x 57 layout units, at the mouse position.
+void menusDrawCursor(int mouseX, int mouseY);
+// Shift + S arms a screenshot (one per 350 ms while held); any other frame disarms it.
+void menusScreenshotKeys(const uint8_t* keys);
+// After the present: takes the armed screenshot.
+void menusScreenshotStep();
+// Ends the program from a menu: closes the console, releases the instance guard, ends the
+// platform. The frame loop then leaves at once.
+void menusEndProgram();
