@@ -1,10 +1,398 @@
-// Placeholder bodies until the input gate lands.
+// The input gate of the script scene (advance, hide, backlog, skip, auto, outline), the keyboard
+// shortcuts, the game-drawn cursor and the backlog scene's input. Every accepted input takes the
+// input latch, released only once the buttons and Enter have been up for more than 100 ms.
 #include "app/input_gate.h"
 
-void cursorUpkeep() {}
-void inputGate() {}
-void keyboardShortcuts() {}
-void autoAdvance() {}
-void backlogInput() {}
-void openBacklog() {}
-void applySpeed(int) {}
+#include <cstring>
+
+#include "app/game_state.h"
+#include "menus/screenshot.h"
+#include "platform/platform.h"
+#include "script/sjis.h"
+#include "stage/backlog.h"
+#include "stage/graph.h"
+#include "stage/message_window.h"
+#include "stage/sound.h"
+
+static constexpr int kLockReleaseMs = 100;   // buttons up this long release the latch
+static constexpr int kAdvanceGuardMs = 200;  // an advance needs this long since the last input
+static constexpr int kAutoAdvanceMs = 2000;  // auto mode waits this long after the text completes
+static constexpr int kCursorIdleMs = 5000;   // the game cursor hides after this long unmoved
+
+// Full screen, or the window is the foreground window.
+static bool inputActive() { return game().shared.window_size == 3 || winIsActive() != 0; }
+
+static void takeLock() {
+  SharedState& sh = game().shared;
+  sh.InputLock = true;
+  sh.InputLockTime = sysNowMs();
+}
+
+static void showSkip(bool on) {
+  MessageState& m = game().msg;
+  int set = m.ViewIndex == 1 ? 1 : 0;
+  m.ToolbarCurrent[kToolbarSkip - 1] = m.ToolbarImages[set][kToolbarSkip - 1][on ? kLookOn : kLookOff];
+}
+
+static void showAuto(bool on) {
+  MessageState& m = game().msg;
+  int set = m.ViewIndex == 1 ? 1 : 0;
+  m.ToolbarCurrent[kToolbarAuto - 1] = m.ToolbarImages[set][kToolbarAuto - 1][on ? kLookOn : kLookOff];
+}
+
+void applySpeed(int speed) {
+  GameState& g = game();
+  SharedState& sh = g.shared;
+  if (speed == 1 || speed == 2) {
+    sh.FrameDelayMs = 5;
+  } else if (speed == 3) {
+    sh.FrameDelayMs = 15;
+  } else if (speed == 4) {
+    sh.FrameDelayMs = 30;
+  }
+  sh.BgmFadeStep = static_cast<float>(g.settings.BgmVolume / (150.0 / sh.FrameDelayMs));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cursor
+// ---------------------------------------------------------------------------------------------
+
+void cursorUpkeep() {
+  GameState& g = game();
+  InputState& in = g.input;
+  bool windowed = !g.shared.FullScreen;
+  inMousePos(&in.MouseX, &in.MouseY);
+  if (windowed && g.settings.mouse_design) {
+    if (in.MouseY < 0 && !in.SystemCursorShown) {
+      in.SystemCursorShown = true;
+      winShowCursor(1);
+    } else if (in.MouseY >= 0 && in.SystemCursorShown) {
+      in.SystemCursorShown = false;
+      winShowCursor(0);
+      in.GameCursorShown = true;
+    }
+  }
+  int32_t now = sysNowMs();
+  if (in.MouseX == in.CursorLastX && in.MouseY == in.CursorLastY) {
+    if (in.GameCursorShown && g.settings.mouse_auto && now - in.MouseIdleSince >= kCursorIdleMs + 1) {
+      in.GameCursorShown = false;
+      winShowCursor(0);
+      if (windowed) debugPrint("マウスを消したよ\n");
+    }
+    return;
+  }
+  if (!in.GameCursorShown && !g.settings.mouse_design) {
+    winShowCursor(1);
+    if (windowed) debugPrint("マウスを表示し直したよ\n");
+  }
+  in.CursorLastX = in.MouseX;
+  in.CursorLastY = in.MouseY;
+  in.GameCursorShown = true;
+  in.MouseIdleSince = now;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input gate
+// ---------------------------------------------------------------------------------------------
+
+void inputLockRelease() {
+  GameState& g = game();
+  SharedState& sh = g.shared;
+  int buttons = inMouseButtons();
+  bool held = (buttons & (kMouseLeft | kMouseRight)) != 0 || inKeyDown(kKeyEnter) != 0;
+  if (held) {
+    g.input.Wheel = inWheel(1);
+    if (g.input.Wheel >= 0) {
+      sh.InputLockTime = sysNowMs();
+      return;
+    }
+  }
+  int32_t now = sysNowMs();
+  if (inputActive() && now - sh.InputLockTime > kLockReleaseMs) {
+    sh.InputLock = false;
+    debugPrint("ロックを解除したよ\n");
+    sh.InputLockTime = now;
+  }
+}
+
+// Left button, Enter or the wheel towards the player: show the window, complete the text or
+// advance.
+static void advanceInput() {
+  GameState& g = game();
+  SharedState& sh = g.shared;
+  MessageState& m = g.msg;
+  if (m.WindowHidden) {
+    m.WindowHidden = false;
+    takeLock();
+    return;
+  }
+  int32_t now = sysNowMs();
+  if (now - sh.InputLockTime <= kAdvanceGuardMs || !mouseOutsideTopLeftZone()) return;
+  if (sh.SkipMode) {
+    sh.SkipMode = false;
+    showSkip(false);
+  }
+  if (m.TextComplete) {
+    if (sh.AwaitClick == 1) {
+      if (!sh.StageHold) sh.AwaitClick = 0;
+      m.TextComplete = false;
+      g.script.RubyPending = false;
+      takeLock();
+    } else {
+      sh.InputLockTime = now;
+    }
+  } else {
+    m.RevealChar = m.LastLineLen;
+    m.RevealLine = m.LastLine;
+    takeLock();
+  }
+}
+
+// Ctrl skip while held, its end, and key A for auto.
+static void skipAndAuto() {
+  GameState& g = game();
+  SharedState& sh = g.shared;
+  MessageState& m = g.msg;
+  bool ctrl = inKeyDown(kKeyLCtrl) != 0 || inKeyDown(kKeyRCtrl) != 0;
+  if (ctrl && !m.WindowHidden) {
+    sh.SkipMode = true;
+    m.KeySkip = true;
+    g.script.RubyPending = false;
+    showSkip(true);
+    sh.FrameDelayMs = 5;
+    sh.BgmFadeStep = static_cast<float>((g.settings.BgmVolume / 150.0) * (g.settings.main_vol * 0.1));
+  } else if (!ctrl && !m.WindowHidden && m.KeySkip) {
+    sh.SkipMode = false;
+    m.KeySkip = false;
+    applySpeed(g.settings.speed);
+    showSkip(false);
+  } else if (g.app.Keys[kKeyA] == 1) {
+    sh.AutoMode = !sh.AutoMode;
+    takeLock();
+    showAuto(sh.AutoMode);
+  }
+}
+
+void inputGate() {
+  GameState& g = game();
+  SharedState& sh = g.shared;
+  MessageState& m = g.msg;
+  if (sh.InputLock) {
+    inputLockRelease();
+    return;
+  }
+  g.input.Wheel = inWheel(1);
+  if (!inputActive()) return;
+  int buttons = inMouseButtons();
+  bool left = (buttons & kMouseLeft) != 0;
+  bool enter = inKeyDown(kKeyEnter) != 0;
+  if (left || enter || g.input.Wheel < 0) {
+    advanceInput();
+  } else if (g.app.Keys[kKeyE] == 1) {
+    m.OutlineText = !m.OutlineText;
+    takeLock();
+  } else if (g.input.Wheel > 0) {
+    openBacklog();
+  } else {
+    skipAndAuto();
+  }
+  if ((buttons & kMouseRight) != 0 && !sh.InputLock) {
+    if (sh.SkipMode) {
+      sh.SkipMode = false;
+      showSkip(false);
+      applySpeed(g.settings.speed);
+    }
+    m.WindowHidden = !m.WindowHidden;
+    takeLock();
+  }
+}
+
+void autoAdvance() {
+  GameState& g = game();
+  SharedState& sh = g.shared;
+  MessageState& m = g.msg;
+  if (m.TextComplete && sh.AutoMode && sysNowMs() - m.TextCompleteTime > kAutoAdvanceMs) {
+    if (mouseOutsideTopLeftZone() && !sh.StageHold) sh.AwaitClick = 0;
+    m.TextComplete = false;
+    g.script.RubyPending = false;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard shortcuts
+// ---------------------------------------------------------------------------------------------
+
+#ifdef LANTERNFALL_DEV_BUILD
+// Developer keys: the script path, the quick return to the title, the volume levels.
+// Returns true when one of them applied this frame.
+static bool developerKeys() {
+  GameState& g = game();
+  const uint8_t* keys = g.app.Keys;
+  InputState& in = g.input;
+  SettingsState& s = g.settings;
+  int32_t now = sysNowMs();
+  if (keys[kKeyM] == 1 && now - in.LastPathPrintMs > 200) {
+    debugPrint("%s\n", g.script.cursor.path);
+    in.LastPathPrintMs = now;
+    return true;
+  }
+  if (keys[kKeyAt] == 1 && !g.shared.ScriptStopped) {
+    debugPrint("savingnow...今のファイルパスは%s\n", g.script.cursor.path);
+    debugPrint("スタート画面に戻ってみようか\n");
+    g.shared.ScriptStopped = true;
+    // The resume memo of slot 0 is written by the save routine (writeSave(0), persist/),
+    // which keeps the script name saved beside it.
+    debugPrint("nowScript is %s %s\n", g.script.cursor.path, g.script.cursor.name);
+    stageResetAll();
+    seReleaseAll();
+    gfxSetBrightness(255, 255, 255);
+    gfxSetBlend(kBlendNone, 255);
+    g.shared.SceneId = 0;
+    return true;
+  }
+  bool down = keys[kKeyDown] == 1, up = keys[kKeyUp] == 1;
+  if ((down || up) && now - in.LastVolumeKeyMs > 300) {
+    if (down && s.dgm_vol <= 0) {
+      debugPrint("ごめんね、BGM音量はこれより下げられないかな・・・\n");
+    } else if (!down && s.dgm_vol >= 10) {
+      debugPrint("ごめんね、BGM音量はこれより上げられないや・・・\n");
+    } else {
+      s.dgm_vol += down ? -1 : 1;
+      s.BgmVolume = static_cast<int32_t>(s.dgm_vol * 25.5);
+      in.LastVolumeKeyMs = now;
+    }
+    return true;
+  }
+  bool left = keys[kKeyLeft] == 1, right = keys[kKeyRight] == 1;
+  if ((left || right) && now - in.LastVolumeKeyMs > 300) {
+    if (left && s.se_vol <= 0) {
+      debugPrint("ごめんね、SE音量はこれより下げられないかな・・・\n");
+    } else if (!left && s.se_vol >= 10) {
+      debugPrint("ごめんね、SE音量はこれより上げられないかな・・・\n");
+    } else {
+      s.se_vol += left ? -1 : 1;
+      s.SeVolume = static_cast<int32_t>(s.se_vol * 25.5);
+      in.LastVolumeKeyMs = now;
+    }
+    return true;
+  }
+  return false;
+}
+#endif
+
+void keyboardShortcuts() {
+  if (!inputActive()) return;
+#ifdef LANTERNFALL_DEV_BUILD
+  if (developerKeys()) return;
+#endif
+  screenshotKeyRule();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backlog
+// ---------------------------------------------------------------------------------------------
+
+void openBacklog() {
+  GameState& g = game();
+  BacklogState& b = g.backlog;
+  debugPrint("驚かせてごめんね。ログテストとして文字色を変えたよ\n");
+  b.SavedCenterText = g.msg.CenterText;
+  b.SavedBlackText = g.msg.BlackText;
+  g.shared.SkipMode = false;
+  showSkip(false);
+  b.InBacklog = true;
+  if (backlogEmpty()) {
+    debugPrint("logが空みたいだ\n");
+    return;
+  }
+  backlogEnterView();
+}
+
+enum BacklogReturn { kReturnRightClick = 1, kReturnClose = 2, kReturnWheel = 3 };
+
+// Back from the backlog to the script scene, the newest message shown again.
+static void backlogReturn(int path) {
+  GameState& g = game();
+  BacklogState& b = g.backlog;
+  MessageState& m = g.msg;
+  SharedState& sh = g.shared;
+  b.BackFromBacklog = true;
+  if (b.BacklogNewest != kBacklogNone) {
+    const BacklogEntry& e = b.entries[b.BacklogNewest];
+    messageSetText(e.name, e.lines[0], e.lines[1], e.lines[2]);
+    sjisCopyBounded(g.script.CurrentName, sizeof g.script.CurrentName, e.name);
+  }
+  b.InBacklog = false;
+  sh.AwaitClick = 1;
+  sh.InputLockTime = sysNowMs();
+  sh.SceneId = 1;
+  sh.InputLock = true;
+  toolbarLoadImages();
+  b.BacklogSlider.moved = false;
+  b.BacklogAtEnd = false;
+  m.CenterText = b.SavedCenterText;
+  m.BlackText = b.SavedBlackText;
+  if (m.BlackText) debugPrint("黒文字化の症状が出てるね\n");
+  if (path == kReturnRightClick || path == kReturnClose) {
+    m.RevealChar = kMessageLineMax;
+    m.RevealLine = kMessageLineCount;
+  }
+  if (path == kReturnClose || path == kReturnWheel) backlogReleaseCloseImages();
+  if (path == kReturnWheel) b.BacklogScroll = 0;
+}
+
+static void printSlider() {
+  const ListSlider& s = game().backlog.BacklogSlider;
+  debugPrint("slider の位置は%d x = %d y = %d widht = %d height = %d divNum = %dだね\n", s.position,
+             s.x, s.y, s.width, s.height, s.divNum);
+}
+
+void backlogInput() {
+  GameState& g = game();
+  BacklogState& b = g.backlog;
+  ListSlider& s = b.BacklogSlider;
+  SharedState& sh = g.shared;
+  b.CloseCurrent = b.CloseOff;
+  if (s.moved) {
+    b.BacklogScroll = s.position;
+    sliderPlaceThumb(s);
+    printSlider();
+    b.BacklogAtEnd = backlogFillView(s.position);
+  } else if (sh.InputLock) {
+    inputLockRelease();
+  }
+  int buttons = inMouseButtons();
+  if ((buttons & kMouseRight) != 0) {
+    backlogReturn(kReturnRightClick);
+    return;
+  }
+  int mx = g.input.MouseX, my = g.input.MouseY;
+  int x1 = static_cast<int>(1586 * sh.ScaleX), y1 = static_cast<int>(539 * sh.ScaleY);
+  int x2 = x1 + static_cast<int>(160 * sh.ScaleX), y2 = y1 + static_cast<int>(52 * sh.ScaleY);
+  g.input.Wheel = inWheel(1);
+  if (x1 <= mx && mx <= x2 && y1 <= my && my <= y2) {
+    b.CloseCurrent = b.CloseOn;
+    if (!sh.InputLock && (g.app.Keys[kKeyEnter] == 1 || (buttons & kMouseLeft) != 0)) {
+      backlogReturn(kReturnClose);
+    }
+    return;
+  }
+  if (g.input.Wheel < 0) {
+    if (b.BacklogScroll == 0) {
+      debugPrint("logModeを終わりにするね\n");
+      backlogReturn(kReturnWheel);
+      return;
+    }
+    if (b.BacklogScroll > 0) {
+      b.BacklogAtEnd = backlogFillView(b.BacklogScroll - 1);
+      s.position = s.position - 1 < 1 ? 1 : s.position - 1;
+      sliderPlaceThumb(s);
+      printSlider();
+    }
+  } else if (g.input.Wheel > 0 && !b.BacklogAtEnd) {
+    b.BacklogAtEnd = backlogFillView(b.BacklogScroll + 1);
+    s.position = s.position + 1 < 1 ? 1 : s.position + 1;
+    sliderPlaceThumb(s);
+    printSlider();
+  }
+}

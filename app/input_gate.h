@@ -2,11 +2,20 @@
 // hiding, keyboard shortcuts, the game-drawn cursor, and the backlog scene's input.
 #pragma once
 
+// Samples the mouse, shows or hides the game and system cursors (scenes 1 and 2, first).
 void cursorUpkeep();
+// Click, Enter, wheel, right click, keys E, A and Ctrl of the script scene.
 void inputGate();
+// Shift + S (and the developer keys in the developer build), while the window is active.
 void keyboardShortcuts();
+// Releases AwaitClick 2000 ms after the text is complete while auto mode is on.
 void autoAdvance();
+// The backlog scene's input after the slider routine: slider, wheel, close button, right click.
 void backlogInput();
+// Opens the backlog from the script scene (wheel away from the player).
 void openBacklog();
 // speed 1 or 2 -> FrameDelayMs 5; 3 -> 15; 4 -> 30; then BgmFadeStep from the music volume.
 void applySpeed(int speed);
+// The input latch's release rule: once the right button, Enter and the left button are up (or
+// the wheel turned towards the player), more than 100 ms after InputLockTime, while active.
+void inputLockRelease();

@@ -1,4 +1,78 @@
-// Placeholder body until screenshots land.
+// Screenshots: the Shift + S key rule and the capture after the present, numbered by the first
+// free "SS_0<n>.png" in "./saved_screen".
 #include "menus/screenshot.h"
 
-int screenshotTake() { return -1; }
+#include <cstdio>
+#include <cstring>
+
+#include "app/game_state.h"
+#include "platform/platform.h"
+
+static constexpr int kScreenshotMax = 100;
+static constexpr int kScreenshotGuardMs = 350;
+
+void screenshotKeyRule() {
+  GameState& g = game();
+  const uint8_t* keys = g.app.Keys;
+  bool shift = keys[kKeyLShift] == 1 || keys[kKeyRShift] == 1;
+  if (shift && keys[kKeyS] == 1) {
+    int32_t now = sysNowMs();
+    if (!g.app.ScreenshotPending && now - g.input.LastScreenshotMs > kScreenshotGuardMs) {
+      g.app.ScreenshotPending = true;
+      g.input.LastScreenshotMs = now;
+    }
+  } else {
+    g.app.ScreenshotPending = false;
+  }
+}
+
+int screenshotFreeNumber(const std::vector<std::string>& names) {
+  bool taken[kScreenshotMax + 1] = {};
+  char expected[32];
+  for (const std::string& name : names) {
+    for (int n = 1; n <= kScreenshotMax; ++n) {
+      snprintf(expected, sizeof expected, "SS_0%d.png", n);
+      if (name == expected) {
+        taken[n] = true;
+        break;
+      }
+    }
+  }
+  for (int n = 1; n <= kScreenshotMax; ++n) {
+    if (!taken[n]) return n;
+  }
+  return 0;
+}
+
+// Writes the presented frame: the whole 1920 x 1080 picture in full screen, else the window's.
+static int saveScreen(const char* path) {
+  GameState& g = game();
+  int w = g.shared.FullScreen ? 1920 : g.shared.ScreenWidth;
+  int h = g.shared.FullScreen ? 1080 : g.shared.ScreenHeight;
+  return gfxSaveScreenPng(0, 0, w, h, path, -1);
+}
+
+int screenshotTake() {
+  GameState& g = game();
+  bool windowed = !g.shared.FullScreen;
+  fileMakeDir("./saved_screen");  // an existing folder is fine; a failure shows at the save
+  if (windowed) debugPrint("SSを撮る準備するよ\n");
+
+  std::vector<std::string> names = fileListDir("./saved_screen");
+  int n = screenshotFreeNumber(names);
+  if (n == 0) {
+    debugPrint("少しスクショを整理する必要があるのかもしれない\n");
+    return -1;
+  }
+  char path[64];
+  snprintf(path, sizeof path, "./saved_screen/SS_0%d.png", n);
+  int rc = saveScreen(path);
+  if (windowed) {
+    if (names.empty()) {
+      debugPrint("1 にスクリーンショット %sを保存したよ\n", path);
+    } else {
+      debugPrint("%d にスクリーンショット %sを保存したよ\n", n, path);
+    }
+  }
+  return rc == 0 ? 0 : -1;
+}

@@ -1,5 +1,17 @@
-// Screenshots: Shift + S writes the presented frame to "./saved_screen/SS_0<n>.png".
+// Screenshots: Shift + S writes the presented frame to "./saved_screen/SS_0<n>.png", n the
+// first free number of 1..100.
 #pragma once
 
-// Takes the screenshot of the frame just presented. 0 ok, -1 failure.
+#include <string>
+#include <vector>
+
+// The key rule, once per frame where keys are handled: Shift (either) and S down with no
+// screenshot pending and more than 350 ms since the last one set ScreenshotPending; otherwise
+// ScreenshotPending is cleared.
+void screenshotKeyRule();
+// Takes the screenshot of the frame just presented. 0 saved, -1 nothing saved (all 100 numbers
+// taken, or the save failed).
 int screenshotTake();
+// The first number of 1..100 not taken by a file "SS_0<n>.png" (exact, case-sensitive) among
+// names; 0 when all are taken.
+int screenshotFreeNumber(const std::vector<std::string>& names);

@@ -1,7 +1,294 @@
-// Placeholder bodies until the backlog lands.
+// The backlog: the ring of the last twenty messages, the view's fill and drawing, the slider.
 #include "stage/backlog.h"
 
-void backlogAdd(const char*, const char*, const char*, const char*, int, int) {}
-void backlogClear() {}
-bool backlogFillView(int) { return true; }
-void backlogSliderInput() {}
+#include <cstring>
+
+#include "app/game_state.h"
+#include "platform/platform.h"
+#include "script/sjis.h"
+
+static constexpr int kSliderX = 1369;       // backlog slider track, layout units
+static constexpr int kSliderWidth = 38;
+static constexpr int kSliderTop = 89;
+static constexpr int kSliderBottom = 989;
+
+static void clearEntry(BacklogEntry& e) { e = BacklogEntry(); }
+
+// Writes a message into record e (every copy bounded, cut on a character boundary).
+static void writeEntry(BacklogEntry& e, const char* name, const char* const lines[3],
+                       int lastLineLen, int lineCount) {
+  sjisCopyBounded(e.name, sizeof e.name, name != nullptr ? name : "");
+  for (int i = 0; i < kMessageLineCount; ++i) {
+    sjisCopyBounded(e.lines[i], sizeof e.lines[i], lines[i] != nullptr ? lines[i] : "");
+  }
+  e.lastLineLen = lastLineLen;
+  e.lineCount = lineCount;
+}
+
+void backlogAdd(const char* name, const char* line1, const char* line2, const char* line3,
+                int lastLineLen, int lineCount) {
+  GameState& g = game();
+  BacklogState& b = g.backlog;
+  const char* lines[3] = {line1, line2, line3};
+  if (b.BacklogNext >= kBacklogEntries) {
+    // Record 0 is reused: record 1 is the oldest from now on.
+    BacklogEntry& e = b.entries[0];
+    b.entries[1].older = kBacklogNone;
+    writeEntry(e, name, lines, lastLineLen, lineCount);
+    e.newer = kBacklogNone;
+    e.older = b.BacklogNewest;
+    if (b.BacklogNewest != kBacklogNone) b.entries[b.BacklogNewest].newer = 0;
+    b.BacklogNewest = 0;
+    int total = 0;
+    for (const BacklogEntry& x : b.entries) total += x.lineCount;
+    debugPrint("Blogが一周したね 今のバックログの行数は%dだよ\n", total);
+    b.BacklogNext = 1;
+    return;
+  }
+  int r = b.BacklogNext < 0 ? 0 : b.BacklogNext;
+  BacklogEntry& e = b.entries[r];
+  writeEntry(e, name, lines, lastLineLen, lineCount);
+  e.newer = kBacklogNone;
+  if (b.BacklogNewest != kBacklogNone) {
+    int after = (r + 1) % kBacklogEntries;
+    b.entries[after].older = kBacklogNone;  // the oldest from now on
+    e.older = b.BacklogNewest;
+    b.entries[b.BacklogNewest].newer = r;
+  } else {
+    e.older = kBacklogNone;
+  }
+  b.BacklogNewest = r;
+  b.BacklogNext = r + 1;
+}
+
+void backlogClear() {
+  BacklogState& b = game().backlog;
+  for (BacklogEntry& e : b.entries) clearEntry(e);
+  b.BacklogNewest = kBacklogNone;
+  // Writing starts again at record 0, so the ring never links to an entry that was cleared.
+  b.BacklogNext = 0;
+  debugPrint("ふぅ......あ、提督、バックログの掃除が終わったよ！\n");
+}
+
+bool backlogEmpty() { return game().backlog.BacklogNewest == kBacklogNone; }
+
+void backlogUpdateNewest(const char* const lines[3], int lastLineLen, int lineCount) {
+  BacklogState& b = game().backlog;
+  if (b.BacklogNewest == kBacklogNone) return;
+  BacklogEntry& e = b.entries[b.BacklogNewest];
+  for (int i = 0; i < kMessageLineCount; ++i) {
+    sjisCopyBounded(e.lines[i], sizeof e.lines[i], lines[i] != nullptr ? lines[i] : "");
+  }
+  e.lastLineLen = lastLineLen;
+  e.lineCount = lineCount;
+}
+
+void backlogReleaseCloseImages() {
+  BacklogState& b = game().backlog;
+  gfxDeleteImage(b.CloseOff);
+  gfxDeleteImage(b.CloseOn);
+  b.CloseOff = -1;
+  b.CloseOn = -1;
+  b.CloseCurrent = -1;
+}
+
+void backlogLoadCloseImages() {
+  BacklogState& b = game().backlog;
+  backlogReleaseCloseImages();
+  b.CloseOff = gfxLoadImage("./01/Close_Off.png", 0);
+  b.CloseOn = gfxLoadImage("./01/Close_On.png", 0);
+  b.CloseCurrent = b.CloseOff;
+}
+
+bool backlogFillView(int scroll) {
+  GameState& g = game();
+  BacklogState& b = g.backlog;
+  for (auto& line : b.LogView) line[0] = '\0';
+  for (auto& name : b.LogNames) sjisCopyBounded(name, sizeof name, "mess");
+
+  // Count backwards from the newest line until twelve lines past the scroll are found.
+  bool atEnd = false;
+  int n = -scroll;
+  int startEntry = kBacklogNone;
+  int startLine = 0;
+  int entry = b.BacklogNewest;
+  int oldest = kBacklogNone;
+  bool found = false;
+  int guard = 0;  // a ring never holds more than twenty entries
+  while (entry != kBacklogNone && guard++ < kBacklogEntries && !found) {
+    oldest = entry;
+    const BacklogEntry& e = b.entries[entry];
+    for (int line = kMessageLineCount - 1; line >= 0; --line) {
+      if (e.lines[line][0] == '\0') continue;
+      ++n;
+      if (n >= kLogViewLines) {
+        startEntry = entry;
+        startLine = line;
+        found = true;
+        if (line == 0 && e.older == kBacklogNone) {
+          atEnd = true;
+          debugPrint("\n1\n");
+        }
+        break;
+      }
+    }
+    if (!found) entry = e.older;
+  }
+  if (!found) {
+    atEnd = true;
+    startEntry = oldest;
+    startLine = 0;
+  }
+
+  // Copy forwards from the remembered line into the view, into newer entries.
+  int copied = 0;
+  entry = startEntry;
+  int line = startLine;
+  guard = 0;
+  while (n > 0 && copied < n && copied < kLogViewLines && entry != kBacklogNone &&
+         guard++ <= kBacklogEntries) {
+    const BacklogEntry& e = b.entries[entry];
+    for (; line < kMessageLineCount && copied < n && copied < kLogViewLines; ++line) {
+      if (e.lines[line][0] == '\0') continue;
+      sjisCopyBounded(b.LogView[copied], sizeof b.LogView[copied], e.lines[line]);
+      ++copied;
+    }
+    entry = e.newer;
+    line = 0;
+  }
+
+  debugPrint("ホイールを回した数すら覚えられないなんて……はぁ、%d回だよ\n", b.BacklogScroll);
+  if (b.BacklogAtEnd) debugPrint("ログの最後まで見せたみたいだね\n\n");
+  b.BacklogScroll = scroll;
+  backlogLoadCloseImages();
+  return atEnd;
+}
+
+void sliderSetup(ListSlider& s, int x, int width, int top, int bottom, int divNum, int position) {
+  s.x = x;
+  s.width = width;
+  s.top = top;
+  s.bottom = bottom;
+  s.divNum = divNum < 1 ? 1 : divNum;
+  s.height = (bottom - top) / s.divNum;
+  s.position = position;
+  s.moved = false;
+  sliderPlaceThumb(s);
+}
+
+void sliderPlaceThumb(ListSlider& s) { s.y = s.bottom - s.position * s.height; }
+
+// The band search: band i spans bottom - i x height .. bottom - (i - 1) x height (layout).
+static int sliderBand(const ListSlider& s, int my, double sy) {
+  for (int i = 1; i <= s.divNum; ++i) {
+    int lo = static_cast<int>((s.bottom - i * s.height) * sy);
+    int hi = static_cast<int>((s.bottom - (i - 1) * s.height) * sy);
+    if (lo <= my && my <= hi) return i;
+  }
+  return 0;
+}
+
+int sliderDrag(ListSlider& s, int mx, int my, bool leftDown, double sx, double sy) {
+  GameState& g = game();
+  if (!leftDown) {
+    s.moved = false;
+    return 0;
+  }
+  if (s.moved) {
+    if (my < static_cast<int>(s.top * sy)) {
+      s.y = s.top;
+      return 0;
+    }
+    if (my > static_cast<int>(s.bottom * sy)) {
+      s.y = s.bottom - s.height;
+      return 0;
+    }
+  } else {
+    bool inTrack = static_cast<int>(s.top * sy) <= my && my <= static_cast<int>(s.bottom * sy) &&
+                   static_cast<int>(s.x * sx) <= mx &&
+                   mx <= static_cast<int>((s.x + s.width) * sx);
+    if (!inTrack) {
+      s.moved = false;
+      return 0;
+    }
+  }
+  int band = sliderBand(s, my, sy);
+  if (band == 0) {
+    s.moved = false;
+    g.shared.InputLock = true;
+    g.shared.InputLockTime = sysNowMs();
+    return 0;
+  }
+  s.position = band;
+  s.y = s.bottom - band * s.height;
+  s.moved = true;
+  g.shared.InputLock = true;
+  g.shared.InputLockTime = sysNowMs();
+  debugPrint("返却値は%dだね\n", band);
+  return band;
+}
+
+void sliderDraw(const ListSlider& s, int image) {
+  const SharedState& sh = game().shared;
+  gfxDrawImageStretched(static_cast<int>(s.x * sh.ScaleX), static_cast<int>(s.y * sh.ScaleY),
+                        static_cast<int>((s.x + s.width) * sh.ScaleX),
+                        static_cast<int>((s.y + s.height) * sh.ScaleY), image, 1);
+}
+
+void backlogSliderInput() {
+  GameState& g = game();
+  int mx = 0, my = 0;
+  inMousePos(&mx, &my);
+  bool left = (inMouseButtons() & kMouseLeft) != 0;
+  sliderDrag(g.backlog.BacklogSlider, mx, my, left, g.shared.ScaleX, g.shared.ScaleY);
+}
+
+void backlogEnterView() {
+  GameState& g = game();
+  BacklogState& b = g.backlog;
+  backlogLoadCloseImages();
+  g.shared.SceneId = 2;
+  b.BacklogScroll = 0;
+  b.BacklogAtEnd = backlogFillView(0);
+#ifdef LANTERNFALL_DEV_BUILD
+  debugPrint(g.msg.BlackText ? "log Level 1\n" : "log Level MAx\n");
+#endif
+  int total = 0;
+  for (int e = b.BacklogNewest, guard = 0; e != kBacklogNone && guard < kBacklogEntries;
+       e = b.entries[e].older, ++guard) {
+    total += b.entries[e].lineCount;
+  }
+  int divNum = total - 11;
+  if (divNum <= 0) divNum = 1;
+  sliderSetup(b.BacklogSlider, kSliderX, kSliderWidth, kSliderTop, kSliderBottom, divNum, 1);
+  debugPrint("logModeに移行するよ\n");
+}
+
+// Draws a layout rectangle stretched.
+static void drawLayout(int x1, int y1, int x2, int y2, int image) {
+  const SharedState& sh = game().shared;
+  gfxDrawImageStretched(static_cast<int>(x1 * sh.ScaleX), static_cast<int>(y1 * sh.ScaleY),
+                        static_cast<int>(x2 * sh.ScaleX), static_cast<int>(y2 * sh.ScaleY), image,
+                        1);
+}
+
+void backlogDraw() {
+  GameState& g = game();
+  BacklogState& b = g.backlog;
+  const SharedState& sh = g.shared;
+  gfxSetBlend(kBlendAlpha, 180);
+  drawLayout(0, 0, 1920, 1080, b.LogBackImage);
+  drawLayout(1586, 539, 1746, 591, b.CloseCurrent);
+  drawLayout(1360, 990, 1407, 1025, b.BottomOff);
+  gfxSetBlend(kBlendNone, 0);
+  double fx = sh.ScreenWidth / 1280.0;
+  double fy = sh.ScreenHeight / 720.0;
+  for (int i = 0; i < kLogViewLines; ++i) {
+    if (b.LogView[i][0] == '\0') continue;
+    int x = static_cast<int>(116 * sh.ScaleX);
+    int y = static_cast<int>((i * 67.5 + 110) * sh.ScaleY);
+    fontDrawTextScaled(x, y, fx, fy, b.LogView[i], g.msg.ColourLog, g.settings.FontPlain,
+                       g.msg.ColourEdge, 0);
+  }
+  sliderDraw(b.BacklogSlider, b.SliderOff);
+}

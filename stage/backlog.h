@@ -1,12 +1,40 @@
 // The backlog: a ring of the last twenty messages, its view, wheel and slider.
 #pragma once
 
-// Stores a message as the newest entry.
+struct ListSlider;
+
+// Stores a message as the newest entry (name and lines cut to their fields on a character
+// boundary); the twenty-first message overwrites the oldest.
 void backlogAdd(const char* name, const char* line1, const char* line2, const char* line3,
                 int lastLineLen, int lineCount);
-// Empties the ring.
+// Empties the ring: every entry cleared, no newest, writing starts again at record 0.
 void backlogClear();
+// True when the ring holds no entry.
+bool backlogEmpty();
+// Replaces the newest entry's lines, last-line length and line count (message continuation).
+void backlogUpdateNewest(const char* const lines[3], int lastLineLen, int lineCount);
 // Fills the view scrolled back by scroll lines; returns true when the oldest entry is shown.
 bool backlogFillView(int scroll);
+// Draws the view over the stage (scene 2).
+void backlogDraw();
+// Opens the view (scene 2): close button, first fill, slider geometry. The caller has checked
+// that the ring is not empty and saved the text modes.
+void backlogEnterView();
 // The slider drag of the backlog scene (scene 2), before backlogInput.
 void backlogSliderInput();
+// Loads the close button's two images (releasing the ones held); the current image is Off.
+void backlogLoadCloseImages();
+// Releases the close button's two images.
+void backlogReleaseCloseImages();
+
+// Slider set-up: thumb height = (bottom - top) / divNum (divNum at least 1), at position.
+void sliderSetup(ListSlider& s, int x, int width, int top, int bottom, int divNum, int position);
+// y of the thumb for the slider's position: bottom - position x height.
+void sliderPlaceThumb(ListSlider& s);
+// The per-frame drag of a slider with the mouse (mx, my) in pixels, the left button state and
+// the scale factors. A press on a band of the track moves the thumb there, sets moved and takes
+// the input latch; dragging past the track's ends pins the thumb to that end. Returns the band
+// number hit this frame, 0 for none.
+int sliderDrag(ListSlider& s, int mx, int my, bool leftDown, double scaleX, double scaleY);
+// Draws the thumb image stretched over the slider's thumb rectangle.
+void sliderDraw(const ListSlider& s, int image);

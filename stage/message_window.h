@@ -1,20 +1,48 @@
 // The message window: window picture and its variants, speaker name, the typewriter reveal,
-// ruby, the click-wait icon and the seven-button toolbar.
+// the click-wait icon, the display modes and the seven-button toolbar.
 #pragma once
 
 #include <cstdint>
 
-// Loads the window pictures and fonts that live for the whole run (start-up, once).
+struct MessageState;
+
+// First call: creates the colours and loads the window, click-wait, toolbar and backlog
+// pictures, view 0. Every call: empties the three message lines and clears pending ruby.
 void messageWindowInit();
-// Draws the message window (or the backlog view in scene 2) and advances the typewriter.
+// Per frame: draws the window, toolbar, name and text (or the backlog view in scene 2) and
+// advances the typewriter by one character; releases AwaitClick while skipping.
 void messageWindowDraw();
-// Hover, press and actions of the toolbar. Returns 1 when the mouse is over the toolbar.
+// Hover, press and actions of the toolbar, with the mouse position cursorUpkeep sampled.
+// Returns 1 when a button fired this frame, else 0.
 int toolbarHandleMouse();
-// After the present: pressed toolbar buttons return to their resting images.
+// After the present: the button hovered this frame returns to its Off image unless its function
+// is still active (Save in scene 4, Load in scene 5, Auto and Skip while on).
 void toolbarEndFrame();
-// (Re)loads the toolbar images, releasing the ones held.
+// Releases the toolbar images held and loads all of them again; current images for the view:
+// Skip Off, Auto On or Off, the others Off.
 void toolbarLoadImages();
-// Shows a message whole-or-typed: speaker name and three lines (Shift-JIS).
+// Save and Load back to their Off image (after the save and load scenes).
+void toolbarResetSaveButton();
+void toolbarResetLoadButton();
+// Every toolbar button shows its Out (disabled) image of the current view.
+void toolbarShowOutImages();
+// Sets the window and toolbar variant 0..3 and prints it.
+void messageSetView(int viewIndex);
+// WindowAlpha from the window_pct setting (x 25.5); a level outside 0..10 resets it to 5.
+void windowAlphaFromSetting();
+// Shows a message from the start of its reveal: speaker name and three lines (Shift-JIS, each
+// cut to 52 bytes on a character boundary). With speed 1 it shows whole at once.
 void messageSetText(const char* name, const char* line1, const char* line2, const char* line3);
-// Appends lines to the current message from its last line on (@@mescat).
-void messageAppendLines(const char* const lines[3], const char* const ruby[3], bool hasRuby);
+// Appends lines to the current message from its last line on (@@mescat), updates the newest
+// backlog entry, clears TextComplete and sets AwaitClick. Returns 1.
+int messageAppendLines(const char* const lines[3], const char* const ruby[3], bool hasRuby);
+
+// One typewriter step on m: a double-byte character is revealed whole, a line end moves to the
+// next line. Returns true when the message is complete (nothing left to reveal).
+bool typewriterStep(MessageState& m);
+// True when the screen position lies in the top-left zone (0..1280 x 0..72 pixels, compared
+// unsigned: positions left of or above the client area are outside), where clicks and automatic
+// advances do not release AwaitClick.
+bool inTopLeftZone(int x, int y);
+// The mouse is outside the top-left zone now (inMousePos).
+bool mouseOutsideTopLeftZone();
