@@ -1,4 +1,113 @@
-// Placeholder body until the settings loader lands.
+// The settings loader: reads the one t_parameter row of "Description" and applies it to the
+// settings record, the display mode, the frame pacing, the message fonts and the volume levels.
+// Before the platform is up only the plain values apply; fonts and sound follow on the next load.
 #include "menus/settings.h"
 
-void settingsLoad() {}
+#include <cstring>
+
+#include "app/game_state.h"
+#include "persist/database.h"
+#include "platform/platform.h"
+
+// 0..255 volume of a 0..10 level: int(level x 25.5), clamped.
+static int levelVolume(long level) {
+  double v = static_cast<double>(level) * 25.5;
+  if (v <= 0.0) return 0;
+  if (v >= 255.0) return 255;
+  return static_cast<int>(v);
+}
+
+static void applyWindowSize(long windowSize) {
+  GameState& g = game();
+  int w, h;
+  bool full;
+  switch (windowSize) {
+    case 1: w = 1280; h = 720; full = false; break;
+    case 2: w = 960; h = 540; full = false; break;
+    case 3: w = 1920; h = 1080; full = true; break;
+    default: return;  // any other value changes nothing
+  }
+  g.shared.window_size = static_cast<int32_t>(windowSize);
+  g.shared.FullScreen = full;
+  g.shared.ScreenWidth = w;
+  g.shared.ScreenHeight = h;
+  gfxSetScreenMode(w, h, 32, 60);
+  g.shared.ScaleX = w / 1920.0;
+  g.shared.ScaleY = h / 1080.0;
+}
+
+static int windowAlphaOf(int level) {
+  if (level >= 10) return 255;
+  if (level <= 0) return 0;
+  return static_cast<int>(level * 25.5);
+}
+
+// The row step: every column arrives as decimal text (the face name as UTF-8).
+static int settingsRow(void*, const DbRow& row) {
+  GameState& g = game();
+  SettingsState& s = g.settings;
+
+  s.dgm_vol = static_cast<int32_t>(dbRowInt(row, 0));
+  s.BgmVolume = levelVolume(s.dgm_vol);
+  s.se_vol = static_cast<int32_t>(dbRowInt(row, 1));
+  s.SeVolume = levelVolume(s.se_vol);
+  s.main_vol = static_cast<int32_t>(dbRowInt(row, 2));
+
+  applyWindowSize(dbRowInt(row, 3));
+
+  long pct = dbRowInt(row, 4);
+  if (pct < 0 || pct > 10) pct = 5;
+  s.window_pct = static_cast<int32_t>(pct);
+  s.WindowAlpha = windowAlphaOf(s.window_pct);
+
+  s.mouse_design = dbRowInt(row, 5) == 1;
+  s.mouse_auto = dbRowInt(row, 6) == 1;
+
+  long speed = dbRowInt(row, 7);
+  s.speed = static_cast<int32_t>(speed);
+  if (speed == 1 || speed == 2) {
+    g.shared.FrameDelayMs = 5;
+  } else if (speed == 3) {
+    g.shared.FrameDelayMs = 15;
+  } else if (speed == 4) {
+    g.shared.FrameDelayMs = 30;
+  }
+  double framesPerFade = g.shared.FrameDelayMs > 0 ? 150.0 / g.shared.FrameDelayMs : 150.0;
+  g.shared.BgmFadeStep = static_cast<float>(s.BgmVolume / framesPerFade);
+
+  dbRowTextTo(row, 8, s.font, sizeof s.font);
+  debugPrint("読み込んだフォント名は%sだけどあってるかな？\n", s.font);
+
+  if (sysIsUp()) {
+    if (s.FontPlain > 0) fontDelete(s.FontPlain);
+    if (s.FontEdged > 0) fontDelete(s.FontEdged);
+    s.FontPlain = fontCreate(s.font, 28, -1, kFontAntialias, -1, -1, 0, -1);
+    s.FontEdged = fontCreate(s.font, 28, -1, kFontAntialiasEdge, -1, -1, 0, -1);
+    debugPrint("font width is %d % d\n", fontTextWidth(s.FontEdged, "漣"), 16);
+  }
+
+  s.skip = dbRowInt(row, 9) == 1;
+  // check_flg and right_flg (columns 10 and 11) are not applied.
+
+  return 0;
+}
+
+void settingsLoad() {
+  GameState& g = game();
+  int openResult = 0;
+  DbConnection* db = dbOpen(kDescriptionFile, &openResult);
+  if (db == nullptr) {
+    debugPrint("ごめんね失敗したみたいだ\n");
+  } else {
+    debugPrint("実験は成功だね\n");
+  }
+  // A failed open is not used: the read below then fails like a failed SELECT.
+  int rc = dbReadSettingsRow(db, settingsRow, nullptr);
+  if (rc != kDbOk) {
+    debugPrint("失敗……？そんなはずは……\n");
+  } else {
+    debugPrint("設定を読み込んでおいたよ\n読み込んだフォント名は%sだけどあってるかな？\n",
+               g.settings.font);
+  }
+  if (dbClose(db) == kDbOk) debugPrint("開けたら〆る……だね\n");
+}

@@ -1,5 +1,8 @@
 // The settings record (t_parameter) and its loader.
 #pragma once
 
-// Reads the settings row from "Description" and applies it (before and after the platform starts).
+// Reads the settings row from "Description" and applies it: levels and volumes, display mode and
+// scale, window opacity, cursor options, text speed with the frame delay and the music fade step,
+// the face name, skip rule. The message fonts are created only once the platform is up. Prints
+// the loader's diagnostic lines; a failed open or read leaves the record as it was.
 void settingsLoad();

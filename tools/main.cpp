@@ -1,7 +1,79 @@
-// Placeholder entry of lanternfall-tool until its commands land (replace this file).
+// lanternfall-tool: the scenario writer's command-line tool. Scrambles and unscrambles scripts,
+// lints them, builds the two database files of a game folder, packs and lists asset archives.
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fprintf(stderr, "lanternfall-tool: no commands yet\n");
-  return 2;
+#include "tools/tool.h"
+
+static const char* const kHelp = R"(usage: lanternfall-tool COMMAND [ARGS]
+
+Commands:
+  scramble (--elem E --key K | --vector FILE) IN OUT
+      Converts the UTF-8 script source IN to Shift-JIS and scrambles it into OUT, the file the
+      game loads. CR LF line ends are read as LF, a leading BOM is dropped. E and K are byte
+      values (decimal or 0x..); --vector reads them from the m_pass row of a "vector" database.
+      Fails, naming line and column, on a character without a Shift-JIS form and on a character
+      whose scrambled byte the game's text-mode read would not give back (LF, 0x1A, or CR just
+      before a line end).
+  unscramble (--elem E --key K | --vector FILE) [--sjis] IN OUT
+      Reads the scrambled script IN as the game does and writes its text to OUT: UTF-8, or the
+      raw Shift-JIS bytes with --sjis. Blank lines are kept.
+  mkdb --data DIR --out DIR [--scripts DIR] [--force]
+      Builds OUT/Description and OUT/vector with the game's full schema and every row the game
+      expects: the settings row, the archive key, 100 empty save slots with their detail,
+      overlay, effect and 2 x 2000 stage rows, one t_scenario row per script, the gallery and
+      the music rows. Data files in the data folder (UTF-8, "#" starts a comment line):
+        settings.txt     "column = value" for dgm_vol, se_vol, main_vol, window_size,
+                         window_pct, mouse_design, mouse_auto, speed, font, skip, check_flg
+                         (and optionally right_flg)
+        archive_key.txt  "arcive = KEY"
+        script_keys.txt  "elem = E" and "key = K"
+        gallery.tsv      tab-separated, header cg_id, name, variants (1-20); ids 1, 2, 3, ...
+        music.tsv        tab-separated, header id, name, dispName, loopMs, loopSp, opened
+        scenarios.txt    optional: one script path a line, as the game passes it
+      --scripts DIR adds "./script/NAME.rvk5" for every file NAME.* in DIR.
+      An existing file is kept (it holds saves and settings); an existing Description only gains
+      the t_scenario rows of new scripts. --force builds both anew.
+  pack FOLDER OUT (--key K | --description FILE)
+      Packs every file of FOLDER into the archive OUT (e.g. 06 into 06.rvk5), keyed with K or
+      with the archive key of a "Description" database.
+  list ARCHIVE (--key K | --description FILE)
+      Lists the files of an archive with their sizes.
+  lint SCRIPT [--game DIR] [--scrambled] [--elem E --key K | --vector FILE]
+      Checks a script: unknown commands, lines over 1999 bytes, more than 30000 lines, a missing
+      final LF, jumps and choices to labels that the game's label search does not find, and with
+      --game the files the script names that the game folder (loose or in its archives) lacks.
+      SCRIPT is a UTF-8 source, or a scrambled script when it ends in .rvk5 or with --scrambled
+      (the pair then comes from --elem/--key, --vector, or DIR/vector). Lines are given as
+      FILE:LINE: [game line N], N counted as the game counts (non-empty lines, from 0).
+
+Exit status: 0 done, 1 the input has faults or a file could not be read or written, 2 usage.
+)";
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kHelp, stderr);
+    return kExitUsage;
+  }
+  std::string command = argv[1];
+  std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kHelp, stdout);
+    return kExitOk;
+  }
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") {
+      std::fputs(kHelp, stdout);
+      return kExitOk;
+    }
+  }
+  if (command == "scramble") return cmdScramble(args);
+  if (command == "unscramble") return cmdUnscramble(args);
+  if (command == "mkdb") return cmdMkdb(args);
+  if (command == "pack") return cmdPack(args);
+  if (command == "list") return cmdList(args);
+  if (command == "lint") return cmdLint(args);
+  return toolError(kExitUsage, "unknown command " + command + " (see lanternfall-tool --help)");
 }

@@ -1,0 +1,73 @@
+// What the commands of lanternfall-tool share: argument parsing, files, the code-page checks of
+// a script source, and the keys read from the database files. The tool's own texts are UTF-8.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// Exit codes.
+constexpr int kExitOk = 0;
+constexpr int kExitFault = 1;  // the input has faults (or a file could not be read or written)
+constexpr int kExitUsage = 2;  // the command line is wrong
+
+// Parsed arguments of one command: positional words, options with a value, flags.
+struct ToolArgs {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;
+  std::set<std::string> flags;
+  bool has(const std::string& name) const { return options.count(name) || flags.count(name); }
+  std::string get(const std::string& name) const {
+    auto it = options.find(name);
+    return it == options.end() ? std::string() : it->second;
+  }
+};
+// Parses args against the options that take a value and the flags; prints the fault and returns
+// false for an unknown option or a missing value.
+bool parseArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+               const std::set<std::string>& flagOptions, const char* command, ToolArgs& out);
+
+// Prints "lanternfall-tool: " + message on standard error. Returns code.
+int toolError(int code, const std::string& message);
+// Prints a warning on standard error.
+void toolWarning(const std::string& message);
+
+// Whole files (native paths). False on failure.
+bool readWholeFile(const std::string& path, std::string& bytes);
+bool writeWholeFile(const std::string& path, const std::string& bytes);
+
+// A byte value 0-255 given in decimal or as 0x.. hexadecimal.
+bool parseByteValue(const std::string& text, int& value);
+
+// The script unscrambling pair from a "vector" database file (native path). False with a
+// message when the file cannot be read or has no m_pass row; only the low 8 bits are kept.
+bool readScriptKeysFile(const std::string& path, int& elem, int& key, std::string& error);
+// The archive key (Shift-JIS, as the game hands it to the platform) from a "Description" file.
+bool readArchiveKeyFile(const std::string& path, std::string& key, std::string& error);
+// The pair from --elem/--key or --vector. Returns kExitOk, or prints the fault and returns its
+// exit code.
+int scriptKeysFromArgs(const ToolArgs& args, int& elem, int& key);
+
+// A script source converted to the text the game reads: UTF-8 (a leading BOM dropped) to
+// Shift-JIS, CR LF line ends read as LF. False with a message naming line and column when a
+// character has no Shift-JIS form or the text is not UTF-8.
+bool sourceToSjis(const std::string& utf8, const std::string& name, std::string& sjis,
+                  std::string& error);
+// Shift-JIS text to UTF-8; false with a message naming the line when it is not Shift-JIS.
+bool sjisToUtf8Text(const std::string& sjis, const std::string& name, std::string& utf8,
+                    std::string& error);
+// The 1-based character column of byte offset in a Shift-JIS line.
+int sjisColumn(const std::string& line, int offset);
+// The Shift-JIS character at byte offset of line, as UTF-8 (for messages).
+std::string sjisCharAt(const std::string& line, int offset);
+// One Shift-JIS text as UTF-8 for messages ("?" for what does not convert).
+std::string sjisForMessage(const std::string& sjis);
+
+// The commands.
+int cmdScramble(const std::vector<std::string>& args);
+int cmdUnscramble(const std::vector<std::string>& args);
+int cmdMkdb(const std::vector<std::string>& args);
+int cmdPack(const std::vector<std::string>& args);
+int cmdList(const std::vector<std::string>& args);
+int cmdLint(const std::vector<std::string>& args);

@@ -1,0 +1,301 @@
+// Shared parts of lanternfall-tool: arguments, files, code pages, keys from the database files.
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "persist/database.h"
+#include "platform/platform.h"
+#include "tools/tool.h"
+
+bool parseArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+               const std::set<std::string>& flagOptions, const char* command, ToolArgs& out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+      if (valueOptions.count(a)) {
+        if (i + 1 >= args.size()) {
+          toolError(kExitUsage, std::string(command) + ": " + a + " needs a value");
+          return false;
+        }
+        out.options[a] = args[++i];
+      } else if (flagOptions.count(a)) {
+        out.flags.insert(a);
+      } else {
+        toolError(kExitUsage, std::string(command) + ": unknown option " + a +
+                                  " (see lanternfall-tool --help)");
+        return false;
+      }
+    } else {
+      out.positional.push_back(a);
+    }
+  }
+  return true;
+}
+
+int toolError(int code, const std::string& message) {
+  std::fprintf(stderr, "lanternfall-tool: %s\n", message.c_str());
+  return code;
+}
+
+void toolWarning(const std::string& message) {
+  std::fprintf(stderr, "lanternfall-tool: warning: %s\n", message.c_str());
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return false;
+  bytes = s.str();
+  return true;
+}
+
+bool writeWholeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+bool parseByteValue(const std::string& text, int& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 0);
+  if (end == nullptr || *end != '\0' || v < 0 || v > 255) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+// Opens a database file read-only (a missing file is not created).
+static sqlite3* openReadOnly(const std::string& path, std::string& error) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    error = "cannot open database " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    return nullptr;
+  }
+  return db;
+}
+
+bool readScriptKeysFile(const std::string& path, int& elem, int& key, std::string& error) {
+  sqlite3* db = openReadOnly(path, error);
+  if (db == nullptr) return false;
+  sqlite3_stmt* st = nullptr;
+  bool ok = false;
+  if (sqlite3_prepare_v2(db, kSqlSelectScriptKeys, -1, &st, nullptr) != SQLITE_OK) {
+    error = path + ": not a vector database (" + sqlite3_errmsg(db) + ")";
+  } else if (sqlite3_step(st) != SQLITE_ROW) {
+    error = path + ": m_pass has no row";
+  } else {
+    elem = sqlite3_column_int(st, 0) & 0xFF;
+    key = sqlite3_column_int(st, 1) & 0xFF;
+    ok = true;
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return ok;
+}
+
+bool readArchiveKeyFile(const std::string& path, std::string& key, std::string& error) {
+  sqlite3* db = openReadOnly(path, error);
+  if (db == nullptr) return false;
+  sqlite3_stmt* st = nullptr;
+  bool ok = false;
+  if (sqlite3_prepare_v2(db, kSqlSelectArchiveKey, -1, &st, nullptr) != SQLITE_OK) {
+    error = path + ": not a Description database (" + sqlite3_errmsg(db) + ")";
+  } else if (sqlite3_step(st) != SQLITE_ROW) {
+    error = path + ": m_pass has no row";
+  } else {
+    const unsigned char* text = sqlite3_column_text(st, 0);
+    std::string utf8 = text ? reinterpret_cast<const char*>(text) : "";
+    key.clear();
+    if (!utf8.empty()) {
+      std::vector<char> buf(utf8.size() + 1);
+      if (convertCodePage(65001, utf8.c_str(), 932, buf.data(), static_cast<int>(buf.size())) < 0) {
+        error = path + ": the archive key is not Shift-JIS text";
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return false;
+      }
+      key = buf.data();
+    }
+    ok = true;
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return ok;
+}
+
+int scriptKeysFromArgs(const ToolArgs& args, int& elem, int& key) {
+  if (args.has("--vector")) {
+    if (args.has("--elem") || args.has("--key")) {
+      return toolError(kExitUsage, "give either --vector or --elem and --key, not both");
+    }
+    std::string error;
+    if (!readScriptKeysFile(args.get("--vector"), elem, key, error)) {
+      return toolError(kExitFault, error);
+    }
+    return kExitOk;
+  }
+  if (!args.has("--elem") || !args.has("--key")) {
+    return toolError(kExitUsage, "the scrambling pair is missing: give --elem E --key K or --vector FILE");
+  }
+  if (!parseByteValue(args.get("--elem"), elem)) {
+    return toolError(kExitUsage, "--elem must be a byte value 0-255");
+  }
+  if (!parseByteValue(args.get("--key"), key)) {
+    return toolError(kExitUsage, "--key must be a byte value 0-255");
+  }
+  return kExitOk;
+}
+
+// Length of the UTF-8 sequence starting with lead byte c; 0 for a byte that cannot start one.
+static int utf8SequenceLength(unsigned char c) {
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return 2;
+  if (c >= 0xE0 && c <= 0xEF) return 3;
+  if (c >= 0xF0 && c <= 0xF4) return 4;
+  return 0;
+}
+
+// Converts one UTF-8 line (no LF) to Shift-JIS; on failure names the column.
+static bool lineToSjis(const std::string& line, int lineNo, const std::string& name,
+                       std::string& out, std::string& error) {
+  out.clear();
+  if (line.empty()) return true;
+  // A Shift-JIS text is never longer than its UTF-8 form, so the buffer never cuts.
+  std::vector<char> buf(line.size() + 1);
+  if (line.find('\0') == std::string::npos) {
+    int n = convertCodePage(65001, line.c_str(), 932, buf.data(), static_cast<int>(buf.size()));
+    if (n >= 0) {
+      out.assign(buf.data(), n);
+      return true;
+    }
+  }
+  // Find the first character that does not convert.
+  size_t i = 0;
+  int column = 1;
+  while (i < line.size()) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    int len = utf8SequenceLength(c);
+    bool valid = len > 0 && i + len <= line.size();
+    for (int k = 1; valid && k < len; ++k) {
+      valid = (static_cast<unsigned char>(line[i + k]) & 0xC0) == 0x80;
+    }
+    if (!valid) {
+      error = name + ":" + std::to_string(lineNo) + ":" + std::to_string(column) +
+              ": the text is not UTF-8";
+      return false;
+    }
+    if (c == 0) {
+      error = name + ":" + std::to_string(lineNo) + ":" + std::to_string(column) +
+              ": a NUL byte (the game would cut the line there)";
+      return false;
+    }
+    std::string ch = line.substr(i, len);
+    char one[8] = {};
+    int r = convertCodePage(65001, ch.c_str(), 932, one, sizeof one);
+    if (r <= 0) {
+      error = name + ":" + std::to_string(lineNo) + ":" + std::to_string(column) + ": the character " +
+              ch + " has no Shift-JIS form";
+      return false;
+    }
+    out.append(one, r);
+    i += len;
+    ++column;
+  }
+  return true;
+}
+
+bool sourceToSjis(const std::string& utf8In, const std::string& name, std::string& sjis,
+                  std::string& error) {
+  std::string utf8 = utf8In;
+  if (utf8.compare(0, 3, "\xEF\xBB\xBF") == 0) utf8.erase(0, 3);
+  sjis.clear();
+  sjis.reserve(utf8.size());
+  size_t start = 0;
+  int lineNo = 1;
+  while (start <= utf8.size()) {
+    size_t lf = utf8.find('\n', start);
+    bool last = lf == std::string::npos;
+    std::string line = utf8.substr(start, last ? std::string::npos : lf - start);
+    if (!last && !line.empty() && line.back() == '\r') line.pop_back();
+    if (last && line.empty()) break;
+    std::string converted;
+    if (!lineToSjis(line, lineNo, name, converted, error)) return false;
+    sjis += converted;
+    if (last) break;
+    sjis += '\n';
+    start = lf + 1;
+    ++lineNo;
+  }
+  return true;
+}
+
+bool sjisToUtf8Text(const std::string& sjis, const std::string& name, std::string& utf8,
+                    std::string& error) {
+  utf8.clear();
+  size_t start = 0;
+  int lineNo = 1;
+  while (start <= sjis.size()) {
+    size_t lf = sjis.find('\n', start);
+    bool last = lf == std::string::npos;
+    std::string line = sjis.substr(start, last ? std::string::npos : lf - start);
+    if (!line.empty()) {
+      std::vector<char> buf(line.size() * 3 + 1);
+      int n = line.find('\0') == std::string::npos
+                  ? convertCodePage(932, line.c_str(), 65001, buf.data(), static_cast<int>(buf.size()))
+                  : -1;
+      if (n < 0) {
+        error = name + ":" + std::to_string(lineNo) +
+                ": the line is not Shift-JIS text (are the scrambling values right?)";
+        return false;
+      }
+      utf8.append(buf.data(), n);
+    }
+    if (last) break;
+    utf8 += '\n';
+    start = lf + 1;
+    ++lineNo;
+  }
+  return true;
+}
+
+static bool isSjisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+int sjisColumn(const std::string& line, int offset) {
+  int column = 1;
+  int i = 0;
+  while (i < offset && i < static_cast<int>(line.size())) {
+    int step = isSjisLead(static_cast<unsigned char>(line[i])) ? 2 : 1;
+    if (i + step > offset) break;  // offset is the second byte of this character
+    i += step;
+    ++column;
+  }
+  return column;
+}
+
+std::string sjisCharAt(const std::string& line, int offset) {
+  int i = 0;
+  while (i < static_cast<int>(line.size())) {
+    int step = isSjisLead(static_cast<unsigned char>(line[i])) ? 2 : 1;
+    if (offset < i + step) return sjisForMessage(line.substr(i, step));
+    i += step;
+  }
+  return "";
+}
+
+std::string sjisForMessage(const std::string& sjis) {
+  if (sjis.empty()) return "";
+  std::vector<char> buf(sjis.size() * 3 + 1);
+  int n = sjis.find('\0') == std::string::npos
+              ? convertCodePage(932, sjis.c_str(), 65001, buf.data(), static_cast<int>(buf.size()))
+              : -1;
+  if (n < 0) return "?";
+  return std::string(buf.data(), n);
+}
