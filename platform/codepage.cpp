@@ -50,6 +50,22 @@ size_t charLength(int codePage, const unsigned char* s, size_t left) {
   return n < left ? n : left;
 }
 
+// How many bytes of a sequence the source cannot convert to skip: a Shift-JIS lead byte takes
+// its second byte along only when that byte can be a second byte; UTF-8 skips a whole character
+// only when it is well formed.
+size_t badLength(int codePage, const unsigned char* s, size_t left) {
+  const size_t n = charLength(codePage, s, left);
+  if (n < 2) return 1;
+  if (codePage == kShiftJis) {
+    const unsigned char t = s[1];
+    return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC) ? 2 : 1;
+  }
+  // UTF-8: a whole well-formed character the target lacks, else one bad byte.
+  for (size_t i = 1; i < n; ++i)
+    if ((s[i] & 0xC0) != 0x80) return 1;
+  return n;
+}
+
 // Converts all of text (length bytes) into out. False when the code pages are not supported.
 bool convertAll(int from, int to, const char* text, size_t length, std::string& out) {
   out.clear();
@@ -73,7 +89,7 @@ bool convertAll(int from, int to, const char* text, size_t length, std::string& 
     if (errno == E2BIG) continue;
     // EILSEQ: an invalid or unconvertible character; EINVAL: a character cut at the end.
     out.push_back('?');
-    const size_t skip = charLength(from, reinterpret_cast<const unsigned char*>(in), inLeft);
+    const size_t skip = badLength(from, reinterpret_cast<const unsigned char*>(in), inLeft);
     in += skip;
     inLeft -= skip;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
