@@ -1,13 +1,189 @@
 #!/usr/bin/env bash
-# Builds the game folder from demo/: asset folders, scripts, database files.
+# Builds the game folder from the readable sources in demo/: the asset folders, the generated
+# pictures, sounds and movies of demo/assets.tsv, the database files (only when missing, so the
+# saves and settings of a played game survive), the scrambled scripts and the archive ./06.rvk5.
+#   build-game.sh --tool TOOL --src DEMO_DIR --out GAME_DIR [--work DIR] [--jobs N]
+# DIR (default: GAME_DIR/../demo-work) holds what the build keeps between runs outside the game
+# folder: the record of made assets and the overlay pictures packed into ./06.rvk5.
 set -eu
+
+tool="" src="" out="" work="" jobs=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --tool) tool=$2; shift 2 ;;
     --src) src=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
+    --work) work=$2; shift 2 ;;
+    --jobs) jobs=$2; shift 2 ;;
     *) echo "build-game: unknown argument $1" >&2; exit 2 ;;
   esac
 done
+if [ -z "$src" ] || [ -z "$out" ]; then
+  echo "usage: build-game.sh --tool TOOL --src DEMO_DIR --out GAME_DIR [--work DIR] [--jobs N]" >&2
+  exit 2
+fi
+src=$(cd "$src" && pwd)
 mkdir -p "$out"
-for d in 01 02 03 04 05 06 08 09 back bgm se script save saved_screen; do mkdir -p "$out/$d"; done
+out=$(cd "$out" && pwd)
+[ -n "$work" ] || work=$(dirname "$out")/demo-work
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+[ -n "$jobs" ] || jobs=$(nproc 2>/dev/null || echo 2)
+
+say() { echo "build-game: $*"; }
+now() { date +%s.%N; }
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
+started=$(now)
+
+for d in 01 02 03 04 05 07 08 09 back bgm se script save saved_screen; do mkdir -p "$out/$d"; done
+
+# What the scenario writer's tool can do: its sub-commands as its --help lists them.
+tool_help=""
+if [ -n "$tool" ] && [ -x "$tool" ]; then tool_help=$("$tool" --help 2>&1 || true); fi
+tool_has() { printf '%s\n' "$tool_help" | grep -qw -- "$1"; }
+
+# ---------------------------------------------------------------------------------------------
+# Database files: created only when missing; an existing file is never replaced.
+# ---------------------------------------------------------------------------------------------
+if [ ! -f "$out/Description" ] || [ ! -f "$out/vector" ]; then
+  if ! tool_has mkdb; then
+    say "lanternfall-tool has no 'mkdb' yet: the database files are not created"
+  elif [ ! -d "$src/db" ]; then
+    say "no demo/db data yet: the database files are not created"
+  else
+    say "creating the database files"
+    fresh=$(mktemp -d "$work/db.XXXXXX")
+    scripts="$src/scripts"
+    [ -d "$scripts" ] || { scripts="$fresh/no-scripts"; mkdir -p "$scripts"; }
+    if ! "$tool" mkdb --data "$src/db" --out "$fresh" --scripts "$scripts"; then
+      rm -rf "$fresh"
+      say "mkdb failed"
+      exit 1
+    fi
+    for f in Description vector; do
+      [ -f "$out/$f" ] || [ ! -f "$fresh/$f" ] || mv "$fresh/$f" "$out/$f"
+    done
+    rm -rf "$fresh"
+  fi
+fi
+
+# ---------------------------------------------------------------------------------------------
+# Scripts: demo/scripts/NAME.txt (UTF-8) -> script/NAME.rvk5, converted and scrambled by the tool.
+# ---------------------------------------------------------------------------------------------
+shopt -s nullglob
+sources=("$src"/scripts/*.txt)
+shopt -u nullglob
+if [ ${#sources[@]} -eq 0 ]; then
+  say "no scripts in demo/scripts yet"
+elif ! tool_has scramble; then
+  say "lanternfall-tool has no 'scramble' yet: the scripts are not built"
+elif [ ! -f "$out/vector" ]; then
+  say "no vector file: the scripts are not built"
+else
+  stale=()
+  for txt in "${sources[@]}"; do
+    base=${txt##*/}
+    dest="$out/script/${base%.txt}.rvk5"
+    if [ ! -f "$dest" ] || [ "$txt" -nt "$dest" ] || [ "$out/vector" -nt "$dest" ]; then stale+=("$txt"); fi
+  done
+  if [ ${#stale[@]} -gt 0 ]; then
+    say "scrambling ${#stale[@]} of ${#sources[@]} scripts"
+    for txt in "${stale[@]}"; do
+      base=${txt##*/}
+      dest="$out/script/${base%.txt}.rvk5"
+      if ! "$tool" scramble --vector "$out/vector" "$txt" "$dest.part"; then
+        rm -f "$dest.part"
+        say "could not scramble $base"
+        exit 1
+      fi
+      mv -f "$dest.part" "$dest"
+    done
+  fi
+fi
+
+# ---------------------------------------------------------------------------------------------
+# Assets: every row of assets.tsv whose file is missing or whose row (or generator) changed since
+# it was made is made again, in parallel. Files of ./06 are made in the staging folder.
+# ---------------------------------------------------------------------------------------------
+list="$src/assets.tsv"
+record="$work/assets.made"
+generator=$(cat "$src"/gen/*.sh | md5sum | cut -d' ' -f1)
+declare -A made=()
+if [ -f "$record" ] && [ "$(head -n 1 "$record")" = "# generator $generator" ]; then
+  while IFS= read -r line; do
+    [ "${line:0:1}" = "#" ] && continue
+    made[${line%%$'\t'*}]=$line
+  done <"$record"
+fi
+
+declare -A expected_staged=()
+rows=() dests=() todo_slow=() todo=()
+pictures=0 sounds=0 movies=0
+while IFS= read -r line || [ -n "$line" ]; do
+  case "$line" in "#"* | "") continue ;; esac
+  IFS=$'\t' read -r path kind w h param label <<<"$line"
+  rel=${path#./}
+  case "$rel" in
+    06/*) dest="$work/$rel"; expected_staged[$dest]=1 ;;
+    *) dest="$out/$rel" ;;
+  esac
+  rows+=("$line")
+  dests+=("$dest")
+  if [ -f "$dest" ] && [ "${made[$path]-}" = "$line" ]; then continue; fi
+  rm -f "$dest"
+  [ "$param" = - ] && param=""
+  [ "$label" = - ] && label=""
+  case "$kind" in
+    movie) movies=$((movies + 1)); todo_slow+=("$dest" "$kind" "$w" "$h" "$param" "$label") ;;
+    music) sounds=$((sounds + 1)); todo_slow+=("$dest" "$kind" "$w" "$h" "$param" "$label") ;;
+    se) sounds=$((sounds + 1)); todo+=("$dest" "$kind" "$w" "$h" "$param" "$label") ;;
+    *) pictures=$((pictures + 1)); todo+=("$dest" "$kind" "$w" "$h" "$param" "$label") ;;
+  esac
+done <"$list"
+
+failed=0
+count=$((pictures + sounds + movies))
+if [ "$count" -gt 0 ]; then
+  say "generating $pictures pictures, $sounds sounds and $movies movies ($count of ${#rows[@]} assets, $jobs jobs)…"
+  t=$(now)
+  printf '%s\0' "${todo_slow[@]}" "${todo[@]}" | xargs -0 -n 6 -P "$jobs" bash "$src/gen/asset.sh" || failed=1
+  say "generated in $(since "$t") s"
+fi
+{
+  echo "# generator $generator"
+  for i in "${!rows[@]}"; do [ -f "${dests[$i]}" ] && printf '%s\n' "${rows[$i]}"; done
+} >"$record.part"
+mv -f "$record.part" "$record"
+if [ "$failed" -ne 0 ]; then
+  say "some assets could not be made (see the lines above)"
+  exit 1
+fi
+
+# ---------------------------------------------------------------------------------------------
+# Overlay pictures: ./06 ships only as the archive ./06.rvk5, keyed with the key of Description.
+# ---------------------------------------------------------------------------------------------
+staged="$work/06"
+mkdir -p "$staged"
+while IFS= read -r -d '' f; do
+  [ -n "${expected_staged[$f]-}" ] || rm -f "$f"
+done < <(find "$staged" -type f -print0)
+archive="$out/06.rvk5"
+if tool_has pack && [ -f "$out/Description" ]; then
+  if [ ! -f "$archive" ] || [ -n "$(find "$staged" "$src/gen" "$list" -newer "$archive" -print -quit)" ] ||
+    { [ -d "$src/db" ] && [ -n "$(find "$src/db" -newer "$archive" -print -quit)" ]; }; then
+    say "packing ./06 into 06.rvk5"
+    if ! "$tool" pack "$staged" "$archive.part" --description "$out/Description"; then
+      rm -f "$archive.part"
+      say "could not pack ./06"
+      exit 1
+    fi
+    mv -f "$archive.part" "$archive"
+  fi
+  rm -rf "${out:?}/06"
+else
+  say "lanternfall-tool cannot pack ./06 yet (or there is no Description): ./06 ships loose"
+  mkdir -p "$out/06"
+  cp -pur "$staged"/. "$out/06/"
+fi
+
+say "game folder $out ready ($(since "$started") s)"
