@@ -43,36 +43,39 @@ if [ -n "$tool" ] && [ -x "$tool" ]; then tool_help=$("$tool" --help 2>&1 || tru
 tool_has() { printf '%s\n' "$tool_help" | grep -qw -- "$1"; }
 
 # ---------------------------------------------------------------------------------------------
-# Database files: created only when missing; an existing file is never replaced.
+# Database files: made when missing, and given the t_scenario rows of scripts added since. mkdb
+# keeps an existing file as it is apart from those rows, so saves and settings survive.
 # ---------------------------------------------------------------------------------------------
-if [ ! -f "$out/Description" ] || [ ! -f "$out/vector" ]; then
+shopt -s nullglob
+sources=("$src"/scripts/*.txt)
+shopt -u nullglob
+script_names=$(for txt in "${sources[@]}"; do echo "${txt##*/}"; done)
+scripts_record="$work/scripts.known"
+if [ ! -f "$out/Description" ] || [ ! -f "$out/vector" ] ||
+  [ "$script_names" != "$(cat "$scripts_record" 2>/dev/null)" ]; then
   if ! tool_has mkdb; then
-    say "lanternfall-tool has no 'mkdb' yet: the database files are not created"
+    say "lanternfall-tool has no 'mkdb' yet: the database files are not made"
   elif [ ! -d "$src/db" ]; then
-    say "no demo/db data yet: the database files are not created"
+    say "no demo/db data yet: the database files are not made"
   else
-    say "creating the database files"
-    fresh=$(mktemp -d "$work/db.XXXXXX")
+    if [ ! -f "$out/Description" ] || [ ! -f "$out/vector" ]; then
+      say "creating the database files"
+    else
+      say "adding the read-progress rows of new scripts to Description"
+    fi
     scripts="$src/scripts"
-    [ -d "$scripts" ] || { scripts="$fresh/no-scripts"; mkdir -p "$scripts"; }
-    if ! "$tool" mkdb --data "$src/db" --out "$fresh" --scripts "$scripts"; then
-      rm -rf "$fresh"
+    [ -d "$scripts" ] || { scripts="$work/no-scripts"; mkdir -p "$scripts"; }
+    if ! "$tool" mkdb --data "$src/db" --out "$out" --scripts "$scripts"; then
       say "mkdb failed"
       exit 1
     fi
-    for f in Description vector; do
-      [ -f "$out/$f" ] || [ ! -f "$fresh/$f" ] || mv "$fresh/$f" "$out/$f"
-    done
-    rm -rf "$fresh"
+    printf '%s' "$script_names" >"$scripts_record"
   fi
 fi
 
 # ---------------------------------------------------------------------------------------------
 # Scripts: demo/scripts/NAME.txt (UTF-8) -> script/NAME.rvk5, converted and scrambled by the tool.
 # ---------------------------------------------------------------------------------------------
-shopt -s nullglob
-sources=("$src"/scripts/*.txt)
-shopt -u nullglob
 if [ ${#sources[@]} -eq 0 ]; then
   say "no scripts in demo/scripts yet"
 elif ! tool_has scramble; then

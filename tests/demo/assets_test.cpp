@@ -1,0 +1,161 @@
+// The demo's game folder: every file of demo/assets.tsv is there, loose or in the archive of its
+// folder, and loads through the platform (pictures at their listed size); the overlay folder
+// ships only as its archive; every script source has its scrambled script.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "persist/database.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Asset {
+  std::string path;  // as the game names it, UTF-8
+  std::string kind;  // column 2 of the list
+  int width = 0;     // pictures and movies: pixels
+  int height = 0;
+  int line = 0;  // line in assets.tsv
+};
+
+std::vector<Asset> readAssetList() {
+  std::vector<Asset> assets;
+  std::ifstream in(LANTERNFALL_SOURCE_DIR "/demo/assets.tsv");
+  std::string text;
+  int line = 0;
+  while (std::getline(in, text)) {
+    ++line;
+    if (text.empty() || text[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::stringstream row(text);
+    std::string field;
+    while (std::getline(row, field, '\t')) fields.push_back(field);
+    Asset a;
+    a.line = line;
+    if (fields.size() >= 4) {
+      a.path = fields[0];
+      a.kind = fields[1];
+      a.width = std::atoi(fields[2].c_str());
+      a.height = std::atoi(fields[3].c_str());
+    }
+    assets.push_back(a);
+  }
+  return assets;
+}
+
+bool isSound(const Asset& a) { return a.kind == "music" || a.kind == "se"; }
+bool isMovie(const Asset& a) { return a.kind == "movie"; }
+bool isPicture(const Asset& a) { return !isSound(a) && !isMovie(a); }
+bool inOverlayFolder(const Asset& a) {
+  return a.path.rfind("./06/", 0) == 0 || a.path.rfind("06/", 0) == 0;
+}
+
+std::string where(const Asset& a) {
+  return u8"assets.tsv:" + std::to_string(a.line) + " " + a.path;
+}
+
+// The platform started on the game folder as the game starts it: a window, archives on with the
+// key of the folder's Description. The folder is only read.
+class DemoAssets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    assets = readAssetList();
+    ASSERT_FALSE(assets.empty()) << "demo/assets.tsv lists no asset";
+    previousDir = fs::current_path();
+    ASSERT_EQ(0, chdir(LANTERNFALL_GAME_DIR)) << LANTERNFALL_GAME_DIR;
+    gfxSetScreenMode(1280, 720, 32, 60);
+    ChangeWindowMode(1);
+    ASSERT_EQ(0, sysInit());
+    archEnable(1);
+    archSetExtension("rvk5");
+    archSetKey(dbReadArchiveKey().c_str());
+  }
+  void TearDown() override {
+    sysEnd();
+    fs::current_path(previousDir);
+  }
+
+  std::vector<Asset> assets;
+  fs::path previousDir;
+};
+
+TEST_F(DemoAssets, EveryListedFileIsInTheGameFolder) {
+  for (const Asset& a : assets) {
+    EXPECT_EQ(1, fileExists(utf8ToSjis(a.path).c_str())) << where(a);
+  }
+}
+
+TEST_F(DemoAssets, EveryPictureLoadsAtItsListedSize) {
+  for (const Asset& a : assets) {
+    if (!isPicture(a)) continue;
+    ImageHandle image = gfxLoadImage(utf8ToSjis(a.path).c_str(), 0);
+    ASSERT_GT(image, 0) << where(a);
+    int w = 0, h = 0;
+    EXPECT_EQ(0, gfxImageSize(image, &w, &h)) << where(a);
+    EXPECT_EQ(a.width, w) << where(a);
+    EXPECT_EQ(a.height, h) << where(a);
+    EXPECT_EQ(0, gfxDeleteImage(image)) << where(a);
+  }
+}
+
+TEST_F(DemoAssets, EverySoundLoads) {
+  for (const Asset& a : assets) {
+    if (!isSound(a)) continue;
+    SoundHandle sound = sndLoad(utf8ToSjis(a.path).c_str(), 3, -1);
+    EXPECT_GT(sound, 0) << where(a);
+    if (sound > 0) EXPECT_EQ(0, gfxDeleteImage(sound)) << where(a);
+  }
+}
+
+TEST_F(DemoAssets, EveryMovieOpensAsAnImage) {
+  for (const Asset& a : assets) {
+    if (!isMovie(a)) continue;
+    MovieHandle movie = gfxLoadImage(utf8ToSjis(a.path).c_str(), 0);
+    EXPECT_GT(movie, 0) << where(a);
+    if (movie > 0) EXPECT_EQ(0, gfxDeleteImage(movie)) << where(a);
+  }
+}
+
+// The demo ships ./06 only as ./06.rvk5, so the game reads its overlay through the archive.
+TEST_F(DemoAssets, OverlayPicturesShipOnlyInTheirArchive) {
+  EXPECT_FALSE(fs::exists("06")) << "the overlay pictures lie loose in the game folder";
+  EXPECT_TRUE(fs::is_regular_file("06.rvk5"));
+  EXPECT_FALSE(dbReadArchiveKey().empty());
+  int overlay = 0;
+  for (const Asset& a : assets) {
+    if (!inOverlayFolder(a)) continue;
+    ++overlay;
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(0, fileReadAll(utf8ToSjis(a.path).c_str(), bytes)) << where(a);
+    EXPECT_FALSE(bytes.empty()) << where(a);
+  }
+  EXPECT_GT(overlay, 0) << "the asset list names no overlay picture";
+}
+
+// Every readable script of demo/scripts is in the game folder as script/NAME.rvk5, and so is
+// every script the route question names.
+TEST_F(DemoAssets, EveryScriptSourceHasItsScrambledScript) {
+  std::vector<std::string> names = {"usa", "wav", "maf", "bst", "gpv"};
+  const fs::path sources = fs::path(LANTERNFALL_SOURCE_DIR) / "demo" / "scripts";
+  if (fs::is_directory(sources)) {
+    for (const fs::directory_entry& e : fs::directory_iterator(sources)) {
+      if (e.path().extension() == ".txt") names.push_back(e.path().stem().string());
+    }
+  }
+  for (const std::string& name : names) {
+    const fs::path script = fs::path("script") / (name + ".rvk5");
+    EXPECT_TRUE(fs::is_regular_file(script)) << script.string();
+  }
+  EXPECT_TRUE(fs::is_regular_file("Description"));
+  EXPECT_TRUE(fs::is_regular_file("vector"));
+}
+
+}  // namespace
