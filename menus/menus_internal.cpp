@@ -4,8 +4,6 @@
 #include "app/game_state.h"
 #include "menus/screenshot.h"
 
-constexpr int kScreenshotGapMs = 350;
-
 void menusRelease(int32_t& handle) {
   if (handle > 0) gfxDeleteImage(handle);
   handle = -1;
@@ -39,20 +37,6 @@ void menusDrawCursor(int mouseX, int mouseY) {
   GameState& g = game();
   gfxDrawImageStretched(mouseX, mouseY, static_cast<int>(57 * g.shared.ScaleX + mouseX),
                         static_cast<int>(57 * g.shared.ScaleY + mouseY), g.app.CursorImage, 1);
-}
-
-void menusScreenshotKeys(const uint8_t* keys) {
-  GameState& g = game();
-  const bool shift = keys[kKeyLShift] || keys[kKeyRShift];
-  if (shift && keys[kKeyS]) {
-    const int32_t now = sysNowMs();
-    if (!g.app.ScreenshotPending && now - g.menus.LastScreenshotMs > kScreenshotGapMs) {
-      g.app.ScreenshotPending = true;
-      g.menus.LastScreenshotMs = now;
-    }
-  } else {
-    g.app.ScreenshotPending = false;
-  }
 }
 
 void menusScreenshotStep() {

@@ -18,8 +18,6 @@ bool menusMouseDesign();
 void menusSystemCursorUpkeep(int mouseY, bool& shown);
 // Draws the game cursor, 57 x 57 layout units, at the mouse position.
 void menusDrawCursor(int mouseX, int mouseY);
-// Shift + S arms a screenshot (one per 350 ms while held); any other frame disarms it.
-void menusScreenshotKeys(const uint8_t* keys);
 // After the present: takes the armed screenshot.
 void menusScreenshotStep();
 // Ends the program from a menu: closes the console, releases the instance guard, ends the

@@ -17,7 +17,6 @@ struct MenusState {
   // Sounds of the menus
   SoundHandle MenuBgm = 0;   // "./bgm/Menu.mp3", the title music; 0 when released
   SoundHandle DecideSe = 0;  // the decision sound of the title and the route selection
-  int32_t LastScreenshotMs = -100000;  // sysNowMs of the last screenshot armed in a menu
 
   // Title menu
   ButtonImages TitleButtons[kTitleMainButtons];    // main column images

@@ -2,8 +2,11 @@
 // shown disabled, four answers and a return button drawn with the choice-button images.
 #include "menus/route_select.h"
 
+#include <cstring>
+
 #include "app/game_state.h"
 #include "menus/menus_internal.h"
+#include "menus/screenshot.h"
 #include "script/loader.h"
 #include "stage/choice.h"
 #include "stage/message_window.h"
@@ -60,9 +63,21 @@ static void loadDecideSe() {
 }
 
 // The choice-button images of the message window's current view.
-static const ButtonImages& buttonImages() { return choiceImagesForView(0); }
+static const ButtonImages& buttonImages() { return choiceImagesForView(game().msg.ViewIndex); }
 
-static void showQuestion() { messageSetText("mess", kQuestion, "", ""); }
+// The question whole at once in the message window, the toolbar in its disabled look.
+static void showQuestion() {
+  GameState& g = game();
+  messageSetText("mess", kQuestion, "", "");
+  const int length = static_cast<int>(std::strlen(kQuestion));  // 20 bytes
+  g.msg.LastLine = 0;
+  g.msg.LastLineLen = length;
+  g.msg.RevealLine = 0;
+  g.msg.RevealChar = length;
+  g.script.HasRuby = g.script.RubyPending;
+  g.script.ReadProgress = -1;
+  toolbarShowOutImages();
+}
 
 static void enterRouteSelect() {
   GameState& g = game();
@@ -102,6 +117,7 @@ static void leaveRouteSelect() {
   menusRelease(m.RouteQuestionSe);
   messageWindowInit();
   g.shared.SkipMode = false;
+  toolbarLoadImages();  // the toolbar back to its Off looks of the current view
   g.shared.InputLockTime = sysNowMs();
   g.shared.InputLock = true;
   sndPlay(m.DecideSe, kPlayOnce, 1);
@@ -199,7 +215,7 @@ void routeSelect() {
       }
     } else {
       inWheel(1);
-      if (active) menusScreenshotKeys(keys);
+      if (active) screenshotKeyRule();
     }
     hitTest(keys, mx, my);
     drawRouteSelect(mx, my);

@@ -8,6 +8,7 @@
 #include "menus/screenshot.h"
 #include "menus/settings.h"
 #include "stage/choice.h"
+#include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
 
@@ -111,17 +112,13 @@ static void reloadDecideSe() {
 
 // [SECTION] Entry
 
-// The stage goes back to its start as at start-up: choice buttons, effects, slots, characters
-// and the message window. The input latch the frame loop set for the title is kept.
+// The stage goes back to its start as at start-up: choice buttons, the effect pictures, the
+// twenty slots with the character count, and the message window text.
 static void resetStage() {
-  GameState& g = game();
-  const bool lock = g.shared.InputLock;
-  stageResetAll();
   choiceInit();
-  stageClearCharacterTable();
+  effectsInitOnce();
+  stageClearAllSlots();
   messageWindowInit();
-  g.shared.InputLock = lock;
-  g.shared.SceneId = 0;
 }
 
 static void enterTitle() {
@@ -211,7 +208,7 @@ static void keysAndWheel(const uint8_t* keys) {
     inWheel(1);
     g.shared.InputLockTime = sysNowMs();
   } else {
-    menusScreenshotKeys(keys);
+    screenshotKeyRule();
   }
 }
 

@@ -1,0 +1,404 @@
+// The real program under a private Xvfb, played with xdotool as a player would: the window
+// question answered No, the title, the route question, three advances of a route, back to the
+// title with the toolbar and out through the exit button. Screenshots are checked at each step.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Runs a shell command and returns its standard output ("" on failure).
+std::string shell(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+bool haveTool(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Starts argv with the given extra environment, standard output and error into logPath.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const std::string& logPath, const std::string& workDir) {
+  std::vector<std::string> envStore;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string kv(*e);
+    bool overridden = false;
+    for (const std::string& o : env) {
+      if (kv.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0) overridden = true;
+    }
+    if (!overridden) envStore.push_back(kv);
+  }
+  for (const std::string& o : env) envStore.push_back(o);
+  std::vector<char*> envp, args;
+  for (std::string& s : envStore) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argStore = argv;
+  for (std::string& s : argStore) args.push_back(s.data());
+  args.push_back(nullptr);
+
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&fa, workDir.c_str());
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  return pid;
+}
+
+// Waits up to ms for the process to end; returns its exit code, or -1000 while it still runs.
+int waitExit(pid_t pid, int ms) {
+  for (int waited = 0; waited <= ms; waited += 50) {
+    int status = 0;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    sleepMs(50);
+  }
+  return -1000;
+}
+
+// A screenshot as 8-bit RGB.
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  struct Stats {
+    double mean = 0;      // mean brightness 0..255
+    double stddev = 0;    // spread of brightness
+    int bright = 0;       // pixels brighter than 200
+    double r = 0, g = 0, b = 0;  // mean channels
+  };
+  Stats stats(int x1, int y1, int x2, int y2) const {
+    Stats s;
+    double sum = 0, sum2 = 0;
+    long n = 0;
+    for (int y = std::max(0, y1); y < std::min(height, y2); ++y) {
+      for (int x = std::max(0, x1); x < std::min(width, x2); ++x) {
+        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        const double v = (p[0] + p[1] + p[2]) / 3.0;
+        sum += v;
+        sum2 += v * v;
+        s.r += p[0];
+        s.g += p[1];
+        s.b += p[2];
+        if (v > 200) ++s.bright;
+        ++n;
+      }
+    }
+    if (n == 0) return s;
+    s.mean = sum / n;
+    s.stddev = std::sqrt(std::max(0.0, sum2 / n - s.mean * s.mean));
+    s.r /= n;
+    s.g /= n;
+    s.b /= n;
+    return s;
+  }
+  // Share of pixels that differ by more than 24 in some channel inside the rectangle.
+  double differenceFrom(const Shot& o, int x1, int y1, int x2, int y2) const {
+    long diff = 0, n = 0;
+    for (int y = std::max(0, y1); y < std::min(height, y2); ++y) {
+      for (int x = std::max(0, x1); x < std::min(width, x2); ++x) {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        for (int c = 0; c < 3; ++c) {
+          if (std::abs(rgb[i + c] - o.rgb[i + c]) > 24) {
+            ++diff;
+            break;
+          }
+        }
+        ++n;
+      }
+    }
+    return n == 0 ? 0 : static_cast<double>(diff) / n;
+  }
+};
+
+class PlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* t : {"Xvfb", "xdotool", "xwininfo", "import", "convert", "xdpyinfo"}) {
+      if (!haveTool(t)) GTEST_SKIP() << "needs " << t;
+    }
+    char tmpl[] = "/tmp/lanternfall-player.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    work = tmpl;
+    gameDir = work + "/game";
+    fs::copy(LANTERNFALL_GAME_DIR, gameDir, fs::copy_options::recursive);
+    startXvfb();
+  }
+
+  void TearDown() override {
+    if (game > 0) {
+      kill(game, SIGKILL);
+      waitpid(game, nullptr, 0);
+    }
+    if (xvfb > 0) {
+      kill(xvfb, SIGTERM);
+      waitpid(xvfb, nullptr, 0);
+    }
+    if (!work.empty()) {
+      if (HasFailure()) {
+        std::printf("screenshots and log kept in %s\n", work.c_str());
+      } else {
+        fs::remove_all(work);
+      }
+    }
+  }
+
+  // A free display from :91 to :120, answered by xdpyinfo before it is used.
+  void startXvfb() {
+    for (int d = 91; d <= 120; ++d) {
+      if (fs::exists("/tmp/.X" + std::to_string(d) + "-lock") ||
+          fs::exists("/tmp/.X11-unix/X" + std::to_string(d))) {
+        continue;
+      }
+      display = ":" + std::to_string(d);
+      xvfb = spawn({"/usr/bin/env", "Xvfb", display, "-screen", "0", "1920x1080x24", "-br",
+                    "-nolisten", "tcp"},
+                   {}, work + "/xvfb.log", work);
+      for (int i = 0; i < 100; ++i) {
+        if (waitExit(xvfb, 0) != -1000) break;  // display taken after all: try the next
+        if (x("xdpyinfo >/dev/null 2>&1 && echo ok") == "ok\n") return;
+        sleepMs(50);
+      }
+      if (waitExit(xvfb, 0) == -1000) kill(xvfb, SIGTERM);
+      waitpid(xvfb, nullptr, 0);
+      xvfb = -1;
+    }
+    FAIL() << "no free X display in :91..:120";
+  }
+
+  // A command run against the private display.
+  std::string x(const std::string& command) {
+    return shell("DISPLAY=" + display + " LC_ALL=C.UTF-8 " + command);
+  }
+
+  void startGame() {
+    game = spawn({LANTERNFALL_PROGRAM},
+                 {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                  "LC_ALL=C.UTF-8"},
+                 work + "/game.log", gameDir);
+    ASSERT_GT(game, 0);
+  }
+
+  // The line of `xwininfo -root -tree` for a window whose name holds text, "" when none shows
+  // within ms.
+  std::string findWindow(const std::string& text, int ms) {
+    for (int waited = 0; waited <= ms; waited += 100) {
+      std::istringstream tree(x("xwininfo -root -tree"));
+      std::string line;
+      while (std::getline(tree, line)) {
+        if (line.find(text) != std::string::npos) return line;
+      }
+      sleepMs(100);
+    }
+    return "";
+  }
+
+  // Geometry "WxH+X+Y" of a window line.
+  static bool geometry(const std::string& line, int& w, int& h, int& gx, int& gy) {
+    size_t p = line.find("\")");
+    p = p == std::string::npos ? 0 : p;
+    while (p < line.size()) {
+      if (std::sscanf(line.c_str() + p, "%dx%d+%d+%d", &w, &h, &gx, &gy) == 4) return true;
+      ++p;
+    }
+    return false;
+  }
+
+  // A left click held 300 ms at a screen position.
+  void click(int sx, int sy) {
+    x("xdotool mousemove " + std::to_string(sx) + " " + std::to_string(sy));
+    sleepMs(150);
+    x("xdotool mousedown 1");
+    sleepMs(300);
+    x("xdotool mouseup 1");
+  }
+  // A click at a layout position (1920 x 1080) of the game window.
+  void clickLayout(int lx, int ly) {
+    click(winX + lx * winW / 1920, winY + ly * winH / 1080);
+  }
+
+  Shot shot(const std::string& name) {
+    Shot s;
+    const std::string png = work + "/" + name + ".png";
+    const std::string raw = work + "/" + name + ".rgb";
+    x("import -window root " + png + " 2>/dev/null");
+    shell("convert " + png + " -depth 8 rgb:" + raw + " 2>/dev/null");
+    std::ifstream in(raw, std::ios::binary);
+    s.rgb.assign(std::istreambuf_iterator<char>(in), {});
+    s.width = 1920;
+    s.height = 1080;
+    if (s.rgb.size() != static_cast<size_t>(s.width) * s.height * 3) s.rgb.assign(1920 * 1080 * 3, 0);
+    return s;
+  }
+
+  // Stats of a layout rectangle of the game window.
+  Shot::Stats region(const Shot& s, int x1, int y1, int x2, int y2) {
+    return s.stats(winX + x1 * winW / 1920, winY + y1 * winH / 1080, winX + x2 * winW / 1920,
+                   winY + y2 * winH / 1080);
+  }
+  double changed(const Shot& a, const Shot& b, int x1, int y1, int x2, int y2) {
+    return a.differenceFrom(b, winX + x1 * winW / 1920, winY + y1 * winH / 1080,
+                            winX + x2 * winW / 1920, winY + y2 * winH / 1080);
+  }
+
+  // Takes screenshots until check passes or ms pass; returns the last one.
+  Shot waitForScreen(const std::string& name, const std::function<bool(const Shot&)>& check,
+                     int ms) {
+    Shot s;
+    for (int waited = 0; waited <= ms; waited += 400) {
+      s = shot(name);
+      if (check(s)) return s;
+      sleepMs(250);
+    }
+    return s;
+  }
+
+  std::string log() {
+    std::ifstream in(work + "/game.log");
+    std::ostringstream o;
+    o << in.rdbuf();
+    return o.str();
+  }
+
+  std::string work, gameDir, display;
+  pid_t xvfb = -1, game = -1;
+  int winX = 0, winY = 0, winW = 1920, winH = 1080;
+};
+
+// Layout rectangles checked on the screenshots.
+constexpr int kStartButton[4] = {1178, 497, 1818, 557};
+constexpr int kSubColumn[4] = {438, 497, 1078, 787};
+constexpr int kTextArea[4] = {200, 860, 1400, 1060};
+constexpr int kAnswerUsa[4] = {155, 330, 805, 430};
+
+TEST_F(PlayerTest, QuestionTitleRouteThreeAdvancesAndExit) {
+  startGame();
+
+  // The window question: the middle button answers No (a window of the stored size).
+  const std::string box = findWindow(u8"ウィンドウサイズ確認", 15000);
+  ASSERT_FALSE(box.empty()) << "no start-up question; log:\n" << log();
+  int bw = 0, bh = 0, bx = 0, by = 0;
+  ASSERT_TRUE(geometry(box, bw, bh, bx, by)) << box;
+  const std::string id = box.substr(box.find("0x"), box.find(' ', box.find("0x")) - box.find("0x"));
+  sleepMs(300);
+  x("xdotool windowfocus " + id + " 2>/dev/null");
+  sleepMs(100);
+  click(bx + bw / 2, by + bh - 30);
+
+  // The game window and the title.
+  const std::string win = findWindow("Vessaline", 15000);
+  ASSERT_FALSE(win.empty()) << "no game window; log:\n" << log();
+  ASSERT_TRUE(geometry(win, winW, winH, winX, winY)) << win;
+  EXPECT_EQ(winW, 1280);
+  EXPECT_EQ(winH, 720);
+  Shot title = waitForScreen(
+      "1-title",
+      [&](const Shot& s) {
+        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3]).bright > 50;
+      },
+      15000);
+  const Shot::Stats startButton =
+      region(title, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3]);
+  EXPECT_GT(startButton.bright, 50) << "the start button's label is not on the screen";
+  EXPECT_GT(startButton.stddev, 10.0);
+  EXPECT_LT(region(title, kSubColumn[0], kSubColumn[1], kSubColumn[2], kSubColumn[3]).bright, 10)
+      << "the closed extras sub-menu is drawn";
+  EXPECT_LT(region(title, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]).bright, 10)
+      << "the message window shows text on the title";
+
+  // Start: the route question in the message window with the answers.
+  clickLayout(1498, 527);
+  Shot route = waitForScreen(
+      "2-route",
+      [&](const Shot& s) {
+        return region(s, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]).bright > 30;
+      },
+      10000);
+  EXPECT_GT(region(route, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]).bright, 30)
+      << "the route question is not in the message window";
+  const Shot::Stats usa = region(route, kAnswerUsa[0], kAnswerUsa[1], kAnswerUsa[2], kAnswerUsa[3]);
+  EXPECT_GT(usa.bright, 20) << "the first answer's label is not drawn";
+  EXPECT_GT(changed(route, title, 0, 0, 1920, 1080), 0.5) << "the screen did not change";
+
+  // The first answer: the route's first message.
+  clickLayout(480, 380);
+  Shot previous = waitForScreen(
+      "3-message1",
+      [&](const Shot& s) {
+        return s.differenceFrom(route, 0, 0, 1920, 1080) > 0.3 &&
+               region(s, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]).bright > 30;
+      },
+      10000);
+  EXPECT_GT(region(previous, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]).bright, 30)
+      << "no first message; log:\n" << log();
+  EXPECT_NE(log().find("./script/usa.rvk5"), std::string::npos);
+
+  // Three advances: each shows a different message.
+  for (int i = 0; i < 3; ++i) {
+    sleepMs(1500);  // the text completes
+    clickLayout(960, 600);
+    const std::string name = "4-advance" + std::to_string(i + 1);
+    Shot next = waitForScreen(
+        name,
+        [&](const Shot& s) {
+          return changed(s, previous, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]) > 0.005;
+        },
+        6000);
+    EXPECT_GT(changed(next, previous, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]), 0.005)
+        << "advance " << i + 1 << " did not change the message";
+    EXPECT_GT(region(next, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]).bright, 30);
+    previous = next;
+  }
+
+  // The toolbar's Return goes back to the title; its exit button ends the program with 0.
+  clickLayout(1833, 976);
+  Shot back = waitForScreen(
+      "5-title-again",
+      [&](const Shot& s) {
+        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3]).bright > 50 &&
+               region(s, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]).bright < 10;
+      },
+      10000);
+  EXPECT_GT(region(back, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3]).bright, 50)
+      << "not back at the title";
+  sleepMs(500);
+  clickLayout(1498, 987);
+  const int code = waitExit(game, 10000);
+  EXPECT_EQ(code, 0) << "log:\n" << log();
+  if (code != -1000) game = -1;
+  EXPECT_NE(log().find(u8"またね"), std::string::npos);
+}
+
+}  // namespace
