@@ -1,11 +1,481 @@
-// Placeholder bodies until the screen effects land.
+// Screen effects above the stage slots: the past and blue filters, speed lines, the shoot flashes,
+// blood, the clock wipe; the attack picture with its sliding black cover; the two-layer CG picture
+// layer with cross-fades.
+//
+// [SECTION] Effect pictures
+// [SECTION] Timed effects
+// [SECTION] Attack picture
+// [SECTION] CG picture layer
 #include "stage/effects.h"
 
-void effectsInitOnce() {}
-bool attackActive() { return false; }
-void attackDraw() {}
-bool effectsActive() { return false; }
-void effectsDraw() {}
-bool cgLayerOn() { return false; }
-void cgDraw() {}
-void cgClear() {}
+#include <cmath>
+#include <cstring>
+
+#include "app/game_state.h"
+#include "script/sjis.h"
+#include "stage/graph.h"
+#include "stage/sound.h"
+#include "usa/usa.h"
+
+static const char* const kDashPaths[2] = {"./back/lines_center.png", "./back/lines_center2.png"};
+
+static void releaseImage(ImageHandle& h) {
+  if (h > 0) gfxDeleteImage(h);
+  h = -1;
+}
+
+// Fits path into a fixed field of size bytes; prints the refusal line and returns false when it
+// does not fit (a cut path would name another file).
+static bool pathFits(const char* path, size_t size) {
+  if (std::strlen(path) < size) return true;
+  debugPrint("ファイル名が長すぎて読み込めないよ(%d バイトまで): %s\n", static_cast<int>(size) - 1,
+             path);
+  return false;
+}
+
+static void fillScreen(uint32_t colour) {
+  const SharedState& sh = game().shared;
+  gfxFillBox(0, 0, static_cast<int>(1920 * sh.ScaleX), static_cast<int>(1080 * sh.ScaleY), colour);
+}
+
+static void drawOverScreen(ImageHandle image) {
+  const SharedState& sh = game().shared;
+  if (image < 1) return;
+  gfxDrawImageStretched(0, 0, static_cast<int>(1920 * sh.ScaleX), static_cast<int>(1080 * sh.ScaleY),
+                        image, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Effect pictures
+// ---------------------------------------------------------------------------------------------
+
+static void loadDashImages() {
+  StageState& s = game().stage;
+  for (int i = 0; i < 2; ++i) {
+    releaseImage(s.DashImages[i]);
+    s.DashImages[i] = gfxLoadImage(kDashPaths[i], 0);
+  }
+}
+
+void effectsInitOnce() {
+  GameState& g = game();
+  StageState& s = g.stage;
+  if (s.EffectImagesLoaded) return;
+  s.EffectImagesLoaded = true;
+  s.PastImage = gfxLoadImage("./back/past.jpg", 0);
+#ifdef LANTERNFALL_DEV_BUILD
+  loadDashImages();
+#endif
+  s.BloodImage = gfxLoadImage("./back/blood.png", 0);
+  s.BlueImage = gfxLoadImage("./back/blue.png", 0);
+  for (int i = 1; i <= 20; ++i) {
+    GraphNode& node = s.GraphNodes[i];
+    if (node.image > 0) gfxDeleteImage(node.image);
+    node = GraphNode{};
+  }
+}
+
+void dashLinesOn() {
+  StageState& s = game().stage;
+  s.EffectMode = kEffectDash;
+  s.DashTime = sysNowMs();
+  s.DashFrame = 0;
+  s.DashLines = true;
+#ifndef LANTERNFALL_DEV_BUILD
+  loadDashImages();
+#endif
+}
+
+void dashLinesOff() {
+  StageState& s = game().stage;
+  s.DashLines = false;
+  if (s.EffectMode == kEffectDash) s.EffectMode = kEffectNone;
+#ifndef LANTERNFALL_DEV_BUILD
+  releaseImage(s.DashImages[0]);
+  releaseImage(s.DashImages[1]);
+#endif
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Timed effects
+// ---------------------------------------------------------------------------------------------
+
+bool effectsActive() {
+  const StageState& s = game().stage;
+  return s.EffectMode != kEffectNone || s.BlueFilter || usaActive() || s.PastFilter || s.DashLines;
+}
+
+void shootStart(int count, const int* times, const char* soundPath) {
+  GameState& g = game();
+  StageState& s = g.stage;
+  if (count < 0) count = 0;
+  if (count > kShootTimesMax) count = kShootTimesMax;
+  s.FlashAlpha = 0;
+  s.FlashStep = 10;
+  s.ShootCount = count;
+  s.ShootTimer = 0;
+  s.ShootWaiting = false;
+  for (int i = 0; i < kShootTimesMax; ++i) s.ShootTimes[i] = (times != nullptr && i < count) ? times[i] : 0;
+  if (s.ShootSound > 0) {
+    sndStop(s.ShootSound);
+    gfxDeleteImage(s.ShootSound);
+  }
+  s.ShootSound = -1;
+  if (soundPath != nullptr && std::strcmp(soundPath, "null") != 0) {
+    s.ShootSound = sndLoad(soundPath, 3, -1);
+    if (s.ShootSound < 1) s.ShootSound = -1;
+  }
+  g.shared.StageHold = true;
+  if (s.ShootSound > 0) {
+    int v = sePlayVolume();
+    sndSetVolume(v, s.ShootSound);
+    debugPrint("SE音量を%dに合わせたよ\n", v);
+    sndPlay(s.ShootSound, kPlayOnce, 1);
+  }
+  s.EffectMode = kEffectShoot;
+}
+
+void bloodStart() {
+  GameState& g = game();
+  StageState& s = g.stage;
+  s.EffectMode = kEffectBlood;
+  s.BloodAlpha = 255;
+  s.FlashAlpha = 0;
+  s.FlashStep = 10;
+  g.shared.StageHold = true;
+}
+
+void timePassedStart(const char* nextBackground) {
+  GameState& g = game();
+  StageState& s = g.stage;
+  if (nextBackground == nullptr) nextBackground = "";
+  s.TimePassedActive = true;
+  // The argument names no picture when it is a prefix of "null" (the empty text included).
+  size_t n = std::strlen(nextBackground);
+  if (n <= 4 && std::strncmp(nextBackground, "null", n) == 0) {
+    std::strcpy(s.NextBackground, "null");
+  } else if (pathFits(nextBackground, sizeof s.NextBackground)) {
+    sjisCopyBounded(s.NextBackground, sizeof s.NextBackground, nextBackground);
+  } else {
+    std::strcpy(s.NextBackground, "null");
+  }
+  s.WipeIn = 0.0;
+  s.WipeOut = 0.0;
+  s.WipePhase = false;
+  const int w = g.shared.ScreenWidth;
+  const int h = g.shared.ScreenHeight;
+  int d = static_cast<int>(std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h));
+  int side = 2 * d + 20;
+  // One surface serves every wipe while the screen size stays; it is drawn again each start.
+  if (s.WipeSurface > 0 && s.WipeSurfaceSize != side) releaseImage(s.WipeSurface);
+  if (s.WipeSurface < 1) {
+    s.WipeSurface = gfxMakeScreen(side, side, 1);
+    if (s.WipeSurface < 1) s.WipeSurface = -1;
+    s.WipeSurfaceSize = s.WipeSurface > 0 ? side : 0;
+  }
+  if (s.WipeSurface > 0) {
+    gfxSetDrawTarget(s.WipeSurface);
+    gfxClearScreen();
+    gfxDrawCircle(d + 10, d + 10, d, colorOf(10, 10, 10), 1, 1);
+    gfxSetDrawTarget(kBackBuffer);
+  }
+  g.shared.StageHold = true;
+  if (s.EffectMode == kEffectNone) s.EffectMode = kEffectTimePassed;
+}
+
+static void drawShoot() {
+  GameState& g = game();
+  StageState& s = g.stage;
+  if (s.ShootWaiting) {
+    int idx = s.ShootCount >= 0 && s.ShootCount < kShootTimesMax ? s.ShootCount : 0;
+    if (sysNowMs() - s.ShootTimer >= s.ShootTimes[idx]) {
+      if (s.ShootSound > 0) sndPlay(s.ShootSound, kPlayOnce, 1);
+      s.ShootWaiting = false;
+    }
+    return;
+  }
+  s.FlashAlpha += s.FlashStep;
+  if (s.FlashAlpha >= 255) {
+    s.FlashAlpha = 255;
+    s.FlashStep = -std::abs(s.FlashStep);
+  } else if (s.FlashAlpha <= 0) {
+    if (s.ShootCount == 0) {
+      s.EffectMode = kEffectNone;
+      g.shared.StageHold = false;
+      debugPrint("射撃訓練終了\n");
+    } else {
+      s.FlashAlpha = 0;
+      s.FlashStep = std::abs(s.FlashStep);
+      s.ShootCount -= 1;
+      s.ShootTimer = sysNowMs();
+      s.ShootWaiting = true;
+    }
+  }
+  if (s.FlashAlpha > 0) {
+    gfxSetBlend(kBlendAlpha, s.FlashAlpha);
+    fillScreen(colorOf(255, 255, 255));
+  }
+  gfxSetBlend(kBlendNone, 0);
+}
+
+static void drawBlood() {
+  GameState& g = game();
+  StageState& s = g.stage;
+  s.FlashAlpha += s.FlashStep;
+  if (s.FlashAlpha >= 255) {
+    s.FlashAlpha = 255;
+    s.FlashStep = -std::abs(s.FlashStep);
+  }
+  if (s.FlashAlpha > 0) {
+    gfxSetBlend(kBlendAlpha, s.FlashAlpha);
+    fillScreen(colorOf(136, 0, 0));
+  }
+  gfxSetBlend(kBlendNone, 0);
+  if (s.FlashStep < 0) {
+    s.BloodAlpha -= 3;
+    if (s.BloodAlpha > 0) {
+      gfxSetBlend(kBlendAlpha, s.BloodAlpha);
+      drawOverScreen(s.BloodImage);
+    }
+    gfxSetBlend(kBlendNone, 0);
+    if (s.BloodAlpha <= 0) {
+      s.EffectMode = kEffectNone;
+      g.shared.StageHold = false;
+    }
+  }
+}
+
+static void drawTimePassed() {
+  GameState& g = game();
+  StageState& s = g.stage;
+  if (s.EffectMode == kEffectTimePassed && !s.TimePassedActive) s.EffectMode = kEffectNone;
+  if (!s.TimePassedActive) return;
+  if (!s.WipePhase) {
+    s.WipeIn += 1.0;
+    if (s.WipeIn >= 100.0) {
+      s.WipeIn = 100.0;
+      s.WipePhase = true;
+      if (std::strcmp(s.NextBackground, "null") != 0) {
+        stageRegisterImage(1, s.NextBackground);
+        stageShowImage(1, 1, 0, 0, 1);
+      }
+    }
+  } else {
+    s.WipeOut += 1.0;
+    if (s.WipeOut >= 100.0) {
+      s.WipeOut = 99.0;
+      s.TimePassedActive = false;
+      g.shared.StageHold = false;
+    }
+  }
+  if (s.WipeSurface > 0) {
+    gfxDrawCircleGauge(g.shared.ScreenWidth / 2, g.shared.ScreenHeight / 2, s.WipeIn,
+                       s.WipeSurface, s.WipeOut);
+  }
+}
+
+void effectsDraw() {
+  GameState& g = game();
+  StageState& s = g.stage;
+  gfxSetBlend(kBlendNone, 0);
+  if (s.EffectMode == kEffectPast || s.PastFilter) {
+    gfxSetBlend(kBlendAlpha, 85);
+    drawOverScreen(s.PastImage);
+    std::strcpy(s.AttackName, "null");
+  }
+  if (s.EffectMode == kEffectBlue || s.BlueFilter) {
+    gfxSetBlend(kBlendAlpha, 180);
+    drawOverScreen(s.BlueImage);
+    std::strcpy(s.AttackName, "null");
+  }
+  if (s.EffectMode == kEffectDash || s.DashLines) {
+    int32_t now = sysNowMs();
+    if (now - s.DashTime > 200) {
+      s.DashFrame = s.DashFrame == 0 ? 1 : 0;
+      s.DashTime = now;
+    }
+    drawOverScreen(s.DashImages[s.DashFrame == 0 ? 0 : 1]);
+  }
+  gfxSetBlend(kBlendNone, 0);
+  if (s.EffectMode == kEffectShoot) drawShoot();
+  if (s.EffectMode == kEffectBlood) drawBlood();
+  drawTimePassed();
+  if (usaActive() && g.msg.ViewIndex == 3) usaDraw();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Attack picture
+// ---------------------------------------------------------------------------------------------
+
+bool attackActive() { return game().stage.BackTransition != 1; }
+
+static void reloadCover() {
+  StageState& s = game().stage;
+  releaseImage(s.AttackCover);
+  s.AttackCover = gfxLoadImage("./back/black.jpg", 0);
+}
+
+void attackReset() {
+  StageState& s = game().stage;
+  s.AttackFrame = 0;
+  s.AttackStartMs = sysNowMs();
+  s.AttackFinishArmed = true;
+  reloadCover();
+  releaseImage(s.AttackImage);
+  s.AttackName[0] = '\0';
+  s.BackTransition = 1;
+}
+
+int attackStart(const char* path, int transition, int duration) {
+  GameState& g = game();
+  StageState& s = g.stage;
+  if (path == nullptr) path = "";
+  s.AttackFrame = 0;
+  s.AttackStartMs = sysNowMs();
+  s.AttackFinishArmed = true;
+  s.CoverX = 0.0;
+  s.CoverY = 0.0;
+  reloadCover();
+  std::strcpy(s.AttackName, "black");
+  releaseImage(s.AttackImage);
+  if (transition != 1) {
+    int frames = g.shared.FrameDelayMs != 0 ? (duration * 100) / g.shared.FrameDelayMs : duration * 100;
+    s.AttackFrames = frames >= 1 ? frames : 1;
+  }
+  int rc = 0;
+  if (pathFits(path, sizeof s.AttackName)) {
+    s.AttackImage = gfxLoadImage(path, 0);
+    if (s.AttackImage < 1) s.AttackImage = -1;
+    sjisCopyBounded(s.AttackName, sizeof s.AttackName, path);
+  } else {
+    rc = -1;
+  }
+  s.BackTransition = transition;
+  return rc;
+}
+
+void attackDraw() {
+  GameState& g = game();
+  StageState& s = g.stage;
+  const double w = 1920 * g.shared.ScaleX;
+  const double h = 1080 * g.shared.ScaleY;
+  switch (s.BackTransition) {
+    case 2:
+      if (s.CoverX < w) s.CoverX = -(w / s.AttackFrames) * s.AttackFrame;
+      break;
+    case 3:
+      if (s.CoverX < w) s.CoverX = (w / s.AttackFrames) * s.AttackFrame;
+      break;
+    case 4:
+      if (s.CoverY < h) s.CoverY = -(h / s.AttackFrames) * s.AttackFrame;
+      break;
+    case 5:
+      if (s.CoverY < h) s.CoverY = (h / s.AttackFrames) * s.AttackFrame;
+      break;
+    default:
+      break;
+  }
+  gfxSetBlend(kBlendNone, 0);
+  if (s.AttackImage > 0) {
+    gfxDrawImageStretched(0, 0, static_cast<int>(w), static_cast<int>(h), s.AttackImage, 0);
+  }
+  if (s.AttackCover > 0) {
+    gfxDrawImageStretched(static_cast<int>(s.CoverX), static_cast<int>(s.CoverY),
+                          static_cast<int>(w + s.CoverX), static_cast<int>(h + s.CoverY),
+                          s.AttackCover, 0);
+  }
+  s.AttackFrame += 1;
+  if (s.AttackFinishArmed && s.CoverX >= w) {
+    s.AttackFinishArmed = false;
+    debugPrint("\nwait time: %d finish time: %d\n", g.shared.FrameDelayMs,
+               sysNowMs() - s.AttackStartMs);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] CG picture layer
+// ---------------------------------------------------------------------------------------------
+
+static void clearLayer(CgLayer& layer) {
+  layer.alpha = 0;
+  layer.state = 0;
+  releaseImage(layer.image);
+  layer.name[0] = '\0';
+}
+
+void cgShow(const char* arg) {
+  StageState& s = game().stage;
+  if (arg == nullptr) arg = "";
+  CgLayer& current = s.CgLayers[s.CgIndex];
+  if (std::strcmp(arg, "stop") == 0) {
+    current.state = 2;
+    return;
+  }
+  if (std::strcmp(arg, "del") == 0) {
+    clearLayer(current);
+    return;
+  }
+  s.CgIndex = s.CgIndex == 0 ? 1 : 0;
+  CgLayer& next = s.CgLayers[s.CgIndex];
+  clearLayer(next);
+  next.alpha = 0;
+  next.state = 1;
+  if (current.alpha != 0) current.state = 2;
+  if (!pathFits(arg, sizeof next.name)) {
+    clearLayer(next);
+    return;
+  }
+  next.image = gfxLoadImage(arg, 0);
+  if (next.image < 1) {
+    next.image = -1;
+    clearLayer(next);
+    return;
+  }
+  sjisCopyBounded(next.name, sizeof next.name, arg);
+}
+
+bool cgLayerOn() { return game().stage.CgLayerOn; }
+
+void cgDraw() {
+  GameState& g = game();
+  StageState& s = g.stage;
+  const CgLayer& a = s.CgLayers[0];
+  const CgLayer& b = s.CgLayers[1];
+  if (a.state == 0 && a.alpha == 0 && b.state == 0 && b.alpha == 0) {
+    s.CgLayerOn = false;
+    return;
+  }
+  gfxSetBlend(kBlendNone, 0);
+  fillScreen(colorOf(0, 0, 0));
+  for (int k = 0; k < 2; ++k) {
+    CgLayer& layer = s.CgLayers[k == 0 ? s.CgIndex : 1 - s.CgIndex];
+    if (layer.state == 0 && layer.alpha == 0) continue;
+    if (layer.state == 1) {
+      layer.alpha += 5;
+      if (layer.alpha > 255) {
+        layer.alpha = 255;
+        layer.state = 0;
+      }
+    } else if (layer.state == 2 && layer.alpha > 0) {
+      layer.alpha -= 5;
+    }
+    // A layer that has faded out completely is released and becomes idle.
+    if (layer.state == 2 && layer.alpha <= 0) {
+      clearLayer(layer);
+      continue;
+    }
+    if (layer.alpha != 0) {
+      gfxSetBlend(kBlendAlpha, layer.alpha);
+      gfxSetBrightness(layer.alpha, layer.alpha, layer.alpha);
+      drawOverScreen(layer.image);
+    }
+  }
+}
+
+void cgClear() {
+  StageState& s = game().stage;
+  clearLayer(s.CgLayers[0]);
+  clearLayer(s.CgLayers[1]);
+  s.CgIndex = 0;
+  s.CgLayerOn = false;
+}

@@ -1,15 +1,37 @@
-// Backgrounds, filters and screen effects, the attack picture and the CG picture layer.
+// Backgrounds, filters and screen effects (past and blue filters, speed lines, shoot flashes,
+// blood, the clock wipe), the attack picture with its sliding cover and the CG picture layer.
 #pragma once
 
-// The one-time load of the effect pictures (start-up, once).
+// The one-time load of the effect pictures; the first call also empties graph nodes 1..20.
 void effectsInitOnce();
+
 // True while a background transition (the attack picture) runs.
 bool attackActive();
+// Starts the attack picture path with transition 1..5 and duration in tenths of a second.
+// Returns 0, -1 when the path does not fit AttackName (the cover then slides off an empty picture).
+int attackStart(const char* path, int transition, int duration);
+// Ends the attack picture: BackTransition 1, the picture released, the cover reloaded.
+void attackReset();
 void attackDraw();
-// True when effectsDraw has something to draw (an effect or the overlay).
+
+// True when effectsDraw has something to draw (an effect, a filter, the lines or the overlay).
 bool effectsActive();
 void effectsDraw();
-// The CG picture layer.
+
+// Starts the shoot sequence: count + 1 flashes (count 0..10), the waits in ms before the later
+// flashes in times (times[count - 1] first), the shot sound (or "null"). Sets StageHold.
+void shootStart(int count, const int* times, const char* soundPath);
+// Starts the blood splash. Sets StageHold.
+void bloodStart();
+// Starts the clock wipe; nextBackground (or "null") becomes the background halfway. Sets StageHold.
+void timePassedStart(const char* nextBackground);
+// Speed lines on (EffectMode 6) and off (EffectMode 0).
+void dashLinesOn();
+void dashLinesOff();
+
+// The CG picture layer: "stop" fades the current picture out, "del" clears it at once, any other
+// text is a picture path that cross-fades in. The caller switches the layer on (CgLayerOn).
+void cgShow(const char* arg);
 bool cgLayerOn();
 void cgDraw();
 // Both layers lose their images and file names, positions 0, layer off.

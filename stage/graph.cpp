@@ -1,6 +1,444 @@
-// Placeholder bodies until the stage lands.
+// The image registry and the twenty stage slots: registration, showing, the per-frame slot
+// animations (fades, quake, slide, blur, fall, zoom, blink), all-delete and the stage reset.
+//
+// [SECTION] Helpers
+// [SECTION] Registry
+// [SECTION] Slots
+// [SECTION] Per-frame animation and drawing
+// [SECTION] Stage reset
 #include "stage/graph.h"
 
-void stageDrawViews() {}
-void stageResetAll() {}
-void stageClearCharacterTable() {}
+#include <cstring>
+
+#include "app/game_state.h"
+#include "script/sjis.h"
+#include "stage/backlog.h"
+#include "stage/effects.h"
+#include "stage/message_window.h"
+#include "stage/sound.h"
+#include "usa/usa.h"
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Helpers
+// ---------------------------------------------------------------------------------------------
+
+static bool validId(int id) { return id >= 1 && id <= 20; }
+
+// A slot that still shows a released image draws nothing: forget the handle in every slot.
+static void forgetImageInSlots(ImageHandle image) {
+  if (image < 1) return;
+  StageState& s = game().stage;
+  for (int v = 1; v <= 20; ++v) {
+    if (s.GraphViews[v].image == image) s.GraphViews[v].image = 0;
+  }
+}
+
+// Releases a registry entry's image and frees the entry.
+static void clearNode(GraphNode& node) {
+  if (node.image > 0) {
+    forgetImageInSlots(node.image);
+    gfxDeleteImage(node.image);
+  }
+  node.image = 0;
+  node.graphName[0] = '\0';
+  node.nodeId = 0;
+}
+
+static void freeSlot(int slot) { game().stage.GraphViews[slot] = GraphView{}; }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Registry
+// ---------------------------------------------------------------------------------------------
+
+int stageRegisterImage(int imageId, const char* path) {
+  GameState& g = game();
+  if (path == nullptr) path = "";
+  if (!validId(imageId)) {
+    debugPrint("画像ID %d は1から20までじゃないから登録しないよ\n", imageId);
+    return -1;
+  }
+  GraphNode& node = g.stage.GraphNodes[imageId];
+  clearNode(node);
+  if (std::strlen(path) >= sizeof node.graphName) {
+    debugPrint("ファイル名が長すぎて読み込めないよ(%d バイトまで): %s\n",
+               static_cast<int>(sizeof node.graphName) - 1, path);
+    debugPrint("ごめんね、画像読み込みに失敗したみたいだ(id %d)\n", imageId);
+    return -1;
+  }
+  node.image = gfxLoadImage(path, 0);
+  sjisCopyBounded(node.graphName, sizeof node.graphName, path);
+  debugPrint("id は%d、ファイル名は%sでいいかな？\n", imageId, path);
+  if (node.image < 1) {
+    debugPrint("ごめんね、画像読み込みに失敗したみたいだ(id %d)\n", imageId);
+    node.nodeId = 0;
+    node.image = 0;
+    node.graphName[0] = '\0';
+    return -1;
+  }
+  node.nodeId = imageId;
+  debugPrint("セットしたIDは %d だよ\n", imageId);
+  return 0;
+}
+
+void stageUnregisterImage(int imageId) {
+  GameState& g = game();
+  if (validId(imageId)) {
+    for (int i = 1; i <= 20; ++i) {
+      GraphNode& node = g.stage.GraphNodes[i];
+      if (node.nodeId != imageId) continue;
+      debugPrint("ID %d のキャラ %s は控え室からも退場したよ\n", imageId, node.graphName);
+      clearNode(node);
+      return;
+    }
+  }
+  debugPrint("もしかすると控室からの完全退場に失敗したかもしれない\n");
+}
+
+const char* stageImagePath(int imageId) {
+  if (!validId(imageId)) return "";
+  const GraphNode& node = game().stage.GraphNodes[imageId];
+  return node.nodeId == imageId ? node.graphName : "";
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Slots
+// ---------------------------------------------------------------------------------------------
+
+int stageShowImage(int imageId, int slot, int x, int y, int fadeType) {
+  GameState& g = game();
+  StageState& s = g.stage;
+  if (!validId(slot)) {
+    debugPrint("スロット %d は1から20までじゃないから表示しないよ\n", slot);
+    return -1;
+  }
+  const GraphNode* node = nullptr;
+  if (validId(imageId)) {
+    if (s.GraphNodes[imageId].nodeId == imageId) {
+      node = &s.GraphNodes[imageId];
+    } else {
+      for (int i = 1; i <= 20; ++i) {
+        if (s.GraphNodes[i].nodeId == imageId) {
+          node = &s.GraphNodes[i];
+          break;
+        }
+      }
+    }
+  }
+  if (node == nullptr || node->image < 1) {
+    debugPrint("ID: %d の画像は登録されていないみたいだ\n", imageId);
+    return -1;
+  }
+  GraphView& v = s.GraphViews[slot];
+  v.x = x;
+  v.y = y;
+  v.image = node->image;
+  v.slot = slot;
+  int w = 0, h = 0;
+  gfxImageSize(node->image, &w, &h);
+  v.width = w;
+  v.height = h;
+  v.bright = 0;
+  if (fadeType == 1) {
+    v.mode = kViewFadeIn;
+  } else if (fadeType == 2) {
+    v.mode = kViewQuickFadeIn;
+  } else if (fadeType == 3) {
+    v.mode = kViewOutOfFocus;
+  }
+  s.orgx[slot] = x;
+  v.nodeId = imageId;
+  debugPrint("%d に登録した画像のVIDは%d, サイズは%d %dだよ\n", slot - 1, slot, w, h);
+  return 0;
+}
+
+void stageClearAllSlots() {
+  StageState& s = game().stage;
+  for (int v = 1; v <= 20; ++v) freeSlot(v);
+  s.StageCharaCount = 0;
+}
+
+void stageClearCharacterTable() { stageClearAllSlots(); }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Per-frame animation and drawing
+// ---------------------------------------------------------------------------------------------
+
+static void fullScreenClip() {
+  const SharedState& sh = game().shared;
+  gfxSetClipRect(0, 0, sh.ScreenWidth, sh.ScreenHeight);
+}
+
+static void quakeStep(int slot) {
+  GameState& g = game();
+  StageState& s = g.stage;
+  GraphView& v = s.GraphViews[slot];
+  v.bright = 255;
+  if (s.QuakeCount >= s.QuakeLimit) {
+    v.x = s.orgx[slot];
+    v.mode = kViewIdle;
+    s.QuakeCount = 0;
+    g.shared.StageHold = false;
+    return;
+  }
+  int reach = static_cast<int>(80 * g.shared.ScaleX);
+  if (v.x > s.orgx[slot] + reach) {
+    s.QuakeCount += 1;
+    debugPrint("今%d回目+だよ\n", s.QuakeCount);
+    s.QuakeStep = -s.QuakeStep;
+  } else if (v.x < s.orgx[slot] - reach) {
+    s.QuakeCount += 1;
+    debugPrint("今%d回目-だよ\n", s.QuakeCount);
+    s.QuakeStep = -s.QuakeStep;
+  }
+  v.x += s.QuakeStep;
+  debugPrint("今%d回目の振動で座標は%dだよ\n", s.QuakeCount, v.x);
+}
+
+// The fall's sound is loaded the first time a fall ends and kept for the run.
+static void playFallSound() {
+  StageState& s = game().stage;
+  if (s.FallSe < 1) s.FallSe = sndLoad("./se/ねちょ.mp3", 3, -1);
+  if (s.FallSe > 0) sndPlay(s.FallSe, kPlayOnce, 1);
+}
+
+static void fallStep(int slot) {
+  GameState& g = game();
+  StageState& s = g.stage;
+  GraphView& v = s.GraphViews[slot];
+  g.shared.StageHold = true;
+  int screenH = g.shared.ScreenHeight;
+  int framesPerScreen = g.shared.FrameDelayMs != 0 ? 150 / g.shared.FrameDelayMs : 15;
+  if (framesPerScreen < 1) framesPerScreen = 1;
+  s.FallStep = static_cast<double>(screenH) / framesPerScreen;
+  s.FallFrame += 1;
+  v.bright = 255;
+  double drop = s.FallFrame * s.FallStep;
+  if (drop <= v.height + screenH) {
+    v.y = static_cast<int>(drop);
+    return;
+  }
+  // The fall ends: the picture is gone, the background quakes and its quake releases the hold.
+  s.QuakeLimit = 3;
+  stageUnregisterImage(v.nodeId);
+  v.image = 0;
+  v.mode = kViewIdle;
+  playFallSound();
+  GraphView& back = s.GraphViews[1];
+  if (back.slot != 0) {
+    back.mode = kViewQuake;
+  } else {
+    g.shared.StageHold = false;
+  }
+  s.FallFrame = 0;
+}
+
+static void blinkStep() {
+  GameState& g = game();
+  StageState& s = g.stage;
+  GraphView& v = s.GraphViews[1];
+  s.BlinkLid = static_cast<int>(s.BlinkLid + s.BlinkSpeed);
+  bool turn = false;
+  if (s.BlinkLid <= 1) {
+    s.BlinkLid = 0;
+    turn = true;
+  } else if (s.BlinkLid >= 539) {
+    s.BlinkLid = 540;
+    turn = true;
+  }
+  if (turn) {
+    s.BlinkSpeed = -s.BlinkSpeed;
+    if (s.BlinkCount >= 1) {
+      s.BlinkCount -= 1;
+      debugPrint("残り瞬き回数は%d回だよ\n", s.BlinkCount);
+    } else {
+      v.mode = kViewIdle;
+      fullScreenClip();
+      debugPrint("瞬き終わり！\n");
+      g.shared.StageHold = false;
+    }
+  }
+  if (v.mode == kViewBlink) {
+    int lid = static_cast<int>(s.BlinkLid * g.shared.ScaleY);
+    gfxSetClipRect(0, lid, g.shared.ScreenWidth, g.shared.ScreenHeight - lid);
+  }
+}
+
+// Runs one step of the slot's mode. Returns false when the slot was freed.
+static bool runMode(int slot) {
+  GameState& g = game();
+  StageState& s = g.stage;
+  GraphView& v = s.GraphViews[slot];
+  switch (v.mode) {
+    case kViewFadeIn:
+      v.bright += 10;
+      if (v.bright > 255) {
+        v.bright = 255;
+        v.mode = kViewIdle;
+      }
+      break;
+    case kViewFadeOut:
+      if (slot == 1) {
+        v.bright = 0;
+      } else {
+        v.bright -= 10;
+      }
+      if (v.bright <= 0) {
+        freeSlot(slot);
+        return false;
+      }
+      break;
+    case kViewQuake:
+      quakeStep(slot);
+      break;
+    case kViewSlide:
+      v.bright = 255;
+      if (v.x > 500) {
+        v.x -= 20;
+      } else if (v.x < 140) {
+        v.x += 20;
+      } else {
+        v.mode = kViewIdle;
+      }
+      break;
+    case kViewQuickFadeIn:
+      v.bright += 60;
+      if (v.bright > 255) {
+        v.bright = 255;
+        v.mode = kViewIdle;
+      }
+      break;
+    case kViewOutOfFocus:
+      if (v.image > 0) gfxFilter(v.image, v.image, 1, 16, 1000);
+      v.mode = kViewFadeIn;
+      break;
+    case kViewFall:
+      fallStep(slot);
+      break;
+    case kViewFadeOutRelease:
+      v.bright -= 10;
+      if (v.bright <= 0) {
+        stageUnregisterImage(v.nodeId);
+        freeSlot(slot);
+        return false;
+      }
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+static void drawSlot(int slot) {
+  GameState& g = game();
+  StageState& s = g.stage;
+  GraphView& v = s.GraphViews[slot];
+  const double sx = g.shared.ScaleX;
+  const double sy = g.shared.ScaleY;
+  if (slot >= 2) {
+    if (v.image < 1) return;
+    gfxDrawImageStretched(static_cast<int>(v.x * sx), static_cast<int>(v.y * sx),
+                          static_cast<int>((v.x + v.width) * sx),
+                          static_cast<int>((v.y + v.height) * sx), v.image, 1);
+    return;
+  }
+  if (v.mode == kViewZoom) {
+    int z = s.ZoomDivisor > 0 ? s.ZoomDivisor : 1;
+    if (v.image < 1) return;
+    gfxDrawImageStretched(static_cast<int>(v.x - (v.width / z) * sx),
+                          static_cast<int>(v.y - (v.height / z) * sx),
+                          static_cast<int>(v.x + (1920 / z + 1920) * sx),
+                          static_cast<int>(v.y + (1080 / z + 1080) * sy), v.image, 1);
+    return;
+  }
+  if (v.mode == kViewBlink) blinkStep();
+  if (v.image < 1) return;
+  gfxDrawImageStretched(v.x, v.y, static_cast<int>(v.x + 1920 * sx),
+                        static_cast<int>(v.y + 1080 * sy), v.image, 1);
+}
+
+// All-delete of one slot (3..20): its registry entry among 3..20 is cleared, the slot freed.
+static void allDeleteSlot(int slot) {
+  StageState& s = game().stage;
+  s.StageCharaCount = 0;
+  ImageHandle image = s.GraphViews[slot].image;
+  if (image > 0) {
+    for (int i = 3; i <= 20; ++i) {
+      if (s.GraphNodes[i].image == image) {
+        clearNode(s.GraphNodes[i]);
+        break;
+      }
+    }
+  }
+  freeSlot(slot);
+}
+
+void stageDrawViews() {
+  GameState& g = game();
+  StageState& s = g.stage;
+  for (int slot = 1; slot <= 20; ++slot) {
+    if (s.GraphViews[slot].slot == 0) continue;
+    if (s.AllDeleteRequest && slot >= 3) {
+      allDeleteSlot(slot);
+      continue;
+    }
+    if (!runMode(slot)) continue;
+    GraphView& v = s.GraphViews[slot];
+    int b = v.bright;
+    if (g.shared.SceneId == 2) b /= 2;
+    gfxSetBrightness(b, b, b);
+    gfxSetBlend(kBlendAlpha, v.bright);
+    if (v.slot != 0) drawSlot(slot);
+  }
+  gfxSetBrightness(255, 255, 255);
+  gfxSetBlend(kBlendNone, 0);
+  if (s.GraphViews[1].slot != 0 && s.GraphViews[1].mode == kViewBlink) fullScreenClip();
+  if (s.AllDeleteRequest) {
+    debugPrint("全消し解除！・・・どう、かな？\n");
+    s.AllDeleteRequest = false;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Stage reset
+// ---------------------------------------------------------------------------------------------
+
+void stageResetAll() {
+  GameState& g = game();
+  SharedState& sh = g.shared;
+  StageState& s = g.stage;
+
+  sh.InputLock = !sh.InputLock;
+  sh.PrevSceneId = sh.SceneId;
+  sh.SceneId = 0;
+
+  effectsInitOnce();
+
+  for (int v = 1; v <= 20; ++v) freeSlot(v);
+  s.EffectMode = kEffectNone;
+  s.PastFilter = false;
+  s.BlueFilter = false;
+  dashLinesOff();
+  s.TimePassedActive = false;
+  s.StageCharaCount = 0;
+  sh.SkipMode = false;
+
+  messageWindowInit();
+  sh.AutoMode = false;
+  g.msg.WindowHidden = false;
+  sh.StageHold = false;
+  g.msg.CenterText = false;
+  g.msg.BlackText = false;
+  s.BackTransition = 1;
+
+  if (!backlogEmpty()) backlogClear();
+  bgmStop();
+
+  if (mouseOutsideTopLeftZone() && !sh.StageHold) sh.AwaitClick = 0;
+
+  cgClear();
+  usaReset();
+  sh.SceneId = 0;
+  messageSetView(0);
+  gfxSetBlend(kBlendNone, 0);
+  gfxSetBrightness(255, 255, 255);
+}

@@ -1,9 +1,26 @@
-// The stage: the image registry (graph nodes) and the twenty stage slots (graph views).
+// The stage: the image registry (graph nodes, ids 1..20) and the twenty stage slots (graph views,
+// slots 1..20; slot 1 is the background), each running its animation once per frame.
 #pragma once
+
+// Registers the picture at path under imageId (1..20): the entry's previous image is released,
+// the picture loaded and the path kept. 0 ok; -1 when the id is out of range, the path does not
+// fit graphName or the picture cannot be loaded (the entry is then free).
+int stageRegisterImage(int imageId, const char* path);
+// Releases the registry entry whose nodeId is imageId and frees it; prints a line when none is.
+void stageUnregisterImage(int imageId);
+// Shows registered image imageId in slot (1..20) at x, y with fadeType 1 fade in, 2 quick fade in,
+// 3 out of focus, any other value keeping the slot's mode; bright starts at 0. 0 ok; -1 when the
+// image is not registered or the slot is out of range (the slot is then left as it was).
+int stageShowImage(int imageId, int slot, int x, int y, int fadeType);
+// Frees all twenty slots (the background included) and sets StageCharaCount 0.
+void stageClearAllSlots();
+// The path registered under imageId ("" for a free entry or an id out of range).
+const char* stageImagePath(int imageId);
 
 // Draws slots 1..20 and advances their animations one step.
 void stageDrawViews();
-// Puts the whole stage back to its start: slots, registry, effects, CG layer, overlay, holds.
+// Leaves the script for the title: slots, effects, CG layer, overlay, holds and music back to
+// their start; SceneId 0.
 void stageResetAll();
 // Clears the table of character slots and StageCharaCount (start-up, once).
 void stageClearCharacterTable();

@@ -1,9 +1,41 @@
-// Music (one track with fade-out) and the ring of ten sound effects, with the volume rule.
+// Music (one track with fade-out) and the ring of ten sound effects, with the volume rule:
+// a track plays at int(main_vol x 0.1 x BgmVolume), an effect at int(main_vol x 0.1 x SeVolume).
 #pragma once
 
-// One step of a running music fade-out (each frame of the script scene).
+// BgmVolume from a level 0..10, applied to the playing track.
+void setBgmLevel(int level);
+// SeVolume from a level 0..10, applied to the ten effects.
+void setSeLevel(int level);
+// Applies a main level 0..10 to the track and the ten effects (the caller stores main_vol).
+void setMainLevel(int level);
+// The music volume (0-255 from dgm_vol) and the effect volume (from se_vol).
+int bgmVolume();
+int seVolume();
+// The volume a track (or an effect) plays at under the current main level.
+int bgmPlayVolume();
+int sePlayVolume();
+
+// Plays path as the music track, looping unless mode is "noLoop" (mode may be nullptr); the
+// previous track is released and a running fade cancelled. 0 ok, -1 when the path does not fit
+// BgmName or the file cannot be loaded.
+int bgmPlay(const char* path, const char* mode);
+// Starts the fade-out; the frame loop's bgmFadeFrame runs it and releases the track at its end.
+void bgmFadeOut();
+// One step of a running fade-out (each frame of the script scene).
 void bgmFadeFrame();
+// Stops the track (it stays loaded).
+void bgmStop();
+// Stops and releases the track; BgmName "NULL".
+void bgmRelease();
+
+// Loads path into the next ring position (releasing what it held) and plays it once unless
+// skipping. Returns the ring position used, -1 when the sound did not load.
+int sePlayNew(const char* path);
+// Plays ring position n (0..9) once from the top unless skipping.
+void sePlay(int n);
+// Stops and releases ring position n if it holds a sound.
+void seRelease(int n);
+// Stops and releases all ten effects.
+void seStopAll();
 // Releases the ten sound-effect handles.
 void seReleaseAll();
-// The music volume in force, 0-255.
-int bgmVolume();

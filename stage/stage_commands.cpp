@@ -1,29 +1,422 @@
-// Placeholder handlers until the staging commands land: each prints the script-error line.
+// Handlers of the staging commands: characters, backgrounds, background effects, screen effects,
+// sound and the window variant. Each runs in one call; the stage runs the animations per frame.
+// Slot and image numbers outside 1..20, ring positions outside 0..9 and window views outside 1..4
+// are ignored with a diagnostic line.
 #include "stage/stage_commands.h"
 
-#include "script/commands.h"
+#include <cstdlib>
+#include <cstring>
 
-int cmdChara(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdCharaload(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdChangeface(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdHide(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdDelchara(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdAlldel(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdMove(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdFall(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdBack(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdQuake(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdPintout(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdZoom(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdBlink(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdFilter(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdAttack(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdBlood(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdShoot(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdTimePassed(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdRun(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdSeload(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdSeplay(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdSestop(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdBgm(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdChView(ScriptCursor& c) { return scriptErrorLine(c); }
+#include "app/game_state.h"
+#include "script/commands.h"
+#include "stage/effects.h"
+#include "stage/graph.h"
+#include "stage/message_window.h"
+#include "stage/sound.h"
+
+namespace {
+
+// A number field: leading blanks, optional sign, digits up to the first other character; 0 when
+// there are none. Values beyond int are pinned to its range.
+int fieldInt(int i) {
+  long v = std::strtol(scriptField(i), nullptr, 10);
+  if (v > 2147483647L) v = 2147483647L;
+  if (v < -2147483647L - 1) v = -2147483647L - 1;
+  return static_cast<int>(v);
+}
+
+bool fieldGiven(int i) { return scriptField(i)[0] != '\0'; }
+
+bool fieldIs(int i, const char* text) { return std::strcmp(scriptField(i), text) == 0; }
+
+// The last non-empty field (fields are contiguous after the split).
+const char* lastField() {
+  int n = scriptFieldCount();
+  return n > 0 ? scriptField(n - 1) : "";
+}
+
+// Prints the out-of-range line and returns false for a value outside lo..hi.
+bool inRange(ScriptCursor& c, int value, int lo, int hi) {
+  if (value >= lo && value <= hi) return true;
+  debugPrint("%d行目 %s: %d は範囲外だから無視するね\n", c.lineIndex + 1, scriptField(0), value);
+  return false;
+}
+
+GraphView& view(int slot) { return game().stage.GraphViews[slot]; }
+
+bool occupied(int slot) { return slot >= 1 && slot <= 20 && view(slot).slot != 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Characters and pictures
+// ---------------------------------------------------------------------------------------------
+
+int cmdChara(ScriptCursor& c) {
+  GameState& g = game();
+  int x = fieldInt(1), y = fieldInt(2), id = fieldInt(3), slot = fieldInt(4);
+  const char* file = scriptField(5);
+  if (!inRange(c, id, 1, 20) || !inRange(c, slot, 1, 20)) return 0;
+  if (std::strcmp(file, "bstop") == 0) bgmRelease();
+  debugPrint("立ち絵: %s を座標(%d,%d)に表示するよ\n", file, x, y);
+  stageRegisterImage(id, file);
+  stageShowImage(id, slot, x, y, 1);
+  g.stage.StageCharaCount += 1;
+  return 0;
+}
+
+int cmdCharaload(ScriptCursor& c) {
+  int id = fieldInt(1), slot = fieldInt(2);
+  if (!inRange(c, id, 1, 20) || !inRange(c, slot, 1, 20)) return 0;
+  stageShowImage(id, slot, fieldInt(3), fieldInt(4), 1);
+  game().stage.StageCharaCount += 1;
+  return 0;
+}
+
+int cmdChangeface(ScriptCursor& c) {
+  StageState& s = game().stage;
+  int slot = fieldInt(1), newId = fieldInt(2);
+  const char* file = scriptField(3);
+  if (!inRange(c, slot, 1, 20) || !inRange(c, newId, 1, 20)) return 0;
+  debugPrint("表情変化をしてみようか\n");
+  int x = 0, y = 0;
+  if (slot >= 3 && occupied(slot)) {
+    x = view(slot).x;
+    y = view(slot).y;
+    debugPrint("表情変化前に指定したグラフィック%dが見つかったよ\n", slot);
+    view(slot).mode = kViewFadeOutRelease;
+  }
+  int found = 0;
+  for (int i = 3; i <= 20; ++i) {
+    if (s.GraphNodes[i].nodeId != 0 && std::strcmp(s.GraphNodes[i].graphName, file) == 0) {
+      found = i;
+      break;
+    }
+  }
+  if (found != 0) {
+    debugPrint("既に登録済みの画像みたいだね\n");
+    debugPrint("登録済みの画像だったみたいだね\n");
+    stageShowImage(s.GraphNodes[found].nodeId, newId, x, y, 2);
+  } else {
+    debugPrint("未登録の画像だったみたいだね\n");
+    stageRegisterImage(newId, file);
+    stageShowImage(newId, newId, x, y, 2);
+  }
+  return 0;
+}
+
+int cmdHide(ScriptCursor& c) {
+  int slot = fieldInt(1);
+  if (!inRange(c, slot, 1, 20)) return 0;
+  debugPrint("ID %d のキャラを退場させるね\n", slot);
+  if (occupied(slot)) view(slot).mode = kViewFadeOut;
+  game().stage.StageCharaCount -= 1;
+  return 0;
+}
+
+int cmdDelchara(ScriptCursor& c) {
+  int slot = fieldInt(1);
+  if (!inRange(c, slot, 1, 20)) return 0;
+  int id = -1;
+  if (occupied(slot)) {
+    view(slot).mode = kViewFadeOut;
+    id = view(slot).nodeId;
+  } else {
+    debugPrint("%d行目　もしかすると%dの完全削除に失敗しているかもしれない\n", c.lineIndex + 1, slot);
+  }
+  game().stage.StageCharaCount -= 1;
+  stageUnregisterImage(id);
+  return 0;
+}
+
+int cmdAlldel(ScriptCursor&) {
+  debugPrint("キャラを全員退場させるね\n");
+  game().stage.AllDeleteRequest = true;
+  return 0;
+}
+
+int cmdMove(ScriptCursor& c) {
+  int slot = fieldInt(1);
+  if (!inRange(c, slot, 1, 20)) return 0;
+  debugPrint("探すのは%dだね？\n", slot);
+  if (occupied(slot)) {
+    view(slot).mode = kViewSlide;
+    debugPrint("見つけた！\n");
+  }
+  return 0;
+}
+
+int cmdFall(ScriptCursor& c) {
+  GameState& g = game();
+  if (!fieldGiven(1)) {
+    debugPrint("落下指定が失敗したみたいだね\n");
+    return 0;
+  }
+  int slot = fieldInt(1);
+  if (!inRange(c, slot, 1, 20)) return 0;
+  if (occupied(slot)) view(slot).mode = kViewFall;
+  g.shared.AwaitClick = 1;
+  debugPrint("%d が落下するみたいだね。大丈夫かな...？\n", slot);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Background
+// ---------------------------------------------------------------------------------------------
+
+// Stops and releases ring position n when its effect is playing.
+static void releaseIfPlaying(int n) {
+  SoundHandle h = game().sound.SeSlots[n];
+  if (h > 0 && sndIsPlaying(h) == 1) seRelease(n);
+}
+
+int cmdBack(ScriptCursor&) {
+  GameState& g = game();
+  StageState& s = g.stage;
+  const char* file = scriptField(1);
+
+  if (s.BackTransition != 1) attackReset();
+
+  if (fieldGiven(2)) {
+    const char* option = lastField();
+    if (std::strcmp(option, "now") == 0) {
+      if (s.EffectMode == kEffectPast) {
+        s.PastFilter = false;
+        s.EffectMode = kEffectNone;
+      }
+    } else if (std::strcmp(option, "past") == 0) {
+      s.PastFilter = true;
+      s.EffectMode = kEffectPast;
+    } else if (std::strcmp(option, "blue") == 0) {
+      s.BlueFilter = true;
+      if (s.EffectMode == kEffectNone) s.EffectMode = kEffectBlue;
+    }
+  } else if (s.StageCharaCount != 0) {
+    debugPrint("%d人･･････誰かいるみたいだね、退場してもらおうか\n", s.StageCharaCount);
+    stageClearAllSlots();
+  }
+
+  bool picture = fieldGiven(1) && std::strcmp(file, "null") != 0 &&
+                 std::strcmp(file, "NULL") != 0 && std::strcmp(file, "黒") != 0;
+  if (picture) {
+    stageRegisterImage(1, file);
+  } else {
+    g.script.SavedBackground[0] = '\0';
+    debugPrint("背景黒くしていいんだよね？\n");
+    if (occupied(1)) view(1).mode = kViewFadeOut;
+  }
+
+  if (g.sound.SeNext == 1) {
+    releaseIfPlaying(0);
+  } else if (g.sound.SeNext >= 2) {
+    releaseIfPlaying(9);
+  }
+
+  if (picture) stageShowImage(1, 1, 0, 0, fieldIs(2, "pout") ? 3 : 1);
+
+  bool stopMusic = fieldIs(2, "bstop") || (fieldIs(2, "pout") && fieldIs(3, "bstop"));
+  if (stopMusic && g.sound.BgmHandle > 0 && sndIsPlaying(g.sound.BgmHandle) == 1) bgmRelease();
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Background effects
+// ---------------------------------------------------------------------------------------------
+
+int cmdQuake(ScriptCursor&) {
+  StageState& s = game().stage;
+  if (fieldIs(1, "s")) {
+    s.QuakeLimit = 2;
+    debugPrint("揺れは小さくて大丈夫？\n");
+  } else if (fieldIs(1, "l")) {
+    s.QuakeLimit = 6;
+    debugPrint("揺れは大きくてもいいのかな･･･？\n");
+  } else {
+    s.QuakeLimit = 6;
+    debugPrint("指定されてないみたいだけど大丈夫？\n");
+  }
+  if (occupied(1)) view(1).mode = kViewQuake;
+  debugPrint("背景を揺らすよ、上手くいくかな\n");
+  return 0;
+}
+
+int cmdPintout(ScriptCursor&) {
+  if (occupied(1)) view(1).mode = kViewOutOfFocus;
+  return 0;
+}
+
+int cmdZoom(ScriptCursor& c) {
+  StageState& s = game().stage;
+  if (fieldInt(1) == 11) {
+    int z = fieldInt(2);
+    if (z <= 0) {
+      debugPrint("%d行目 ズームの倍率 %d はおかしいから無視するね\n", c.lineIndex + 1, z);
+      return 0;
+    }
+    s.ZoomDivisor = z;
+    if (occupied(1)) view(1).mode = kViewZoom;
+  } else {
+    if (occupied(1)) view(1).mode = kViewIdle;
+    s.ZoomDivisor = 1;
+  }
+  return 0;
+}
+
+int cmdBlink(ScriptCursor& c) {
+  GameState& g = game();
+  StageState& s = g.stage;
+  int count = fieldInt(1), frames = fieldInt(2);
+  if (frames <= 0) {
+    debugPrint("%d行目 瞬きのフレーム数 %d はおかしいから無視するね\n", c.lineIndex + 1, frames);
+    return 0;
+  }
+  // Beyond 540 frames the lid would not move: the slowest moving speed is used instead.
+  if (frames > 540) frames = 540;
+  int speed = (540 / frames) * 100;
+  if (g.shared.FrameDelayMs != 0) speed /= g.shared.FrameDelayMs;
+  if (speed < 1) speed = 1;
+  if (!occupied(1)) return 0;  // no background: nothing blinks and nothing holds the script
+  view(1).bright = 255;
+  s.BlinkSpeed = speed;
+  s.BlinkCount = count;
+  view(1).mode = kViewBlink;
+  if (fieldIs(3, "true")) g.shared.StageHold = true;
+  return 0;
+}
+
+int cmdFilter(ScriptCursor&) {
+  StageState& s = game().stage;
+  if (!fieldGiven(1)) {
+    debugPrint("フィルター指定間違っていないかな？\n");
+  } else if (fieldIs(1, "past")) {
+    s.PastFilter = true;
+    s.EffectMode = kEffectPast;
+    debugPrint("振り返ってみよう\n");
+  } else if (fieldIs(1, "blue")) {
+    s.EffectMode = kEffectBlue;
+    s.BlueFilter = true;
+    debugPrint("鬱だ、シズメヨウ\n");
+  } else if (fieldIs(1, "UnBlue")) {
+    if (s.BlueFilter) {
+      s.BlueFilter = false;
+      s.EffectMode = kEffectNone;
+    }
+    debugPrint("もう欝々とした雰囲気はごめんだね\n");
+  } else if (fieldIs(1, "normal")) {
+    s.EffectMode = kEffectNone;
+    s.PastFilter = false;
+    debugPrint("現在かな\n");
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen effects
+// ---------------------------------------------------------------------------------------------
+
+int cmdAttack(ScriptCursor&) {
+  debugPrint("攻撃エフェクト上手くいくかな？\n");
+  if (!fieldGiven(1)) {
+    attackReset();
+    return 0;
+  }
+  attackStart(scriptField(1), fieldInt(2), fieldInt(3));
+  if (fieldGiven(4)) sePlayNew(scriptField(4));
+  return 0;
+}
+
+int cmdBlood(ScriptCursor&) {
+  bloodStart();
+  debugPrint("あはは、綺麗だね\n");
+  return 0;
+}
+
+// Splits text at '$' (runs count as one, ends ignored) into at most max parts of numbers.
+static int splitTimes(const char* text, int* out, int max) {
+  int n = 0;
+  const char* p = text;
+  while (*p != '\0' && n < max) {
+    while (*p == '$') ++p;
+    if (*p == '\0') break;
+    out[n++] = static_cast<int>(std::strtol(p, nullptr, 10));
+    while (*p != '\0' && *p != '$') ++p;
+  }
+  return n;
+}
+
+int cmdShoot(ScriptCursor&) {
+  int count = fieldInt(1);
+  if (count < 0) count = 0;
+  if (count > kShootTimesMax) count = kShootTimesMax;
+  int parts[kShootTimesMax] = {};
+  splitTimes(scriptField(2), parts, kShootTimesMax);
+  int times[kShootTimesMax] = {};
+  for (int i = 0; i < count; ++i) {
+    debugPrint("StopTemer %d = %d\n", i, parts[i]);
+    times[count - 1 - i] = parts[i];
+  }
+  shootStart(count, times, fieldGiven(3) ? scriptField(3) : "null");
+  debugPrint("あはは、綺麗だね\n");
+  return 0;
+}
+
+int cmdTimePassed(ScriptCursor&) {
+  timePassedStart(fieldGiven(1) ? scriptField(1) : "null");
+  debugPrint("時間経過エフェクトをやってみよう\n");
+  return 0;
+}
+
+int cmdRun(ScriptCursor&) {
+  if (!fieldGiven(1)) {
+    dashLinesOn();
+  } else {
+    dashLinesOff();
+    game().stage.EffectMode = kEffectNone;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sound
+// ---------------------------------------------------------------------------------------------
+
+int cmdSeload(ScriptCursor&) {
+  sePlayNew(scriptField(1));
+  return 0;
+}
+
+int cmdSeplay(ScriptCursor& c) {
+  int n = fieldInt(1);
+  if (!inRange(c, n, 0, kSeSlotCount - 1)) return 0;
+  if (!game().shared.SkipMode) sePlay(n);
+  return 0;
+}
+
+int cmdSestop(ScriptCursor&) {
+  seStopAll();
+  return 0;
+}
+
+int cmdBgm(ScriptCursor&) {
+  if (fieldIs(1, "NULL")) {
+    bgmFadeOut();
+  } else {
+    bgmPlay(scriptField(1), scriptField(2));
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window variant
+// ---------------------------------------------------------------------------------------------
+
+int cmdChView(ScriptCursor& c) {
+  if (fieldGiven(1)) {
+    int n = fieldInt(1);
+    if (!inRange(c, n, 1, 4)) return 0;
+    messageSetView(n - 1);
+  } else {
+    messageSetView((game().msg.ViewIndex + 1) % 2);
+  }
+  return 0;
+}
