@@ -1,0 +1,84 @@
+// Rules of the input side that need no frame loop: the speed setting's frame delay, the
+// screenshot numbering and the Shift + S key rule.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "app/input_gate.h"
+#include "menus/screenshot.h"
+#include "platform/test_hooks.h"
+
+namespace {
+
+TEST(ApplySpeed, SetsTheFrameDelayAndTheFadeStep) {
+  struct Case {
+    int speed;
+    int before;
+    int delay;
+  };
+  const Case cases[] = {{1, 30, 5}, {2, 30, 5}, {3, 30, 15}, {4, 5, 30}, {0, 15, 15}, {5, 30, 30}};
+  for (const Case& c : cases) {
+    gameReset();
+    GameState& g = game();
+    g.settings.BgmVolume = 150;
+    g.shared.FrameDelayMs = c.before;
+    applySpeed(c.speed);
+    EXPECT_EQ(g.shared.FrameDelayMs, c.delay) << "speed " << c.speed;
+    EXPECT_FLOAT_EQ(g.shared.BgmFadeStep, static_cast<float>(c.delay)) << "speed " << c.speed;
+  }
+}
+
+TEST(ScreenshotNumber, FirstFreeExactName) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> names;
+    int expected;
+  };
+  std::vector<std::string> all;
+  for (int n = 1; n <= 100; ++n) all.push_back("SS_0" + std::to_string(n) + ".png");
+  std::vector<std::string> allButSeventy = all;
+  allButSeventy.erase(allButSeventy.begin() + 69);
+  const Case cases[] = {
+      {"empty folder", {}, 1},
+      {"a gap is filled first", {"SS_01.png", "SS_03.png"}, 2},
+      {"after the gap", {"SS_01.png", "SS_02.png", "SS_03.png"}, 4},
+      {"other spellings do not count", {"ss_01.png", "SS_1.png", "SS_01.PNG", "SS_001.png"}, 1},
+      {"ten is SS_010", {"SS_01.png", "SS_02.png", "SS_03.png", "SS_04.png", "SS_05.png",
+                         "SS_06.png", "SS_07.png", "SS_08.png", "SS_09.png", "SS_010.png"}, 11},
+      {"other files ignored", {"notes.txt", "SS_01.png.bak"}, 1},
+      {"one free among a hundred", allButSeventy, 70},
+      {"all taken", all, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(screenshotFreeNumber(c.names), c.expected) << c.label;
+}
+
+TEST(ScreenshotKeyRule, OnePressEvery350MsWhileHeld) {
+  gameReset();
+  testResetPlatform();
+  GameState& g = game();
+  testClockSet(10000);
+  g.app.Keys[kKeyLShift] = 1;
+  g.app.Keys[kKeyS] = 1;
+  screenshotKeyRule();
+  EXPECT_TRUE(g.app.ScreenshotPending);
+  g.app.ScreenshotPending = false;  // taken after the present
+  testClockAdvance(300);
+  screenshotKeyRule();
+  EXPECT_FALSE(g.app.ScreenshotPending) << "within 350 ms";
+  testClockAdvance(51);
+  screenshotKeyRule();
+  EXPECT_TRUE(g.app.ScreenshotPending);
+  // S alone, or Shift alone, clears a pending request.
+  g.app.Keys[kKeyLShift] = 0;
+  screenshotKeyRule();
+  EXPECT_FALSE(g.app.ScreenshotPending);
+  g.app.Keys[kKeyRShift] = 1;
+  testClockAdvance(400);
+  screenshotKeyRule();
+  EXPECT_TRUE(g.app.ScreenshotPending) << "right Shift counts";
+  testResetPlatform();
+}
+
+}  // namespace
