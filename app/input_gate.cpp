@@ -258,7 +258,7 @@ static bool developerKeys() {
       debugPrint("ごめんね、BGM音量はこれより上げられないや・・・\n");
     } else {
       s.dgm_vol += down ? -1 : 1;
-      s.BgmVolume = static_cast<int32_t>(s.dgm_vol * 25.5);
+      setBgmLevel(s.dgm_vol);
       in.LastVolumeKeyMs = now;
     }
     return true;
@@ -271,7 +271,7 @@ static bool developerKeys() {
       debugPrint("ごめんね、SE音量はこれより上げられないかな・・・\n");
     } else {
       s.se_vol += left ? -1 : 1;
-      s.SeVolume = static_cast<int32_t>(s.se_vol * 25.5);
+      setSeLevel(s.se_vol);
       in.LastVolumeKeyMs = now;
     }
     return true;

@@ -17,9 +17,9 @@
 // ---------------------------------------------------------------------------------------------
 
 // The overlay is on (the window then draws even with an empty first line).
-static bool overlayActive() { return false; }
+static bool overlayActive() { return game().usa.UsaActive; }
 // The overlay's main monitor is up (the toolbar shows again over the overlay).
-static bool overlayMainMonitorUp() { return false; }
+static bool overlayMainMonitorUp() { return game().usa.UsaMainMonitor; }
 // The overlay's boot sequence runs (no name line and no click-wait icon meanwhile).
 static bool overlayBooting() { return overlayActive() && !overlayMainMonitorUp(); }
 
