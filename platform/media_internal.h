@@ -26,5 +26,10 @@ void audioStreamVoiceSetVolume(int32_t voice, int volume);  // 0-255, the sound 
 bool audioStreamVoiceIsPlaying(int32_t voice);
 void audioStreamVoiceRelease(int32_t voice);
 
+// Probes for tests: how many voices of a sound are playing (-1 bad handle), and how many frames
+// (44.1 kHz) the voice started last has played since its top (-1 bad handle).
+int audioPlayingVoiceCount(int32_t sound);
+int64_t audioPlayPosition(int32_t sound);
+
 // Gain (0.0 .. 1.0) of a volume 0-255: the curve shared by sounds and movies.
 float audioGainOfVolume(int volume);

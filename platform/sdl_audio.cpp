@@ -185,6 +185,7 @@ struct Voice {
   bool playing = false;                   // the mixer takes samples from it
   bool loop = false;                      // play type 3: back to the top at the end
   bool atTop = true;                      // the next resume starts from the first sample
+  int64_t played = 0;                     // frames mixed since the top
   uint64_t startSerial = 0;               // order of starts, for choosing a voice
 };
 
@@ -231,6 +232,7 @@ class DeviceLock {
 // Puts a voice back at the first sample. False when it cannot play.
 bool rewindVoice(Sound& s, Voice& v) {
   v.atTop = true;
+  v.played = 0;
   if (!s.streamed) {
     v.pcmAt = 0;
     return true;
@@ -241,12 +243,18 @@ bool rewindVoice(Sound& s, Voice& v) {
 // Reads up to frames from a voice (no looping).
 int readVoice(Sound& s, Voice& v, float* out, int frames) {
   v.atTop = false;
-  if (s.streamed) return v.decoder ? v.decoder->read(out, frames) : 0;
-  const size_t total = s.pcm.size() / kChannels;
-  const size_t n = std::min<size_t>(static_cast<size_t>(frames), total - std::min(total, v.pcmAt));
-  std::copy_n(s.pcm.data() + v.pcmAt * kChannels, n * kChannels, out);
-  v.pcmAt += n;
-  return static_cast<int>(n);
+  int n = 0;
+  if (s.streamed) {
+    n = v.decoder ? v.decoder->read(out, frames) : 0;
+  } else {
+    const size_t total = s.pcm.size() / kChannels;
+    n = static_cast<int>(
+        std::min<size_t>(static_cast<size_t>(frames), total - std::min(total, v.pcmAt)));
+    std::copy_n(s.pcm.data() + v.pcmAt * kChannels, static_cast<size_t>(n) * kChannels, out);
+    v.pcmAt += static_cast<size_t>(n);
+  }
+  v.played += n;
+  return n;
 }
 
 void mixSound(Sound& s, float* out, int frames, std::vector<float>& scratch) {
@@ -487,6 +495,22 @@ int sndSetVolume(int volume, SoundHandle sound) {
   DeviceLock lock;
   s->gain = audioGainOfVolume(volume);
   return 0;
+}
+
+int audioPlayingVoiceCount(int32_t sound) {
+  Sound* s = findSound(sound);
+  if (!s) return -1;
+  DeviceLock lock;
+  int n = 0;
+  for (const Voice& v : s->voices) n += v.playing ? 1 : 0;
+  return n;
+}
+
+int64_t audioPlayPosition(int32_t sound) {
+  Sound* s = findSound(sound);
+  if (!s) return -1;
+  DeviceLock lock;
+  return s->voices[s->lastVoice].played;
 }
 
 // --- Movie voices ---
