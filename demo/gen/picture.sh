@@ -42,14 +42,14 @@ button() {
   fi
 }
 
-# The name of the file written at the top, the label below it, over a dark band.
+# The name of the file written at the top left (clear of the title logo and of the message
+# window), the label below it, over a dark band. Small pictures get the band across their width.
 name_band() {
-  local top=$1 nh=$2 lh=$3 bw=$((w * 8 / 10))
-  ARGS+=(-fill '#00000080' -draw "rectangle $(((w - bw) / 2 - 10)),$top $(((w + bw) / 2 + 10)),$((top + nh + lh + 10))")
-  add_text $(((w - bw) / 2)) $((top + 4)) "$bw" "$nh" '#ffffff' "$name"
-  [ -n "$label" ] && add_text $(((w - bw) / 2)) $((top + nh + 4)) "$bw" "$lh" '#ffffff' "$label" \
-    "$FONT_REGULAR"
-  return 0
+  local top=$1 nh=$2 lh=$3 left=$((w * 3 / 100)) bw=$((w * 42 / 100))
+  [ "$w" -lt 1000 ] && { left=$((w / 10)); bw=$((w * 8 / 10)); }
+  ARGS+=(-fill '#00000080' -draw "rectangle $((left - 10)),$top $((left + bw + 10)),$((top + nh + lh + 10))")
+  add_text "$left" $((top + 4)) "$bw" "$nh" '#ffffff' "$name"
+  add_text "$left" $((top + nh + 4)) "$bw" "$lh" '#ffffff' "$label" "$FONT_REGULAR"
 }
 
 # A background: a gradient between two colours, a few translucent shapes, the file name.
@@ -66,7 +66,11 @@ background() {
     ARGS+=(-draw "line $((w * i / 8)),0 $((w * i / 8)),$h")
   done
   ARGS+=(-stroke none)
-  name_band $((h * 8 / 100)) $((h * 9 / 100)) $((h * 6 / 100))
+  if [ "$h" -lt 300 ]; then
+    name_band $((h * 18 / 100)) $((h * 22 / 100)) $((h * 30 / 100))
+  else
+    name_band $((h * 8 / 100)) $((h * 9 / 100)) $((h * 6 / 100))
+  fi
 }
 
 # An event CG: a diagonal gradient, circles that differ per variant, a large caption.
@@ -116,10 +120,11 @@ character() {
       -draw "line $(s 365),$(t 340) $(s 435),$(t 340)") ;;
     *) ARGS+=(-draw "line $(s 360),$(t 340) $(s 440),$(t 340)") ;;
   esac
-  ARGS+=(-stroke none -fill '#00000060' -draw "roundrectangle $(s 205),$(t 560) $(s 595),$(t 800) 20,20")
-  add_text "$(s 215)" "$(t 570)" "$(s 370)" "$(t 150)" '#ffffff' "$label"
-  add_text "$(s 215)" "$(t 720)" "$(s 370)" "$(t 70)" '#ffe9a0' "$expr" "$FONT_REGULAR"
-  add_text "$(s 215)" "$(t 890)" "$(s 370)" "$(t 50)" '#ffffff' "$name" "$FONT_REGULAR"
+  # The name sits high on the body, above the part the message window covers.
+  ARGS+=(-stroke none -fill '#00000060' -draw "roundrectangle $(s 205),$(t 470) $(s 595),$(t 710) 20,20")
+  add_text "$(s 215)" "$(t 480)" "$(s 370)" "$(t 150)" '#ffffff' "$label"
+  add_text "$(s 215)" "$(t 630)" "$(s 370)" "$(t 70)" '#ffe9a0' "$expr" "$FONT_REGULAR"
+  add_text "$(s 215)" "$(t 720)" "$(s 370)" "$(t 50)" '#ffffff' "$name" "$FONT_REGULAR"
 }
 
 # A communication portrait: head and shoulders on a plain backdrop.
