@@ -1,4 +1,176 @@
-// Placeholder until start-up and the frame loop are wired to the subsystems.
-#include "app/app.h"
+// Start-up and shutdown: the single-instance guard, the window-size question, the screen mode,
+// the platform options, the archive key, the objects that live for the whole run, and every way
+// the program ends.
+#include <cstdio>
 
-int lanternfallMain() { return 0; }
+#include "app/app.h"
+#include "app/game_state.h"
+#include "menus/settings.h"
+#include "persist/database.h"
+#include "platform/platform.h"
+#include "stage/choice.h"
+#include "stage/effects.h"
+#include "stage/graph.h"
+#include "stage/message_window.h"
+#include "stage/sound.h"
+#include "usa/usa.h"
+
+static void applyScale() {
+  GameState& g = game();
+  g.shared.ScaleX = g.shared.ScreenWidth / 1920.0;
+  g.shared.ScaleY = g.shared.ScreenHeight / 1080.0;
+}
+
+// The window question: asked only once Enter is up, so the press that launched the program
+// cannot answer it. Returns 1 to go on, 0 when the player chose Cancel.
+static int askWindowSize() {
+  GameState& g = game();
+  while (g.shared.InputLock) {
+    if (sysEnterKeyState() == 0) {
+      g.shared.InputLock = false;
+    } else {
+      sysWait(10);
+    }
+  }
+  int answer = sysAskYesNoCancel("ウィンドウサイズ確認", "フルウィンドウで起動しますか？");
+  if (answer == kAnswerYes) {
+    g.app.StartMode = 1;
+    g.shared.FullScreen = true;
+    g.shared.window_size = 3;
+    ChangeWindowMode(0);
+    gfxSetDrawTarget(kBackBuffer);
+    return 1;
+  }
+  if (answer == kAnswerCancel) {
+    sysReleaseInstanceGuard(g.app.InstanceMutex);
+    g.app.InstanceMutex = -1;
+    return 0;
+  }
+  g.shared.FullScreen = false;
+  g.app.StartMode = 0;
+  if (g.shared.window_size == 3) {
+    // The stored setting was full screen: pick the window that fits the desktop and store it.
+    if (g.app.VirtualScreenWidth >= 1280 && g.app.VirtualScreenHeight >= 720) {
+      g.shared.window_size = 1;
+      g.shared.ScreenWidth = 1280;
+      g.shared.ScreenHeight = 720;
+    } else {
+      g.shared.window_size = 2;
+      g.shared.ScreenWidth = 960;
+      g.shared.ScreenHeight = 540;
+    }
+    dbStoreWindowSize(g.shared.window_size);
+    g.shared.FullScreen = false;
+  }
+  return 1;
+}
+
+int startUp() {
+  GameState& g = game();
+  sysEnableLogFile(0);
+  sysAllowDoubleStart(0);
+  int guard = sysCreateInstanceGuard("WREN");
+  if (guard <= 0) return -1;
+  g.app.InstanceMutex = guard;
+
+  g.shared.InputLock = true;
+  settingsLoad();
+  sysVirtualScreenSize(&g.app.VirtualScreenWidth, &g.app.VirtualScreenHeight);
+#ifdef LANTERNFALL_DEBUG_START
+  g.app.StartMode = 8;
+#endif
+  if (g.app.StartMode == 20 && askWindowSize() == 0) return 0;
+
+  if (g.shared.FullScreen) {
+    g.shared.ScreenWidth = 1920;
+    g.shared.ScreenHeight = 1080;
+  }
+  applyScale();
+  gfxSetScreenMode(g.shared.ScreenWidth, g.shared.ScreenHeight, 32, 60);
+  ChangeWindowMode(g.shared.FullScreen ? 0 : 1);
+  gfxSetDrawTarget(kBackBuffer);
+  if (!g.shared.FullScreen) winSetTitle("Vessaline ~ヴェサリン~ 体験版");
+  if (sysInit() == -1) return -1;
+
+  initGame();
+  g.shared.InputLock = true;
+  debugPrint("%f %f\n", g.shared.ScaleX, g.shared.ScaleY);
+  return 1;
+}
+
+void initGame() {
+  GameState& g = game();
+  settingsLoad();
+  if (g.app.StartMode == 1 || g.shared.FullScreen) {
+    // The second settings read may have put the stored size back: the answer at the question wins.
+    dbStoreWindowSize(3);
+    g.shared.window_size = 3;
+    g.shared.ScreenWidth = 1920;
+    g.shared.ScreenHeight = 1080;
+    g.shared.FullScreen = true;
+    gfxSetScreenMode(1920, 1080, 32, 60);
+    applyScale();
+  }
+
+  sysSetAlwaysRun(1);
+  winAllowResize(1, 1);
+  gfxSetDrawTarget(kBackBuffer);
+  winShowCursor(g.settings.mouse_design ? 0 : 1);
+  gfxSetFilterMode(1);
+  gfxSetResetOnModeChange(0);
+  gfxKeepRestoreData(1);
+  winAllowModeToggle(1);
+  archEnable(1);
+  archSetExtension("rvk5");
+  archSetKey(dbReadArchiveKey().c_str());
+  sndSetLoadMode(2);
+
+  if (!g.app.InitOnceDone) {
+    g.app.InitOnceDone = true;
+    choiceInit();
+    effectsInitOnce();
+    stageClearCharacterTable();
+    messageWindowInit();
+  }
+
+  g.app.CursorImage = gfxLoadImage("./01/Mouse_cursor.png", 0);
+  if (g.app.SuppressionSe > 0) {
+    gfxDeleteImage(g.app.SuppressionSe);
+    g.app.SuppressionSe = -1;
+  }
+  g.app.SuppressionSe = sndLoad("./se/サプレッション.mp3", 3, -1);
+  sndSetVolume(static_cast<int>(g.settings.main_vol * 0.1 * seVolume()), g.app.SuppressionSe);
+
+  usaReset();
+
+  int bgm = bgmVolume();
+  if (g.shared.FrameDelayMs == 0) {
+    g.shared.BgmFadeStep = static_cast<float>(bgm / 150.0);
+  } else {
+    g.shared.BgmFadeStep = static_cast<float>(bgm / static_cast<double>(1500 / g.shared.FrameDelayMs));
+  }
+
+  if (g.app.StartMode == 8) sysOpenDebugConsole();
+}
+
+void shutdownGame() {
+  GameState& g = game();
+  sysReleaseInstanceGuard(g.app.InstanceMutex);
+  g.app.InstanceMutex = -1;
+  sysCloseDebugConsole();
+  sysEnd();
+}
+
+void onScriptLineException(const char* lineText) {
+  GameState& g = game();
+  std::string entry = std::string(lineText ? lineText : "") + "\n";
+  fileAppendText("errors.txt", entry.c_str());
+  shutdownGame();
+  g.app.PlatformEnded = true;
+}
+
+int lanternfallMain() {
+  int r = startUp();
+  if (r != 1) return r;
+  return runFrameLoop();
+}
