@@ -8,6 +8,7 @@
 #include "app/game_state.h"
 #include "persist/database.h"
 #include "platform/platform.h"
+#include "stage/sound.h"
 
 // 0..255 volume of a 0..10 level: int(level x 25.5), clamped.
 static int levelVolume(long level) {
@@ -48,7 +49,7 @@ static int settingsRow(void*, const DbRow& row) {
   SettingsState& s = g.settings;
 
   s.dgm_vol = static_cast<int32_t>(dbRowInt(row, 0));
-  s.BgmVolume = levelVolume(s.dgm_vol);
+  s.BgmVolume = levelVolume(s.dgm_vol);  // the fade step below needs it before the setters run
   s.se_vol = static_cast<int32_t>(dbRowInt(row, 1));
   s.SeVolume = levelVolume(s.se_vol);
   s.main_vol = static_cast<int32_t>(dbRowInt(row, 2));
@@ -89,6 +90,9 @@ static int settingsRow(void*, const DbRow& row) {
   s.skip = dbRowInt(row, 9) == 1;
   // check_flg and right_flg (columns 10 and 11) are not applied.
 
+  // The level setters own the volumes in force (they also apply them to what is playing).
+  setBgmLevel(s.dgm_vol);
+  setSeLevel(s.se_vol);
   return 0;
 }
 

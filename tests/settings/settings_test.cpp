@@ -1,0 +1,192 @@
+// The settings loader: what one stored row makes of the settings record, the display mode, the
+// frame pacing and the fonts, and what stays when there is no row or no file.
+#include <cmath>
+#include <cstring>
+
+#include "app/game_state.h"
+#include "menus/settings.h"
+#include "persist/database.h"
+#include "platform/platform.h"
+#include "tests/persist/db_test_support.h"
+
+namespace {
+
+struct Expected {
+  int dgm_vol, BgmVolume, se_vol, SeVolume, main_vol;
+  int window_size, ScreenWidth, ScreenHeight;
+  bool FullScreen;
+  int window_pct, WindowAlpha;
+  bool mouse_design, mouse_auto;
+  int speed, FrameDelayMs;
+  double BgmFadeStep;
+  const char* font;  // Shift-JIS
+  bool skip;
+};
+
+// The values before the first load.
+constexpr Expected kStart = {5, 127, 5, 127, 10, 1, 1280, 720, false, 5, 122,
+                             false, false, 1, 30, 0.0, "", false};
+
+struct SettingsCase {
+  const char* name;
+  const char* sql;  // UTF-8, run on the demo's Description before the load; nullptr: no file
+  Expected want;
+  const char* line;  // a diagnostic line (UTF-8) the load prints
+};
+
+const SettingsCase kCases[] = {
+    {"InRange",
+     u8"UPDATE t_parameter SET dgm_vol = 10, se_vol = 3, main_vol = 7, window_size = 2, "
+     u8"window_pct = 10, mouse_design = 1, mouse_auto = 1, speed = 4, font = 'IPAゴシック', "
+     u8"skip = 1",
+     {10, 255, 3, 76, 7, 2, 960, 540, false, 10, 255, true, true, 4, 30, 255 / 5.0, "IPAゴシック",
+      true},
+     u8"読み込んだフォント名はIPAゴシックだけどあってるかな？\n"},
+    {"FullScreenAndFastText",
+     "UPDATE t_parameter SET dgm_vol = 0, se_vol = 10, window_size = 3, window_pct = 0, "
+     "speed = 2",
+     {0, 0, 10, 255, 10, 3, 1920, 1080, true, 0, 0, true, false, 2, 5, 0.0, "Noto Sans CJK JP",
+      false},
+     u8"設定を読み込んでおいたよ\n"},
+    {"MiddleSpeedAndOpacity",
+     "UPDATE t_parameter SET dgm_vol = 4, window_pct = 3, speed = 3",
+     {4, 102, 5, 127, 10, 1, 1280, 720, false, 3, 76, true, false, 3, 15, 102 / 10.0,
+      "Noto Sans CJK JP", false},
+     u8"開けたら〆る……だね\n"},
+    {"WindowPct11ReadsAs5",
+     "UPDATE t_parameter SET window_pct = 11, speed = 1",
+     {5, 127, 5, 127, 10, 1, 1280, 720, false, 5, 127, true, false, 1, 5, 127 / 30.0,
+      "Noto Sans CJK JP", false},
+     u8"実験は成功だね\n"},
+    {"Speed0KeepsTheFrameDelay",
+     "UPDATE t_parameter SET speed = 0",
+     {5, 127, 5, 127, 10, 1, 1280, 720, false, 8, 204, true, false, 0, 30, 127 / 5.0,
+      "Noto Sans CJK JP", false},
+     nullptr},
+    {"Speed5KeepsTheFrameDelay",
+     "UPDATE t_parameter SET speed = 5",
+     {5, 127, 5, 127, 10, 1, 1280, 720, false, 8, 204, true, false, 5, 30, 127 / 5.0,
+      "Noto Sans CJK JP", false},
+     nullptr},
+    {"WindowSize4ChangesNoScreenValue",
+     "UPDATE t_parameter SET window_size = 4",
+     {5, 127, 5, 127, 10, 1, 1280, 720, false, 8, 204, true, false, 3, 15, 127 / 10.0,
+      "Noto Sans CJK JP", false},
+     nullptr},
+    {"NoRowKeepsTheStartValues", "DELETE FROM t_parameter", kStart, u8"設定を読み込んでおいたよ\n"},
+    {"NoFileKeepsTheStartValues", nullptr, kStart, u8"失敗……？そんなはずは……\n"},
+};
+
+class SettingsLoad : public TempDirTest, public ::testing::WithParamInterface<SettingsCase> {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    gameReset();
+  }
+};
+
+TEST_P(SettingsLoad, AppliesTheStoredRow) {
+  const SettingsCase& c = GetParam();
+  if (c.sql != nullptr) {
+    ASSERT_TRUE(buildDemoDatabases());
+    DbConnection* db = dbOpen(kDescriptionFile);
+    ASSERT_EQ(dbExec(db, c.sql), kDbOk);
+    dbClose(db);
+  }
+  std::string out;
+  {
+    CapturedStdout capture;
+    settingsLoad();
+    out = capture.text();
+  }
+  GameState& g = game();
+  const Expected& w = c.want;
+  EXPECT_EQ(g.settings.dgm_vol, w.dgm_vol);
+  EXPECT_EQ(g.settings.BgmVolume, w.BgmVolume);
+  EXPECT_EQ(g.settings.se_vol, w.se_vol);
+  EXPECT_EQ(g.settings.SeVolume, w.SeVolume);
+  EXPECT_EQ(g.settings.main_vol, w.main_vol);
+  EXPECT_EQ(g.shared.window_size, w.window_size);
+  EXPECT_EQ(g.shared.ScreenWidth, w.ScreenWidth);
+  EXPECT_EQ(g.shared.ScreenHeight, w.ScreenHeight);
+  EXPECT_EQ(g.shared.FullScreen, w.FullScreen);
+  EXPECT_DOUBLE_EQ(g.shared.ScaleX, w.ScreenWidth / 1920.0);
+  EXPECT_DOUBLE_EQ(g.shared.ScaleY, w.ScreenHeight / 1080.0);
+  EXPECT_EQ(g.settings.window_pct, w.window_pct);
+  EXPECT_EQ(g.settings.WindowAlpha, w.WindowAlpha);
+  EXPECT_EQ(g.settings.mouse_design, w.mouse_design);
+  EXPECT_EQ(g.settings.mouse_auto, w.mouse_auto);
+  EXPECT_EQ(g.settings.speed, w.speed);
+  EXPECT_EQ(g.shared.FrameDelayMs, w.FrameDelayMs);
+  EXPECT_NEAR(g.shared.BgmFadeStep, w.BgmFadeStep, 1e-4);
+  EXPECT_STREQ(g.settings.font, w.font);
+  EXPECT_EQ(g.settings.skip, w.skip);
+  // Before the platform is up no font is made.
+  EXPECT_EQ(g.settings.FontPlain, -1);
+  EXPECT_EQ(g.settings.FontEdged, -1);
+  if (c.line) {
+    EXPECT_NE(out.find(c.line), std::string::npos) << out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsLoad, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<SettingsCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(TempDirTest, SettingsLoadPrintsItsLinesInOrder) {
+  gameReset();
+  ASSERT_TRUE(buildDemoDatabases());
+  std::string out;
+  {
+    CapturedStdout capture;
+    settingsLoad();
+    out = capture.text();
+  }
+  const char* lines[] = {
+      u8"実験は成功だね\n",
+      u8"読み込んだフォント名はNoto Sans CJK JPだけどあってるかな？\n",
+      u8"設定を読み込んでおいたよ\n読み込んだフォント名はNoto Sans CJK JPだけどあってるかな？\n",
+      u8"開けたら〆る……だね\n",
+  };
+  size_t at = 0;
+  for (const char* line : lines) {
+    size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n---\n" << out;
+    at = found + std::strlen(line);
+  }
+  EXPECT_EQ(out.find(u8"失敗"), std::string::npos) << out;
+}
+
+TEST_F(TempDirTest, AFaceNameLongerThanItsBufferIsCutOnACharacter) {
+  gameReset();
+  ASSERT_TRUE(buildDemoDatabases());
+  // 40 double-byte characters: 80 Shift-JIS bytes for a 64-byte field.
+  std::string face;
+  for (int i = 0; i < 40; ++i) face += "漣";
+  DbConnection* db = dbOpen(kDescriptionFile);
+  DbStatement* st = dbPrepare(db, "UPDATE t_parameter SET font = ?");
+  dbBindText(st, 1, face.c_str());
+  EXPECT_EQ(dbStep(st), kDbDone);
+  dbFinalize(st);
+  dbClose(db);
+  settingsLoad();
+  EXPECT_EQ(std::string(game().settings.font), face.substr(0, 62));
+}
+
+TEST_F(TempDirTest, FontsAreMadeOnceThePlatformIsUp) {
+  gameReset();
+  ASSERT_TRUE(buildDemoDatabases());
+  ASSERT_EQ(sysInit(), 0);
+  settingsLoad();
+  GameState& g = game();
+  EXPECT_GT(g.settings.FontPlain, 0);
+  EXPECT_GT(g.settings.FontEdged, 0);
+  EXPECT_GT(fontTextWidth(g.settings.FontEdged, "漣"), 0);
+  FontHandle before = g.settings.FontPlain;
+  settingsLoad();  // a second load replaces the fonts
+  EXPECT_NE(g.settings.FontPlain, before);
+  sysEnd();
+}
+
+}  // namespace

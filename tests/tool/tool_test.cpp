@@ -1,0 +1,328 @@
+// lanternfall-tool as the scenario writer and the game-folder build run it: scramble and
+// unscramble, mkdb, pack and list, lint; every fault a message and a non-zero exit.
+#include <filesystem>
+
+#include "persist/database.h"
+#include "script/scramble.h"
+#include "tests/persist/db_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using ToolTest = TempDirTest;
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// [SECTION] scramble / unscramble
+
+TEST_F(ToolTest, ScrambleConvertsToShiftJisAndUnscrambleGivesTheSourceBack) {
+  // CR LF line ends and blank lines, a double-byte and a CP932-only character.
+  ASSERT_TRUE(writeBytes("in.txt", u8"@@name,漣\r\n\r\n@@message,貴方に$①髙～\r\n"));
+  std::string out;
+  ASSERT_EQ(runTool("scramble --elem 49 --key 0x57 in.txt out.rvk5", &out), 0) << out;
+  EXPECT_EQ(readBytes("out.rvk5"), scrambleText("@@name,漣\n\n@@message,貴方に$①髙～\n", 49, 0x57));
+
+  ASSERT_EQ(runTool("unscramble --elem 49 --key 87 out.rvk5 back.txt", &out), 0) << out;
+  EXPECT_EQ(readBytes("back.txt"), u8"@@name,漣\n\n@@message,貴方に$①髙～\n");
+  ASSERT_EQ(runTool("unscramble --elem 49 --key 87 --sjis out.rvk5 back.sjis", &out), 0) << out;
+  EXPECT_EQ(readBytes("back.sjis"), "@@name,漣\n\n@@message,貴方に$①髙～\n");
+}
+
+TEST_F(ToolTest, TheShippedPairScramblesEveryDemoScript) {
+  ASSERT_TRUE(buildDemoDatabases());
+  for (const auto& e : fs::directory_iterator(demoDir() + "/scripts")) {
+    SCOPED_TRACE(e.path().string());
+    std::string out;
+    EXPECT_EQ(runTool("scramble --vector vector '" + e.path().string() + "' s.rvk5", &out), 0)
+        << out;
+    EXPECT_EQ(runTool("unscramble --vector vector s.rvk5 back.txt", &out), 0) << out;
+    std::string source = readBytes(e.path().string());
+    std::string back = readBytes("back.txt");
+    // The text comes back with LF line ends.
+    std::string lf;
+    for (size_t i = 0; i < source.size(); ++i) {
+      if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
+      lf += source[i];
+    }
+    EXPECT_EQ(back, lf);
+  }
+}
+
+struct ToolFault {
+  const char* name;
+  const char* source;  // UTF-8 content of in.txt ("" to leave the file out)
+  const char* args;
+  int exit;
+  const char* message;  // UTF-8 part of the output
+};
+
+const ToolFault kFaults[] = {
+    {"NoShiftJisForm", u8"@@message,ok\n@@message,a😀b\n", "scramble --elem 1 --key 2 in.txt o",
+     1, u8"in.txt:2:12: the character 😀 has no Shift-JIS form"},
+    {"StoredLf", "ab\nxy\n", "scramble --elem 0 --key 0x92 in.txt o", 1,
+     "in.txt:2:1: the character x would be stored as LF"},
+    {"StoredEof", "aq\n", "scramble --elem 0x57 --key 0 in.txt o", 1,
+     "in.txt:1:2: the character q would be stored as byte 0x1A"},
+    {"StoredCrBeforeLineEnd", u8"漣z\n", "scramble --elem 0 --key 0x93 in.txt o", 1,
+     "in.txt:1:2: the character z would be stored as CR just before the line end"},
+    {"NotUtf8", "ab\n\xff\n", "scramble --elem 1 --key 2 in.txt o", 1,
+     "in.txt:2:1: the text is not UTF-8"},
+    {"MissingOutput", "a\n", "scramble --elem 1 --key 2 in.txt", 2, "usage: scramble"},
+    {"KeyOutOfRange", "a\n", "scramble --elem 300 --key 2 in.txt o", 2, "--elem must be a byte"},
+    {"NoPair", "a\n", "scramble in.txt o", 2, "the scrambling pair is missing"},
+    {"MissingVectorFile", "a\n", "scramble --vector none in.txt o", 1,
+     "cannot open database none"},
+    {"MissingInput", "", "unscramble --elem 1 --key 2 absent.rvk5 o", 1, "cannot read absent.rvk5"},
+    {"UnknownOption", "", "lint --fast x.txt", 2, "unknown option --fast"},
+    {"UnknownCommand", "", "shuffle", 2, "unknown command shuffle"},
+    {"NoCommand", "", "", 2, "usage: lanternfall-tool COMMAND"},
+    {"MkdbWithoutData", "", "mkdb --out .", 2, "usage: mkdb"},
+    {"MkdbMissingDataFolder", "", "mkdb --data nowhere --out .", 1, "no data folder nowhere"},
+    {"PackWithoutKey", "", "pack dir out.rvk5", 2, "--key K or --description FILE"},
+};
+
+class ToolFaults : public TempDirTest, public ::testing::WithParamInterface<ToolFault> {};
+
+TEST_P(ToolFaults, ReportAndExitNonZero) {
+  const ToolFault& c = GetParam();
+  if (c.source[0] != '\0') {
+    ASSERT_TRUE(writeBytes("in.txt", c.source));
+  }
+  std::string out;
+  EXPECT_EQ(runTool(c.args, &out), c.exit) << out;
+  EXPECT_TRUE(contains(out, c.message)) << out;
+  EXPECT_FALSE(fs::exists("o"));     // no output file on a fault
+  EXPECT_FALSE(fs::exists("none"));  // a missing database is not created
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToolFaults, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<ToolFault>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(ToolTest, HelpNamesEveryCommand) {
+  std::string out;
+  EXPECT_EQ(runTool("--help", &out), 0);
+  for (const char* c : {"scramble", "unscramble", "mkdb", "pack", "list", "lint"}) {
+    EXPECT_TRUE(contains(out, std::string("  ") + c + " ")) << c;
+  }
+}
+
+// [SECTION] mkdb
+
+// A small data folder of the test's own.
+void writeData(const std::string& dir, const std::string& gallery = "cg_id\tname\tvariants\n"
+                                                                    "1\tcom_a\t2\n2\tusa_a\t20\n") {
+  fs::create_directories(dir);
+  writeBytes(dir + "/settings.txt",
+             "dgm_vol = 4\nse_vol = 6\nmain_vol = 9\nwindow_size = 2\nwindow_pct = 7\n"
+             "mouse_design = 0\nmouse_auto = 1\nspeed = 2\nfont = Noto Sans CJK JP\nskip = 1\n"
+             "check_flg = 0\n");
+  writeBytes(dir + "/archive_key.txt", "arcive = test-key\n");
+  writeBytes(dir + "/script_keys.txt", "elem = 3\nkey = 200\n");
+  writeBytes(dir + "/gallery.tsv", gallery);
+  writeBytes(dir + "/music.tsv",
+             u8"id\tname\tdispName\tloopMs\tloopSp\topened\n1\tMenu\tメニュー\t0\t0\t0\n");
+  writeBytes(dir + "/scenarios.txt", "# paths\n./script/usa.rvk5\n");
+}
+
+int count(const char* sql) {
+  DbConnection* db = dbOpen(kDescriptionFile);
+  DbStatement* st = dbPrepare(db, sql);
+  int n = dbStep(st) == kDbRow ? dbColumnInt(st, 0) : -1;
+  dbFinalize(st);
+  dbClose(db);
+  return n;
+}
+
+TEST_F(ToolTest, MkdbBuildsTheRowsOfTheDataFiles) {
+  writeData("data");
+  fs::create_directories("scripts");
+  writeBytes("scripts/wav.txt", "@@end\n");
+  writeBytes("scripts/usa.txt", "@@end\n");
+  std::string out;
+  ASSERT_EQ(runTool("mkdb --data data --out game --scripts scripts", &out), 0) << out;
+  fs::current_path("game");
+  EXPECT_EQ(count("SELECT count(*) FROM t_scenario"), 2);  // usa named twice, wav once
+  EXPECT_EQ(count("SELECT count(*) FROM t_scenario WHERE scriptName = './script/wav.rvk5'"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM t_cg"), 2);
+  EXPECT_EQ(count("SELECT flg1 * 100 + flg2 * 10 + flg3 FROM t_cg WHERE cg_id = 1"), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM t_cg WHERE cg_id = 2 AND flg20 = 0"), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM t_music"), 1);
+  EXPECT_EQ(count("SELECT dgm_vol * 1000 + window_size * 100 + speed * 10 + skip FROM t_parameter"),
+            4221);
+  EXPECT_EQ(dbReadArchiveKey(), "test-key");
+  int elem = 0, key = 0;
+  EXPECT_EQ(dbReadScriptKeys(&elem, &key), 0);
+  EXPECT_EQ(elem, 3);
+  EXPECT_EQ(key, 200);
+}
+
+TEST_F(ToolTest, MkdbKeepsAPlayedGameAndAddsOnlyNewScripts) {
+  writeData("data");
+  std::string out;
+  ASSERT_EQ(runTool("mkdb --data data --out game", &out), 0) << out;
+  fs::current_path("game");
+  ASSERT_EQ(dbStoreWindowSize(3), 0);  // the player's own setting
+  fs::current_path("..");
+  fs::create_directories("scripts");
+  writeBytes("scripts/maf.txt", "@@end\n");
+  ASSERT_EQ(runTool("mkdb --data data --out game --scripts scripts", &out), 0) << out;
+  EXPECT_TRUE(contains(out, "kept")) << out;
+  fs::current_path("game");
+  EXPECT_EQ(count("SELECT window_size FROM t_parameter"), 3);
+  EXPECT_EQ(count("SELECT count(*) FROM t_scenario"), 2);
+  fs::current_path("..");
+  ASSERT_EQ(runTool("mkdb --data data --out game --force", &out), 0) << out;
+  fs::current_path("game");
+  EXPECT_EQ(count("SELECT window_size FROM t_parameter"), 2);
+}
+
+struct DataFault {
+  const char* name;
+  const char* file;
+  const char* content;
+  const char* message;
+};
+
+const DataFault kDataFaults[] = {
+    {"GalleryIdGap", "gallery.tsv", "cg_id\tname\tvariants\n1\ta\t1\n3\tb\t1\n",
+     "gallery.tsv:3: id 3 where 2 was expected"},
+    {"GalleryVariants", "gallery.tsv", "cg_id\tname\tvariants\n1\ta\t21\n",
+     "variants must be a whole number from 1 to 20"},
+    {"GalleryCells", "gallery.tsv", "cg_id\tname\tvariants\n1\ta\n", "2 tab-separated cells"},
+    {"SettingMissing", "settings.txt", "dgm_vol = 4\n", "se_vol is missing"},
+    {"SettingRange", "settings.txt",
+     "dgm_vol = 4\nse_vol = 6\nmain_vol = 9\nwindow_size = 5\nwindow_pct = 7\nmouse_design = 0\n"
+     "mouse_auto = 1\nspeed = 2\nfont = F\nskip = 1\ncheck_flg = 0\n",
+     "window_size must be a whole number from 1 to 3"},
+    {"UnknownColumn", "settings.txt",
+     "dgm_vol = 4\nse_vol = 6\nmain_vol = 9\nwindow_size = 1\nwindow_pct = 7\nmouse_design = 0\n"
+     "mouse_auto = 1\nspeed = 2\nfont = F\nskip = 1\ncheck_flg = 0\nvolume = 3\n",
+     "t_parameter has no column volume"},
+    {"NoShiftJis", "music.tsv", u8"id\tname\tdispName\tloopMs\tloopSp\topened\n1\tMenu\t😀\t0\t0\t0\n",
+     u8"has no Shift-JIS form"},
+    {"KeyRange", "script_keys.txt", "elem = 3\nkey = 256\n", "key must be a whole number"},
+};
+
+class MkdbFaults : public TempDirTest, public ::testing::WithParamInterface<DataFault> {};
+
+TEST_P(MkdbFaults, NameTheFileAndLeaveNoDatabase) {
+  const DataFault& c = GetParam();
+  writeData("data");
+  writeBytes(std::string("data/") + c.file, c.content);
+  std::string out;
+  EXPECT_EQ(runTool("mkdb --data data --out game", &out), 1) << out;
+  EXPECT_TRUE(contains(out, c.message)) << out;
+  EXPECT_FALSE(fs::exists("game/Description"));
+  EXPECT_FALSE(fs::exists("game/vector"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MkdbFaults, ::testing::ValuesIn(kDataFaults),
+                         [](const ::testing::TestParamInfo<DataFault>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// [SECTION] pack / list
+
+TEST_F(ToolTest, PackAndListAnArchive) {
+  writeData("data");
+  std::string out;
+  ASSERT_EQ(runTool("mkdb --data data --out .", &out), 0) << out;
+  fs::create_directories("06");
+  writeBytes("06/a.png", "picture a");
+  writeBytes("06/b.png", std::string(1000, 'b'));
+  ASSERT_EQ(runTool("pack 06 06.rvk5 --description Description", &out), 0) << out;
+  ASSERT_EQ(runTool("list 06.rvk5 --key test-key", &out), 0) << out;
+  EXPECT_TRUE(contains(out, "a.png")) << out;
+  EXPECT_TRUE(contains(out, "1000  b.png")) << out;
+  EXPECT_NE(runTool("list 06.rvk5 --key other-key", &out), 0) << out;
+  EXPECT_NE(runTool("list missing.rvk5 --key test-key", &out), 0) << out;
+}
+
+// [SECTION] lint
+
+TEST_F(ToolTest, LintReportsEachFaultWithItsLine) {
+  fs::create_directories("game/bgm");
+  writeBytes("game/bgm/Menu.mp3", "mp3");
+  std::string longLine = "@@message," + std::string(1990, 'a');  // 2000 bytes
+  std::string script = u8"@@message,hello\n"      // 1, game line 0
+                       u8"\n"                     // 2, dropped
+                       u8"@@mesage,typo\n"        // 3, game line 1: unknown command
+                       u8"@@goto,nowhere\n"       // 4, game line 2: no such label
+                       u8"@@select,右@@here,左@@gone\n"  // 5, game line 3: "gone" missing
+                       u8"@@label here\n"         // 6, game line 4
+                       u8"@@bgm,./bgm/None.mp3\n" // 7, game line 5: no such file
+                       u8"@@bgm,./bgm/Menu.mp3\n" // 8, game line 6: fine
+                       + longLine + "\n"          // 9, game line 7: too long
+                       u8"@@goto,here\n"          // 10, game line 8: fine
+                       u8"@@message,last";        // 11: no final LF
+  ASSERT_TRUE(writeBytes("bad.txt", script));
+  std::string out;
+  EXPECT_EQ(runTool("lint bad.txt --game game", &out), 1);
+  const char* expected[] = {
+      u8"bad.txt:3: [game line 1] error: unknown command @@mesage (the game prints "
+      u8"スクリプトエラー(1行目))",
+      u8"bad.txt:4: [game line 2] error: the jump to nowhere: no line \"@@label nowhere\"",
+      u8"bad.txt:5: [game line 3] error: the choice for gone: no line \"@@label gone\"",
+      u8"bad.txt:7: [game line 5] error: field 1 names ./bgm/None.mp3, which is not in the game "
+      u8"folder",
+      u8"bad.txt:9: [game line 7] error: the line holds 2000 bytes; the game keeps at most 1999",
+      u8"bad.txt:11: error: the last line has no LF",
+      u8"bad.txt: 6 errors, 0 warnings",
+  };
+  for (const char* e : expected) EXPECT_TRUE(contains(out, e)) << e << "\n---\n" << out;
+  EXPECT_FALSE(contains(out, "bad.txt:8:")) << out;
+  EXPECT_FALSE(contains(out, "bad.txt:10:")) << out;
+  EXPECT_FALSE(contains(out, "for here")) << out;
+}
+
+TEST_F(ToolTest, LintFollowsTheGamesLabelSearch) {
+  ASSERT_TRUE(writeBytes("labels.txt", u8"@@goto,after\n"
+                                       u8"@@label,comma\n"
+                                       u8"   \n"
+                                       u8"@@label after\n"
+                                       u8"@@select,x@@after\n"));
+  std::string out;
+  EXPECT_EQ(runTool("lint labels.txt", &out), 1);
+  EXPECT_TRUE(contains(out, u8"labels.txt:1: [game line 0] error: the jump to after: the label "
+                            u8"search stops at line 3"))
+      << out;
+  EXPECT_TRUE(contains(out, u8"labels.txt:2: [game line 1] warning: @@label with a comma")) << out;
+  EXPECT_TRUE(contains(out, u8"labels.txt:3: [game line 2] error: a line of spaces only")) << out;
+  EXPECT_TRUE(contains(out, u8"labels.txt:5: [game line 4] error: the choice for after")) << out;
+}
+
+TEST_F(ToolTest, LintReadsAScrambledScriptWithTheGamesPair) {
+  writeData("data");
+  std::string out;
+  ASSERT_EQ(runTool("mkdb --data data --out game", &out), 0) << out;
+  ASSERT_TRUE(writeBytes("s.txt", u8"@@message,a\n@@oops\n"));
+  ASSERT_EQ(runTool("scramble --vector game/vector s.txt game/s.rvk5", &out), 0) << out;
+  EXPECT_EQ(runTool("lint game/s.rvk5 --game game", &out), 1);
+  EXPECT_TRUE(contains(out, u8"game/s.rvk5:2: [game line 1] error: unknown command @@oops")) << out;
+  ASSERT_TRUE(writeBytes("ok.txt", u8"@@label top\n@@message,a\n@@goto,top\n"));
+  EXPECT_EQ(runTool("lint ok.txt", &out), 0) << out;
+}
+
+TEST_F(ToolTest, LintRefusesMoreLinesThanTheGameKeeps) {
+  std::string script;
+  for (int i = 0; i < 30001; ++i) script += "@@sestop\n";
+  ASSERT_TRUE(writeBytes("many.txt", script));
+  std::string out;
+  EXPECT_EQ(runTool("lint many.txt", &out), 1);
+  EXPECT_TRUE(contains(out, "many.txt: error: 30001 lines; the game keeps at most 30000")) << out;
+}
+
+TEST_F(ToolTest, LintFindsEveryDemoScriptClean) {
+  ASSERT_TRUE(buildDemoDatabases());
+  for (const auto& e : fs::directory_iterator(demoDir() + "/scripts")) {
+    std::string out;
+    EXPECT_EQ(runTool("lint '" + e.path().string() + "'", &out), 0) << out;
+  }
+}
+
+}  // namespace
