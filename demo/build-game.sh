@@ -110,12 +110,18 @@ fi
 # ---------------------------------------------------------------------------------------------
 list="$src/assets.tsv"
 record="$work/assets.made"
-generator=$(cat "$src"/gen/*.sh | md5sum | cut -d' ' -f1)
+# Files an interrupted build left half made.
+find "$out" "$work" -maxdepth 2 -type f -name '*.part' -delete
+# The record holds, per made file, the version of its generator and its row.
+version() { cat "$src/gen/common.sh" "$src/gen/asset.sh" "$src/gen/$1" | md5sum | cut -c1-12; }
+picture_version=$(version picture.sh)
+sound_version=$(version sound.sh)
+movie_version=$(version movie.sh)
 declare -A made=()
-if [ -f "$record" ] && [ "$(head -n 1 "$record")" = "# generator $generator" ]; then
+if [ -f "$record" ]; then
   while IFS= read -r line; do
-    [ "${line:0:1}" = "#" ] && continue
-    made[${line%%$'\t'*}]=$line
+    rest=${line#*$'\t'}
+    made[${rest%%$'\t'*}]=$line
   done <"$record"
 fi
 
@@ -129,6 +135,11 @@ while IFS= read -r line || [ -n "$line" ]; do
   case "$rel" in
     06/*) dest="$work/$rel"; expected_staged[$dest]=1 ;;
     *) dest="$out/$rel" ;;
+  esac
+  case "$kind" in
+    movie) line="$movie_version"$'\t'"$line" ;;
+    music | se) line="$sound_version"$'\t'"$line" ;;
+    *) line="$picture_version"$'\t'"$line" ;;
   esac
   rows+=("$line")
   dests+=("$dest")
@@ -153,8 +164,9 @@ if [ "$count" -gt 0 ]; then
   say "generated in $(since "$t") s"
 fi
 {
-  echo "# generator $generator"
-  for i in "${!rows[@]}"; do [ -f "${dests[$i]}" ] && printf '%s\n' "${rows[$i]}"; done
+  for i in "${!rows[@]}"; do
+    if [ -f "${dests[$i]}" ]; then printf '%s\n' "${rows[$i]}"; fi
+  done
 } >"$record.part"
 mv -f "$record.part" "$record"
 if [ "$failed" -ne 0 ]; then

@@ -10,13 +10,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 out=$1 format=$2 kind=$3 seconds=$4 PARAM=$5
 
-# A tune: an eight-note phrase over a bass that walks four roots, repeated; the length is a whole
-# number of phrases so the loop joins without a jump.
+# A tune: an eight-note phrase over a bass that walks four roots, one root a phrase, swelling in
+# and out with each phrase. The length is the whole number of four-phrase rounds nearest to
+# SECONDS, so the loop joins where the bass is silent and the last note has died away.
 music() {
   local base tempo scale i s note="" bass
   base=$(param base 220)
   tempo=$(param tempo 4)
   scale=$(param scale '0:2:4:7:9:7:4:2')
+  seconds=$(awk -v s="$seconds" -v t="$tempo" 'BEGIN { r = 32 / t; n = int(s / r + 0.5);
+    if (n < 1) n = 1; printf "%.4f", n * r }')
   IFS=: read -r -a steps <<<"$scale"
   note=${steps[7]}
   for ((i = 6; i >= 0; i--)); do
@@ -25,8 +28,9 @@ music() {
   done
   bass="if(eq(mod(floor(t*$tempo/8)\,4)\,0)\,0\,if(eq(mod(floor(t*$tempo/8)\,4)\,1)\,5\,if(eq(mod(floor(t*$tempo/8)\,4)\,2)\,7\,-3)))"
   local expr="0.28*exp(-4*mod(t*$tempo\,1))*sin(2*PI*$base*pow(2\,($note)/12)*t)"
-  expr+="+0.14*sin(2*PI*$base/2*pow(2\,($bass)/12)*t)"
-  expr+="+0.05*sin(2*PI*$base*1.5*pow(2\,($bass)/12)*t)"
+  local swell="(0.5-0.5*cos(2*PI*mod(t*$tempo/8\,1)))"
+  expr+="+$swell*(0.16*sin(2*PI*$base/2*pow(2\,($bass)/12)*t)"
+  expr+="+0.06*sin(2*PI*$base*1.5*pow(2\,($bass)/12)*t))"
   source="aevalsrc=exprs=$expr:s=44100:d=$seconds"
 }
 
