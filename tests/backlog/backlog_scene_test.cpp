@@ -1,0 +1,188 @@
+// The backlog scene on the running frame loop: opening it with the wheel and the Log button,
+// scrolling, the slider, and the three ways back to the script.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "tests/message/script_scene.h"
+
+namespace {
+
+class BacklogScene : public ScriptScene {
+ protected:
+  // A script of count one-line messages "m0", "m1", ...; runs through them with Ctrl held,
+  // stopping on the last one, and waits for it to be shown whole.
+  void startWithMessages(int count) {
+    std::string script;
+    for (int i = 0; i < count; ++i) script += "@@message,m" + std::to_string(i) + "$emp$emp\n";
+    script += "@@message,last$emp$emp\n";
+    startScript(script);
+    GameState& g = game();
+    testSetKey(kKeyLCtrl, true);
+    ASSERT_TRUE(runUntil([&] { return line0() == "last"; }, 200));
+    testSetKey(kKeyLCtrl, false);
+    runFrames(1);
+    untilComplete();
+    settle();
+    ASSERT_EQ(g.shared.SceneId, 1);
+  }
+
+  void wheel(int notches, int frames = 1) {
+    testAddWheel(notches);
+    runFrames(frames);
+  }
+
+  static std::vector<std::string> view() {
+    std::vector<std::string> lines;
+    for (const auto& line : game().backlog.LogView) lines.emplace_back(line);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+  }
+
+  // Checks what every way back to the script has in common.
+  static void expectBackInTheScript() {
+    GameState& g = game();
+    EXPECT_EQ(g.shared.SceneId, 1);
+    EXPECT_FALSE(g.backlog.InBacklog);
+    EXPECT_EQ(g.shared.AwaitClick, 1);
+    EXPECT_TRUE(g.shared.InputLock);
+    EXPECT_EQ(line0(), "last");
+  }
+};
+
+TEST_F(BacklogScene, WheelAwayOpensTheViewAndScrollsBackToTheOldest) {
+  startWithMessages(14);  // 15 one-line messages
+  GameState& g = game();
+  wheel(1);
+  ASSERT_EQ(g.shared.SceneId, 2);
+  std::vector<std::string> v = view();
+  ASSERT_EQ(v.size(), 12u);
+  EXPECT_EQ(v.front(), "m3");
+  EXPECT_EQ(v.back(), "last");
+  EXPECT_EQ(g.backlog.BacklogSlider.divNum, 4);
+  EXPECT_EQ(g.backlog.BacklogSlider.height, 225);
+
+  wheel(1);
+  EXPECT_EQ(g.backlog.BacklogScroll, 1);
+  EXPECT_EQ(view().front(), "m2");
+  EXPECT_EQ(g.backlog.BacklogSlider.position, 2);
+  wheel(1);
+  wheel(1);
+  EXPECT_EQ(g.backlog.BacklogScroll, 3);
+  EXPECT_TRUE(g.backlog.BacklogAtEnd);
+  EXPECT_EQ(view().front(), "m0");
+  wheel(1);
+  EXPECT_EQ(g.backlog.BacklogScroll, 3) << "at the oldest entry a turn away does nothing";
+
+  wheel(-1);
+  EXPECT_EQ(g.backlog.BacklogScroll, 2);
+  EXPECT_FALSE(g.backlog.BacklogAtEnd);
+  wheel(-1);
+  wheel(-1);
+  EXPECT_EQ(g.backlog.BacklogScroll, 0);
+  EXPECT_EQ(g.shared.SceneId, 2);
+  // At the newest position a turn towards the player leaves (R3).
+  wheel(-1);
+  expectBackInTheScript();
+  EXPECT_EQ(g.backlog.BacklogScroll, 0);
+  EXPECT_EQ(g.backlog.CloseOff, -1) << "the close images are released";
+}
+
+TEST_F(BacklogScene, RightClickReturnsWithTheMessageShownWhole) {
+  startWithMessages(3);
+  GameState& g = game();
+  wheel(1);
+  ASSERT_EQ(g.shared.SceneId, 2);
+  testSetMouseButtons(kMouseRight);
+  runFrames(1);
+  testSetMouseButtons(0);
+  expectBackInTheScript();
+  EXPECT_TRUE(g.msg.TextComplete || g.msg.RevealChar == g.msg.LastLineLen);
+  runFrames(1);
+  EXPECT_TRUE(g.msg.TextComplete);
+  EXPECT_EQ(g.msg.WindowHidden, false) << "the right click did not also hide the window";
+}
+
+TEST_F(BacklogScene, CloseButtonReturnsToTheScript) {
+  startWithMessages(3);
+  GameState& g = game();
+  wheel(1);
+  ASSERT_EQ(g.shared.SceneId, 2);
+  testSetMouse(static_cast<int>(1660 * g.shared.ScaleX), static_cast<int>(560 * g.shared.ScaleY));
+  runFrames(1);
+  EXPECT_EQ(g.backlog.CloseCurrent, g.backlog.CloseOn) << "hovered";
+  testSetMouseButtons(kMouseLeft);
+  runFrames(1);
+  testSetMouseButtons(0);
+  expectBackInTheScript();
+  EXPECT_EQ(g.backlog.CloseOff, -1);
+  EXPECT_EQ(g.backlog.CloseOn, -1);
+}
+
+TEST_F(BacklogScene, SliderPressScrollsToItsBand) {
+  startWithMessages(14);
+  GameState& g = game();
+  wheel(1);
+  ASSERT_EQ(g.shared.SceneId, 2);
+  const ListSlider& s = g.backlog.BacklogSlider;
+  ASSERT_EQ(s.divNum, 4);
+  // Band 3 spans layout y 989 - 3 x 225 .. 989 - 2 x 225.
+  testSetMouse(static_cast<int>(1388 * g.shared.ScaleX), static_cast<int>(420 * g.shared.ScaleY));
+  testSetMouseButtons(kMouseLeft);
+  runFrames(1);
+  EXPECT_EQ(s.position, 3);
+  EXPECT_EQ(g.backlog.BacklogScroll, 3);
+  EXPECT_EQ(view().front(), "m0");
+  EXPECT_EQ(s.y, 989 - 3 * 225);
+  // Dragging down to band 1.
+  testSetMouse(static_cast<int>(1388 * g.shared.ScaleX), static_cast<int>(950 * g.shared.ScaleY));
+  runFrames(1);
+  EXPECT_EQ(g.backlog.BacklogScroll, 1);
+  testSetMouseButtons(0);
+  runFrames(1);
+  EXPECT_FALSE(s.moved);
+  EXPECT_EQ(g.shared.SceneId, 2);
+}
+
+TEST_F(BacklogScene, LogButtonOpensTheViewAndAnEmptyBacklogStaysInTheScript) {
+  startScript("@@message,only$emp$emp\n");
+  GameState& g = game();
+  // Nothing logged yet when the first message has not run: clear the ring to check the empty case.
+  untilComplete();
+  settle();
+  backlogClear();
+  StdoutCapture out;
+  testSetMouse(static_cast<int>(1730 * g.shared.ScaleX), static_cast<int>(976 * g.shared.ScaleY));
+  clickFrame();
+  EXPECT_EQ(g.shared.SceneId, 1);
+  EXPECT_NE(out.text().find(u8"logが空みたいだ"), std::string::npos);
+
+  backlogAdd("mess", "only", "", "", 4, 1);
+  settle();
+  testSetMouse(static_cast<int>(1730 * g.shared.ScaleX), static_cast<int>(976 * g.shared.ScaleY));
+  clickFrame();
+  EXPECT_EQ(g.shared.SceneId, 2);
+  EXPECT_TRUE(g.backlog.InBacklog);
+  EXPECT_EQ(view(), std::vector<std::string>{"only"});
+}
+
+TEST_F(BacklogScene, OpeningAndClosingAgainHoldsNoMoreImages) {
+  startWithMessages(3);
+  GameState& g = game();
+  int live = 0;
+  for (int round = 0; round < 4; ++round) {
+    if (round == 1) live = testLiveHandleCount();
+    wheel(1);
+    ASSERT_EQ(g.shared.SceneId, 2);
+    testSetMouseButtons(kMouseRight);
+    runFrames(1);
+    testSetMouseButtons(0);
+    settle();
+    ASSERT_EQ(g.shared.SceneId, 1);
+  }
+  EXPECT_EQ(testLiveHandleCount(), live);
+}
+
+}  // namespace

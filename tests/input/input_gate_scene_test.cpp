@@ -1,0 +1,204 @@
+// The input gate on the running frame loop: clicks, Enter and the wheel against the typewriter,
+// the latch, the top-left zone, hiding the window, Ctrl skip and auto mode.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/game_state.h"
+#include "tests/message/script_scene.h"
+
+namespace {
+
+// The first message takes about sixty frames to reveal.
+const char* kFirstLine = "あいうえおかきくけこさしすせそたちつてと";
+const char* kThreeMessages =
+    "@@message,あいうえおかきくけこさしすせそたちつてと$なにぬねのはひふへほまみむめもやゆよらり$"
+    "るれろわをんアイウエオカキクケコサシスセ\n"
+    "@@message,second$emp$emp\n"
+    "@@message,third$emp$emp\n"
+    "@@message,fourth$emp$emp\n"
+    "@@message,fifth$emp$emp\n";
+
+class InputGate : public ScriptScene {};
+
+TEST_F(InputGate, ClickDuringRevealShowsTextWholeAndTheNextClickAdvances) {
+  startScript(kThreeMessages);
+  GameState& g = game();
+  settle();
+  ASSERT_EQ(line0(), kFirstLine);
+  ASSERT_FALSE(g.msg.TextComplete);
+  int lineIndex = g.script.cursor.lineIndex;
+
+  clickFrame();
+  EXPECT_EQ(g.msg.RevealChar, g.msg.LastLineLen);
+  EXPECT_EQ(g.msg.RevealLine, g.msg.LastLine);
+  EXPECT_EQ(g.shared.AwaitClick, 1);
+  EXPECT_TRUE(g.shared.InputLock);
+  EXPECT_EQ(line0(), kFirstLine);
+
+  settle();
+  EXPECT_TRUE(g.msg.TextComplete);
+  EXPECT_EQ(g.script.cursor.lineIndex, lineIndex) << "the click that completed did not advance";
+  clickFrame();
+  runFrames(1);
+  EXPECT_EQ(line0(), "second");
+  EXPECT_EQ(g.script.cursor.lineIndex, lineIndex + 1);
+}
+
+TEST_F(InputGate, HeldButtonAdvancesOnce) {
+  startScript(kThreeMessages);
+  GameState& g = game();
+  untilComplete();
+  settle();
+  testSetMouseButtons(kMouseLeft);
+  runFrames(60);  // 900 ms held
+  EXPECT_EQ(line0(), "second");
+  EXPECT_TRUE(g.shared.InputLock);
+  testSetMouseButtons(0);
+  untilComplete();
+  settle();
+  clickFrame();
+  runFrames(1);
+  EXPECT_EQ(line0(), "third");
+}
+
+TEST_F(InputGate, TopLeftZoneIgnoresClicks) {
+  startScript(kThreeMessages);
+  GameState& g = game();
+  for (int y : {0, 30, 72}) {
+    settle();
+    testSetMouse(200, y);
+    clickFrame();
+    runFrames(20);
+    EXPECT_EQ(line0(), kFirstLine) << "y " << y;
+    EXPECT_EQ(g.shared.AwaitClick, 1) << "y " << y;
+  }
+  // Outside the zone the same click advances.
+  untilComplete();
+  settle();
+  testSetMouse(200, 73);
+  clickFrame();
+  runFrames(1);
+  EXPECT_EQ(line0(), "second");
+}
+
+// Hides the window with a right click, shows it again with the given input (down, then up)
+// and checks that the message did not advance.
+class HideAndShow : public InputGate {
+ protected:
+  void check(const std::function<void(bool)>& input) {
+    startScript(kThreeMessages);
+    GameState& g = game();
+    untilComplete();
+    settle();
+    testSetMouseButtons(kMouseRight);
+    runFrames(1);
+    testSetMouseButtons(0);
+    EXPECT_TRUE(g.msg.WindowHidden);
+    settle();
+    runFrames(10);
+    EXPECT_EQ(line0(), kFirstLine);
+    input(true);
+    runFrames(1);
+    input(false);
+    EXPECT_FALSE(g.msg.WindowHidden);
+    settle();
+    EXPECT_EQ(line0(), kFirstLine) << "showing the window does not advance";
+    EXPECT_EQ(g.shared.AwaitClick, 1);
+    EXPECT_TRUE(g.msg.TextComplete);
+  }
+};
+
+TEST_F(HideAndShow, RightClickHidesAndALeftClickShowsTheWindowAgain) {
+  check([](bool down) { testSetMouseButtons(down ? kMouseLeft : 0); });
+}
+
+TEST_F(HideAndShow, RightClickHidesAndEnterShowsTheWindowAgain) {
+  check([](bool down) { testSetKey(kKeyEnter, down); });
+}
+
+TEST_F(HideAndShow, RightClickHidesAndTheWheelTowardsThePlayerShowsTheWindowAgain) {
+  check([](bool down) {
+    if (down) testAddWheel(-1);
+  });
+}
+
+TEST_F(InputGate, CtrlSkipsOneLinePerFrameWithAShortFrameDelay) {
+  startScript(kThreeMessages);
+  GameState& g = game();
+  settle();
+  testSetKey(kKeyLCtrl, true);
+  runFrames(1);
+  EXPECT_TRUE(g.shared.SkipMode);
+  EXPECT_TRUE(g.msg.KeySkip);
+  EXPECT_EQ(g.shared.FrameDelayMs, 5);
+  int before = g.script.cursor.lineIndex;
+  runFrames(3);
+  EXPECT_EQ(g.script.cursor.lineIndex, before + 3);
+  testSetKey(kKeyLCtrl, false);
+  runFrames(1);
+  EXPECT_FALSE(g.shared.SkipMode);
+  EXPECT_FALSE(g.msg.KeySkip);
+  EXPECT_EQ(g.shared.FrameDelayMs, 15) << "the speed setting's delay is back";
+}
+
+TEST_F(InputGate, AutoAdvancesTwoSecondsAfterTheTextCompletes) {
+  startScript(kThreeMessages);
+  GameState& g = game();
+  settle();
+  testSetKey(kKeyA, true);
+  runFrames(2);  // the gate reads the key states of the frame before
+  testSetKey(kKeyA, false);
+  ASSERT_TRUE(g.shared.AutoMode);
+  untilComplete();
+  int32_t completeAt = g.msg.TextCompleteTime;
+  ASSERT_TRUE(runUntil([] { return line0() == "second"; }, 400));
+  int32_t waited = sysNowMs() - completeAt;
+  EXPECT_GT(waited, 2000);
+  EXPECT_LT(waited, 2000 + 100) << "advanced within a few frames after 2000 ms";
+}
+
+TEST_F(InputGate, AutoWaitsWhileTheMouseRestsInTheTopLeftZone) {
+  startScript(kThreeMessages);
+  GameState& g = game();
+  g.shared.AutoMode = true;
+  testSetMouse(10, 10);
+  runFrames(300);  // 4.5 s
+  EXPECT_EQ(line0(), kFirstLine);
+  testSetMouse(640, 400);
+  ASSERT_TRUE(runUntil([] { return line0() == "second"; }, 200));
+}
+
+TEST_F(InputGate, WheelTowardsThePlayerAdvancesAwayOpensTheBacklog) {
+  startScript(kThreeMessages);
+  GameState& g = game();
+  untilComplete();
+  settle();
+  testAddWheel(-1);
+  runFrames(2);
+  EXPECT_EQ(line0(), "second");
+  untilComplete();
+  settle();
+  testAddWheel(1);
+  runFrames(1);
+  EXPECT_EQ(g.shared.SceneId, 2);
+  EXPECT_TRUE(g.backlog.InBacklog);
+}
+
+TEST_F(InputGate, KeyETogglesOutlinedText) {
+  startScript(kThreeMessages);
+  GameState& g = game();
+  settle();
+  testSetKey(kKeyE, true);
+  runFrames(2);
+  testSetKey(kKeyE, false);
+  EXPECT_TRUE(g.msg.OutlineText);
+  settle();
+  testSetKey(kKeyE, true);
+  runFrames(2);
+  testSetKey(kKeyE, false);
+  EXPECT_FALSE(g.msg.OutlineText);
+}
+
+}  // namespace

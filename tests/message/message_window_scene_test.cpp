@@ -1,0 +1,210 @@
+// The message window on the running frame loop: what it draws (window, toolbar, name, text),
+// the typewriter's frames, centred text, read colour, skip at unread lines and the toolbar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "tests/message/script_scene.h"
+
+namespace {
+
+class MessageWindow : public ScriptScene {
+ protected:
+  // Texts drawn in the last presented frame, top to bottom as drawn.
+  static std::vector<std::string> drawnTexts() {
+    std::vector<std::string> texts;
+    for (const TestDrawCommand& c : testLastDrawList()) {
+      if (c.kind == "text") texts.push_back(c.text);
+    }
+    return texts;
+  }
+  static const TestDrawCommand* drawnImage(ImageHandle h) {
+    for (const TestDrawCommand& c : testLastDrawList()) {
+      if (c.kind == "stretch" && c.handle == h) return &c;
+    }
+    return nullptr;
+  }
+  static const TestDrawCommand* drawnText(const std::string& text) {
+    for (const TestDrawCommand& c : testLastDrawList()) {
+      if (c.kind == "text" && c.text == text) return &c;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(MessageWindow, DrawsTheWindowToolbarNameAndTheTextRevealedSoFar) {
+  startScript("@@name,茜\n@@message,ab漢字$emp$emp\n");
+  GameState& g = game();
+  runFrames(2);  // the name, then the message and its first reveal step
+  EXPECT_EQ(g.msg.RevealChar, 1);
+  EXPECT_NE(drawnText("a"), nullptr);
+  EXPECT_NE(drawnText("茜"), nullptr);
+  runFrames(2);
+  EXPECT_EQ(g.msg.RevealChar, 4) << "the double-byte character came whole";
+  EXPECT_NE(drawnText("ab漢"), nullptr);
+
+  const TestDrawCommand* window = drawnImage(g.msg.WindowImages[0]);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->blend, kBlendAlpha);
+  EXPECT_EQ(window->param, g.settings.WindowAlpha);
+  EXPECT_EQ(window->y1, static_cast<int>(770 * g.shared.ScaleY));
+  for (int b = 0; b < kToolbarButtons; ++b) {
+    EXPECT_NE(drawnImage(g.msg.ToolbarCurrent[b]), nullptr) << "button " << b + 1;
+  }
+  EXPECT_EQ(drawnImage(g.msg.ClickWaitImage), nullptr);
+  untilComplete();
+  runFrames(1);
+  EXPECT_NE(drawnImage(g.msg.ClickWaitImage), nullptr);
+  const TestDrawCommand* text = drawnText("ab漢字");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->x1, static_cast<int>(206 * g.shared.ScaleX));
+  EXPECT_EQ(text->y1, static_cast<int>(870 * g.shared.ScaleY));
+}
+
+TEST_F(MessageWindow, AMessageWithAnEmptyFirstLineStillCompletesAndAdvances) {
+  startScript("@@message,emp$second line$emp\n@@message,next$emp$emp\n");
+  GameState& g = game();
+  untilComplete();
+  EXPECT_EQ(drawnImage(g.msg.WindowCurrent), nullptr) << "not drawn";
+  settle();
+  clickFrame();
+  runFrames(1);
+  EXPECT_EQ(line0(), "next");
+}
+
+TEST_F(MessageWindow, CentredTextOnWhiteIsBlackInTheMiddleWithoutWindow) {
+  startScript("@@message,centred$emp$emp,center\n");
+  GameState& g = game();
+  untilComplete();
+  runFrames(1);
+  EXPECT_TRUE(g.msg.CenterText);
+  EXPECT_TRUE(g.msg.BlackText);
+  EXPECT_EQ(drawnImage(g.msg.WindowCurrent), nullptr);
+  EXPECT_EQ(drawnImage(g.msg.ToolbarCurrent[0]), nullptr);
+  EXPECT_EQ(drawnImage(g.msg.ClickWaitImage), nullptr);
+  const TestDrawCommand* text = drawnText("centred");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->y1, static_cast<int>(360 * g.shared.ScaleY));
+}
+
+TEST_F(MessageWindow, ReadLinesUseTheReadColourWhenTheSkipSettingIsOn) {
+  struct Case {
+    bool skip;
+    int readProgress;
+    bool read;
+  };
+  const Case cases[] = {{true, 100, true}, {true, 1, true}, {true, 0, false}, {false, 100, false}};
+  startScript("@@message,text$emp$emp\n");
+  GameState& g = game();
+  runFrames(2);
+  ASSERT_EQ(g.script.cursor.lineIndex, 1);
+  for (const Case& c : cases) {
+    g.settings.skip = c.skip;
+    g.script.ReadProgress = c.readProgress;
+    runFrames(1);
+    EXPECT_EQ(g.msg.TextColour, c.read ? g.msg.ColourRead : g.msg.ColourText)
+        << "skip " << c.skip << " progress " << c.readProgress;
+  }
+}
+
+TEST_F(MessageWindow, ToolbarSkipStopsAtTheFirstUnreadLine) {
+  std::string script;
+  for (int i = 0; i < 8; ++i) script += "@@message,line" + std::to_string(i) + "$emp$emp\n";
+  startScript(script);
+  GameState& g = game();
+  g.settings.skip = true;
+  g.script.ReadProgress = 4;
+  settle();
+  // Click Skip on the toolbar.
+  testSetMouse(static_cast<int>(1780 * g.shared.ScaleX), static_cast<int>(864 * g.shared.ScaleY));
+  clickFrame();
+  EXPECT_TRUE(g.shared.SkipMode);
+  testSetMouse(640, 400);
+  ASSERT_TRUE(runUntil([&] { return !g.shared.SkipMode; }, 60));
+  EXPECT_EQ(g.script.cursor.lineIndex, 5) << "skip ends once the line passes the read progress";
+  runFrames(5);
+  EXPECT_EQ(line0(), "line5") << "the next line waits for the player";
+  EXPECT_EQ(g.script.cursor.lineIndex, 6);
+  EXPECT_EQ(g.shared.AwaitClick, 1);
+}
+
+TEST_F(MessageWindow, ToolbarSkipOnAnUnreadLineStaysOff) {
+  startScript("@@message,text$emp$emp\n");
+  GameState& g = game();
+  g.settings.skip = true;
+  g.script.ReadProgress = 0;
+  settle();
+  testSetMouse(static_cast<int>(1780 * g.shared.ScaleX), static_cast<int>(864 * g.shared.ScaleY));
+  clickFrame();
+  EXPECT_FALSE(g.shared.SkipMode);
+  EXPECT_TRUE(g.shared.InputLock) << "the click still takes the latch";
+}
+
+class ToolbarScene : public MessageWindow {
+ protected:
+  // Clicks the button at layout (lx, ly) and checks the scene the click chose.
+  void clickSetsScene(int lx, int ly, int scene) {
+    startScript("@@message,text$emp$emp\n");
+    GameState& g = game();
+    settle();
+    testSetMouse(static_cast<int>(lx * g.shared.ScaleX), static_cast<int>(ly * g.shared.ScaleY));
+    testSetMouseButtons(kMouseLeft);
+    ASSERT_TRUE(runOneFrame());
+    EXPECT_EQ(g.shared.SceneId, scene);
+    EXPECT_EQ(g.shared.PrevSceneId, 1);
+    testSetMouseButtons(0);
+  }
+};
+
+TEST_F(ToolbarScene, SaveOpensTheSaveScreen) { clickSetsScene(1550, 864, 4); }
+TEST_F(ToolbarScene, LoadOpensTheLoadScreen) { clickSetsScene(1550, 920, 5); }
+TEST_F(ToolbarScene, ConfigOpensTheConfigurationScreen) { clickSetsScene(1780, 920, 6); }
+
+TEST_F(ToolbarScene, ReturnGoesBackToTheTitle) {
+  startScript("@@message,text$emp$emp\n");
+  GameState& g = game();
+  settle();
+  testSetMouse(static_cast<int>(1830 * g.shared.ScaleX), static_cast<int>(976 * g.shared.ScaleY));
+  testSetMouseButtons(kMouseLeft);
+  ASSERT_TRUE(runOneFrame());
+  EXPECT_EQ(g.shared.SceneId, 0);
+  EXPECT_EQ(line0(), "");
+  testSetMouseButtons(0);
+}
+
+TEST_F(MessageWindow, ToolbarAutoTogglesAndKeepsItsOnImage) {
+  startScript("@@message,text$emp$emp\n");
+  GameState& g = game();
+  settle();
+  int mx = static_cast<int>(1550 * g.shared.ScaleX), my = static_cast<int>(976 * g.shared.ScaleY);
+  testSetMouse(mx, my);
+  clickFrame();
+  EXPECT_TRUE(g.shared.AutoMode);
+  const ImageHandle autoOn = g.msg.ToolbarImages[0][kToolbarAuto - 1][kLookOn];
+  EXPECT_EQ(g.msg.ToolbarCurrent[kToolbarAuto - 1], autoOn);
+  testSetMouse(640, 400);
+  runFrames(2);
+  EXPECT_EQ(g.msg.ToolbarCurrent[kToolbarAuto - 1], autoOn) << "stays On while auto is on";
+  settle();
+  testSetMouse(mx, my);
+  clickFrame();
+  EXPECT_FALSE(g.shared.AutoMode);
+  testSetMouse(640, 400);
+  runFrames(1);
+  EXPECT_EQ(g.msg.ToolbarCurrent[kToolbarAuto - 1], g.msg.ToolbarImages[0][kToolbarAuto - 1][kLookOff]);
+}
+
+TEST_F(MessageWindow, SpeedOneShowsTheWholeMessageInItsFirstFrame) {
+  startScript("@@message,whole at once$second$emp\n");
+  GameState& g = game();
+  g.settings.speed = 1;
+  runFrames(2);
+  EXPECT_TRUE(g.msg.TextComplete);
+  EXPECT_NE(drawnText("whole at once"), nullptr);
+  EXPECT_NE(drawnText("second"), nullptr);
+  EXPECT_NE(drawnImage(g.msg.ClickWaitImage), nullptr);
+}
+
+}  // namespace
