@@ -1,7 +1,146 @@
-// Placeholder
+// The text commands: @@message shows a message (with the centred-text mode), @@name sets the
+// speaker, @@ruby sets reading aids for the next message, @@mescat continues the message.
 #include "script/text_commands.h"
+
+#include <cstring>
+
+#include "app/game_state.h"
+#include "platform/platform.h"
 #include "script/commands.h"
-int cmdMessage(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdName(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdRuby(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdMescat(ScriptCursor& c) { return scriptErrorLine(c); }
+#include "script/script_internal.h"
+#include "script/sjis.h"
+#include "stage/backlog.h"
+#include "stage/graph.h"
+#include "stage/message_window.h"
+#include "stage/sound.h"
+
+namespace {
+
+constexpr int kMescatRubyBytes = 53;  // a continuation's ruby line: 52 bytes and the NUL
+constexpr int kBackgroundId = 1;      // registry entry and slot of the background
+
+void showBackground(const char* path) {
+  stageRegisterImage(kBackgroundId, path);
+  stageShowImage(kBackgroundId, kBackgroundId, 0, 0, 1);
+}
+
+// Field 2 of @@message: the centred-text mode.
+void applyMessageMode(const char* mode, const char* background) {
+  GameState& g = game();
+  if (std::strcmp(mode, "center") == 0) {
+    g.msg.CenterText = true;
+    stageClearAllSlots();
+    debugPrint("センターだよ、せんたー！\n");
+    if (background[0] != '\0') {
+      debugPrint("%s\n", background);
+      stageRegisterImage(kBackgroundId, background);
+    } else {
+      sjisCopyBounded(g.script.SavedBackground, sizeof g.script.SavedBackground,
+                      stageImagePath(kBackgroundId));
+      stageRegisterImage(kBackgroundId, "./back/white.jpg");
+      g.msg.BlackText = true;
+    }
+    stageShowImage(kBackgroundId, kBackgroundId, 0, 0, 1);
+  } else if (std::strcmp(mode, "normal") == 0) {
+    g.msg.CenterText = false;
+    g.msg.BlackText = false;
+    if (background[0] == '\0') {
+      stageClearAllSlots();
+    } else if (std::strcmp(background, "black") != 0) {
+      showBackground(background);
+    } else if (g.script.SavedBackground[0] != '\0') {
+      showBackground(g.script.SavedBackground);
+    }
+    g.script.SavedBackground[0] = '\0';
+  }
+}
+
+}  // namespace
+
+int cmdMessage(ScriptCursor&) {
+  GameState& g = game();
+  if (g.shared.SkipMode) g.script.RubyPending = false;
+
+  scriptSplitParts(scriptField(1));
+  char lines[3][kMessageLineBytes];
+  int lastLine = 0;
+  for (int i = 0; i < 3; ++i) {
+    const char* part = g.script.Parts[i];
+    if (std::strcmp(part, "emp") == 0) {
+      lines[i][0] = '\0';
+    } else {
+      sjisCopyBounded(lines[i], sizeof lines[i], part);
+      lastLine = i;
+    }
+  }
+  g.msg.LastLine = lastLine;
+  g.msg.LastLineLen = static_cast<int32_t>(std::strlen(lines[lastLine]));
+
+  applyMessageMode(scriptField(2), scriptField(3));
+
+  backlogAdd(g.script.CurrentName, lines[0], lines[1], lines[2], g.msg.LastLineLen, g.msg.LastLine + 1);
+  messageSetText(g.script.CurrentName, lines[0], lines[1], lines[2]);
+
+  g.msg.TextComplete = false;
+  if (!g.shared.SkipMode) g.shared.AwaitClick = 1;
+  return 0;
+}
+
+int cmdName(ScriptCursor&) {
+  GameState& g = game();
+  sjisCopyBounded(g.script.CurrentName, sizeof g.script.CurrentName, scriptField(1));
+  return 0;
+}
+
+int cmdRuby(ScriptCursor&) {
+  GameState& g = game();
+  scriptSplitParts(scriptField(1));
+  for (int i = 0; i < 3; ++i) {
+    const char* part = g.script.Parts[i];
+    if (std::strcmp(part, "emp") == 0) part = "";
+    sjisCopyBounded(g.script.RubyLines[i], sizeof g.script.RubyLines[i], part);
+  }
+  g.script.RubyPending = true;
+  return 0;
+}
+
+int cmdMescat(ScriptCursor&) {
+  GameState& g = game();
+  const char* sound = scriptField(3);
+  if (std::strcmp(sound, "SE") == 0) {
+    sePlayNew(scriptField(4));
+  } else if (std::strcmp(sound, "BGM") == 0) {
+    bgmPlay(scriptField(4), "");
+  } else if (sound[0] != '\0') {
+    sePlayNew(sound);
+  }
+
+  // Lines to append; a missing part ends the continuation like "emp".
+  scriptSplitParts(scriptField(1));
+  char lineText[3][kMessageLineBytes];
+  const char* lines[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* part = g.script.Parts[i];
+    sjisCopyBounded(lineText[i], sizeof lineText[i], part[0] != '\0' ? part : "emp");
+    lines[i] = lineText[i];
+  }
+
+  const char* ruby = scriptField(2);
+  if (ruby[0] != '\0' && std::strcmp(ruby, "null") != 0) {
+    scriptSplitSecondParts(ruby, kScriptFieldMax);
+    if (std::strcmp(g.script.SecondParts[0], "null") == 0) return 0;
+    char rubyText[3][kMescatRubyBytes];
+    const char* rubyLines[3];
+    for (int i = 0; i < 3; ++i) {
+      const char* part = g.script.SecondParts[i];
+      if (std::strcmp(part, "emp") == 0) part = "";
+      sjisCopyBounded(rubyText[i], sizeof rubyText[i], part);
+      rubyLines[i] = rubyText[i];
+    }
+    messageAppendLines(lines, rubyLines, true);
+  } else {
+    const char* noRuby[3] = {"", "", ""};
+    messageAppendLines(lines, noRuby, false);
+  }
+  return 0;
+}

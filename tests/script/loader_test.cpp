@@ -1,0 +1,249 @@
+// The script loader: unscrambling, text-mode line ends, blank lines, the unterminated last line,
+// the line and size limits, read progress and the failure paths.
+#include "script/loader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "persist/database.h"
+#include "script/interpreter.h"
+#include "tests/support/game_test.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kElem = 100;  // added back at odd positions
+constexpr int kKey = 200;   // subtracted back at even positions
+
+// Scrambles plain text line by line as the game's files are stored: at even positions plain +
+// key, at odd positions plain - elem (mod 256); LF stays plain and restarts the count.
+std::string scramble(const std::string& plain, int elem = kElem, int key = kKey) {
+  std::string out;
+  size_t p = 0;
+  for (unsigned char c : plain) {
+    if (c == '\n') {
+      out += '\n';
+      p = 0;
+      continue;
+    }
+    char b = static_cast<char>(p % 2 == 0 ? c + key : c - elem);
+    // The stored format cannot hold these: text mode would read them as line ends or the end.
+    if (b == '\n' || b == '\r' || b == 0x1A) ADD_FAILURE() << "fixture text scrambles to a control byte";
+    out += b;
+    ++p;
+  }
+  return out;
+}
+
+// A temporary working folder with the two database files the loader reads.
+class Loader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gameReset();
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("lanternfall-loader-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "script");
+    fs::current_path(dir_);
+    makeVector(true);
+    makeDescription();
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+
+  static void run(DbConnection* db, const char* sql) { ASSERT_EQ(dbExec(db, sql), kDbOk) << sql; }
+
+  void makeVector(bool withRow) {
+    fs::remove(kVectorFile);
+    DbConnection* db = dbOpen(kVectorFile);
+    ASSERT_NE(db, nullptr);
+    run(db, "CREATE TABLE m_pass (elem INTEGER, key INTEGER, arcive TEXT)");
+    // Only the low 8 bits count: 356 reads as 100, 456 as 200.
+    if (withRow) run(db, "INSERT INTO m_pass VALUES (356, 456, 'k')");
+    dbClose(db);
+  }
+
+  void makeDescription() {
+    DbConnection* db = dbOpen(kDescriptionFile);
+    ASSERT_NE(db, nullptr);
+    run(db, "CREATE TABLE t_scenario (scriptName TEXT, currentLine INTEGER)");
+    run(db, "INSERT INTO t_scenario VALUES ('./script/t.rvk5', 12)");
+    dbClose(db);
+  }
+
+  static void writeRaw(const std::string& path, const std::string& bytes) {
+    ASSERT_TRUE(writeFile(path, bytes)) << path;
+  }
+
+  static std::vector<std::string> lines() {
+    std::vector<std::string> out;
+    for (int i = 0; i < game().script.cursor.lineCount; ++i) out.push_back(scriptLineText(i));
+    return out;
+  }
+
+  fs::path old_, dir_;
+};
+
+using Strings = std::vector<std::string>;
+
+struct FileCase {
+  const char* label;
+  std::string bytes;        // the file as stored
+  Strings expected;         // counted lines
+  std::string behind;       // line kept behind lineCount
+};
+
+std::string raw(int b) { return std::string(1, static_cast<char>(b)); }
+
+TEST_F(Loader, ReadsLinesAsTheGameStoresThem) {
+  const FileCase cases[] = {
+      {"even and odd positions wrap around", scramble("@@name,ab\n@@message,xyz\n"),
+       {"@@name,ab", "@@message,xyz"}, ""},
+      {"Shift-JIS text", scramble("@@message,あいう$えお\n"), {"@@message,あいう$えお"}, ""},
+      {"blank lines take no slot", scramble("\n\na\n\n\nb\n\n"), {"a", "b"}, ""},
+      {"CR LF reads as LF", scramble("ab") + "\r\n" + scramble("cd") + "\r\n", {"ab", "cd"}, ""},
+      {"a lone CR is data", scramble("a") + "\r" + scramble("b") + "\n",
+       {"a" + raw('\r' + kElem) + "b"}, ""},
+      {"0x1A ends the file", scramble("ab\n") + raw(0x1A) + scramble("cd\n"), {"ab"}, ""},
+      {"byte unscrambling to LF at an even position splits", scramble("ab") + raw('\n' + kKey) + scramble("cd\n"),
+       {"ab", "cd"}, ""},
+      {"byte unscrambling to LF at an odd position splits", scramble("a") + raw('\n' - kElem) + scramble("cd\n"),
+       {"a", "cd"}, ""},
+      {"unterminated last line stays behind the count", scramble("ab\ncd"), {"ab"}, "cd"},
+      {"empty file", "", {}, ""},
+  };
+  for (const FileCase& c : cases) {
+    writeRaw("script/t.rvk5", c.bytes);
+    ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0) << c.label;
+    EXPECT_EQ(lines(), c.expected) << c.label;
+    EXPECT_EQ(std::string(scriptLineText(game().script.cursor.lineCount)), c.behind) << c.label;
+  }
+}
+
+TEST_F(Loader, SetsCursorAndReadProgress) {
+  writeRaw("script/t.rvk5", scramble("a\nb\n"));
+  GameState& g = game();
+  g.script.cursor.lineIndex = 77;
+  StdoutCapture out;
+  ASSERT_EQ(loadScript("./script/t.rvk5", g.script.cursor), 0);
+  EXPECT_EQ(g.script.cursor.lineCount, 2);
+  EXPECT_EQ(g.script.cursor.lineIndex, 0);
+  EXPECT_STREQ(g.script.cursor.path, "./script/t.rvk5");
+  EXPECT_STREQ(g.script.cursor.name, "t.rvk5");
+  EXPECT_EQ(g.script.ReadProgress, 12);
+  EXPECT_EQ(out.text(), u8"読み込んだ既読行数は12、\nt.rvk5の既読行数は12だね\n");
+}
+
+TEST_F(Loader, ReloadFromTheCursorPathGivesTheSameLines) {
+  writeRaw("script/t.rvk5", scramble("a\nb\n"));
+  GameState& g = game();
+  ASSERT_EQ(loadScript("./script/t.rvk5", g.script.cursor), 0);
+  ASSERT_EQ(loadScript(g.script.cursor.path, g.script.cursor), 0);
+  EXPECT_EQ(lines(), (Strings{"a", "b"}));
+  EXPECT_STREQ(g.script.cursor.path, "./script/t.rvk5");
+  EXPECT_EQ(g.script.ReadProgress, 12);
+}
+
+TEST_F(Loader, ScriptWithoutProgressRowCountsAsUnread) {
+  writeRaw("script/other.rvk5", scramble("a\n"));
+  StdoutCapture out;
+  ASSERT_EQ(loadScript("./script/other.rvk5", game().script.cursor), 0);
+  EXPECT_EQ(game().script.ReadProgress, 0);
+  EXPECT_EQ(out.text(), u8"読み込んだ既読行数は0、\nother.rvk5の既読行数は0だね\n");
+}
+
+TEST_F(Loader, DescriptionThatCannotOpenLeavesProgressZero) {
+  writeRaw("script/t.rvk5", scramble("a\n"));
+  fs::remove(kDescriptionFile);
+  fs::create_directory(kDescriptionFile);  // a folder: the open fails
+  StdoutCapture out;
+  ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0);
+  EXPECT_EQ(game().script.ReadProgress, 0);
+  std::string text = out.text();
+  EXPECT_EQ(text.rfind("error\n\n", 0), 0u) << text;
+  EXPECT_NE(text.find(u8"?シナリオt.rvk5の既読行数が取得できないね......\n"), std::string::npos) << text;
+  EXPECT_EQ(lines(), (Strings{"a"}));
+}
+
+TEST_F(Loader, NoKeyRowReadsTheFileUnchanged) {
+  makeVector(false);
+  writeRaw("script/t.rvk5", "@@name,plain\n");
+  ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0);
+  EXPECT_EQ(lines(), (Strings{"@@name,plain"}));
+  EXPECT_EQ(game().script.ScriptKeyElem, 0);
+  EXPECT_EQ(game().script.ScriptKeyKey, 0);
+}
+
+TEST_F(Loader, MissingFileReturnsToTitleWithClearedCursor) {
+  writeRaw("script/t.rvk5", scramble("a\nb\n"));
+  GameState& g = game();
+  ASSERT_EQ(loadScript("./script/t.rvk5", g.script.cursor), 0);
+  g.shared.SceneId = 1;
+  StdoutCapture out;
+  EXPECT_EQ(loadScript("./script/none.rvk5", g.script.cursor), -1);
+  EXPECT_EQ(out.text(), u8"あれ？スクリプト./script/none.rvk5を読み込めなかったよ\n");
+  EXPECT_EQ(g.shared.SceneId, 0);
+  EXPECT_EQ(g.script.cursor.lineCount, 0);
+  EXPECT_STREQ(g.script.cursor.path, "");
+  EXPECT_STREQ(scriptLineText(0), "");
+}
+
+struct LongLineCase {
+  const char* label;
+  std::string longLine;
+  size_t keptBytes;
+};
+
+TEST_F(Loader, OverlongLineIsCutOnCharacterBoundary) {
+  std::string kanji;
+  for (int i = 0; i < 1000; ++i) kanji += "あ";  // 2000 bytes
+  const LongLineCase cases[] = {
+      {"a cut at 1999 would split a character", kanji + "yy", 1998},
+      {"the cut falls between characters", "x" + kanji, 1999},
+      {"single-byte text", std::string(5000, 'z'), 1999},
+  };
+  for (const LongLineCase& c : cases) {
+    writeRaw("script/t.rvk5", scramble("@@name,a\n" + c.longLine + "\n@@name,b\n"));
+    StdoutCapture out;
+    ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0) << c.label;
+    Strings got = lines();
+    ASSERT_EQ(got.size(), 3u) << c.label;
+    EXPECT_EQ(got[0], "@@name,a") << c.label;
+    EXPECT_EQ(got[1], c.longLine.substr(0, c.keptBytes)) << c.label;
+    EXPECT_EQ(got[2], "@@name,b") << c.label;
+    EXPECT_NE(out.text().find(u8"2行目が長すぎたから"), std::string::npos) << c.label;
+  }
+}
+
+TEST_F(Loader, LoadingStopsAtThirtyThousandLines) {
+  struct Case {
+    const char* label;
+    std::string tail;  // after 30000 lines
+    bool warned;
+  } cases[] = {
+      {"exactly the limit, blank lines after", "\n\n", false},
+      {"one line more", "extra\n", true},
+      {"an unterminated line more", "extra", true},
+  };
+  std::string body;
+  for (int i = 0; i < kScriptMaxLines; ++i) body += "L" + std::to_string(i) + "\n";
+  for (const Case& c : cases) {
+    writeRaw("script/t.rvk5", scramble(body + c.tail));
+    StdoutCapture out;
+    ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0) << c.label;
+    EXPECT_EQ(game().script.cursor.lineCount, kScriptMaxLines) << c.label;
+    EXPECT_STREQ(scriptLineText(kScriptMaxLines - 1), "L29999") << c.label;
+    EXPECT_EQ(out.text().find(u8"30000行を超えていたから") != std::string::npos, c.warned) << c.label;
+  }
+}
+
+}  // namespace
