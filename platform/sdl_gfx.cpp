@@ -1,0 +1,1401 @@
+// Drawing: the window, the renderer and the back buffer, images, surfaces, sub-images and movie
+// pictures as GPU textures with content versions, and the per-frame list of draw commands that
+// gfxPresent renders (or skips when it equals the previous frame's). Also the handle counter and
+// the screen PNG writer.
+#include <SDL_image.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "platform/gfx_internal.h"
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+
+#ifdef LANTERNFALL_TEST_BUILD
+#include "platform/test_hooks.h"
+#endif
+
+// =============================================================================================
+// [SECTION] State
+// =============================================================================================
+
+namespace {
+
+enum CmdKind { kCmdClear, kCmdImage, kCmdStretch, kCmdRotate, kCmdBox, kCmdCircle, kCmdGauge, kCmdText };
+
+// One draw call with everything that decides its pixels.
+struct Cmd {
+  CmdKind kind = kCmdClear;
+  GfxTexturePtr tex;            // picture drawn (image, surface, movie frame, text)
+  uint64_t version = 0;         // its content version when the call was made
+  int32_t handle = -1;          // image or font handle (probe)
+  SDL_Rect src{0, 0, 0, 0};     // source rectangle inside the texture
+  SDL_FRect dst{0, 0, 0, 0};    // destination (box: the rectangle)
+  double angle = 0;             // degrees, clockwise
+  SDL_FPoint centre{0, 0};      // rotation centre inside dst
+  int flip = SDL_FLIP_NONE;
+  int blend = kBlendNone, param = 255;
+  int r = 255, g = 255, b = 255;
+  bool clip = false;
+  SDL_Rect clipRect{0, 0, 0, 0};
+  bool linear = true;
+  bool transparent = true;
+  uint32_t colour = 0;
+  int fill = 1;
+  float cx = 0, cy = 0, radius = 0, thickness = 1;
+  double percent = 0, start = 0;
+  std::string text;             // text commands: the Shift-JIS text (probe)
+};
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+bool sameFRect(const SDL_FRect& a, const SDL_FRect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool sameCmd(const Cmd& a, const Cmd& b) {
+  return a.kind == b.kind && a.tex == b.tex && a.version == b.version && sameRect(a.src, b.src) &&
+         sameFRect(a.dst, b.dst) && a.angle == b.angle && a.centre.x == b.centre.x &&
+         a.centre.y == b.centre.y && a.flip == b.flip && a.blend == b.blend && a.param == b.param &&
+         a.r == b.r && a.g == b.g && a.b == b.b && a.clip == b.clip &&
+         (!a.clip || sameRect(a.clipRect, b.clipRect)) && a.linear == b.linear &&
+         a.transparent == b.transparent && a.colour == b.colour && a.fill == b.fill &&
+         a.cx == b.cx && a.cy == b.cy && a.radius == b.radius && a.thickness == b.thickness &&
+         a.percent == b.percent && a.start == b.start;
+}
+
+struct Image {
+  GfxTexturePtr tex;
+  SDL_Rect src{0, 0, 0, 0};  // the part of the texture this handle shows
+  bool surface = false;      // made by gfxMakeScreen: a draw target
+};
+
+struct MovieTexture {
+  GfxTexturePtr tex;
+  uint64_t frameVersion = 0;  // movie picture version uploaded
+  bool uploaded = false;
+};
+
+struct Gfx {
+  // Mode and options recorded before or after sysInit.
+  int width = 1280, height = 720;  // back-buffer size
+  bool windowed = true;
+  std::string title;               // UTF-8
+  bool resizable = false, fit = false;
+  bool modeToggle = false;
+  bool linear = true;              // gfxSetFilterMode
+  std::string forcedDriver;
+
+  // Live objects.
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::string rendererName;
+  GfxTexturePtr work;              // the frame being rendered
+  GfxTexturePtr presented;         // the last presented frame
+  SDL_BlendMode subBlend = SDL_BLENDMODE_INVALID;
+  bool subSupported = false;
+  SDL_Texture* currentTarget = nullptr;
+
+  // Draw state.
+  int32_t target = kBackBuffer;
+  GfxTexturePtr targetTex;
+  int blend = kBlendNone, param = 255;
+  int r = 255, g = 255, b = 255;
+  bool clip = false;
+  SDL_Rect clipRect{0, 0, 0, 0};
+
+  // The frame's commands for the back buffer.
+  std::vector<Cmd> frame, previous;
+  size_t flushed = 0;              // commands of frame already rendered into work
+  bool workStarted = false;
+  uint64_t frameSerial = 1;
+  bool forceRender = true;         // the next present renders whatever the list
+  bool windowDirty = true;         // the window needs the presented picture again
+  bool haveFrame = false;
+  int renderedFrames = 0;
+
+  std::map<int32_t, Image> images;
+  std::map<int32_t, MovieTexture> movies;
+};
+
+Gfx& gfx() {
+  static Gfx s;
+  return s;
+}
+
+uint32_t gGeneration = 1;   // renderer generation
+bool gRendererAlive = false;
+uint64_t gVersion = 0;
+
+}  // namespace
+
+GfxTexture::~GfxTexture() {
+  if (gRendererAlive && generation == gGeneration) {
+    if (texture) SDL_DestroyTexture(texture);
+    if (opaqueTwin) SDL_DestroyTexture(opaqueTwin);
+  }
+}
+
+uint64_t gfxNextVersion() { return ++gVersion; }
+
+int32_t platformNewHandle() {
+  static int32_t next = 0;
+  return ++next;
+}
+
+SDL_Window* gfxWindow() { return gfx().window; }
+SDL_Renderer* gfxRenderer() { return gfx().renderer; }
+const char* gfxRendererName() { return gfx().rendererName.c_str(); }
+void gfxForceRenderDriver(const char* name) { gfx().forcedDriver = name ? name : ""; }
+
+// =============================================================================================
+// [SECTION] Textures
+// =============================================================================================
+
+static void setTarget(SDL_Texture* t) {
+  Gfx& s = gfx();
+  if (s.currentTarget == t) return;
+  SDL_SetRenderTarget(s.renderer, t);
+  s.currentTarget = t;
+}
+
+GfxTexturePtr gfxNewTexture(int width, int height, bool target) {
+  Gfx& s = gfx();
+  if (!s.renderer || width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
+                                     width, height);
+  if (!t) return nullptr;
+  auto tex = std::make_shared<GfxTexture>();
+  tex->texture = t;
+  tex->width = width;
+  tex->height = height;
+  tex->isTarget = target;
+  tex->generation = gGeneration;
+  tex->version = gfxNextVersion();
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return tex;
+}
+
+void gfxUploadPixels(GfxTexture& tex, const uint32_t* pixels) {
+  if (tex.texture) SDL_UpdateTexture(tex.texture, nullptr, pixels, tex.width * 4);
+  tex.version = gfxNextVersion();
+}
+
+static void clearTexture(GfxTexture& tex, uint8_t alpha) {
+  Gfx& s = gfx();
+  setTarget(tex.texture);
+  SDL_RenderSetClipRect(s.renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, alpha);
+  SDL_RenderClear(s.renderer);
+  tex.version = gfxNextVersion();
+}
+
+// Reads a rectangle of a drawable texture as 0xAARRGGBB.
+static bool readTarget(GfxTexture& tex, const SDL_Rect& rect, std::vector<uint32_t>& out) {
+  Gfx& s = gfx();
+  if (!tex.isTarget || !s.renderer) return false;
+  out.assign(static_cast<size_t>(rect.w) * rect.h, 0);
+  setTarget(tex.texture);
+  SDL_RenderSetClipRect(s.renderer, nullptr);
+  return SDL_RenderReadPixels(s.renderer, &rect, SDL_PIXELFORMAT_ARGB8888, out.data(), rect.w * 4) == 0;
+}
+
+// The picture with alpha forced to 255, for draws without transparency.
+static SDL_Texture* opaqueTwinOf(GfxTexture& tex) {
+  if (tex.pixels.empty()) return tex.texture;
+  if (tex.opaqueTwin && tex.twinVersion == tex.version) return tex.opaqueTwin;
+  Gfx& s = gfx();
+  if (!tex.opaqueTwin) {
+    tex.opaqueTwin = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, tex.width, tex.height);
+    if (!tex.opaqueTwin) return tex.texture;
+  }
+  std::vector<uint32_t> opaque(tex.pixels);
+  for (uint32_t& p : opaque) p |= 0xFF000000u;
+  SDL_UpdateTexture(tex.opaqueTwin, nullptr, opaque.data(), tex.width * 4);
+  tex.twinVersion = tex.version;
+  return tex.opaqueTwin;
+}
+
+// =============================================================================================
+// [SECTION] Rendering one command
+// =============================================================================================
+
+static SDL_BlendMode blendModeOf(int blend, bool useAlpha) {
+  Gfx& s = gfx();
+  switch (blend) {
+    case kBlendAlpha: return SDL_BLENDMODE_BLEND;
+    case kBlendAdd: return SDL_BLENDMODE_ADD;
+    case kBlendSub: return s.subSupported ? s.subBlend : SDL_BLENDMODE_MOD;
+    default: return useAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+  }
+}
+
+static uint8_t alphaOf(const Cmd& c) {
+  if (c.blend == kBlendNone) return 255;
+  return static_cast<uint8_t>(std::clamp(c.param, 0, 255));
+}
+
+static SDL_Color shapeColour(const Cmd& c) {
+  SDL_Color col;
+  col.r = static_cast<uint8_t>(((c.colour >> 16) & 0xFF) * c.r / 255);
+  col.g = static_cast<uint8_t>(((c.colour >> 8) & 0xFF) * c.g / 255);
+  col.b = static_cast<uint8_t>((c.colour & 0xFF) * c.b / 255);
+  col.a = alphaOf(c);
+  return col;
+}
+
+// Prepares the texture of a textured command; returns the SDL texture to draw.
+static SDL_Texture* prepareTexture(const Cmd& c) {
+  GfxTexture& tex = *c.tex;
+  SDL_Texture* t = tex.texture;
+  bool useAlpha = c.transparent && tex.hasAlpha;
+  if (!c.transparent && tex.hasAlpha) t = opaqueTwinOf(tex);
+  SDL_SetTextureBlendMode(t, blendModeOf(c.blend, useAlpha));
+  SDL_SetTextureAlphaMod(t, alphaOf(c));
+  SDL_SetTextureColorMod(t, static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g),
+                         static_cast<uint8_t>(c.b));
+  SDL_SetTextureScaleMode(t, c.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return t;
+}
+
+static int circleSegments(float radius) {
+  return std::clamp(static_cast<int>(radius * 0.75f), 24, 720);
+}
+
+static void renderCircle(const Cmd& c) {
+  Gfx& s = gfx();
+  SDL_Color col = shapeColour(c);
+  int n = circleSegments(c.radius);
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  const float twoPi = 6.28318530718f;
+  if (c.fill) {
+    v.push_back({{c.cx, c.cy}, col, {0, 0}});
+    for (int i = 0; i < n; ++i) {
+      float a = twoPi * i / n;
+      v.push_back({{c.cx + c.radius * std::cos(a), c.cy + c.radius * std::sin(a)}, col, {0, 0}});
+    }
+    for (int i = 0; i < n; ++i) {
+      idx.push_back(0);
+      idx.push_back(1 + i);
+      idx.push_back(1 + (i + 1) % n);
+    }
+  } else {
+    float outer = c.radius;
+    float inner = std::max(0.0f, c.radius - std::max(1.0f, c.thickness));
+    for (int i = 0; i < n; ++i) {
+      float a = twoPi * i / n;
+      float ca = std::cos(a), sa = std::sin(a);
+      v.push_back({{c.cx + outer * ca, c.cy + outer * sa}, col, {0, 0}});
+      v.push_back({{c.cx + inner * ca, c.cy + inner * sa}, col, {0, 0}});
+    }
+    for (int i = 0; i < n; ++i) {
+      int j = (i + 1) % n;
+      idx.insert(idx.end(), {2 * i, 2 * i + 1, 2 * j, 2 * j, 2 * i + 1, 2 * j + 1});
+    }
+  }
+  SDL_SetRenderDrawBlendMode(s.renderer, blendModeOf(c.blend, true));
+  SDL_RenderGeometry(s.renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                     static_cast<int>(idx.size()));
+}
+
+// The pie of the picture from start to percent, clockwise from twelve o'clock, as a fan of
+// triangles whose outer points run along the picture's edge (corners included).
+static void renderGauge(const Cmd& c) {
+  Gfx& s = gfx();
+  double startP = c.start, endP = c.percent;
+  if (endP - startP > 100.0) endP = startP + 100.0;
+  if (endP <= startP) return;
+  const double twoPi = 6.283185307179586;
+  const float hw = c.src.w / 2.0f, hh = c.src.h / 2.0f;
+  const float texW = static_cast<float>(c.tex->width), texH = static_cast<float>(c.tex->height);
+  const double a0 = startP / 100.0 * twoPi, a1 = endP / 100.0 * twoPi;
+  // Angles (clockwise from up) of the four corners, repeated over the turns the range spans.
+  const double cornerA = std::atan2(hw, hh);
+  std::vector<double> angles{a0};
+  for (int turn = -1; turn <= 2; ++turn) {
+    for (double base : {cornerA, M_PI - cornerA, M_PI + cornerA, twoPi - cornerA}) {
+      double a = base + turn * twoPi;
+      if (a > a0 && a < a1) angles.push_back(a);
+    }
+  }
+  angles.push_back(a1);
+  std::sort(angles.begin(), angles.end());
+
+  SDL_Texture* t = prepareTexture(c);
+  SDL_Color col{255, 255, 255, 255};
+  SDL_GetTextureColorMod(t, &col.r, &col.g, &col.b);
+  SDL_GetTextureAlphaMod(t, &col.a);
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
+  auto vertexAt = [&](float ox, float oy) {
+    float u = (c.src.x + hw + ox) / texW, w = (c.src.y + hh + oy) / texH;
+    return SDL_Vertex{{c.cx + ox, c.cy + oy}, col, {u, w}};
+  };
+  std::vector<SDL_Vertex> v{vertexAt(0, 0)};
+  for (double a : angles) {
+    double dx = std::sin(a), dy = -std::cos(a);
+    double t1 = std::fabs(dx) > 1e-9 ? hw / std::fabs(dx) : 1e30;
+    double t2 = std::fabs(dy) > 1e-9 ? hh / std::fabs(dy) : 1e30;
+    double k = std::min(t1, t2);
+    v.push_back(vertexAt(static_cast<float>(dx * k), static_cast<float>(dy * k)));
+  }
+  std::vector<int> idx;
+  for (size_t i = 1; i + 1 < v.size(); ++i) {
+    idx.push_back(0);
+    idx.push_back(static_cast<int>(i));
+    idx.push_back(static_cast<int>(i + 1));
+  }
+  SDL_RenderGeometry(s.renderer, t, v.data(), static_cast<int>(v.size()), idx.data(),
+                     static_cast<int>(idx.size()));
+}
+
+static void renderCmd(const Cmd& c) {
+  Gfx& s = gfx();
+  SDL_Renderer* r = s.renderer;
+  if (c.kind != kCmdClear && c.clip && (c.clipRect.w <= 0 || c.clipRect.h <= 0)) return;
+  SDL_RenderSetClipRect(r, c.clip ? &c.clipRect : nullptr);
+  switch (c.kind) {
+    case kCmdClear:
+      SDL_RenderSetClipRect(r, nullptr);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+      SDL_RenderClear(r);
+      break;
+    case kCmdImage:
+    case kCmdStretch:
+    case kCmdRotate:
+    case kCmdText: {
+      SDL_Texture* t = prepareTexture(c);
+      SDL_RenderCopyExF(r, t, &c.src, &c.dst, c.angle, &c.centre,
+                        static_cast<SDL_RendererFlip>(c.flip));
+      break;
+    }
+    case kCmdBox: {
+      SDL_Color col = shapeColour(c);
+      SDL_SetRenderDrawBlendMode(r, blendModeOf(c.blend, true));
+      SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+      if (c.fill) {
+        SDL_RenderFillRectF(r, &c.dst);
+      } else {
+        SDL_RenderDrawRectF(r, &c.dst);
+      }
+      break;
+    }
+    case kCmdCircle:
+      renderCircle(c);
+      break;
+    case kCmdGauge:
+      renderGauge(c);
+      break;
+  }
+}
+
+// =============================================================================================
+// [SECTION] The frame list
+// =============================================================================================
+
+// Renders the commands of this frame not yet rendered into the work texture.
+static void flushPending() {
+  Gfx& s = gfx();
+  if (!s.renderer || !s.work) return;
+  if (!s.workStarted) {
+    s.workStarted = true;
+    // A frame that does not start with a clear draws over the last presented picture.
+    if (s.frame.empty() || s.frame[0].kind != kCmdClear) {
+      setTarget(s.work->texture);
+      SDL_RenderSetClipRect(s.renderer, nullptr);
+      SDL_SetTextureBlendMode(s.presented->texture, SDL_BLENDMODE_NONE);
+      SDL_SetTextureAlphaMod(s.presented->texture, 255);
+      SDL_SetTextureColorMod(s.presented->texture, 255, 255, 255);
+      SDL_RenderCopy(s.renderer, s.presented->texture, nullptr, nullptr);
+    }
+  }
+  if (s.flushed >= s.frame.size()) return;
+  setTarget(s.work->texture);
+  for (size_t i = s.flushed; i < s.frame.size(); ++i) renderCmd(s.frame[i]);
+  s.flushed = s.frame.size();
+}
+
+// A texture is about to change: commands of this frame that read it are rendered first.
+static void beforeModify(GfxTexture& tex) {
+  Gfx& s = gfx();
+  if (tex.pendingFrame == s.frameSerial && s.flushed < s.frame.size()) flushPending();
+}
+
+// The current draw target's full rectangle.
+static SDL_Rect targetRect() {
+  Gfx& s = gfx();
+  if (s.target != kBackBuffer && s.targetTex) return {0, 0, s.targetTex->width, s.targetTex->height};
+  return {0, 0, s.width, s.height};
+}
+
+// Fills in the state in force and sends the command to the back-buffer list or, for a surface,
+// renders it at once.
+static int submit(Cmd&& c) {
+  Gfx& s = gfx();
+  if (!s.renderer) return -1;
+  c.blend = s.blend;
+  c.param = s.param;
+  c.r = s.r;
+  c.g = s.g;
+  c.b = s.b;
+  c.clip = s.clip;
+  c.clipRect = s.clipRect;
+  c.linear = s.linear;
+  if (c.tex) c.version = c.tex->version;
+  if (s.target == kBackBuffer || !s.targetTex) {
+    if (c.tex) c.tex->pendingFrame = s.frameSerial;
+    s.frame.push_back(std::move(c));
+    return 0;
+  }
+  GfxTexture& target = *s.targetTex;
+  if (c.tex.get() == &target) return -1;  // a surface cannot be drawn into itself
+  beforeModify(target);
+  setTarget(target.texture);
+  renderCmd(c);
+  target.version = gfxNextVersion();
+  return 0;
+}
+
+// The texture and source rectangle of a drawable handle (image, surface, sub-image, movie).
+static bool drawable(int32_t handle, GfxTexturePtr& tex, SDL_Rect& src) {
+  Gfx& s = gfx();
+  auto it = s.images.find(handle);
+  if (it != s.images.end()) {
+    tex = it->second.tex;
+    src = it->second.src;
+    return tex != nullptr;
+  }
+  if (!movieIsMovie(handle)) return false;
+  const uint8_t* rgba = nullptr;
+  int w = 0, h = 0;
+  uint64_t version = 0;
+  if (!movieCurrentFrame(handle, &rgba, &w, &h, &version) || !rgba || w <= 0 || h <= 0) return false;
+  MovieTexture& m = s.movies[handle];
+  if (!m.tex || m.tex->width != w || m.tex->height != h) {
+    m.tex = gfxNewTexture(w, h, false);
+    m.uploaded = false;
+    if (!m.tex) return false;
+  }
+  if (!m.uploaded || m.frameVersion != version) {
+    beforeModify(*m.tex);
+    // RGBA bytes -> 0xAARRGGBB words.
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < px.size(); ++i) {
+      const uint8_t* p = rgba + i * 4;
+      px[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+    gfxUploadPixels(*m.tex, px.data());
+    m.tex->hasAlpha = false;
+    m.frameVersion = version;
+    m.uploaded = true;
+  }
+  tex = m.tex;
+  src = {0, 0, w, h};
+  return true;
+}
+
+// =============================================================================================
+// [SECTION] Window, renderer and back buffer
+// =============================================================================================
+
+static SDL_Renderer* createRenderer(SDL_Window* window, std::string& name) {
+  Gfx& s = gfx();
+  std::vector<std::string> order;
+  if (!s.forcedDriver.empty()) {
+    order.push_back(s.forcedDriver);
+  } else {
+    order.push_back("opengl");
+    int n = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < n; ++i) {
+      SDL_RendererInfo info;
+      if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
+      std::string d = info.name;
+      if (d != "opengl" && d != "software") order.push_back(d);
+    }
+    order.push_back("software");
+  }
+  int n = SDL_GetNumRenderDrivers();
+  for (const std::string& want : order) {
+    for (int i = 0; i < n; ++i) {
+      SDL_RendererInfo info;
+      if (SDL_GetRenderDriverInfo(i, &info) != 0 || want != info.name) continue;
+      Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
+      flags |= want == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+#ifndef LANTERNFALL_TEST_BUILD
+      if (want != "software") flags |= SDL_RENDERER_PRESENTVSYNC;
+#endif
+      SDL_Renderer* r = SDL_CreateRenderer(window, i, flags);
+      if (r && SDL_RenderTargetSupported(r)) {
+        name = want;
+        return r;
+      }
+      if (r) SDL_DestroyRenderer(r);
+    }
+  }
+  return nullptr;
+}
+
+// Makes (or remakes) the two back-buffer textures at the recorded size.
+static bool makeBackBuffers() {
+  Gfx& s = gfx();
+  s.work = gfxNewTexture(s.width, s.height, true);
+  s.presented = gfxNewTexture(s.width, s.height, true);
+  if (!s.work || !s.presented) return false;
+  clearTexture(*s.work, 255);
+  clearTexture(*s.presented, 255);
+  s.frame.clear();
+  s.previous.clear();
+  s.flushed = 0;
+  s.workStarted = false;
+  s.forceRender = true;
+  s.windowDirty = true;
+  s.haveFrame = false;
+  return true;
+}
+
+static Uint32 windowFlags() {
+  Gfx& s = gfx();
+  Uint32 flags = 0;
+  if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (!s.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return flags;
+}
+
+int gfxOpen() {
+  Gfx& s = gfx();
+  if (s.renderer) return 0;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              s.width, s.height, windowFlags());
+  if (!s.window) return -1;
+  s.renderer = createRenderer(s.window, s.rendererName);
+  if (!s.renderer) {
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    return -1;
+  }
+  ++gGeneration;
+  gRendererAlive = true;
+  s.currentTarget = nullptr;
+  s.subBlend = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
+                                          SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDFACTOR_ZERO,
+                                          SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+  if (!makeBackBuffers()) {
+    gfxClose();
+    return -1;
+  }
+  s.subSupported = SDL_SetTextureBlendMode(s.work->texture, s.subBlend) == 0;
+  SDL_SetTextureBlendMode(s.work->texture, SDL_BLENDMODE_BLEND);
+  s.target = kBackBuffer;
+  s.targetTex.reset();
+  return 0;
+}
+
+void gfxClose() {
+  Gfx& s = gfx();
+  s.frame.clear();
+  s.previous.clear();
+  s.images.clear();
+  s.movies.clear();
+  s.targetTex.reset();
+  s.work.reset();
+  s.presented.reset();
+  s.target = kBackBuffer;
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  s.renderer = nullptr;
+  gRendererAlive = false;
+  s.currentTarget = nullptr;
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.window = nullptr;
+  s.rendererName.clear();
+  s.haveFrame = false;
+}
+
+void gfxResetSettings() {
+  Gfx& s = gfx();
+  std::string forced = s.forcedDriver;
+  s.width = 1280;
+  s.height = 720;
+  s.windowed = true;
+  s.title.clear();
+  s.resizable = s.fit = s.modeToggle = false;
+  s.linear = true;
+  s.blend = kBlendNone;
+  s.param = 255;
+  s.r = s.g = s.b = 255;
+  s.clip = false;
+  s.renderedFrames = 0;
+  s.forcedDriver = forced;
+}
+
+// Shows the presented picture stretched over the window's drawable area.
+static void showPresented() {
+  Gfx& s = gfx();
+  setTarget(nullptr);
+  SDL_RenderSetClipRect(s.renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  SDL_Texture* t = s.presented->texture;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(t, 255);
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_RenderCopy(s.renderer, t, nullptr, nullptr);
+  SDL_RenderPresent(s.renderer);
+}
+
+void gfxOnWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      gfx().windowDirty = true;
+      break;
+    default:
+      break;
+  }
+}
+
+static void applyWindowMode() {
+  Gfx& s = gfx();
+  if (!s.window) return;
+  if (s.windowed) {
+    SDL_SetWindowFullscreen(s.window, 0);
+    SDL_SetWindowSize(s.window, s.width, s.height);
+    SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  } else {
+    SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  s.windowDirty = true;
+}
+
+void gfxToggleFullScreen() {
+  Gfx& s = gfx();
+  s.windowed = !s.windowed;
+  applyWindowMode();
+}
+
+bool gfxModeToggleAllowed() { return gfx().modeToggle; }
+bool gfxIsFullScreen() { return !gfx().windowed; }
+
+void gfxBackBufferSize(int* width, int* height) {
+  if (width) *width = gfx().width;
+  if (height) *height = gfx().height;
+}
+
+static void windowClientSize(int* w, int* h) {
+  Gfx& s = gfx();
+  *w = s.width;
+  *h = s.height;
+  if (s.window) SDL_GetWindowSize(s.window, w, h);
+  if (*w <= 0) *w = s.width;
+  if (*h <= 0) *h = s.height;
+}
+
+void gfxWindowToBackBuffer(int wx, int wy, int* bx, int* by) {
+  Gfx& s = gfx();
+  int cw = 0, ch = 0;
+  windowClientSize(&cw, &ch);
+  // Floor division keeps positions above or left of the client area negative.
+  auto scale = [](int v, int to, int from) {
+    long long n = static_cast<long long>(v) * to;
+    long long q = n / from;
+    if (n % from != 0 && n < 0) --q;
+    return static_cast<int>(q);
+  };
+  *bx = scale(wx, s.width, cw);
+  *by = scale(wy, s.height, ch);
+}
+
+void gfxBackBufferToWindow(int bx, int by, int* wx, int* wy) {
+  Gfx& s = gfx();
+  int cw = 0, ch = 0;
+  windowClientSize(&cw, &ch);
+  *wx = static_cast<int>(static_cast<long long>(bx) * cw / s.width);
+  *wy = static_cast<int>(static_cast<long long>(by) * ch / s.height);
+}
+
+int gfxSetScreenMode(int width, int height, int, int) {
+  Gfx& s = gfx();
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return -1;
+  if (s.width == width && s.height == height && s.renderer) return 0;
+  int oldW = s.width, oldH = s.height;
+  s.width = width;
+  s.height = height;
+  if (!s.renderer) return 0;
+  if (!makeBackBuffers()) {
+    s.width = oldW;
+    s.height = oldH;
+    makeBackBuffers();
+    return -1;
+  }
+  if (s.target == kBackBuffer) s.clip = false;
+  if (s.windowed) applyWindowMode();
+  return 0;
+}
+
+int ChangeWindowMode(int windowed) {
+  Gfx& s = gfx();
+  bool w = windowed != 0;
+  if (s.windowed == w) return 0;
+  s.windowed = w;
+  applyWindowMode();
+  return 0;
+}
+
+int winSetTitle(const char* text) {
+  Gfx& s = gfx();
+  s.title = sjisToUtf8(text ? text : "");
+  if (s.window) SDL_SetWindowTitle(s.window, s.title.c_str());
+  return 0;
+}
+
+int winAllowResize(int enable, int fit) {
+  Gfx& s = gfx();
+  s.resizable = enable != 0;
+  s.fit = fit != 0;
+  if (s.window) SDL_SetWindowResizable(s.window, s.resizable ? SDL_TRUE : SDL_FALSE);
+  return 0;
+}
+
+int winAllowModeToggle(int enable) {
+  gfx().modeToggle = enable != 0;
+  return 0;
+}
+
+// =============================================================================================
+// [SECTION] Draw state
+// =============================================================================================
+
+int gfxSetDrawTarget(ImageHandle target) {
+  Gfx& s = gfx();
+  if (target == kBackBuffer) {
+    s.target = kBackBuffer;
+    s.targetTex.reset();
+    s.clip = false;
+    return 0;
+  }
+  auto it = s.images.find(target);
+  if (it == s.images.end() || !it->second.surface) return -1;
+  s.target = target;
+  s.targetTex = it->second.tex;
+  s.clip = false;
+  return 0;
+}
+
+int gfxClearScreen() {
+  Gfx& s = gfx();
+  if (!s.renderer) return -1;
+  Cmd c;
+  c.kind = kCmdClear;
+  return submit(std::move(c));
+}
+
+int gfxSetFilterMode(int mode) {
+  gfx().linear = mode != 0;
+  return 0;
+}
+int gfxSetResetOnModeChange(int) { return 0; }  // images always survive a mode change
+int gfxKeepRestoreData(int) { return 0; }       // textures are kept by the renderer
+
+int gfxSetBlend(int mode, int param) {
+  Gfx& s = gfx();
+  if (mode < kBlendNone || mode > kBlendSub) return -1;
+  s.blend = mode;
+  s.param = std::clamp(param, 0, 255);
+  return 0;
+}
+
+int gfxSetBrightness(int r, int g, int b) {
+  Gfx& s = gfx();
+  s.r = std::clamp(r, 0, 255);
+  s.g = std::clamp(g, 0, 255);
+  s.b = std::clamp(b, 0, 255);
+  return 0;
+}
+
+int gfxSetClipRect(int x1, int y1, int x2, int y2) {
+  Gfx& s = gfx();
+  SDL_Rect full = targetRect();
+  SDL_Rect want{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
+  SDL_Rect out{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&full, &want, &out)) out = {0, 0, 0, 0};
+  s.clip = true;
+  s.clipRect = out;
+  return 0;
+}
+
+int gfxResetClipRect() {
+  gfx().clip = false;
+  return 0;
+}
+
+uint32_t colorOf(int r, int g, int b) {
+  return (uint32_t(std::clamp(r, 0, 255)) << 16) | (uint32_t(std::clamp(g, 0, 255)) << 8) |
+         uint32_t(std::clamp(b, 0, 255));
+}
+
+// =============================================================================================
+// [SECTION] Images, surfaces, sub-images
+// =============================================================================================
+
+static bool endsWithMp4(const char* path) {
+  size_t n = std::strlen(path);
+  if (n < 4) return false;
+  const char* e = path + n - 4;
+  return e[0] == '.' && (e[1] | 0x20) == 'm' && (e[2] | 0x20) == 'p' && e[3] == '4';
+}
+
+// Decodes a picture file into 0xAARRGGBB pixels.
+static bool decodePicture(const char* path, std::vector<uint32_t>& pixels, int& w, int& h) {
+  std::vector<uint8_t> bytes;
+  if (platformReadFile(path, bytes) != 0 || bytes.empty()) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return false;
+  SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+  if (!loaded) return false;
+  SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!conv) return false;
+  w = conv->w;
+  h = conv->h;
+  pixels.resize(static_cast<size_t>(w) * h);
+  SDL_LockSurface(conv);
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(&pixels[static_cast<size_t>(y) * w],
+                static_cast<const uint8_t*>(conv->pixels) + static_cast<size_t>(y) * conv->pitch,
+                static_cast<size_t>(w) * 4);
+  }
+  SDL_UnlockSurface(conv);
+  SDL_FreeSurface(conv);
+  return w > 0 && h > 0;
+}
+
+static ImageHandle addPicture(std::vector<uint32_t>&& pixels, int w, int h) {
+  GfxTexturePtr tex = gfxNewTexture(w, h, false);
+  if (!tex) return -1;
+  tex->hasAlpha = std::any_of(pixels.begin(), pixels.end(),
+                              [](uint32_t p) { return (p >> 24) != 0xFF; });
+  tex->pixels = std::move(pixels);
+  gfxUploadPixels(*tex, tex->pixels.data());
+  ImageHandle handle = platformNewHandle();
+  Image img;
+  img.tex = tex;
+  img.src = {0, 0, w, h};
+  gfx().images[handle] = img;
+  return handle;
+}
+
+ImageHandle gfxLoadImage(const char* path, int) {
+  if (!sysIsUp() || !gfx().renderer || !path || !*path) return -1;
+  if (endsWithMp4(path)) return movieOpen(path);
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  if (!decodePicture(path, pixels, w, h)) return -1;
+  return addPicture(std::move(pixels), w, h);
+}
+
+ImageHandle gfxLoadBlendImage(const char* path) {
+  if (!sysIsUp() || !gfx().renderer || !path || !*path) return -1;
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  if (!decodePicture(path, pixels, w, h)) return -1;
+  for (uint32_t& p : pixels) {
+    uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    uint32_t y = (r * 77 + g * 150 + b * 29) >> 8;
+    p = (p & 0xFF000000u) | (y << 16) | (y << 8) | y;
+  }
+  return addPicture(std::move(pixels), w, h);
+}
+
+ImageHandle gfxMakeScreen(int width, int height, int alpha) {
+  Gfx& s = gfx();
+  if (!sysIsUp() || !s.renderer) return -1;
+  GfxTexturePtr tex = gfxNewTexture(width, height, true);
+  if (!tex) return -1;
+  tex->hasAlpha = alpha != 0;
+  clearTexture(*tex, alpha ? 0 : 255);
+  ImageHandle handle = platformNewHandle();
+  Image img;
+  img.tex = tex;
+  img.src = {0, 0, width, height};
+  img.surface = true;
+  s.images[handle] = img;
+  return handle;
+}
+
+ImageHandle gfxSubImage(int x, int y, int width, int height, ImageHandle source) {
+  Gfx& s = gfx();
+  auto it = s.images.find(source);
+  if (it == s.images.end() || width <= 0 || height <= 0 || x < 0 || y < 0) return -1;
+  const Image& src = it->second;
+  if (x + width > src.src.w || y + height > src.src.h) return -1;
+  Image img;
+  img.tex = src.tex;
+  img.src = {src.src.x + x, src.src.y + y, width, height};
+  ImageHandle handle = platformNewHandle();
+  s.images[handle] = img;
+  return handle;
+}
+
+int gfxImageSize(ImageHandle image, int* width, int* height) {
+  Gfx& s = gfx();
+  int w = 0, h = 0;
+  auto it = s.images.find(image);
+  if (it != s.images.end()) {
+    w = it->second.src.w;
+    h = it->second.src.h;
+  } else if (movieIsMovie(image)) {
+    const uint8_t* rgba = nullptr;
+    uint64_t version = 0;
+    if (!movieCurrentFrame(image, &rgba, &w, &h, &version)) return -1;
+  } else {
+    return -1;
+  }
+  if (width) *width = w;
+  if (height) *height = h;
+  return 0;
+}
+
+bool imageReleaseHandle(int32_t handle) {
+  Gfx& s = gfx();
+  auto it = s.images.find(handle);
+  if (it == s.images.end()) return false;
+  if (s.target == handle) {
+    s.target = kBackBuffer;
+    s.targetTex.reset();
+    s.clip = false;
+  }
+  s.images.erase(it);
+  return true;
+}
+
+void imageReleaseAll() {
+  Gfx& s = gfx();
+  s.images.clear();
+  s.movies.clear();
+  s.target = kBackBuffer;
+  s.targetTex.reset();
+}
+
+int imageLiveHandleCount() { return static_cast<int>(gfx().images.size()); }
+
+int gfxDeleteImage(int32_t handle) {
+  if (handle < 1) return -1;
+  if (imageReleaseHandle(handle)) return 0;
+  if (movieReleaseHandle(handle)) {
+    gfx().movies.erase(handle);
+    return 0;
+  }
+  if (audioReleaseHandle(handle)) return 0;
+  if (fontReleaseHandle(handle)) return 0;
+  return -1;
+}
+
+// =============================================================================================
+// [SECTION] Draws
+// =============================================================================================
+
+int gfxDrawImage(int x, int y, ImageHandle image, int transparent) {
+  Cmd c;
+  if (!drawable(image, c.tex, c.src)) return -1;
+  c.kind = kCmdImage;
+  c.handle = image;
+  c.transparent = transparent != 0;
+  c.dst = {float(x), float(y), float(c.src.w), float(c.src.h)};
+  return submit(std::move(c));
+}
+
+int gfxDrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle image, int transparent) {
+  Cmd c;
+  if (!drawable(image, c.tex, c.src)) return -1;
+  c.kind = kCmdStretch;
+  c.handle = image;
+  c.transparent = transparent != 0;
+  int flip = SDL_FLIP_NONE;
+  if (x2 < x1) {
+    std::swap(x1, x2);
+    flip |= SDL_FLIP_HORIZONTAL;
+  }
+  if (y2 < y1) {
+    std::swap(y1, y2);
+    flip |= SDL_FLIP_VERTICAL;
+  }
+  if (x2 == x1 || y2 == y1) return 0;
+  c.flip = flip;
+  c.dst = {float(x1), float(y1), float(x2 - x1), float(y2 - y1)};
+  c.centre = {c.dst.w / 2, c.dst.h / 2};
+  return submit(std::move(c));
+}
+
+int gfxDrawImageRotated(int x, int y, int centreX, int centreY, double scale, double angle,
+                        ImageHandle image, int transparent, int flipX, int flipY) {
+  Cmd c;
+  if (!drawable(image, c.tex, c.src)) return -1;
+  c.kind = kCmdRotate;
+  c.handle = image;
+  c.transparent = transparent != 0;
+  float w = static_cast<float>(c.src.w * scale), h = static_cast<float>(c.src.h * scale);
+  // A flipped picture is mirrored about the centre point, which still lands on (x, y).
+  float px = static_cast<float>((flipX ? c.src.w - centreX : centreX) * scale);
+  float py = static_cast<float>((flipY ? c.src.h - centreY : centreY) * scale);
+  c.dst = {x - px, y - py, w, h};
+  c.centre = {px, py};
+  c.angle = angle * 180.0 / M_PI;
+  c.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  return submit(std::move(c));
+}
+
+int gfxDrawBox(int x1, int y1, int x2, int y2, uint32_t colour, int fill) {
+  if (!gfx().renderer) return -1;
+  Cmd c;
+  c.kind = kCmdBox;
+  c.colour = colour;
+  c.fill = fill ? 1 : 0;
+  int lx = std::min(x1, x2), ly = std::min(y1, y2);
+  c.dst = {float(lx), float(ly), float(std::abs(x2 - x1)), float(std::abs(y2 - y1))};
+  if (c.dst.w <= 0 || c.dst.h <= 0) return 0;
+  return submit(std::move(c));
+}
+
+int gfxFillBox(int x1, int y1, int x2, int y2, uint32_t colour) {
+  return gfxDrawBox(x1, y1, x2, y2, colour, 1);
+}
+
+int gfxDrawCircle(int centreX, int centreY, int radius, uint32_t colour, int fill, int thickness) {
+  if (!gfx().renderer) return -1;
+  if (radius <= 0) return 0;
+  Cmd c;
+  c.kind = kCmdCircle;
+  c.colour = colour;
+  c.fill = fill ? 1 : 0;
+  c.cx = float(centreX);
+  c.cy = float(centreY);
+  c.radius = float(radius);
+  c.thickness = float(std::max(1, thickness));
+  c.dst = {float(centreX - radius), float(centreY - radius), float(2 * radius), float(2 * radius)};
+  return submit(std::move(c));
+}
+
+int gfxDrawCircleGauge(int centreX, int centreY, double percent, ImageHandle image,
+                       double startPercent) {
+  Cmd c;
+  if (!drawable(image, c.tex, c.src)) return -1;
+  c.kind = kCmdGauge;
+  c.handle = image;
+  c.cx = float(centreX);
+  c.cy = float(centreY);
+  c.percent = percent;
+  c.start = startPercent;
+  c.dst = {centreX - c.src.w / 2.0f, centreY - c.src.h / 2.0f, float(c.src.w), float(c.src.h)};
+  return submit(std::move(c));
+}
+
+int gfxDrawTextTexture(int x, int y, double scaleX, double scaleY, const GfxTexturePtr& tex,
+                       int32_t font, const char* sjisText) {
+  if (!tex || !gfx().renderer) return -1;
+  Cmd c;
+  c.kind = kCmdText;
+  c.tex = tex;
+  c.handle = font;
+  c.src = {0, 0, tex->width, tex->height};
+  c.dst = {float(x), float(y), static_cast<float>(tex->width * scaleX),
+           static_cast<float>(tex->height * scaleY)};
+  c.text = sjisText ? sjisText : "";
+  return submit(std::move(c));
+}
+
+// =============================================================================================
+// [SECTION] Present
+// =============================================================================================
+
+static bool sameAsPrevious() {
+  Gfx& s = gfx();
+  if (s.frame.size() != s.previous.size()) return false;
+  for (size_t i = 0; i < s.frame.size(); ++i) {
+    if (!sameCmd(s.frame[i], s.previous[i])) return false;
+  }
+  return true;
+}
+
+int gfxPresent() {
+  Gfx& s = gfx();
+  if (!s.renderer) return -1;
+  bool selfContained = std::any_of(s.frame.begin(), s.frame.end(),
+                                   [](const Cmd& c) { return c.kind == kCmdClear; });
+  bool skip = !s.forceRender && !s.workStarted && selfContained && sameAsPrevious();
+  if (!skip) {
+    flushPending();
+    std::swap(s.work, s.presented);
+    s.previous.swap(s.frame);
+    s.forceRender = false;
+    s.windowDirty = true;
+    s.haveFrame = true;
+    ++s.renderedFrames;
+  }
+  s.frame.clear();
+  s.flushed = 0;
+  s.workStarted = false;
+  ++s.frameSerial;
+  if (s.windowDirty) {
+    showPresented();
+    s.windowDirty = false;
+  }
+  fontCacheEndFrame();
+  return 0;
+}
+
+// =============================================================================================
+// [SECTION] Blur
+// =============================================================================================
+
+// Separable Gaussian blur of premultiplied pixels: taps = pixelWidth (odd), sigma = strength / 100.
+static void gaussianBlur(std::vector<uint32_t>& px, int w, int h, int pixelWidth, int strength) {
+  int radius = std::clamp(pixelWidth / 2, 1, 64);
+  double sigma = std::max(0.3, strength / 100.0);
+  std::vector<int> weights(radius * 2 + 1);
+  {
+    std::vector<double> wd(radius * 2 + 1);
+    double sum = 0;
+    for (int i = -radius; i <= radius; ++i) sum += wd[i + radius] = std::exp(-(i * i) / (2 * sigma * sigma));
+    int total = 0;
+    for (int i = 0; i <= 2 * radius; ++i) total += weights[i] = static_cast<int>(wd[i] / sum * 65536.0 + 0.5);
+    weights[radius] += 65536 - total;
+  }
+  // Premultiply into four planes.
+  size_t n = static_cast<size_t>(w) * h;
+  std::vector<uint32_t> a(n), r(n), g(n), b(n), ta(n), tr(n), tg(n), tb(n);
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t p = px[i], al = p >> 24;
+    a[i] = al;
+    r[i] = ((p >> 16) & 0xFF) * al / 255;
+    g[i] = ((p >> 8) & 0xFF) * al / 255;
+    b[i] = (p & 0xFF) * al / 255;
+  }
+  auto pass = [&](const std::vector<uint32_t>* in[4], std::vector<uint32_t>* out[4], bool horizontal) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        uint64_t acc[4] = {0, 0, 0, 0};
+        for (int k = -radius; k <= radius; ++k) {
+          int sx = horizontal ? std::clamp(x + k, 0, w - 1) : x;
+          int sy = horizontal ? y : std::clamp(y + k, 0, h - 1);
+          size_t si = static_cast<size_t>(sy) * w + sx;
+          uint32_t wt = static_cast<uint32_t>(weights[k + radius]);
+          for (int c = 0; c < 4; ++c) acc[c] += uint64_t((*in[c])[si]) * wt;
+        }
+        size_t di = static_cast<size_t>(y) * w + x;
+        for (int c = 0; c < 4; ++c) (*out[c])[di] = static_cast<uint32_t>((acc[c] + 32768) >> 16);
+      }
+    }
+  };
+  const std::vector<uint32_t>* in1[4] = {&a, &r, &g, &b};
+  std::vector<uint32_t>* out1[4] = {&ta, &tr, &tg, &tb};
+  pass(in1, out1, true);
+  const std::vector<uint32_t>* in2[4] = {&ta, &tr, &tg, &tb};
+  std::vector<uint32_t>* out2[4] = {&a, &r, &g, &b};
+  pass(in2, out2, false);
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t al = std::min<uint32_t>(a[i], 255);
+    uint32_t rr = 0, gg = 0, bb = 0;
+    if (al > 0) {
+      rr = std::min<uint32_t>(r[i] * 255 / al, 255);
+      gg = std::min<uint32_t>(g[i] * 255 / al, 255);
+      bb = std::min<uint32_t>(b[i] * 255 / al, 255);
+    }
+    px[i] = (al << 24) | (rr << 16) | (gg << 8) | bb;
+  }
+}
+
+// The pixels an image handle shows.
+static bool readImage(const Image& img, std::vector<uint32_t>& out) {
+  GfxTexture& tex = *img.tex;
+  if (!tex.pixels.empty()) {
+    out.resize(static_cast<size_t>(img.src.w) * img.src.h);
+    for (int y = 0; y < img.src.h; ++y) {
+      std::memcpy(&out[static_cast<size_t>(y) * img.src.w],
+                  &tex.pixels[static_cast<size_t>(img.src.y + y) * tex.width + img.src.x],
+                  static_cast<size_t>(img.src.w) * 4);
+    }
+    return true;
+  }
+  return readTarget(tex, img.src, out);
+}
+
+static void writeImage(const Image& img, const std::vector<uint32_t>& px) {
+  GfxTexture& tex = *img.tex;
+  beforeModify(tex);
+  if (!tex.pixels.empty()) {
+    for (int y = 0; y < img.src.h; ++y) {
+      std::memcpy(&tex.pixels[static_cast<size_t>(img.src.y + y) * tex.width + img.src.x],
+                  &px[static_cast<size_t>(y) * img.src.w], static_cast<size_t>(img.src.w) * 4);
+    }
+    tex.hasAlpha = std::any_of(tex.pixels.begin(), tex.pixels.end(),
+                               [](uint32_t p) { return (p >> 24) != 0xFF; });
+  }
+  SDL_UpdateTexture(tex.texture, &img.src, px.data(), img.src.w * 4);
+  tex.version = gfxNextVersion();
+}
+
+int gfxFilter(ImageHandle source, ImageHandle destination, int type, int p1, int p2) {
+  Gfx& s = gfx();
+  if (type != 1 || !s.renderer) return -1;
+  auto si = s.images.find(source);
+  auto di = s.images.find(destination);
+  if (si == s.images.end() || di == s.images.end()) return -1;
+  const Image& src = si->second;
+  const Image& dst = di->second;
+  if (src.src.w != dst.src.w || src.src.h != dst.src.h) return -1;
+  std::vector<uint32_t> px;
+  if (!readImage(src, px)) return -1;
+  gaussianBlur(px, src.src.w, src.src.h, p1, p2);
+  writeImage(dst, px);
+  return 0;
+}
+
+// =============================================================================================
+// [SECTION] Screen PNG
+// =============================================================================================
+
+static void putBE32(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(uint8_t(v >> 24));
+  out.push_back(uint8_t(v >> 16));
+  out.push_back(uint8_t(v >> 8));
+  out.push_back(uint8_t(v));
+}
+
+static void putChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t len) {
+  putBE32(out, static_cast<uint32_t>(len));
+  size_t at = out.size();
+  out.insert(out.end(), type, type + 4);
+  if (len) out.insert(out.end(), data, data + len);
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, out.data() + at, static_cast<uInt>(len + 4));
+  putBE32(out, static_cast<uint32_t>(crc));
+}
+
+// An RGB PNG of 0xAARRGGBB pixels: each row filtered with "Up", deflated at the given zlib level.
+static bool encodePng(const std::vector<uint32_t>& px, int w, int h, int level,
+                      std::vector<uint8_t>& out) {
+  size_t rowBytes = static_cast<size_t>(w) * 3 + 1;
+  std::vector<uint8_t> raw(rowBytes * h);
+  std::vector<uint8_t> prev(static_cast<size_t>(w) * 3, 0), cur(static_cast<size_t>(w) * 3);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = &px[static_cast<size_t>(y) * w];
+    for (int x = 0; x < w; ++x) {
+      cur[x * 3] = uint8_t(row[x] >> 16);
+      cur[x * 3 + 1] = uint8_t(row[x] >> 8);
+      cur[x * 3 + 2] = uint8_t(row[x]);
+    }
+    uint8_t* dst = &raw[rowBytes * y];
+    dst[0] = 2;  // Up
+    for (size_t i = 0; i < cur.size(); ++i) dst[1 + i] = uint8_t(cur[i] - prev[i]);
+    prev.swap(cur);
+  }
+  uLongf bound = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> z(bound);
+  if (compress2(z.data(), &bound, raw.data(), static_cast<uLong>(raw.size()), level) != Z_OK) return false;
+  z.resize(bound);
+  static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  out.assign(sig, sig + 8);
+  std::vector<uint8_t> ihdr;
+  putBE32(ihdr, static_cast<uint32_t>(w));
+  putBE32(ihdr, static_cast<uint32_t>(h));
+  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+  putChunk(out, "IHDR", ihdr.data(), ihdr.size());
+  putChunk(out, "IDAT", z.data(), z.size());
+  putChunk(out, "IEND", nullptr, 0);
+  return true;
+}
+
+int gfxSaveScreenPng(int x1, int y1, int x2, int y2, const char* path, int compression) {
+  Gfx& s = gfx();
+  if (!s.renderer || !s.presented || !path || !*path) return -1;
+  SDL_Rect full{0, 0, s.width, s.height};
+  SDL_Rect want{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
+  SDL_Rect rect;
+  if (!SDL_IntersectRect(&full, &want, &rect)) return -1;
+  std::vector<uint32_t> px;
+  if (!readTarget(*s.presented, rect, px)) return -1;
+  int level = compression < 0 ? 1 : std::clamp(compression, 0, 9);
+  std::vector<uint8_t> png;
+  if (!encodePng(px, rect.w, rect.h, level, png)) return -1;
+  std::string native = filePathToNative(path);
+  FILE* f = std::fopen(native.c_str(), "wb");
+  if (!f) return -1;
+  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  ok = std::fclose(f) == 0 && ok;
+  return ok ? 0 : -1;
+}
+
+// =============================================================================================
+// [SECTION] Test probes
+// =============================================================================================
+
+#ifdef LANTERNFALL_TEST_BUILD
+
+bool gfxReadPresented(std::vector<uint32_t>& pixels, int& width, int& height) {
+  Gfx& s = gfx();
+  if (!s.renderer || !s.presented || !s.haveFrame) return false;
+  SDL_Rect rect{0, 0, s.width, s.height};
+  if (!readTarget(*s.presented, rect, pixels)) return false;
+  for (uint32_t& p : pixels) p |= 0xFF000000u;
+  width = s.width;
+  height = s.height;
+  return true;
+}
+
+int gfxRenderedFrameCount() { return gfx().renderedFrames; }
+void gfxResetCounters() { gfx().renderedFrames = 0; }
+
+bool testReadFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
+  return gfxReadPresented(pixels, width, height);
+}
+
+const std::vector<TestDrawCommand>& testLastDrawList() {
+  static std::vector<TestDrawCommand> list;
+  list.clear();
+  static const char* kNames[] = {"clear", "image", "stretch", "rotate", "box", "circle", "gauge", "text"};
+  for (const Cmd& c : gfx().previous) {
+    if (c.kind == kCmdClear) continue;
+    TestDrawCommand t;
+    t.kind = kNames[c.kind];
+    t.handle = c.handle;
+    t.x1 = static_cast<int>(std::lround(c.dst.x));
+    t.y1 = static_cast<int>(std::lround(c.dst.y));
+    t.x2 = static_cast<int>(std::lround(c.dst.x + c.dst.w));
+    t.y2 = static_cast<int>(std::lround(c.dst.y + c.dst.h));
+    t.blend = c.blend;
+    t.param = c.param;
+    t.r = c.r;
+    t.g = c.g;
+    t.b = c.b;
+    t.text = c.text;
+    list.push_back(t);
+  }
+  return list;
+}
+
+int testRenderedFrameCount() { return gfxRenderedFrameCount(); }
+
+void testScreenMode(int* width, int* height, bool* fullScreen) {
+  Gfx& s = gfx();
+  if (width) *width = s.width;
+  if (height) *height = s.height;
+  if (fullScreen) *fullScreen = !s.windowed;
+}
+
+#endif

@@ -1,0 +1,203 @@
+// Test hooks of the platform (test build only): the test clock, scripted input, queued answers
+// for the question, the frame hook, pushed SDL events and the reset.
+#include "platform/test_hooks.h"
+
+#include <deque>
+
+#include "platform/gfx_internal.h"
+#include "platform/platform_internal.h"
+#include "platform/test_hooks_gfx.h"
+
+namespace {
+
+struct Hooks {
+  int64_t clock = 0;
+  std::deque<int> answers;
+  std::vector<std::string> questions;
+  std::function<void(int)> frameHook;
+  int frames = 0;
+  TestInputState input;
+  int lastMotionX = 0, lastMotionY = 0;
+};
+
+Hooks& hooks() {
+  static Hooks s;
+  return s;
+}
+
+}  // namespace
+
+TestInputState& testInput() { return hooks().input; }
+
+// --- Clock ---
+
+void testClockSet(int32_t ms) { hooks().clock = ms; }
+void testClockAdvance(int32_t ms) { hooks().clock += ms; }
+void testClockAdvance64(int64_t ms) { hooks().clock += ms; }
+void testClockReset() { hooks().clock = 0; }
+int64_t testClockNow() { return hooks().clock; }
+
+// --- Scripted input ---
+
+void testSetMouse(int x, int y) {
+  TestInputState& t = testInput();
+  t.mouseScripted = true;
+  t.mouseX = x;
+  t.mouseY = y;
+}
+
+void testSetMouseButtons(int buttons) { testInput().buttons = buttons; }
+void testAddWheel(int notches) { testInput().wheel += notches; }
+
+void testSetKey(int code, bool down) {
+  if (code < 0 || code > 255) return;
+  testInput().keys[code] = down ? 1 : 0;
+}
+
+void testReleaseAllInput() {
+  TestInputState& t = testInput();
+  t.buttons = 0;
+  t.wheel = 0;
+  for (uint8_t& k : t.keys) k = 0;
+}
+
+void testSetWindowActive(bool active) { testInput().windowActive = active; }
+void testRequestClose() { testInput().closeRequested = true; }
+void testCancelClose() { testInput().closeRequested = false; }
+void testSetEnterKeyState(int state) { testInput().enterKeyState = state; }
+
+void testSetVirtualScreen(int width, int height) {
+  testInput().virtualWidth = width;
+  testInput().virtualHeight = height;
+}
+
+// --- Question ---
+
+void testQueueAnswer(int answer) { hooks().answers.push_back(answer); }
+
+const std::vector<std::string>& testQuestionsAsked() { return hooks().questions; }
+
+// Each question is recorded as one entry: the caption, a line feed, the text.
+int testTakeAnswer(const char* caption, const char* text) {
+  Hooks& h = hooks();
+  h.questions.push_back(std::string(caption) + "\n" + text);
+  if (h.answers.empty()) return kAnswerCancel;
+  int a = h.answers.front();
+  h.answers.pop_front();
+  return a;
+}
+
+// --- Frames ---
+
+void testSetFrameHook(std::function<void(int frame)> hook) { hooks().frameHook = std::move(hook); }
+int testFrameCount() { return hooks().frames; }
+
+void testOnPump() {
+  Hooks& h = hooks();
+  int frame = h.frames++;
+  if (h.frameHook) {
+    // The hook may replace itself; keep the running one alive until it returns.
+    std::function<void(int)> hook = h.frameHook;
+    hook(frame);
+  }
+}
+
+int testLiveHandleCount() {
+  return imageLiveHandleCount() + audioLiveHandleCount() + fontLiveHandleCount() +
+         movieLiveHandleCount();
+}
+
+// --- Reset ---
+
+void testResetPlatform() {
+  sysTestReset();
+  imageReleaseAll();
+  fontReleaseAll();
+  movieReleaseAll();
+  audioShutdown();
+  inputReset();
+  gfxResetSettings();
+  gfxResetCounters();
+  Hooks& h = hooks();
+  h.clock = 0;
+  h.answers.clear();
+  h.questions.clear();
+  h.frameHook = nullptr;
+  h.frames = 0;
+  h.input = TestInputState();
+  h.lastMotionX = h.lastMotionY = 0;
+}
+
+// --- Pushed SDL events ---
+
+void testPushKeySym(int sdlScancode, int sdlKeySym, bool down) {
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = static_cast<SDL_Scancode>(sdlScancode);
+  e.key.keysym.sym = sdlKeySym;
+  e.key.windowID = gfxWindow() ? SDL_GetWindowID(gfxWindow()) : 0;
+  SDL_PushEvent(&e);
+}
+
+void testPushKey(int sdlScancode, bool down) {
+  testPushKeySym(sdlScancode, SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sdlScancode)), down);
+}
+
+void testPushMouseMotion(int windowX, int windowY) {
+  Hooks& h = hooks();
+  h.lastMotionX = windowX;
+  h.lastMotionY = windowY;
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = windowX;
+  e.motion.y = windowY;
+  e.motion.windowID = gfxWindow() ? SDL_GetWindowID(gfxWindow()) : 0;
+  SDL_PushEvent(&e);
+}
+
+void testPushMouseButton(int button, bool down) {
+  Hooks& h = hooks();
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = button == kMouseRight    ? SDL_BUTTON_RIGHT
+                    : button == kMouseMiddle ? SDL_BUTTON_MIDDLE
+                                             : SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = h.lastMotionX;
+  e.button.y = h.lastMotionY;
+  e.button.windowID = gfxWindow() ? SDL_GetWindowID(gfxWindow()) : 0;
+  SDL_PushEvent(&e);
+}
+
+void testPushWheel(int y) {
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = y;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.windowID = gfxWindow() ? SDL_GetWindowID(gfxWindow()) : 0;
+  SDL_PushEvent(&e);
+}
+
+int testKeyCodeOfScancode(int sdlScancode) {
+  return inputKeyCodeOf(static_cast<SDL_Scancode>(sdlScancode));
+}
+
+void testSetWindowSize(int width, int height) {
+  SDL_Window* w = gfxWindow();
+  if (w) SDL_SetWindowSize(w, width, height);
+}
+
+void testWindowSize(int* width, int* height) {
+  int w = 0, h = 0;
+  if (gfxWindow()) SDL_GetWindowSize(gfxWindow(), &w, &h);
+  if (width) *width = w;
+  if (height) *height = h;
+}
+
+void testForceRenderDriver(const char* name) { gfxForceRenderDriver(name); }
+const char* testRendererName() { return gfxRendererName(); }

@@ -1,0 +1,25 @@
+// More test-build hooks for the graphics and input side of the platform: real SDL events pushed
+// into the queue (so the event path, key table and latching are what a test sees), the window
+// size, and the render driver. Present only in lanternfall_platform_test.
+#pragma once
+
+#include <cstdint>
+
+// Pushes an SDL key event (sdlScancode: the USB usage number SDL uses, e.g. 4 = A, 40 = Return).
+void testPushKey(int sdlScancode, bool down);
+// Pushes an SDL key event with a given key symbol (for keys whose layout symbol matters, "@").
+void testPushKeySym(int sdlScancode, int sdlKeySym, bool down);
+// Pushes a mouse motion to window client coordinates.
+void testPushMouseMotion(int windowX, int windowY);
+// Pushes a mouse button event (MouseButton bit) at the last motion position.
+void testPushMouseButton(int button, bool down);
+// Pushes a wheel event (SDL y: > 0 away from the player).
+void testPushWheel(int y);
+// Game key code of an SDL scancode, 0 when the key has none.
+int testKeyCodeOfScancode(int sdlScancode);
+// Window client size (as a player's resize would make it) and the current one.
+void testSetWindowSize(int width, int height);
+void testWindowSize(int* width, int* height);
+// Render driver for the next sysInit ("" = the usual order); the name in use ("" when down).
+void testForceRenderDriver(const char* name);
+const char* testRendererName();
