@@ -14,7 +14,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -67,8 +66,13 @@ class AudioDecoder {
     AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
     const int rc = swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_FLT, kRate, &in,
                                        codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
+    const bool mono = in.nb_channels == 1;
     av_channel_layout_uninit(&in);
-    if (rc < 0 || !swr_ || swr_init(swr_) < 0) return false;
+    if (rc < 0 || !swr_) return false;
+    // A mono file plays at full level on both sides (the resampler's default is -3 dB each).
+    const double monoToStereo[2] = {1.0, 1.0};
+    if (mono && swr_set_matrix(swr_, monoToStereo, 1) < 0) return false;
+    if (swr_init(swr_) < 0) return false;
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
     return packet_ && frame_;
@@ -348,6 +352,7 @@ float audioGainOfVolume(int volume) {
 void audioInit() {
   AudioState& a = audio();
   if (a.up) return;
+  av_log_set_level(AV_LOG_ERROR);  // FFmpeg's notes about ordinary files stay off stderr
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     a.device = openDevice();
     if (!a.device) SDL_QuitSubSystem(SDL_INIT_AUDIO);
