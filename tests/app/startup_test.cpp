@@ -1,0 +1,202 @@
+// Start-up, the window question, the frame loop's scene table and the ways the program ends.
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/game_state.h"
+#include "persist/database.h"
+#include "platform/test_hooks.h"
+#include "tests/support/game_test.h"
+
+namespace {
+
+int storedWindowSize() {
+  DbConnection* db = dbOpen(kDescriptionFile);
+  DbStatement* st = dbPrepare(db, "SELECT window_size FROM t_parameter");
+  int value = dbStep(st) == kDbRow ? dbColumnInt(st, 0) : -1;
+  dbFinalize(st);
+  dbClose(db);
+  return value;
+}
+
+struct QuestionCase {
+  const char* name;
+  int stored;          // window_size in the database before start-up
+  int answer;          // kAnswerYes / kAnswerNo
+  int desktopW, desktopH;
+  int width, height;   // back buffer after start-up
+  bool fullScreen;
+  int storedAfter;     // window_size in the database after start-up
+};
+
+const QuestionCase kQuestionCases[] = {
+    {"NoKeepsStoredWindow1280", 1, kAnswerNo, 1920, 1080, 1280, 720, false, 1},
+    {"NoKeepsStoredWindow960", 2, kAnswerNo, 1920, 1080, 960, 540, false, 2},
+    {"NoAfterFullScreenFitsDesktop", 3, kAnswerNo, 1280, 720, 1280, 720, false, 1},
+    {"NoAfterFullScreenNarrowDesktop", 3, kAnswerNo, 1279, 800, 960, 540, false, 2},
+    {"NoAfterFullScreenLowDesktop", 3, kAnswerNo, 1920, 719, 960, 540, false, 2},
+    {"YesRunsFullScreenAndStoresIt", 1, kAnswerYes, 1920, 1080, 1920, 1080, true, 3},
+};
+
+class StartupQuestion : public GameTest, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(StartupQuestion, SettlesTheScreenMode) {
+  const QuestionCase& c = GetParam();
+  ASSERT_EQ(dbStoreWindowSize(c.stored), 0);
+  testSetVirtualScreen(c.desktopW, c.desktopH);
+  bootGame(c.answer);
+  GameState& g = game();
+  EXPECT_EQ(g.shared.ScreenWidth, c.width);
+  EXPECT_EQ(g.shared.ScreenHeight, c.height);
+  EXPECT_EQ(g.shared.FullScreen, c.fullScreen);
+  EXPECT_DOUBLE_EQ(g.shared.ScaleX, c.width / 1920.0);
+  EXPECT_DOUBLE_EQ(g.shared.ScaleY, c.height / 1080.0);
+  EXPECT_EQ(g.app.StartMode, c.answer == kAnswerYes ? 1 : 0);
+  int w = 0, h = 0;
+  bool fs = false;
+  testScreenMode(&w, &h, &fs);
+  EXPECT_EQ(w, c.width);
+  EXPECT_EQ(h, c.height);
+  EXPECT_EQ(fs, c.fullScreen);
+  EXPECT_EQ(storedWindowSize(), c.storedAfter);
+  EXPECT_TRUE(g.shared.InputLock) << "a press held from the launch must not count as input";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartupQuestion, ::testing::ValuesIn(kQuestionCases),
+                         [](const ::testing::TestParamInfo<QuestionCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+TEST_F(GameTest, StartupAsksTheWindowQuestionOnce) {
+  bootGame(kAnswerNo);
+  const std::vector<std::string>& asked = testQuestionsAsked();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find(u8"フルウィンドウで起動しますか？"), std::string::npos);
+  EXPECT_NE(asked[0].find(u8"ウィンドウサイズ確認"), std::string::npos);
+}
+
+TEST_F(GameTest, StartupCancelEndsWithoutStartingThePlatform) {
+  testQueueAnswer(kAnswerCancel);
+  EXPECT_EQ(startUp(), 0);
+  EXPECT_FALSE(sysIsUp());
+  EXPECT_EQ(game().app.InstanceMutex, -1);
+  // The guard was released: another start takes it again.
+  testQueueAnswer(kAnswerCancel);
+  EXPECT_EQ(startUp(), 0);
+}
+
+TEST_F(GameTest, StartupPrintsTheScaleFactors) {
+  ASSERT_EQ(dbStoreWindowSize(1), 0);
+  StdoutCapture out;
+  bootGame(kAnswerNo);
+  EXPECT_NE(out.text().find("0.666667 0.666667\n"), std::string::npos);
+}
+
+TEST_F(GameTest, StartupLoadsTheObjectsOfTheWholeRun) {
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  EXPECT_GT(g.app.CursorImage, 0);
+  EXPECT_GT(g.app.SuppressionSe, 0);
+  EXPECT_TRUE(g.app.InitOnceDone);
+  // The chime is requested before the platform starts, so it never holds a sound.
+  EXPECT_EQ(g.app.ChimeSe, -1);
+  EXPECT_EQ(sndIsPlaying(g.app.ChimeSe), -1);
+}
+
+TEST_F(GameTest, EscapeInTheTitleEndsTheProgramWithZero) {
+  ASSERT_EQ(dbStoreWindowSize(1), 0);
+  testQueueAnswer(kAnswerNo);
+  testSetFrameHook([](int frame) {
+    if (frame == 5) testSetKey(kKeyEscape, true);
+    if (frame > 2000) testRequestClose();  // the test fails below rather than hanging
+  });
+  EXPECT_EQ(lanternfallMain(), 0);
+  EXPECT_LT(testFrameCount(), 2000);
+  EXPECT_FALSE(sysIsUp());
+  EXPECT_EQ(game().app.InstanceMutex, -1);
+}
+
+TEST_F(GameTest, EscapeInTheScriptSceneEndsTheLoop) {
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  g.shared.SceneId = 1;
+  g.shared.ScriptStopped = true;
+  int frames = 0;
+  testSetFrameHook([&](int) {
+    if (++frames == 3) testSetKey(kKeyEscape, true);
+  });
+  EXPECT_EQ(runFrameLoop(), 0);
+  EXPECT_LE(frames, 6);
+  EXPECT_FALSE(sysIsUp());
+}
+
+TEST_F(GameTest, AFailedScriptLineGoesToErrorsTxtAndEndsTheLoopAtOnce) {
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  g.shared.SceneId = 1;
+  onScriptLineException("@@broken,line");
+  EXPECT_FALSE(sysIsUp());
+  EXPECT_EQ(g.app.InstanceMutex, -1);
+  EXPECT_EQ(readFile("errors.txt"), "@@broken,line\n");
+  onScriptLineException("@@second");
+  EXPECT_EQ(readFile("errors.txt"), "@@broken,line\n@@second\n");
+  EXPECT_FALSE(runOneFrame());
+  EXPECT_EQ(runFrameLoop(), 0);
+}
+
+struct LineIndexCase {
+  const char* name;
+  int lineIndex;
+  bool stops;
+};
+
+const LineIndexCase kLineIndexCases[] = {
+    {"Negative", -5, true},
+    {"AtTheLimit", 30000, true},
+    {"BeyondTheLimit", 123456, true},
+    {"InsideRunsTheLine", 0, false},
+};
+
+class ScriptLineIndex : public GameTest, public ::testing::WithParamInterface<LineIndexCase> {};
+
+TEST_P(ScriptLineIndex, OutsideTheBufferRunsNothingAndStopsTheScript) {
+  const LineIndexCase& c = GetParam();
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  g.shared.SceneId = 1;
+  g.shared.AwaitClick = 0;
+  g.script.cursor.lineIndex = c.lineIndex;
+  runFrames(1);
+  EXPECT_EQ(g.shared.ScriptStopped, c.stops);
+  EXPECT_EQ(g.script.cursor.lineIndex, c.stops ? c.lineIndex : c.lineIndex + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptLineIndex, ::testing::ValuesIn(kLineIndexCases),
+                         [](const ::testing::TestParamInfo<LineIndexCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+TEST_F(GameTest, HoldIsKeptWhileTheChimeIsInvalid) {
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  g.shared.SceneId = 1;
+  g.shared.AwaitClick = 0;
+  g.shared.StageHold = true;
+  g.script.cursor.lineIndex = 0;
+  runFrames(3);
+  EXPECT_TRUE(g.shared.StageHold);
+  EXPECT_EQ(g.script.cursor.lineIndex, 0) << "no line runs while the stage holds the script";
+}
+
+TEST_F(GameTest, SceneTenGoesBackToTheTitle) {
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  g.shared.SceneId = 10;
+  testSetFrameHook([](int frame) {
+    if (frame >= 1) testRequestClose();
+  });
+  runOneFrame();
+  EXPECT_EQ(g.shared.SceneId, 0);
+  testSetFrameHook({});
+}
+
+}  // namespace
