@@ -1,0 +1,416 @@
+// The title menu played frame by frame on the headless platform: hover, press, the input latch,
+// keyboard and wheel steps that move the pointer, the extras sub-menu, and the ways out.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <regex>
+#include <vector>
+
+#include "menus/title.h"
+#include "stage/choice_state.h"
+#include "tests/menus/menu_scene_support.h"
+#include "tests/support/game_test.h"
+
+using namespace menutest;
+
+namespace {
+
+// Pixel rectangle of main row i / sub-menu row i.
+struct Rect {
+  int x1, y1, x2, y2;
+};
+Rect mainRow(int i) { return {px(1178), py(497 + 115 * i), px(1818), py(557 + 115 * i)}; }
+Rect subRow(int i) { return {px(438), py(497 + 115 * i), px(1078), py(557 + 115 * i)}; }
+int drawnAt(ImageHandle image, const Rect& r) { return menutest::drawnAt(image, r.x1, r.y1, r.x2, r.y2); }
+
+void pointAtMain(int row) { testSetMouse(px(1498), py(527 + 115 * row)); }
+void pointAtSub(int row) { testSetMouse(px(858), py(527 + 115 * row)); }
+void pointNowhere() { testSetMouse(px(100), py(100)); }
+
+class TitleScene : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    bootGame(kAnswerNo);
+    testSetWindowActive(true);
+    game().shared.InputLock = true;  // as the frame loop sets it before the title
+  }
+};
+
+// --- Pressing the main buttons ---------------------------------------------------------------
+
+struct PressCase {
+  int row;
+  int next;
+};
+class TitlePress : public TitleScene, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(TitlePress, HoverShowsOverAndAPressLeavesForTheButtonsScene) {
+  const PressCase c = GetParam();
+  MenusState& m = game().menus;
+  int overDrawn = -1;
+  const int next = runScene(titleMenu, [&](int f) {
+    if (f == 0) pointAtMain(c.row);
+    if (f == 3) overDrawn = drawnAt(m.TitleButtons[c.row].over, mainRow(c.row));
+    if (f == 3) testSetMouseButtons(kMouseLeft);
+  });
+  EXPECT_EQ(next, c.next);
+  EXPECT_EQ(overDrawn, 1) << "the hovered button is not drawn with its over image";
+  if (c.next == 9999) {
+    EXPECT_FALSE(sysIsUp());
+    EXPECT_EQ(game().app.InstanceMutex, -1);
+  } else {
+    EXPECT_TRUE(sysIsUp());
+    EXPECT_EQ(drawnAt(m.TitleButtons[c.row].on, mainRow(c.row)), 1)
+        << "the pressed frame does not show the on image";
+    EXPECT_TRUE(game().shared.InputLock);
+    EXPECT_EQ(m.MenuBgm, 0);
+    EXPECT_EQ(m.TitleBack, -1);
+  }
+}
+
+const PressCase kPressCases[] = {{0, 3}, {1, 5}, {2, 6}, {4, 9999}};
+std::string pressName(const ::testing::TestParamInfo<PressCase>& i) {
+  const char* names[] = {"Start", "Load", "Options", "Gift", "Exit"};
+  return names[i.param.row];
+}
+INSTANTIATE_TEST_SUITE_P(MainButtons, TitlePress, ::testing::ValuesIn(kPressCases), pressName);
+
+TEST_F(TitleScene, EnterOnTheHoveredButtonPressesIt) {
+  const int next = runScene(titleMenu, [&](int f) {
+    if (f == 0) pointAtMain(2);
+    if (f == 3) testSetKey(kKeyEnter, true);
+  });
+  EXPECT_EQ(next, 6);
+}
+
+TEST_F(TitleScene, ExitButtonPrintsGoodbyeAndEndsThePlatform) {
+  auto capture = std::make_unique<StdoutCapture>();
+  const int next = runScene(titleMenu, [&](int f) {
+    if (f == 0) pointAtMain(4);
+    if (f == 2) testSetMouseButtons(kMouseLeft);
+  });
+  const std::string printed = capture->text();
+  capture.reset();
+  EXPECT_EQ(next, 9999);
+    EXPECT_NE(printed.find(u8"やめてしまうのかい？\n"), std::string::npos);
+  EXPECT_NE(printed.find(u8"またね\n"), std::string::npos);
+  EXPECT_FALSE(sysIsUp());
+}
+
+TEST_F(TitleScene, EscapeQuitsLikeTheExitButton) {
+  const int next = runScene(titleMenu, [&](int f) {
+    if (f == 2) testSetKey(kKeyEscape, true);
+  });
+  EXPECT_EQ(next, 9999);
+  EXPECT_FALSE(sysIsUp());
+  EXPECT_EQ(game().app.InstanceMutex, -1);
+}
+
+TEST_F(TitleScene, APressHeldFromBeforeWaitsForItsRelease) {
+  auto capture = std::make_unique<StdoutCapture>();
+  MenusState& m = game().menus;
+  bool lockedWhileHeld = false;
+  int overWhileHeld = 0, onWhileHeld = 0;
+  const int next = runScene(titleMenu, [&](int f) {
+    if (f == 0) {
+      pointAtMain(0);
+      testSetMouseButtons(kMouseLeft);
+    }
+    if (f == 5) {
+      lockedWhileHeld = game().shared.InputLock && game().shared.SceneId == 0;
+      overWhileHeld = drawnAt(m.TitleButtons[0].over, mainRow(0));
+      onWhileHeld = drawnAt(m.TitleButtons[0].on, mainRow(0));
+      testSetMouseButtons(0);
+    }
+    if (f == 8) testSetMouseButtons(kMouseLeft);
+  });
+  const std::string printed = capture->text();
+  capture.reset();
+  EXPECT_TRUE(lockedWhileHeld);
+  EXPECT_EQ(overWhileHeld, 1);
+  EXPECT_EQ(onWhileHeld, 0);
+  EXPECT_EQ(next, 3);
+  EXPECT_NE(printed.find(u8"ロックを解除したよ\n"), std::string::npos);
+}
+
+TEST_F(TitleScene, GapsBetweenRowsHighlightNothingAndLeavingAButtonTurnsItOff) {
+  MenusState& m = game().menus;
+  int overOnButton = 0, offAfterLeaving = 0, oversInGap = -1;
+  int cursorInGap = -1;
+  const int next = runScene(titleMenu, [&](int f) {
+    if (f == 0) pointAtMain(0);
+    if (f == 3) {
+      overOnButton = drawnAt(m.TitleButtons[0].over, mainRow(0));
+      testSetMouse(px(1498), py(585));  // between start and load
+    }
+    if (f == 6) {
+      offAfterLeaving = drawnAt(m.TitleButtons[0].off, mainRow(0));
+      oversInGap = 0;
+      for (int i = 0; i < kTitleMainButtons; ++i) oversInGap += drawnAnywhere(m.TitleButtons[i].over);
+      cursorInGap = m.MainCursor;
+      testSetMouseButtons(kMouseLeft);  // a press in the gap chooses nothing
+    }
+    if (f == 10) testRequestClose();
+  });
+  EXPECT_EQ(overOnButton, 1);
+  EXPECT_EQ(offAfterLeaving, 1);
+  EXPECT_EQ(oversInGap, 0);
+  EXPECT_EQ(cursorInGap, 0) << "the cursor keeps the row last hovered";
+  EXPECT_EQ(next, 9999) << "a press in a gap chose a scene";
+}
+
+// --- Keyboard and wheel -----------------------------------------------------------------------
+
+enum StepInput { kDownKey, kUpKey, kWheelTowards, kWheelAway };
+struct StepCase {
+  const char* name;
+  bool subMenu;
+  StepInput input;
+  int firstRow;
+};
+class TitleSteps : public TitleScene, public ::testing::WithParamInterface<StepCase> {};
+
+// From "no row", the first step lands where the cursor arithmetic puts it, and the pointer moves
+// onto the middle of that row of the column in use.
+TEST_P(TitleSteps, FirstStepFromNoRowMovesThePointerOntoItsRow) {
+  const StepCase c = GetParam();
+  MenusState& m = game().menus;
+  int row = -2, mx = -1, my = -1;
+  int ready = c.subMenu ? -1 : 1;  // frame from which the step input is given
+  runScene(titleMenu, [&](int f) {
+    if (c.subMenu) {
+      if (f == 0) pointAtMain(3);
+      if (f == 2) testSetMouseButtons(kMouseLeft);  // the gift button opens the sub-menu
+      if (f == 3) {
+        testSetMouseButtons(0);
+        pointNowhere();
+        ready = 4;
+      }
+    } else if (f == 0) {
+      pointNowhere();
+    }
+    if (ready >= 0 && f >= ready && row == -2) {
+      const int cursor = c.subMenu ? m.SubCursor : m.MainCursor;
+      if (cursor != kTitleNoRow) {
+        row = cursor;
+        mouseNow(mx, my);
+        testReleaseAllInput();
+        testRequestClose();
+        return;
+      }
+      if (c.input == kDownKey) testSetKey(kKeyDown, true);
+      if (c.input == kUpKey) testSetKey(kKeyUp, true);
+      if (c.input == kWheelTowards && f % 2 == 0) testAddWheel(-1);
+      if (c.input == kWheelAway && f % 2 == 0) testAddWheel(1);
+    }
+  });
+  EXPECT_EQ(row, c.firstRow);
+  EXPECT_EQ(mx, px(c.subMenu ? 858 : 1498));
+  EXPECT_EQ(my, py(527 + 115 * c.firstRow));
+}
+
+const StepCase kStepCases[] = {
+    {"MainDown", false, kDownKey, 1},           {"MainUp", false, kUpKey, 4},
+    {"MainWheelTowards", false, kWheelTowards, 1}, {"MainWheelAway", false, kWheelAway, 4},
+    {"SubDown", true, kDownKey, 0},             {"SubUp", true, kUpKey, 1},
+    {"SubWheelAway", true, kWheelAway, 1},
+};
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TitleSteps, ::testing::ValuesIn(kStepCases),
+    [](const ::testing::TestParamInfo<StepCase>& i) { return std::string(i.param.name); });
+
+TEST_F(TitleScene, HeldDownArrowStepsOneRowPer250MsAndWrapsFromExitToStart) {
+  MenusState& m = game().menus;
+  std::vector<int> rows;
+  std::vector<int32_t> times;
+  int last = kTitleNoRow;
+  runScene(titleMenu, [&](int f) {
+    if (f == 0) pointNowhere();
+    if (f == 1) testSetKey(kKeyDown, true);
+    if (f >= 1 && m.MainCursor != last) {
+      last = m.MainCursor;
+      rows.push_back(last);
+      times.push_back(sysNowMs());
+      int mx = 0, my = 0;
+      mouseNow(mx, my);
+      EXPECT_EQ(my, py(527 + 115 * last)) << "pointer not on row " << last;
+    }
+    if (rows.size() == 6) testRequestClose();
+  }, 400);
+  EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4, 0, 1}));
+  for (size_t i = 1; i < times.size(); ++i) {
+    EXPECT_GT(times[i] - times[i - 1], 250) << "two steps within 250 ms of the game clock";
+  }
+}
+
+TEST_F(TitleScene, KeysDoNothingInAnInactiveWindowButTheMouseStillWorks) {
+  MenusState& m = game().menus;
+  testSetWindowActive(false);
+  int cursorAfterKeys = -2;
+  const int next = runScene(titleMenu, [&](int f) {
+    if (f == 0) pointNowhere();
+    if (f == 1) testSetKey(kKeyDown, true);
+    if (f == 20) {
+      cursorAfterKeys = m.MainCursor;
+      testSetKey(kKeyDown, false);
+      pointAtMain(0);
+    }
+    if (f == 23) testSetMouseButtons(kMouseLeft);
+  });
+  EXPECT_EQ(cursorAfterKeys, kTitleNoRow);
+  EXPECT_EQ(next, 3);
+}
+
+TEST_F(TitleScene, AtSignKeyReturnsToTheScriptOnlyWhenItWasStopped) {
+  game().shared.ScriptStopped = false;
+  int sceneFresh = -1;
+  runScene(titleMenu, [&](int f) {
+    if (f == 0) pointNowhere();
+    if (f == 2) testSetKey(kKeyAt, true);
+    if (f == 6) {
+      sceneFresh = game().shared.SceneId;
+      testRequestClose();
+    }
+  });
+  EXPECT_EQ(sceneFresh, 0);
+}
+
+TEST_F(TitleScene, AtSignKeyWithAStoppedScriptGoesBackIntoIt) {
+  game().shared.ScriptStopped = true;
+  const int next = runScene(titleMenu, [&](int f) {
+    if (f == 0) pointNowhere();
+    if (f == 2) testSetKey(kKeyAt, true);
+  });
+  EXPECT_EQ(next, 1);
+}
+
+// --- The extras sub-menu ----------------------------------------------------------------------
+
+TEST_F(TitleScene, GiftOpensTheExtrasAndItsReturnClosesThem) {
+  auto capture = std::make_unique<StdoutCapture>();
+  MenusState& m = game().menus;
+  bool openAfterGift = false, closedAfterReturn = true;
+  int subDrawnOpen = 0, subDrawnClosed = -1, dimmedMain = 0;
+  int mx = -1, my = -1;
+  const int next = runScene(titleMenu, [&](int f) {
+    if (f == 0) pointAtMain(3);
+    if (f == 2) testSetMouseButtons(kMouseLeft);
+    if (f == 3) testSetMouseButtons(0);
+    if (f == 5) {
+      openAfterGift = m.ExtrasMenuOpen;
+      for (int i = 0; i < kTitleSubButtons; ++i) {
+        const ButtonImages& b = m.SubButtons[i];
+        subDrawnOpen += drawnAt(b.off, subRow(i)) + drawnAt(b.over, subRow(i)) + drawnAt(b.on, subRow(i));
+      }
+      for (const TestDrawCommand& d : testLastDrawList()) {
+        if (d.handle == m.TitleCurrent[0] && d.r == 127) ++dimmedMain;
+      }
+      pointAtSub(2);
+    }
+    if (f == 8) testSetMouseButtons(kMouseLeft);
+    if (f == 9) {
+      testSetMouseButtons(0);
+      closedAfterReturn = !m.ExtrasMenuOpen;
+      mouseNow(mx, my);
+    }
+    if (f == 11) {
+      subDrawnClosed = 0;
+      for (int i = 0; i < kTitleSubButtons; ++i) {
+        subDrawnClosed += drawnAnywhere(m.SubButtons[i].off) + drawnAnywhere(m.SubButtons[i].over);
+      }
+      pointAtMain(0);
+    }
+    if (f == 14) testSetMouseButtons(kMouseLeft);
+  });
+  const std::string printed = capture->text();
+  capture.reset();
+  EXPECT_TRUE(openAfterGift);
+  EXPECT_EQ(subDrawnOpen, kTitleSubButtons);
+  EXPECT_EQ(dimmedMain, 1) << "the main column is not dimmed behind the sub-menu";
+  EXPECT_TRUE(closedAfterReturn);
+  EXPECT_EQ(mx, px(1498)) << "the pointer is not back on the main column";
+  EXPECT_EQ(my, py(527 + 115 * 3)) << "the pointer is not back on the gift row";
+  EXPECT_EQ(subDrawnClosed, 0);
+  EXPECT_EQ(next, 3);
+    EXPECT_NE(printed.find(u8"おまけ画面に行くつもりなのかい？悪いことは言わない、やめた方がいい\n"),
+            std::string::npos);
+  EXPECT_NE(printed.find(u8"おまけ画面を閉じるよ\n"), std::string::npos);
+}
+
+struct ExtrasCase {
+  int subRow;
+  int next;
+};
+class TitleExtras : public TitleScene, public ::testing::WithParamInterface<ExtrasCase> {};
+
+TEST_P(TitleExtras, SubMenuButtonsLeaveForGalleryAndMusicRoom) {
+  const ExtrasCase c = GetParam();
+  const int next = runScene(titleMenu, [&](int f) {
+    if (f == 0) pointAtMain(3);
+    if (f == 2) testSetMouseButtons(kMouseLeft);
+    if (f == 3) testSetMouseButtons(0);
+    if (f == 4) pointAtSub(c.subRow);
+    if (f == 7) testSetMouseButtons(kMouseLeft);
+  });
+  EXPECT_EQ(next, c.next);
+  EXPECT_FALSE(game().menus.ExtrasMenuOpen);
+}
+
+const ExtrasCase kExtrasCases[] = {{0, 7}, {1, 9}};
+INSTANTIATE_TEST_SUITE_P(Scenes, TitleExtras, ::testing::ValuesIn(kExtrasCases),
+                         [](const ::testing::TestParamInfo<ExtrasCase>& i) {
+                           return std::string(i.param.subRow == 0 ? "Gallery" : "MusicRoom");
+                         });
+
+TEST_F(TitleScene, TheGiftPressDoesNotAlsoPressASubMenuButton) {
+  // The pointer lands on the sub-menu's first row while the opening press is still held.
+  int sceneWhileHeld = -1;
+  runScene(titleMenu, [&](int f) {
+    if (f == 0) pointAtMain(3);
+    if (f == 2) testSetMouseButtons(kMouseLeft);
+    if (f == 3) pointAtSub(0);  // still held
+    if (f == 7) {
+      sceneWhileHeld = game().shared.SceneId;
+      testSetMouseButtons(0);
+      testRequestClose();
+    }
+  });
+  EXPECT_EQ(sceneWhileHeld, 0);
+}
+
+// --- Entry --------------------------------------------------------------------------------------
+
+TEST_F(TitleScene, EntryResetsTheStagePrintsTheModeLineAndPutsThePointerOnStart) {
+  auto capture = std::make_unique<StdoutCapture>();
+  game().choice.ChoicePanelActive = true;
+  int mx = -1, my = -1;
+  runScene(titleMenu, [&](int f) {
+    if (f == 0) mouseNow(mx, my);
+    if (f == 1) testRequestClose();
+  });
+  const std::string printed = capture->text();
+  capture.reset();
+  EXPECT_FALSE(game().choice.ChoicePanelActive);
+  EXPECT_EQ(mx, px(1498));
+  EXPECT_EQ(my, py(527));
+  EXPECT_TRUE(std::regex_search(printed, std::regex("(^|\n)-?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+\\.[0-9]{6}\n")))
+      << printed;
+}
+
+TEST_F(TitleScene, ReenteringKeepsOneSetOfImagesAndSounds) {
+  auto leaveByStart = [](int f) {
+    if (f == 0) pointAtMain(0);
+    if (f == 3) testSetMouseButtons(kMouseLeft);
+    if (f == 4) testSetMouseButtons(0);
+  };
+  ASSERT_EQ(runScene(titleMenu, leaveByStart), 3);
+  titleReleaseImages();
+  const int handles = testLiveHandleCount();
+  ASSERT_EQ(runScene(titleMenu, leaveByStart), 3);
+  titleReleaseImages();
+  EXPECT_EQ(testLiveHandleCount(), handles);
+}
+
+}  // namespace
