@@ -77,7 +77,7 @@ class VideoDecoder {
         if (!decodeFrame(waiting_)) break;
         waitingValid_ = true;
       }
-      if (hasPicture() && frameTimeMs(waiting_) > tMs) break;
+      if ((hasPicture() || changed) && frameTimeMs(waiting_) > tMs) break;
       av_frame_unref(shown_);
       av_frame_move_ref(shown_, waiting_);
       waitingValid_ = false;
