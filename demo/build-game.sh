@@ -125,42 +125,70 @@ if [ -f "$record" ]; then
   done <"$record"
 fi
 
-declare -A expected_staged=()
-rows=() dests=() todo_slow=() todo=()
+declare -A expected_staged=() key_of=() dest_of=()
+rows=() dests=() todo_slow=() todo=() todo_copy=()
 pictures=0 sounds=0 movies=0
+lines=()
 while IFS= read -r line || [ -n "$line" ]; do
   case "$line" in "#"* | "") continue ;; esac
+  lines+=("$line")
+done <"$list"
+
+# consider LINE: queues the asset of LINE when it is to be made. Copies (a picture converted
+# from another row's file) are considered after every other row, so that the key of their source
+# is known: a copy is made again whenever its source is.
+consider() {
+  local line=$1 path kind w h param label rel dest key
   IFS=$'\t' read -r path kind w h param label <<<"$line"
   rel=${path#./}
   case "$rel" in
     06/*) dest="$work/$rel"; expected_staged[$dest]=1 ;;
     *) dest="$out/$rel" ;;
   esac
-  case "$kind" in
-    movie) line="$movie_version"$'\t'"$line" ;;
-    music | se) line="$sound_version"$'\t'"$line" ;;
-    *) line="$picture_version"$'\t'"$line" ;;
-  esac
-  rows+=("$line")
-  dests+=("$dest")
-  if [ -f "$dest" ] && [ "${made[$path]-}" = "$line" ]; then continue; fi
-  rm -f "$dest"
   [ "$param" = - ] && param=""
   [ "$label" = - ] && label=""
+  case "$kind" in
+    movie) key="$movie_version"$'\t'"$line" ;;
+    music | se) key="$sound_version"$'\t'"$line" ;;
+    copy)
+      local from=${param#from=}
+      key="$picture_version"$'\t'"$line"$'\t'"${key_of[$from]-}"
+      param=${dest_of[$from]-}
+      ;;
+    *) key="$picture_version"$'\t'"$line" ;;
+  esac
+  key_of[$path]=$key
+  dest_of[$path]=$dest
+  rows+=("$key")
+  dests+=("$dest")
+  if [ -f "$dest" ] && [ "${made[$path]-}" = "$key" ]; then return 0; fi
+  rm -f "$dest"
   case "$kind" in
     movie) movies=$((movies + 1)); todo_slow+=("$dest" "$kind" "$w" "$h" "$param" "$label") ;;
     music) sounds=$((sounds + 1)); todo_slow+=("$dest" "$kind" "$w" "$h" "$param" "$label") ;;
     se) sounds=$((sounds + 1)); todo+=("$dest" "$kind" "$w" "$h" "$param" "$label") ;;
+    copy) pictures=$((pictures + 1)); todo_copy+=("$dest" "$kind" "$w" "$h" "$param" "$label") ;;
     *) pictures=$((pictures + 1)); todo+=("$dest" "$kind" "$w" "$h" "$param" "$label") ;;
   esac
-done <"$list"
+}
+for line in "${lines[@]}"; do
+  case "$line" in *$'\t'copy$'\t'*) ;; *) consider "$line" ;; esac
+done
+for line in "${lines[@]}"; do
+  case "$line" in *$'\t'copy$'\t'*) consider "$line" ;; esac
+done
 
 failed=0
 count=$((pictures + sounds + movies))
 if [ "$count" -gt 0 ]; then
   say "generating $pictures pictures, $sounds sounds and $movies movies ($count of ${#rows[@]} assets, $jobs jobs)…"
   t=$(now)
-  printf '%s\0' "${todo_slow[@]}" "${todo[@]}" | xargs -0 -n 6 -P "$jobs" bash "$src/gen/asset.sh" || failed=1
+  if [ ${#todo_slow[@]} -gt 0 ] || [ ${#todo[@]} -gt 0 ]; then
+    printf '%s\0' "${todo_slow[@]}" "${todo[@]}" | xargs -0 -n 6 -P "$jobs" bash "$src/gen/asset.sh" || failed=1
+  fi
+  if [ ${#todo_copy[@]} -gt 0 ]; then
+    printf '%s\0' "${todo_copy[@]}" | xargs -0 -n 6 -P "$jobs" bash "$src/gen/asset.sh" || failed=1
+  fi
   say "generated in $(since "$t") s"
 fi
 {

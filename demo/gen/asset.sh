@@ -19,6 +19,14 @@ make() {
   case "$kind" in
     music | se) bash "$here/sound.sh" "$part" "$ext" "$kind" "$w" "$param" ;;
     movie) bash "$here/movie.sh" "$part" "$name" "$w" "$h" "$param" "$label" ;;
+    copy)
+      # PARAM is the source file (the build passes its path in the game folder).
+      case "$ext" in
+        png) convert "$param" "PNG32:$part" ;;
+        jpg | jpeg) convert "$param" -quality 85 "JPEG:$part" ;;
+        *) echo "asset.sh: no picture format for .$ext" >&2; return 1 ;;
+      esac
+      ;;
     *)
       case "$ext" in
         png) bash "$here/picture.sh" "PNG32:$part" "$name" "$kind" "$w" "$h" "$param" "$label" ;;

@@ -111,7 +111,9 @@ TEST_F(DemoAssets, EverySoundLoads) {
     if (!isSound(a)) continue;
     SoundHandle sound = sndLoad(utf8ToSjis(a.path).c_str(), 3, -1);
     EXPECT_GT(sound, 0) << where(a);
-    if (sound > 0) EXPECT_EQ(0, gfxDeleteImage(sound)) << where(a);
+    if (sound > 0) {
+      EXPECT_EQ(0, gfxDeleteImage(sound)) << where(a);
+    }
   }
 }
 
@@ -120,7 +122,9 @@ TEST_F(DemoAssets, EveryMovieOpensAsAnImage) {
     if (!isMovie(a)) continue;
     MovieHandle movie = gfxLoadImage(utf8ToSjis(a.path).c_str(), 0);
     EXPECT_GT(movie, 0) << where(a);
-    if (movie > 0) EXPECT_EQ(0, gfxDeleteImage(movie)) << where(a);
+    if (movie > 0) {
+      EXPECT_EQ(0, gfxDeleteImage(movie)) << where(a);
+    }
   }
 }
 
