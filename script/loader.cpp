@@ -13,59 +13,91 @@
 
 namespace {
 
-// Splits the unscrambled text into lines of the script buffer. Fed one byte at a time as the
-// C runtime's text mode delivers them (CR LF already turned into LF).
-struct LineSplitter {
-  char (*buffer)[kScriptLineBytes];
-  uint8_t elem;
-  uint8_t key;
-  int lines = 0;          // complete non-empty lines stored
-  size_t position = 0;    // position of the next byte in the line as written in the file
-  size_t stored = 0;      // bytes of the line kept in the buffer
-  bool trailNext = false; // the last kept byte opened a double-byte character
-  bool skipping = false;  // the line was cut at the limit; its rest is dropped
-  bool full = false;      // the buffer holds the most lines it can; reading stops
+// Reads the file as the C runtime's text mode delivers it (CR LF reads as LF, a lone CR stays,
+// a 0x1A byte ends the file), unscrambles each byte by its position in the line and stores the
+// non-empty lines in buffer. A line that does not fit is cut at the limit, never inside a
+// double-byte character, and its rest is dropped; past the last line the read stops. Returns the
+// number of complete non-empty lines stored.
+int splitFile(FILE* file, char (*buffer)[kScriptLineBytes], uint8_t elem, uint8_t key) {
+  // The state lives in locals so that it stays in registers while bytes are stored.
+  int lines = 0;           // complete non-empty lines stored
+  char* line = buffer[0];  // the line being filled
+  size_t position = 0;     // position of the next byte in the line as written in the file
+  size_t stored = 0;       // bytes of the line kept in the buffer
+  bool trailNext = false;  // the last kept byte opened a double-byte character
+  bool skipping = false;   // the line was cut at the limit; its rest is dropped
+  bool full = false;       // every line of the buffer is used; the read stops
+  bool pendingCr = false;  // a CR waits for the next byte (CR LF reads as LF)
 
-  void endLine() {
-    if (stored > 0) {
-      buffer[lines][stored] = '\0';
-      ++lines;
+  unsigned char chunk[1 << 16];
+  size_t count = 0;  // bytes in chunk
+  size_t next = 0;   // next byte of chunk
+  while (!full) {
+    int c = -1;  // the next file byte; -1 at the end of the text
+    if (next == count) {
+      count = std::fread(chunk, 1, sizeof chunk, file);
+      next = 0;
     }
-    position = 0;
-    stored = 0;
-    trailNext = false;
-    skipping = false;
-  }
+    if (next < count) c = chunk[next++];
+    if (c == 0x1A) c = -1;
 
-  void take(uint8_t raw) {
-    if (raw == '\n') {  // the line separator is stored plain
-      endLine();
-      return;
+    // The bytes text mode delivers for c: a held CR goes out unless an LF follows it.
+    uint8_t delivered[2];
+    int deliveredCount = 0;
+    if (pendingCr) {
+      pendingCr = false;
+      if (c == '\n') {
+        delivered[deliveredCount++] = '\n';
+        c = -2;  // taken by the CR LF pair
+      } else {
+        delivered[deliveredCount++] = '\r';
+      }
     }
-    uint8_t b = (position % 2 == 0) ? static_cast<uint8_t>(raw - key) : static_cast<uint8_t>(raw + elem);
-    ++position;
-    if (b == '\n') {
-      endLine();
-      return;
+    if (c >= 0) {
+      if (c == '\r') {
+        pendingCr = true;
+      } else {
+        delivered[deliveredCount++] = static_cast<uint8_t>(c);
+      }
     }
-    if (skipping) return;
-    if (lines >= kScriptMaxLines) {
-      full = true;
-      debugPrint("スクリプトが%d行を超えていたから、そこから先は読まなかったよ\n", kScriptMaxLines);
-      return;
+
+    for (int k = 0; k < deliveredCount && !full; ++k) {
+      uint8_t raw = delivered[k];
+      uint8_t b = '\n';
+      if (raw != '\n') {  // the line separator is stored plain
+        b = (position & 1) == 0 ? static_cast<uint8_t>(raw - key) : static_cast<uint8_t>(raw + elem);
+        ++position;
+      }
+      if (b == '\n') {
+        if (stored > 0) {
+          line[stored] = '\0';
+          ++lines;
+          if (lines < kScriptMaxLines) line = buffer[lines];
+        }
+        position = 0;
+        stored = 0;
+        trailNext = false;
+        skipping = false;
+      } else if (skipping) {
+        // the rest of a cut line
+      } else if (lines >= kScriptMaxLines) {
+        full = true;
+        debugPrint("スクリプトが%d行を超えていたから、そこから先は読まなかったよ\n", kScriptMaxLines);
+      } else if (stored == kScriptLineBytes - 1) {
+        if (trailNext) --stored;
+        line[stored] = '\0';
+        skipping = true;
+        debugPrint("%d行目が長すぎたから%dバイトで切ったよ\n", lines + 1, static_cast<int>(stored));
+      } else {
+        line[stored++] = static_cast<char>(b);
+        trailNext = trailNext ? false : sjisIsLead(b);
+      }
     }
-    if (stored == kScriptLineBytes - 1) {
-      // Cut the line at the limit, never inside a double-byte character, and drop the rest.
-      if (trailNext) --stored;
-      buffer[lines][stored] = '\0';
-      skipping = true;
-      debugPrint("%d行目が長すぎたから%dバイトで切ったよ\n", lines + 1, static_cast<int>(stored));
-      return;
-    }
-    buffer[lines][stored++] = static_cast<char>(b);
-    trailNext = trailNext ? false : sjisIsLead(b);
+    if (c == -1) break;
   }
-};
+  // An unfinished last line keeps its bytes behind the counted lines (the clear terminated it).
+  return lines;
+}
 
 }  // namespace
 
@@ -92,40 +124,10 @@ int loadScript(const char* path, ScriptCursor& cursor) {
     return -1;
   }
 
-  LineSplitter split{g.script.ScriptBuffer, g.script.ScriptKeyElem, g.script.ScriptKeyKey};
-  // Text-mode reading: CR LF reads as LF, a lone CR stays, a 0x1A byte ends the file.
-  unsigned char chunk[1 << 16];
-  bool pendingCr = false;
-  bool endOfText = false;
-  while (!endOfText && !split.full) {
-    size_t n = std::fread(chunk, 1, sizeof chunk, file);
-    if (n == 0) break;
-    for (size_t i = 0; i < n && !split.full; ++i) {
-      unsigned char c = chunk[i];
-      if (c == 0x1A) {
-        endOfText = true;
-        break;
-      }
-      if (pendingCr) {
-        pendingCr = false;
-        if (c == '\n') {
-          split.take('\n');
-          continue;
-        }
-        split.take('\r');
-        if (split.full) break;
-      }
-      if (c == '\r') {
-        pendingCr = true;
-        continue;
-      }
-      split.take(c);
-    }
-  }
-  if (pendingCr && !split.full) split.take('\r');
-  // An unfinished last line keeps its bytes behind the counted lines (the clear terminated it).
+  const int lineCount = splitFile(file, g.script.ScriptBuffer, g.script.ScriptKeyElem, g.script.ScriptKeyKey);
+  std::fclose(file);
 
-  cursor.lineCount = split.lines;
+  cursor.lineCount = lineCount;
   cursor.lineIndex = 0;
   sjisCopyBounded(cursor.path, sizeof cursor.path, pathText.c_str());
   sjisCopyBounded(cursor.name, sizeof cursor.name, nameText.c_str());
@@ -141,6 +143,5 @@ int loadScript(const char* path, ScriptCursor& cursor) {
   } else {
     debugPrint("%d?シナリオ%sの既読行数が取得できないね......\n", step, cursor.name);
   }
-  std::fclose(file);
   return 0;
 }
