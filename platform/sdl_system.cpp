@@ -174,6 +174,12 @@ void sysSetAlwaysRun(int flag) { sys().alwaysRun = flag != 0; }
 
 int sysCreateInstanceGuard(const char* name) {
   if (!name || !*name) return -1;
+#ifdef LANTERNFALL_TEST_BUILD
+  // Test programs run side by side: each process has a guard namespace of its own, so the
+  // guard still refuses a second holder inside one test without colliding with other tests.
+  std::string scoped = "lanternfall-test-" + std::to_string(getpid()) + "-" + name;
+  name = scoped.c_str();
+#endif
   size_t len = std::strlen(name);
   sockaddr_un addr;
   std::memset(&addr, 0, sizeof(addr));
