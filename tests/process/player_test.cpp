@@ -167,7 +167,8 @@ class PlayerTest : public ::testing::Test {
       waitpid(xvfb, nullptr, 0);
     }
     if (!work.empty()) {
-      if (HasFailure()) {
+      // LANTERNFALL_KEEP_SHOTS keeps the screenshots of a passing run for a look.
+      if (HasFailure() || std::getenv("LANTERNFALL_KEEP_SHOTS") != nullptr) {
         std::printf("screenshots and log kept in %s\n", work.c_str());
       } else {
         fs::remove_all(work);
@@ -300,7 +301,7 @@ class PlayerTest : public ::testing::Test {
 // Layout rectangles checked on the screenshots.
 constexpr int kStartButton[4] = {1178, 497, 1818, 557};
 constexpr int kSubColumn[4] = {438, 497, 1078, 787};
-constexpr int kTextArea[4] = {200, 860, 1400, 1060};
+constexpr int kTextArea[4] = {200, 860, 1100, 1060};  // message lines, left of the buttons
 constexpr int kAnswerUsa[4] = {155, 330, 805, 430};
 
 TEST_F(PlayerTest, QuestionTitleRouteThreeAdvancesAndExit) {
@@ -340,12 +341,19 @@ TEST_F(PlayerTest, QuestionTitleRouteThreeAdvancesAndExit) {
 
   // Start: the route question in the message window with the answers.
   clickLayout(1498, 527);
+  // The answers are drawn with the green choice-button image.
+  auto answerShown = [&](const Shot& s) {
+    const Shot::Stats a = region(s, kAnswerUsa[0], kAnswerUsa[1], kAnswerUsa[2], kAnswerUsa[3]);
+    return a.g > a.r + 20;
+  };
   Shot route = waitForScreen(
       "2-route",
       [&](const Shot& s) {
-        return region(s, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]).bright > 30;
+        return answerShown(s) &&
+               region(s, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]).bright > 30;
       },
       10000);
+  EXPECT_TRUE(answerShown(route)) << "the answers are not drawn as choice buttons";
   EXPECT_GT(region(route, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]).bright, 30)
       << "the route question is not in the message window";
   const Shot::Stats usa = region(route, kAnswerUsa[0], kAnswerUsa[1], kAnswerUsa[2], kAnswerUsa[3]);
