@@ -129,7 +129,10 @@ int loadScript(const char* path, ScriptCursor& cursor) {
 
   cursor.lineCount = lineCount;
   cursor.lineIndex = 0;
-  sjisCopyBounded(cursor.path, sizeof cursor.path, pathText.c_str());
+  if (sjisCopyBounded(cursor.path, sizeof cursor.path, pathText.c_str()) < pathText.size()) {
+    debugPrint("スクリプトのパスが長すぎるから、%dバイトまでしか覚えておけないよ\n",
+               static_cast<int>(sizeof cursor.path - 1));
+  }
   sjisCopyBounded(cursor.name, sizeof cursor.name, nameText.c_str());
 
   // Read progress of this script: the key of t_scenario is the path as passed.

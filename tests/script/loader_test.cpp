@@ -201,15 +201,17 @@ struct LongLineCase {
   const char* label;
   std::string longLine;
   size_t keptBytes;
+  bool warned;
 };
 
 TEST_F(Loader, OverlongLineIsCutOnCharacterBoundary) {
   std::string kanji;
   for (int i = 0; i < 1000; ++i) kanji += "あ";  // 2000 bytes
   const LongLineCase cases[] = {
-      {"a cut at 1999 would split a character", kanji + "yy", 1998},
-      {"the cut falls between characters", "x" + kanji, 1999},
-      {"single-byte text", std::string(5000, 'z'), 1999},
+      {"a cut at 1999 would split a character", kanji + "yy", 1998, true},
+      {"the cut falls between characters", "x" + kanji, 1999, true},
+      {"single-byte text", std::string(5000, 'z'), 1999, true},
+      {"exactly the limit is kept whole", std::string(1999, 'z'), 1999, false},
   };
   for (const LongLineCase& c : cases) {
     writeRaw("script/t.rvk5", scramble("@@name,a\n" + c.longLine + "\n@@name,b\n"));
@@ -220,7 +222,7 @@ TEST_F(Loader, OverlongLineIsCutOnCharacterBoundary) {
     EXPECT_EQ(got[0], "@@name,a") << c.label;
     EXPECT_EQ(got[1], c.longLine.substr(0, c.keptBytes)) << c.label;
     EXPECT_EQ(got[2], "@@name,b") << c.label;
-    EXPECT_NE(out.text().find(u8"2行目が長すぎたから"), std::string::npos) << c.label;
+    EXPECT_EQ(out.text().find(u8"2行目が長すぎたから") != std::string::npos, c.warned) << c.label;
   }
 }
 
