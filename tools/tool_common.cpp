@@ -163,46 +163,41 @@ static int utf8SequenceLength(unsigned char c) {
   return 0;
 }
 
-// Converts one UTF-8 line (no LF) to Shift-JIS; on failure names the column.
+// Converts one UTF-8 line (no LF) to Shift-JIS character by character; on failure names the
+// column. The platform's conversion writes "?" for a character Shift-JIS cannot hold, so a "?"
+// that does not stand for a "?" marks the fault.
 static bool lineToSjis(const std::string& line, int lineNo, const std::string& name,
                        std::string& out, std::string& error) {
   out.clear();
-  if (line.empty()) return true;
-  // A Shift-JIS text is never longer than its UTF-8 form, so the buffer never cuts.
-  std::vector<char> buf(line.size() + 1);
-  if (line.find('\0') == std::string::npos) {
-    int n = convertCodePage(65001, line.c_str(), 932, buf.data(), static_cast<int>(buf.size()));
-    if (n >= 0) {
-      out.assign(buf.data(), n);
-      return true;
-    }
-  }
-  // Find the first character that does not convert.
   size_t i = 0;
   int column = 1;
+  auto where = [&]() { return name + ":" + std::to_string(lineNo) + ":" + std::to_string(column); };
   while (i < line.size()) {
     unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == 0) {
+      error = where() + ": a NUL byte (the game would cut the line there)";
+      return false;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      ++column;
+      continue;
+    }
     int len = utf8SequenceLength(c);
-    bool valid = len > 0 && i + len <= line.size();
+    bool valid = len > 1 && i + len <= line.size();
     for (int k = 1; valid && k < len; ++k) {
       valid = (static_cast<unsigned char>(line[i + k]) & 0xC0) == 0x80;
     }
     if (!valid) {
-      error = name + ":" + std::to_string(lineNo) + ":" + std::to_string(column) +
-              ": the text is not UTF-8";
-      return false;
-    }
-    if (c == 0) {
-      error = name + ":" + std::to_string(lineNo) + ":" + std::to_string(column) +
-              ": a NUL byte (the game would cut the line there)";
+      error = where() + ": the text is not UTF-8";
       return false;
     }
     std::string ch = line.substr(i, len);
     char one[8] = {};
     int r = convertCodePage(65001, ch.c_str(), 932, one, sizeof one);
-    if (r <= 0) {
-      error = name + ":" + std::to_string(lineNo) + ":" + std::to_string(column) + ": the character " +
-              ch + " has no Shift-JIS form";
+    if (r <= 0 || (r == 1 && one[0] == '?')) {
+      error = where() + ": the character " + ch + " has no Shift-JIS form";
       return false;
     }
     out.append(one, r);
@@ -237,6 +232,37 @@ bool sourceToSjis(const std::string& utf8In, const std::string& name, std::strin
   return true;
 }
 
+static bool isSjisLeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// One Shift-JIS line to UTF-8; false when a byte sequence is not a Shift-JIS character.
+static bool sjisLineToUtf8(const std::string& line, std::string& out) {
+  size_t i = 0;
+  while (i < line.size()) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == 0) return false;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    size_t len = isSjisLeadByte(c) ? 2 : 1;
+    if (i + len > line.size()) return false;
+    if (len == 2) {
+      unsigned char t = static_cast<unsigned char>(line[i + 1]);
+      if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+    }
+    std::string ch = line.substr(i, len);
+    char buf[8] = {};
+    int n = convertCodePage(932, ch.c_str(), 65001, buf, sizeof buf);
+    if (n <= 0 || (n == 1 && buf[0] == '?')) return false;
+    out.append(buf, n);
+    i += len;
+  }
+  return true;
+}
+
 bool sjisToUtf8Text(const std::string& sjis, const std::string& name, std::string& utf8,
                     std::string& error) {
   utf8.clear();
@@ -246,17 +272,10 @@ bool sjisToUtf8Text(const std::string& sjis, const std::string& name, std::strin
     size_t lf = sjis.find('\n', start);
     bool last = lf == std::string::npos;
     std::string line = sjis.substr(start, last ? std::string::npos : lf - start);
-    if (!line.empty()) {
-      std::vector<char> buf(line.size() * 3 + 1);
-      int n = line.find('\0') == std::string::npos
-                  ? convertCodePage(932, line.c_str(), 65001, buf.data(), static_cast<int>(buf.size()))
-                  : -1;
-      if (n < 0) {
-        error = name + ":" + std::to_string(lineNo) +
-                ": the line is not Shift-JIS text (are the scrambling values right?)";
-        return false;
-      }
-      utf8.append(buf.data(), n);
+    if (!sjisLineToUtf8(line, utf8)) {
+      error = name + ":" + std::to_string(lineNo) +
+              ": the line is not Shift-JIS text (are the scrambling values right?)";
+      return false;
     }
     if (last) break;
     utf8 += '\n';
@@ -266,13 +285,11 @@ bool sjisToUtf8Text(const std::string& sjis, const std::string& name, std::strin
   return true;
 }
 
-static bool isSjisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 int sjisColumn(const std::string& line, int offset) {
   int column = 1;
   int i = 0;
   while (i < offset && i < static_cast<int>(line.size())) {
-    int step = isSjisLead(static_cast<unsigned char>(line[i])) ? 2 : 1;
+    int step = isSjisLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1;
     if (i + step > offset) break;  // offset is the second byte of this character
     i += step;
     ++column;
@@ -283,7 +300,7 @@ int sjisColumn(const std::string& line, int offset) {
 std::string sjisCharAt(const std::string& line, int offset) {
   int i = 0;
   while (i < static_cast<int>(line.size())) {
-    int step = isSjisLead(static_cast<unsigned char>(line[i])) ? 2 : 1;
+    int step = isSjisLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1;
     if (offset < i + step) return sjisForMessage(line.substr(i, step));
     i += step;
   }

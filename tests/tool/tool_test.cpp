@@ -308,6 +308,21 @@ TEST_F(ToolTest, LintReadsAScrambledScriptWithTheGamesPair) {
   EXPECT_EQ(runTool("lint ok.txt", &out), 0) << out;
 }
 
+TEST_F(ToolTest, LintFindsFilesInsideTheArchiveOfTheirFolder) {
+  writeData("data");
+  std::string out;
+  ASSERT_EQ(runTool("mkdb --data data --out game", &out), 0) << out;
+  fs::create_directories("staged");
+  writeBytes("staged/face.png", "picture");
+  ASSERT_EQ(runTool("pack staged game/06.rvk5 --description game/Description", &out), 0) << out;
+  ASSERT_TRUE(writeBytes("s.txt", u8"@@comWindow,./06/face.png\n@@comWindow,./06/gone.png\n"
+                                  u8"@@comWindow,off\n"));
+  EXPECT_EQ(runTool("lint s.txt --game game", &out), 1);
+  EXPECT_FALSE(contains(out, "s.txt:1:")) << out;
+  EXPECT_TRUE(contains(out, "s.txt:2: [game line 1] error: field 1 names ./06/gone.png")) << out;
+  EXPECT_FALSE(contains(out, "s.txt:3:")) << out;
+}
+
 TEST_F(ToolTest, LintRefusesMoreLinesThanTheGameKeeps) {
   std::string script;
   for (int i = 0; i < 30001; ++i) script += "@@sestop\n";
