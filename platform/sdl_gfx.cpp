@@ -443,14 +443,18 @@ static SDL_Rect targetRect() {
 static int submit(Cmd&& c) {
   Gfx& s = gfx();
   if (!s.renderer) return -1;
-  c.blend = s.blend;
-  c.param = s.param;
-  c.r = s.r;
-  c.g = s.g;
-  c.b = s.b;
-  c.clip = s.clip;
-  c.clipRect = s.clipRect;
-  c.linear = s.linear;
+  if (c.kind == kCmdClear) {
+    // A clear does not depend on the draw state.
+  } else {
+    c.blend = s.blend;
+    c.param = s.param;
+    c.r = s.r;
+    c.g = s.g;
+    c.b = s.b;
+    c.clip = s.clip;
+    c.clipRect = s.clipRect;
+    c.linear = s.linear;
+  }
   if (c.tex) c.version = c.tex->version;
   if (s.target == kBackBuffer || !s.targetTex) {
     if (c.tex) c.tex->pendingFrame = s.frameSerial;
@@ -571,6 +575,39 @@ static Uint32 windowFlags() {
   return flags;
 }
 
+// Subtractive blending (dst - src x alpha) as a custom blend mode, chosen by drawing one pixel:
+// renderers differ in which operation means "dst - src", and the software renderer has none.
+static void findSubtractiveMode() {
+  Gfx& s = gfx();
+  s.subSupported = false;
+  GfxTexturePtr probe = gfxNewTexture(1, 1, true);
+  GfxTexturePtr ink = gfxNewTexture(1, 1, false);
+  if (!probe || !ink) return;
+  const uint32_t white = 0xFF606060u;
+  gfxUploadPixels(*ink, &white);
+  for (SDL_BlendOperation op : {SDL_BLENDOPERATION_SUBTRACT, SDL_BLENDOPERATION_REV_SUBTRACT}) {
+    SDL_BlendMode mode = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, op,
+                                                    SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, op);
+    if (SDL_SetTextureBlendMode(ink->texture, mode) != 0) continue;
+    setTarget(probe->texture);
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(s.renderer, 0xA0, 0xA0, 0xA0, 0xFF);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, ink->texture, nullptr, nullptr);
+    uint32_t px = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    if (SDL_RenderReadPixels(s.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) continue;
+    int red = (px >> 16) & 0xFF, alpha = px >> 24;
+    if (red >= 0x3E && red <= 0x42 && alpha == 0xFF) {
+      s.subBlend = mode;
+      s.subSupported = true;
+      break;
+    }
+  }
+  setTarget(nullptr);
+}
+
 int gfxOpen() {
   Gfx& s = gfx();
   if (s.renderer) return 0;
@@ -587,15 +624,11 @@ int gfxOpen() {
   ++gGeneration;
   gRendererAlive = true;
   s.currentTarget = nullptr;
-  s.subBlend = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
-                                          SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDFACTOR_ZERO,
-                                          SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
   if (!makeBackBuffers()) {
     gfxClose();
     return -1;
   }
-  s.subSupported = SDL_SetTextureBlendMode(s.work->texture, s.subBlend) == 0;
-  SDL_SetTextureBlendMode(s.work->texture, SDL_BLENDMODE_BLEND);
+  findSubtractiveMode();
   s.target = kBackBuffer;
   s.targetTex.reset();
   return 0;

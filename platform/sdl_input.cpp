@@ -25,7 +25,6 @@ struct InputState {
   int motionX = 0, motionY = 0;   // last window position from events
   int mouseX = 0, mouseY = 0;     // this frame's position in back-buffer pixels
   volatile int enterPressed = 0;  // Enter pressed since the last sysEnterKeyState poll
-  bool watchInstalled = false;
 };
 
 InputState& input() {
@@ -250,12 +249,7 @@ void inputLatch() {
 #endif
 }
 
-void inputReset() {
-  InputState& s = input();
-  bool watch = s.watchInstalled;
-  s = InputState();
-  s.watchInstalled = watch;
-}
+void inputReset() { input() = InputState(); }
 
 int inputEnterPolled() {
   InputState& s = input();
@@ -264,11 +258,10 @@ int inputEnterPolled() {
   return pressed;
 }
 
+// Installed at every sysInit: the event loop drops its watches when the video subsystem ends.
 void inputInstallEnterWatch() {
-  InputState& s = input();
-  if (s.watchInstalled) return;
+  SDL_DelEventWatch(enterWatch, nullptr);
   SDL_AddEventWatch(enterWatch, nullptr);
-  s.watchInstalled = true;
 }
 
 int inMouseButtons() { return input().buttons; }

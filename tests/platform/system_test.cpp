@@ -1,0 +1,115 @@
+// System services: the instance guard, the question and its test answers,
+// the test clock, the desktop size and debugPrint's conversion to UTF-8.
+#include <string>
+
+#include "tests/platform/gfx_test_support.h"
+
+namespace {
+
+// Guards between processes are checked with the real program (tests/process); the test build
+// scopes guard names per process so test programs run side by side.
+TEST(PlatformSystem, GuardRefusesASecondHolderUntilReleased) {
+  int g = sysCreateInstanceGuard("WREN");
+  ASSERT_GT(g, 0);
+  EXPECT_EQ(sysCreateInstanceGuard("WREN"), 0) << "held";
+  int other = sysCreateInstanceGuard("OTHER");
+  EXPECT_GT(other, 0) << "another name is free";
+  sysReleaseInstanceGuard(g);
+  sysReleaseInstanceGuard(g);  // twice is harmless
+  sysReleaseInstanceGuard(0);
+  sysReleaseInstanceGuard(-1);
+  int again = sysCreateInstanceGuard("WREN");
+  EXPECT_GT(again, 0) << "free again after release";
+  EXPECT_NE(again, g);
+  sysReleaseInstanceGuard(again);
+  sysReleaseInstanceGuard(other);
+  EXPECT_EQ(sysCreateInstanceGuard(""), -1);
+  EXPECT_EQ(sysCreateInstanceGuard(nullptr), -1);
+}
+
+TEST(PlatformSystem, QuestionTakesQueuedAnswersThenCancel) {
+  testResetPlatform();
+  testQueueAnswer(kAnswerNo);
+  testQueueAnswer(kAnswerYes);
+  EXPECT_EQ(sysAskYesNoCancel("ウィンドウサイズ確認", "フルウィンドウで起動しますか？"), kAnswerNo);
+  EXPECT_EQ(sysAskYesNoCancel("a", "b"), kAnswerYes);
+  EXPECT_EQ(sysAskYesNoCancel("a", "b"), kAnswerCancel);
+  const std::vector<std::string>& asked = testQuestionsAsked();
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0], std::string(u8"ウィンドウサイズ確認\nフルウィンドウで起動しますか？"));
+  testResetPlatform();
+  EXPECT_TRUE(testQuestionsAsked().empty());
+  EXPECT_EQ(sysAskYesNoCancel("a", "b"), kAnswerCancel) << "answers cleared by the reset";
+}
+
+TEST(PlatformSystem, TestClockDrivesTimeAndWaits) {
+  testResetPlatform();
+  EXPECT_EQ(sysNowMs(), 0);
+  sysWait(250);
+  EXPECT_EQ(sysNowMs(), 250);
+  testClockAdvance(50);
+  EXPECT_EQ(sysNowMs(), 300);
+  testClockSet(0x7FFFFFF0);
+  sysWait(0x20);
+  EXPECT_GE(sysNowMs(), 0) << "31 bits";
+  EXPECT_EQ(sysNowMs(), 0x10);
+  testResetPlatform();
+  EXPECT_EQ(sysNowMs(), 0);
+}
+
+TEST(PlatformSystem, VirtualScreenFromTheHookOrTheDesktop) {
+  testResetPlatform();
+  int w = 0, h = 0;
+  sysVirtualScreenSize(&w, &h);
+  EXPECT_GT(w, 0);
+  EXPECT_GT(h, 0);
+  testSetVirtualScreen(1279, 720);
+  sysVirtualScreenSize(&w, &h);
+  EXPECT_EQ(w, 1279);
+  EXPECT_EQ(h, 720);
+  testResetPlatform();
+}
+
+TEST(PlatformSystem, DebugPrintWritesUtf8) {
+  ::testing::internal::CaptureStdout();
+  debugPrint("ロックを解除したよ %d\n", 42);
+  std::string longLine(3000, 'a');
+  debugPrint("%s\n", longLine.c_str());
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, std::string(u8"ロックを解除したよ 42\n") + longLine + "\n");
+}
+
+TEST(PlatformSystem, InitAndEndTwice) {
+  testResetPlatform();
+  EXPECT_FALSE(sysIsUp());
+  ASSERT_EQ(sysInit(), 0);
+  EXPECT_EQ(sysInit(), 0);
+  EXPECT_TRUE(sysIsUp());
+  sysEnd();
+  sysEnd();
+  EXPECT_FALSE(sysIsUp());
+  ASSERT_EQ(sysInit(), 0) << "the platform starts again";
+  testResetPlatform();
+}
+
+TEST(PlatformSystem, FullScreenModeIsRecordedAndToggled) {
+  testResetPlatform();
+  gfxSetScreenMode(1920, 1080, 32, 60);
+  ChangeWindowMode(0);
+  ASSERT_EQ(sysInit(), 0);
+  int w = 0, h = 0;
+  bool full = false;
+  testScreenMode(&w, &h, &full);
+  EXPECT_EQ(w, 1920);
+  EXPECT_TRUE(full);
+  winAllowModeToggle(1);
+  testPushKeySym(40, '\r', true);  // Return without Alt: a plain key
+  sysProcessMessages();
+  EXPECT_EQ(inKeyDown(kKeyEnter), 1);
+  EXPECT_EQ(ChangeWindowMode(1), 0);
+  testScreenMode(&w, &h, &full);
+  EXPECT_FALSE(full);
+  testResetPlatform();
+}
+
+}  // namespace
