@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "stage/backlog.h"
 #include "tests/message/script_scene.h"
 
 namespace {

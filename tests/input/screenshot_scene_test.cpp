@@ -25,6 +25,11 @@ class ScreenshotScene : public ScriptScene {
     runFrames(1);
   }
   static bool exists(const std::string& name) { return fs::exists("saved_screen/" + name); }
+  // The key rule wants more than 350 ms since the last picture; the test clock starts at 0.
+  void startScript(const std::string& text) {
+    ScriptScene::startScript(text);
+    testClockAdvance(1000);
+  }
 };
 
 TEST_F(ScreenshotScene, ShiftSWritesTheFramesPixels) {

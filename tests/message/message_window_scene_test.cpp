@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "app/game_state.h"
 #include "tests/message/script_scene.h"
 
