@@ -23,10 +23,23 @@ static void applyWindowSize(long windowSize) {
   int w, h;
   bool full;
   switch (windowSize) {
-    case 1: w = 1280; h = 720; full = false; break;
-    case 2: w = 960; h = 540; full = false; break;
-    case 3: w = 1920; h = 1080; full = true; break;
-    default: return;  // any other value changes nothing
+    case 1:
+      w = 1280;
+      h = 720;
+      full = false;
+      break;
+    case 2:
+      w = 960;
+      h = 540;
+      full = false;
+      break;
+    case 3:
+      w = 1920;
+      h = 1080;
+      full = true;
+      break;
+    default:
+      return;  // any other value changes nothing
   }
   g.shared.window_size = static_cast<int32_t>(windowSize);
   g.shared.FullScreen = full;

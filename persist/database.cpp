@@ -113,20 +113,33 @@ std::string dbSqlUnlockCgVariant(int n) {
 std::vector<DbCatalogueEntry> dbStatementCatalogue() {
   const char* d = kDescriptionFile;
   return {
-      {d, kSqlSelectSettings},       {d, kSqlUpdateSettings},
-      {d, kSqlStoreWindowSize3},     {d, kSqlStoreWindowSize1},
-      {d, kSqlStoreWindowSize2},     {d, kSqlSelectArchiveKey},
+      {d, kSqlSelectSettings},
+      {d, kSqlUpdateSettings},
+      {d, kSqlStoreWindowSize3},
+      {d, kSqlStoreWindowSize1},
+      {d, kSqlStoreWindowSize2},
+      {d, kSqlSelectArchiveKey},
       {kVectorFile, kSqlSelectScriptKeys},
-      {d, kSqlSelectReadProgress},   {d, kSqlUpdateReadProgress},
-      {d, dbSqlSlotPage(0)},         {d, kSqlUpdateSlot},
-      {d, kSqlUpdateSlotDetail},     {d, kSqlUpdateSlotUsa},
-      {d, kSqlUpdateGraphNode},      {d, kSqlUpdateGraphView},
-      {d, kSqlUpdateSlotEffects},    {d, kSqlSelectSlot},
-      {d, kSqlSelectGraphNode},      {d, kSqlSelectGraphView},
-      {d, kSqlSelectSlotEffects},    {d, dbSqlUnlockCgVariant(20)},
-      {d, kSqlSelectCgFlags},        {d, kSqlUpdateCgFlags},
-      {d, kSqlOpenAllMusic},         {d, kSqlCountCg},
-      {d, dbSqlCgPage(0)},           {d, kSqlCountMusic},
+      {d, kSqlSelectReadProgress},
+      {d, kSqlUpdateReadProgress},
+      {d, dbSqlSlotPage(0)},
+      {d, kSqlUpdateSlot},
+      {d, kSqlUpdateSlotDetail},
+      {d, kSqlUpdateSlotUsa},
+      {d, kSqlUpdateGraphNode},
+      {d, kSqlUpdateGraphView},
+      {d, kSqlUpdateSlotEffects},
+      {d, kSqlSelectSlot},
+      {d, kSqlSelectGraphNode},
+      {d, kSqlSelectGraphView},
+      {d, kSqlSelectSlotEffects},
+      {d, dbSqlUnlockCgVariant(20)},
+      {d, kSqlSelectCgFlags},
+      {d, kSqlUpdateCgFlags},
+      {d, kSqlOpenAllMusic},
+      {d, kSqlCountCg},
+      {d, dbSqlCgPage(0)},
+      {d, kSqlCountMusic},
       {d, dbSqlMusicPage(0)},
   };
 }
@@ -387,10 +400,17 @@ int dbColumnCount(DbStatement* st) { return st ? sqlite3_column_count(st->handle
 int dbStoreWindowSize(int windowSize) {
   const char* sql = nullptr;
   switch (windowSize) {
-    case 1: sql = kSqlStoreWindowSize1; break;
-    case 2: sql = kSqlStoreWindowSize2; break;
-    case 3: sql = kSqlStoreWindowSize3; break;
-    default: return -1;
+    case 1:
+      sql = kSqlStoreWindowSize1;
+      break;
+    case 2:
+      sql = kSqlStoreWindowSize2;
+      break;
+    case 3:
+      sql = kSqlStoreWindowSize3;
+      break;
+    default:
+      return -1;
   }
   DbConnection* db = dbOpen(kDescriptionFile);
   int rc = dbExec(db, sql);

@@ -18,9 +18,9 @@ extern const char* const kVectorFile;       // "vector": the script unscrambling
 // Result codes the callers test (the values are SQLite's).
 constexpr int kDbOk = 0;
 constexpr int kDbError = 1;
-constexpr int kDbMisuse = 21;     // a statement or connection that does not exist
-constexpr int kDbNotFound = 12;   // an update that had to change one row changed none (or several)
-constexpr int kDbRange = 25;      // an integer outside the range its statement allows
+constexpr int kDbMisuse = 21;    // a statement or connection that does not exist
+constexpr int kDbNotFound = 12;  // an update that had to change one row changed none (or several)
+constexpr int kDbRange = 25;     // an integer outside the range its statement allows
 constexpr int kDbRow = 100;
 constexpr int kDbDone = 101;
 
@@ -30,39 +30,39 @@ constexpr int kDbDone = 101;
 
 // Settings (t_parameter, one row, no WHERE clause).
 extern const char* const kSqlSelectSettings;
-extern const char* const kSqlUpdateSettings;       // 12 parameters in column order
-extern const char* const kSqlStoreWindowSize1;     // "UPDATE  t_parameter SET window_size = 1 ;"
+extern const char* const kSqlUpdateSettings;    // 12 parameters in column order
+extern const char* const kSqlStoreWindowSize1;  // "UPDATE  t_parameter SET window_size = 1 ;"
 extern const char* const kSqlStoreWindowSize2;
 extern const char* const kSqlStoreWindowSize3;
 // Keys.
-extern const char* const kSqlSelectArchiveKey;     // Description m_pass
-extern const char* const kSqlSelectScriptKeys;     // vector m_pass
+extern const char* const kSqlSelectArchiveKey;  // Description m_pass
+extern const char* const kSqlSelectScriptKeys;  // vector m_pass
 // Read progress (t_scenario).
-extern const char* const kSqlSelectReadProgress;   // bind 1: script path
-extern const char* const kSqlUpdateReadProgress;   // bind 1: line index, 2: script path
+extern const char* const kSqlSelectReadProgress;  // bind 1: script path
+extern const char* const kSqlUpdateReadProgress;  // bind 1: line index, 2: script path
 // Save slots.
-extern const char* const kSqlSelectSlotPage;       // "%d" x 2: first and last id of the page
-extern const char* const kSqlUpdateSlot;           // name, message, month, day, line,
-                                                   // scriptName, Screen, savedYmd, id
-extern const char* const kSqlUpdateSlotDetail;     // 17 parameters
-extern const char* const kSqlUpdateSlotUsa;        // 24 parameters
-extern const char* const kSqlUpdateGraphNode;      // graphName, nodeId, id, saveNo
-extern const char* const kSqlUpdateGraphView;      // graphId, nodeId, bright, x, y, orgx, orgy,
-                                                   // mode, id, saveNo
-extern const char* const kSqlUpdateSlotEffects;    // dash, past, blue, svId
-extern const char* const kSqlSelectSlot;           // bind 1: slot id; 45 result columns
-extern const char* const kSqlSelectGraphNode;      // bind 1: row id
-extern const char* const kSqlSelectGraphView;      // bind 1: row id
-extern const char* const kSqlSelectSlotEffects;    // bind 1: slot id
+extern const char* const kSqlSelectSlotPage;     // "%d" x 2: first and last id of the page
+extern const char* const kSqlUpdateSlot;         // name, message, month, day, line,
+                                                 // scriptName, Screen, savedYmd, id
+extern const char* const kSqlUpdateSlotDetail;   // 17 parameters
+extern const char* const kSqlUpdateSlotUsa;      // 24 parameters
+extern const char* const kSqlUpdateGraphNode;    // graphName, nodeId, id, saveNo
+extern const char* const kSqlUpdateGraphView;    // graphId, nodeId, bright, x, y, orgx, orgy,
+                                                 // mode, id, saveNo
+extern const char* const kSqlUpdateSlotEffects;  // dash, past, blue, svId
+extern const char* const kSqlSelectSlot;         // bind 1: slot id; 45 result columns
+extern const char* const kSqlSelectGraphNode;    // bind 1: row id
+extern const char* const kSqlSelectGraphView;    // bind 1: row id
+extern const char* const kSqlSelectSlotEffects;  // bind 1: slot id
 // Unlocks and extras.
-extern const char* const kSqlUnlockCgVariant;      // "%d": flag column 1-20; bind 1: name
-extern const char* const kSqlSelectCgFlags;        // bind 1: cg_id; columns 0-19
-extern const char* const kSqlUpdateCgFlags;        // 20 flags, then cg_id
+extern const char* const kSqlUnlockCgVariant;  // "%d": flag column 1-20; bind 1: name
+extern const char* const kSqlSelectCgFlags;    // bind 1: cg_id; columns 0-19
+extern const char* const kSqlUpdateCgFlags;    // 20 flags, then cg_id
 extern const char* const kSqlOpenAllMusic;
 extern const char* const kSqlCountCg;
-extern const char* const kSqlSelectCgPage;         // "%d" x 2: first and last cg_id
+extern const char* const kSqlSelectCgPage;  // "%d" x 2: first and last cg_id
 extern const char* const kSqlCountMusic;
-extern const char* const kSqlSelectMusicPage;      // "%d" x 2: first and last id
+extern const char* const kSqlSelectMusicPage;  // "%d" x 2: first and last id
 
 // Every statement the game runs, ready to prepare (formatted statements with sample integers),
 // with the file it runs on. Used by the tests to check a database file against the game.
@@ -129,7 +129,7 @@ int dbStep(DbStatement* st);
 int dbStepUpdateOne(DbStatement* st);
 // Columns of the current row (numbers from 0); 0 and "" when there is no row or the value is NULL.
 int dbColumnInt(DbStatement* st, int col);
-std::string dbColumnText(DbStatement* st, int col);  // Shift-JIS
+std::string dbColumnText(DbStatement* st, int col);                      // Shift-JIS
 int dbColumnTextTo(DbStatement* st, int col, char* dest, int destSize);  // Shift-JIS, bounded
 bool dbColumnIsNull(DbStatement* st, int col);
 int dbColumnCount(DbStatement* st);

@@ -28,9 +28,9 @@ enum ScrambleFaultKind {
   kScrambleStoresCrAtEnd = 3,  // a CR stored just before a line end would be dropped
 };
 struct ScrambleFault {
-  int kind;     // ScrambleFaultKind
-  int line;     // 1-based line of the plain text (every LF counts)
-  int offset;   // 0-based byte position in that line
+  int kind;    // ScrambleFaultKind
+  int line;    // 1-based line of the plain text (every LF counts)
+  int offset;  // 0-based byte position in that line
 };
 // Checks that scrambleText(plain, elem, key) reads back as plain through textModeRead and
 // unscrambleText. Returns the first fault (kind kScrambleIntact when there is none).

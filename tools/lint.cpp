@@ -21,15 +21,16 @@ namespace {
 constexpr int kChoiceBytes = 52;  // a choice text or label keeps at most 52 bytes
 
 struct ScriptLine {
-  int fileLine;   // 1-based line of the file
-  int gameIndex;  // the game's 0-based index; -1 for the unterminated last line
+  int fileLine;      // 1-based line of the file
+  int gameIndex;     // the game's 0-based index; -1 for the unterminated last line
   std::string text;  // Shift-JIS
 };
 
 struct Linter {
-  std::string name;       // the script as named on the command line
-  std::string gameDir;    // "" when assets are not checked
-  std::vector<ScriptLine> lines;  // the lines the game stores (counted ones, then an unterminated one)
+  std::string name;     // the script as named on the command line
+  std::string gameDir;  // "" when assets are not checked
+  std::vector<ScriptLine>
+      lines;  // the lines the game stores (counted ones, then an unterminated one)
   int errors = 0;
   int warnings = 0;
   std::map<std::string, std::vector<ArchiveEntry>> archives;  // folder -> entries (loaded once)
@@ -117,7 +118,7 @@ void splitLines(const std::string& plain, Linter& lint) {
 
 // The result of the game's label search for name.
 struct LabelSearch {
-  int index = -1;           // line index of the label, -1 when none
+  int index = -1;                    // line index of the label, -1 when none
   const ScriptLine* stop = nullptr;  // the line of spaces that ends the search early
 };
 
@@ -290,8 +291,10 @@ void lintLines(Linter& lint, bool terminated) {
     const CommandRow* row = findCommand(fields[0].c_str());
     if (row == nullptr) {
       std::string msg = "unknown command " + sjisForMessage(fields[0]);
-      if (l.gameIndex >= 0) msg += " (the game prints スクリプトエラー(" + std::to_string(l.gameIndex) + "行目))";
-      if (words.empty()) msg = "a line of spaces only is an unknown command and stops every label search";
+      if (l.gameIndex >= 0)
+        msg += " (the game prints スクリプトエラー(" + std::to_string(l.gameIndex) + "行目))";
+      if (words.empty())
+        msg = "a line of spaces only is an unknown command and stops every label search";
       lint.error(l, msg);
       continue;
     }
@@ -312,8 +315,9 @@ int cmdLint(const std::vector<std::string>& argv) {
     return kExitUsage;
   }
   if (args.positional.size() != 1) {
-    return toolError(kExitUsage,
-                     "usage: lint SCRIPT [--game DIR] [--scrambled] [--elem E --key K | --vector FILE]");
+    return toolError(
+        kExitUsage,
+        "usage: lint SCRIPT [--game DIR] [--scrambled] [--elem E --key K | --vector FILE]");
   }
   Linter lint;
   lint.name = args.positional[0];
@@ -332,11 +336,13 @@ int cmdLint(const std::vector<std::string>& argv) {
     if (args.has("--elem") || args.has("--key") || args.has("--vector")) {
       if (int rc = scriptKeysFromArgs(args, elem, key)) return rc;
     } else {
-      std::string vector = (fs::path(lint.gameDir.empty() ? "." : lint.gameDir) / "vector").string();
+      std::string vector =
+          (fs::path(lint.gameDir.empty() ? "." : lint.gameDir) / "vector").string();
       std::string error;
       if (!readScriptKeysFile(vector, elem, key, error)) {
-        return toolError(kExitFault, error + " (a scrambled script needs --game DIR, --vector FILE "
-                                             "or --elem and --key)");
+        return toolError(kExitFault, error +
+                                         " (a scrambled script needs --game DIR, --vector FILE "
+                                         "or --elem and --key)");
       }
     }
     plain = unscrambleText(textModeRead(bytes), elem, key);

@@ -58,8 +58,8 @@ constexpr int kNodesPerSlot = 20;
 
 // One data value with where it came from, for messages.
 struct DataValue {
-  std::string text;  // UTF-8
-  std::string where; // "file:line"
+  std::string text;   // UTF-8
+  std::string where;  // "file:line"
 };
 
 std::string trim(const std::string& s) {
@@ -127,7 +127,8 @@ bool readTable(const fs::path& path, const std::vector<std::string>& required,
     size_t start = 0;
     while (true) {
       size_t tab = s.find('\t', start);
-      cells.push_back(trim(s.substr(start, tab == std::string::npos ? std::string::npos : tab - start)));
+      cells.push_back(
+          trim(s.substr(start, tab == std::string::npos ? std::string::npos : tab - start)));
       if (tab == std::string::npos) break;
       start = tab + 1;
     }
@@ -136,7 +137,8 @@ bool readTable(const fs::path& path, const std::vector<std::string>& required,
   std::vector<std::string> header = split(lines[0].second);
   for (const std::string& r : required) {
     if (std::find(header.begin(), header.end(), r) == header.end()) {
-      error = path.string() + ":" + std::to_string(lines[0].first) + ": the header has no column " + r;
+      error =
+          path.string() + ":" + std::to_string(lines[0].first) + ": the header has no column " + r;
       return false;
     }
   }
@@ -144,8 +146,8 @@ bool readTable(const fs::path& path, const std::vector<std::string>& required,
     std::vector<std::string> cells = split(lines[i].second);
     std::string where = path.string() + ":" + std::to_string(lines[i].first);
     if (cells.size() != header.size()) {
-      error = where + ": " + std::to_string(cells.size()) + " tab-separated cells, the header has " +
-              std::to_string(header.size());
+      error = where + ": " + std::to_string(cells.size()) +
+              " tab-separated cells, the header has " + std::to_string(header.size());
       return false;
     }
     std::map<std::string, DataValue> row;
@@ -214,10 +216,11 @@ bool readSettings(const fs::path& dir, ShippedData& d, std::string& error) {
     const char* name;
     long lo, hi;
   };
-  const Range ranges[] = {{"dgm_vol", 0, 10},    {"se_vol", 0, 10},       {"main_vol", 0, 10},
-                          {"window_size", 1, 3}, {"window_pct", 0, 10},   {"mouse_design", 0, 1},
-                          {"mouse_auto", 0, 1},  {"speed", 1, 4},         {"skip", 0, 1},
-                          {"check_flg", 0, 0x7FFFFFFF}};
+  const Range ranges[] = {{"dgm_vol", 0, 10},    {"se_vol", 0, 10},
+                          {"main_vol", 0, 10},   {"window_size", 1, 3},
+                          {"window_pct", 0, 10}, {"mouse_design", 0, 1},
+                          {"mouse_auto", 0, 1},  {"speed", 1, 4},
+                          {"skip", 0, 1},        {"check_flg", 0, 0x7FFFFFFF}};
   for (const Range& r : ranges) {
     const DataValue* x = need(v, file.string(), r.name, error);
     long out = 0;
@@ -421,7 +424,8 @@ struct Insert {
 };
 
 bool insertScenarios(sqlite3* db, const ShippedData& d, int& added, std::string& error) {
-  Insert ins(db, "INSERT OR IGNORE INTO t_scenario (scriptName, currentLine) VALUES (?, 0)", &error);
+  Insert ins(db, "INSERT OR IGNORE INTO t_scenario (scriptName, currentLine) VALUES (?, 0)",
+             &error);
   added = 0;
   for (const std::string& path : d.scripts) {
     ins.row({path});
@@ -452,10 +456,11 @@ bool fillDescription(sqlite3* db, const ShippedData& d, std::string& error) {
                   "INSERT INTO t_save_detail VALUES (?, '', '', '', 'null', 'null', 'null', 0, '', "
                   "0, '', 1, 0, 0, 0, 0, 'null')",
                   &error);
-    Insert usa(db,
-               "INSERT INTO t_usa VALUES (?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '', "
-               "0, 0, 0, 0, 0)",
-               &error);
+    Insert usa(
+        db,
+        "INSERT INTO t_usa VALUES (?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '', "
+        "0, 0, 0, 0, 0)",
+        &error);
     Insert effect(db, "INSERT INTO t_effect VALUES (?, 0, 0, 0)", &error);
     Insert gnode(db, "INSERT INTO t_gnode VALUES (?, ?, 0, '')", &error);
     Insert gvnode(db, "INSERT INTO t_gvnode VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0)", &error);
@@ -513,8 +518,8 @@ bool buildFile(const fs::path& target, bool (*fill)(sqlite3*, const ShippedData&
   std::error_code ec;
   fs::remove(temp, ec);
   sqlite3* db = nullptr;
-  bool ok = sqlite3_open_v2(temp.string().c_str(), &db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  bool ok = sqlite3_open_v2(temp.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) == SQLITE_OK;
   if (!ok) error = db ? sqlite3_errmsg(db) : "out of memory";
   if (ok) ok = fill(db, d, error);
   if (sqlite3_close(db) != SQLITE_OK && ok) {
@@ -554,7 +559,8 @@ int cmdMkdb(const std::vector<std::string>& argv) {
   fs::path dataDir = args.get("--data");
   fs::path outDir = args.get("--out");
   std::error_code ec;
-  if (!fs::is_directory(dataDir, ec)) return toolError(kExitFault, "no data folder " + dataDir.string());
+  if (!fs::is_directory(dataDir, ec))
+    return toolError(kExitFault, "no data folder " + dataDir.string());
   if (!args.get("--scripts").empty() && !fs::is_directory(args.get("--scripts"), ec)) {
     return toolError(kExitFault, "no scripts folder " + args.get("--scripts"));
   }
@@ -571,7 +577,8 @@ int cmdMkdb(const std::vector<std::string>& argv) {
   }
 
   fs::create_directories(outDir, ec);
-  if (!fs::is_directory(outDir, ec)) return toolError(kExitFault, "cannot create " + outDir.string());
+  if (!fs::is_directory(outDir, ec))
+    return toolError(kExitFault, "cannot create " + outDir.string());
   bool force = args.flags.count("--force") > 0;
 
   fs::path description = outDir / kDescriptionFile;

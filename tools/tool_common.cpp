@@ -143,7 +143,8 @@ int scriptKeysFromArgs(const ToolArgs& args, int& elem, int& key) {
     return kExitOk;
   }
   if (!args.has("--elem") || !args.has("--key")) {
-    return toolError(kExitUsage, "the scrambling pair is missing: give --elem E --key K or --vector FILE");
+    return toolError(kExitUsage,
+                     "the scrambling pair is missing: give --elem E --key K or --vector FILE");
   }
   if (!parseByteValue(args.get("--elem"), elem)) {
     return toolError(kExitUsage, "--elem must be a byte value 0-255");

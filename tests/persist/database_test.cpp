@@ -1,6 +1,8 @@
 // The database files as mkdb builds them, the game's statements against them, and the access
 // layer's guarantees: Shift-JIS texts round trip, NULL and missing rows read as "" and 0, an
 // update that must change one row reports when it changed none, integers are range-checked.
+#include "persist/database.h"
+
 #include <algorithm>
 #include <climits>
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <set>
 #include <vector>
 
-#include "persist/database.h"
 #include "tests/persist/db_test_support.h"
 
 namespace {
@@ -80,9 +81,9 @@ const std::vector<TableShape>& descriptionShape() {
         "Effect", "BGM", "attack", "zoom", "centerFlg", "centerWhiteFlg", "cvd", "cg"},
        100},
       {"t_usa",
-       {"sv_id", "arm_flg", "sp_flg", "sb_flg", "hf_flg", "ecm_flg", "zw_flg", "cw_flg", "rad_flg",
-        "eum_flg", "alartFlg", "enm_rot", "tag1", "tag2", "tag3", "tag4", "tag5", "com_char",
-        "zoomTag", "enmNum", "zx", "zy", "zw", "zh"},
+       {"sv_id",   "arm_flg",  "sp_flg",   "sb_flg",  "hf_flg", "ecm_flg", "zw_flg", "cw_flg",
+        "rad_flg", "eum_flg",  "alartFlg", "enm_rot", "tag1",   "tag2",    "tag3",   "tag4",
+        "tag5",    "com_char", "zoomTag",  "enmNum",  "zx",     "zy",      "zw",     "zh"},
        100},
       {"t_gnode", {"id", "saveNo", "nodeId", "graphName"}, 2000},
       {"t_gvnode",
@@ -90,9 +91,9 @@ const std::vector<TableShape>& descriptionShape() {
        2000},
       {"t_effect", {"svId", "dash", "past", "blue"}, 100},
       {"t_cg",
-       {"cg_id", "flg1", "flg2", "flg3", "flg4", "flg5", "flg6", "flg7", "flg8", "flg9", "flg10",
-        "flg11", "flg12", "flg13", "flg14", "flg15", "flg16", "flg17", "flg18", "flg19", "flg20",
-        "name"},
+       {"cg_id", "flg1",  "flg2",  "flg3",  "flg4",  "flg5",  "flg6",  "flg7",
+        "flg8",  "flg9",  "flg10", "flg11", "flg12", "flg13", "flg14", "flg15",
+        "flg16", "flg17", "flg18", "flg19", "flg20", "name"},
        -1},
       {"t_music", {"id", "name", "dispName", "loopMs", "loopSp", "opened"}, -1},
   };
@@ -149,8 +150,8 @@ TEST_F(DatabaseFiles, SlotRowsAreNumberedAsTheSaveAndLoadAddressThem) {
   for (const char* table : {"t_gnode", "t_gvnode"}) {
     SCOPED_TRACE(table);
     std::string t = table;
-    EXPECT_EQ(readInt(kDescriptionFile, "SELECT count(*) FROM " + t +
-                                            " WHERE saveNo <> (id - 1) / 20 + 1"),
+    EXPECT_EQ(readInt(kDescriptionFile,
+                      "SELECT count(*) FROM " + t + " WHERE saveNo <> (id - 1) / 20 + 1"),
               0);
     EXPECT_EQ(readInt(kDescriptionFile, "SELECT min(id) FROM " + t), 1);
     EXPECT_EQ(readInt(kDescriptionFile, "SELECT max(id) FROM " + t), 2000);
@@ -183,7 +184,8 @@ TEST_F(DatabaseFiles, EmptySlotsHoldWhatTheReadersExpect) {
 TEST_F(DatabaseFiles, GalleryRowsCoverTheRouteTableAndStartLocked) {
   EXPECT_EQ(dbCountCg(), 26);  // common 1-2, usa 3-15, wav 16-19, maf 20-23, bst 24-26
   EXPECT_EQ(readInt(kDescriptionFile, "SELECT count(*) FROM t_cg WHERE flg1 <> 0 OR flg3 <> 0"), 0);
-  EXPECT_EQ(readInt(kDescriptionFile, "SELECT count(*) FROM t_cg WHERE flg4 <> 2 OR flg20 <> 2"), 0);
+  EXPECT_EQ(readInt(kDescriptionFile, "SELECT count(*) FROM t_cg WHERE flg4 <> 2 OR flg20 <> 2"),
+            0);
   EXPECT_EQ(readColumn(kDescriptionFile, "SELECT name FROM t_cg WHERE cg_id IN (1, 3, 16, 20, 24)"),
             (std::vector<std::string>{"com_a", "usa_a", "wav_a", "maf_a", "bst_a"}));
   EXPECT_EQ(dbCountMusic(), 10);
@@ -217,9 +219,10 @@ TEST_F(DatabaseFiles, StatementTextsAreTheGamesOwn) {
   EXPECT_EQ(dbSqlSlotPage(2),
             "SELECT  id, name, message, month, day, line, scriptName, Screen, savedYmd FROM t_save "
             "where id between 21 and 30 ORDER BY id ASC");
-  EXPECT_EQ(dbSqlMusicPage(1),
-            "SELECT id, name, dispName, loopMs, loopSp, opened FROM t_music WHERE id BETWEEN 21 AND "
-            "40 ORDER BY id ;");
+  EXPECT_EQ(
+      dbSqlMusicPage(1),
+      "SELECT id, name, dispName, loopMs, loopSp, opened FROM t_music WHERE id BETWEEN 21 AND "
+      "40 ORDER BY id ;");
   EXPECT_NE(dbSqlCgPage(1).find("between 13 AND 24"), std::string::npos);
 }
 
@@ -268,8 +271,14 @@ TEST_F(DatabaseFiles, ShiftJisTextsRoundTripAndAreStoredAsUtf8) {
   int id = 1;
   for (const TextCase& t : kTexts) {
     // Every text of the statement differs, so a shared bind buffer would show.
-    DbSlotRow row{t.sjis, std::string(t.sjis) + "2", 0, 0, id, std::string("./script/") + t.sjis,
-                  "./save/save" + std::to_string(id) + ".png", "2019/1/9  (WED)"};
+    DbSlotRow row{t.sjis,
+                  std::string(t.sjis) + "2",
+                  0,
+                  0,
+                  id,
+                  std::string("./script/") + t.sjis,
+                  "./save/save" + std::to_string(id) + ".png",
+                  "2019/1/9  (WED)"};
     EXPECT_EQ(dbWriteSlotRow(db, id, row), kDbDone) << t.label;
     ++id;
   }

@@ -53,9 +53,8 @@ inline std::string demoDir() { return std::string(LANTERNFALL_SOURCE_DIR) + "/de
 // Builds Description and vector in the working directory from the demo's data and scripts.
 inline bool buildDemoDatabases() {
   std::string out;
-  int rc = runTool("mkdb --data '" + demoDir() + "/db' --out . --scripts '" + demoDir() +
-                       "/scripts'",
-                   &out);
+  int rc = runTool(
+      "mkdb --data '" + demoDir() + "/db' --out . --scripts '" + demoDir() + "/scripts'", &out);
   if (rc != 0) ADD_FAILURE() << out;
   return rc == 0;
 }

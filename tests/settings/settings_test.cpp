@@ -1,10 +1,11 @@
 // The settings loader: what one stored row makes of the settings record, the display mode, the
 // frame pacing and the fonts, and what stays when there is no row or no file.
+#include "menus/settings.h"
+
 #include <cmath>
 #include <cstring>
 
 #include "app/game_state.h"
-#include "menus/settings.h"
 #include "persist/database.h"
 #include "platform/platform.h"
 #include "tests/persist/db_test_support.h"
@@ -24,8 +25,8 @@ struct Expected {
 };
 
 // The values before the first load.
-constexpr Expected kStart = {5, 127, 5, 127, 10, 1, 1280, 720, false, 5, 122,
-                             false, false, 1, 30, 0.0, "", false};
+constexpr Expected kStart = {5, 127, 5,     127,   10, 1,  1280, 720, false,
+                             5, 122, false, false, 1,  30, 0.0,  "",  false};
 
 struct SettingsCase {
   const char* name;

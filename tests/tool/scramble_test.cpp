@@ -1,10 +1,10 @@
 // Script scrambling: the byte rule, round trips through the loader's text-mode view, and the
 // check that finds the characters whose scrambled byte would not read back.
+#include "script/scramble.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "script/scramble.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ constexpr int kKey = 0x57;
 TEST(Scramble, EvenPositionsAddTheKeyOddPositionsSubtractElem) {
   EXPECT_EQ(scrambleByte(0x41, 0, 0, 5), 0x46);
   EXPECT_EQ(scrambleByte(0x41, 1, 5, 0), 0x3C);
-  EXPECT_EQ(scrambleByte(0xFF, 2, 0, 1), 0x00);       // wraps modulo 256
+  EXPECT_EQ(scrambleByte(0xFF, 2, 0, 1), 0x00);  // wraps modulo 256
   EXPECT_EQ(scrambleByte(0x00, 3, 1, 0), 0xFF);
-  EXPECT_EQ(scrambleByte(0x41, 0, 0, 0x105), 0x46);   // only the low 8 bits count
+  EXPECT_EQ(scrambleByte(0x41, 0, 0, 0x105), 0x46);  // only the low 8 bits count
   for (int b = 0; b < 256; ++b) {
     for (int pos = 0; pos < 2; ++pos) {
       uint8_t s = scrambleByte(static_cast<uint8_t>(b), pos, kElem, kKey);
@@ -77,7 +77,10 @@ TEST(Scramble, AByteThatUnscramblesToLfSplitsTheLine) {
 }
 
 TEST(Scramble, TextModeStopsAtEofByte) {
-  EXPECT_EQ(textModeRead(std::string("ab\x1A" "cd", 5)), "ab");
+  EXPECT_EQ(textModeRead(std::string("ab\x1A"
+                                     "cd",
+                                     5)),
+            "ab");
   EXPECT_EQ(textModeRead("a\rb\r\n"), "a\rb\n");  // a CR not before LF stays
 }
 
@@ -110,7 +113,8 @@ TEST_P(ScrambleFaults, NameLineAndPosition) {
   EXPECT_EQ(f.line, c.want.line);
   EXPECT_EQ(f.offset, c.want.offset);
   // What the check accepts reads back intact; what it refuses does not.
-  std::string back = unscrambleText(textModeRead(scrambleText(c.plain, c.elem, c.key)), c.elem, c.key);
+  std::string back =
+      unscrambleText(textModeRead(scrambleText(c.plain, c.elem, c.key)), c.elem, c.key);
   EXPECT_EQ(back == c.plain, c.want.kind == kScrambleIntact);
 }
 

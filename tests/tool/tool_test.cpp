@@ -60,8 +60,8 @@ struct ToolFault {
 };
 
 const ToolFault kFaults[] = {
-    {"NoShiftJisForm", u8"@@message,ok\n@@message,a😀b\n", "scramble --elem 1 --key 2 in.txt o",
-     1, u8"in.txt:2:12: the character 😀 has no Shift-JIS form"},
+    {"NoShiftJisForm", u8"@@message,ok\n@@message,a😀b\n", "scramble --elem 1 --key 2 in.txt o", 1,
+     u8"in.txt:2:12: the character 😀 has no Shift-JIS form"},
     {"StoredLf", "ab\nxy\n", "scramble --elem 0 --key 0x92 in.txt o", 1,
      "in.txt:2:1: the character x would be stored as LF"},
     {"StoredEof", "aq\n", "scramble --elem 0x57 --key 0 in.txt o", 1,
@@ -73,8 +73,7 @@ const ToolFault kFaults[] = {
     {"MissingOutput", "a\n", "scramble --elem 1 --key 2 in.txt", 2, "usage: scramble"},
     {"KeyOutOfRange", "a\n", "scramble --elem 300 --key 2 in.txt o", 2, "--elem must be a byte"},
     {"NoPair", "a\n", "scramble in.txt o", 2, "the scrambling pair is missing"},
-    {"MissingVectorFile", "a\n", "scramble --vector none in.txt o", 1,
-     "cannot open database none"},
+    {"MissingVectorFile", "a\n", "scramble --vector none in.txt o", 1, "cannot open database none"},
     {"MissingInput", "", "unscramble --elem 1 --key 2 absent.rvk5 o", 1, "cannot read absent.rvk5"},
     {"UnknownOption", "", "lint --fast x.txt", 2, "unknown option --fast"},
     {"UnknownCommand", "", "shuffle", 2, "unknown command shuffle"},
@@ -114,8 +113,9 @@ TEST_F(ToolTest, HelpNamesEveryCommand) {
 // [SECTION] mkdb
 
 // A small data folder of the test's own.
-void writeData(const std::string& dir, const std::string& gallery = "cg_id\tname\tvariants\n"
-                                                                    "1\tcom_a\t2\n2\tusa_a\t20\n") {
+void writeData(const std::string& dir, const std::string& gallery =
+                                           "cg_id\tname\tvariants\n"
+                                           "1\tcom_a\t2\n2\tusa_a\t20\n") {
   fs::create_directories(dir);
   writeBytes(dir + "/settings.txt",
              "dgm_vol = 4\nse_vol = 6\nmain_vol = 9\nwindow_size = 2\nwindow_pct = 7\n"
@@ -203,7 +203,8 @@ const DataFault kDataFaults[] = {
      "dgm_vol = 4\nse_vol = 6\nmain_vol = 9\nwindow_size = 1\nwindow_pct = 7\nmouse_design = 0\n"
      "mouse_auto = 1\nspeed = 2\nfont = F\nskip = 1\ncheck_flg = 0\nvolume = 3\n",
      "t_parameter has no column volume"},
-    {"NoShiftJis", "music.tsv", u8"id\tname\tdispName\tloopMs\tloopSp\topened\n1\tMenu\t😀\t0\t0\t0\n",
+    {"NoShiftJis", "music.tsv",
+     u8"id\tname\tdispName\tloopMs\tloopSp\topened\n1\tMenu\t😀\t0\t0\t0\n",
      u8"has no Shift-JIS form"},
     {"KeyRange", "script_keys.txt", "elem = 3\nkey = 256\n", "key must be a whole number"},
 };
@@ -249,17 +250,19 @@ TEST_F(ToolTest, LintReportsEachFaultWithItsLine) {
   fs::create_directories("game/bgm");
   writeBytes("game/bgm/Menu.mp3", "mp3");
   std::string longLine = "@@message," + std::string(1990, 'a');  // 2000 bytes
-  std::string script = u8"@@message,hello\n"      // 1, game line 0
-                       u8"\n"                     // 2, dropped
-                       u8"@@mesage,typo\n"        // 3, game line 1: unknown command
-                       u8"@@goto,nowhere\n"       // 4, game line 2: no such label
-                       u8"@@select,右@@here,左@@gone\n"  // 5, game line 3: "gone" missing
-                       u8"@@label here\n"         // 6, game line 4
-                       u8"@@bgm,./bgm/None.mp3\n" // 7, game line 5: no such file
-                       u8"@@bgm,./bgm/Menu.mp3\n" // 8, game line 6: fine
-                       + longLine + "\n"          // 9, game line 7: too long
-                       u8"@@goto,here\n"          // 10, game line 8: fine
-                       u8"@@message,last";        // 11: no final LF
+  std::string script =
+      u8"@@message,hello\n"             // 1, game line 0
+      u8"\n"                            // 2, dropped
+      u8"@@mesage,typo\n"               // 3, game line 1: unknown command
+      u8"@@goto,nowhere\n"              // 4, game line 2: no such label
+      u8"@@select,右@@here,左@@gone\n"  // 5, game line 3: "gone" missing
+      u8"@@label here\n"                // 6, game line 4
+      u8"@@bgm,./bgm/None.mp3\n"        // 7, game line 5: no such file
+      u8"@@bgm,./bgm/Menu.mp3\n"        // 8, game line 6: fine
+      + longLine +
+      "\n"                 // 9, game line 7: too long
+      u8"@@goto,here\n"    // 10, game line 8: fine
+      u8"@@message,last";  // 11: no final LF
   ASSERT_TRUE(writeBytes("bad.txt", script));
   std::string out;
   EXPECT_EQ(runTool("lint bad.txt --game game", &out), 1);
@@ -281,15 +284,17 @@ TEST_F(ToolTest, LintReportsEachFaultWithItsLine) {
 }
 
 TEST_F(ToolTest, LintFollowsTheGamesLabelSearch) {
-  ASSERT_TRUE(writeBytes("labels.txt", u8"@@goto,after\n"
-                                       u8"@@label,comma\n"
-                                       u8"   \n"
-                                       u8"@@label after\n"
-                                       u8"@@select,x@@after\n"));
+  ASSERT_TRUE(writeBytes("labels.txt",
+                         u8"@@goto,after\n"
+                         u8"@@label,comma\n"
+                         u8"   \n"
+                         u8"@@label after\n"
+                         u8"@@select,x@@after\n"));
   std::string out;
   EXPECT_EQ(runTool("lint labels.txt", &out), 1);
-  EXPECT_TRUE(contains(out, u8"labels.txt:1: [game line 0] error: the jump to after: the label "
-                            u8"search stops at line 3"))
+  EXPECT_TRUE(contains(out,
+                       u8"labels.txt:1: [game line 0] error: the jump to after: the label "
+                       u8"search stops at line 3"))
       << out;
   EXPECT_TRUE(contains(out, u8"labels.txt:2: [game line 1] warning: @@label with a comma")) << out;
   EXPECT_TRUE(contains(out, u8"labels.txt:3: [game line 2] error: a line of spaces only")) << out;
@@ -315,8 +320,9 @@ TEST_F(ToolTest, LintFindsFilesInsideTheArchiveOfTheirFolder) {
   fs::create_directories("staged");
   writeBytes("staged/face.png", "picture");
   ASSERT_EQ(runTool("pack staged game/06.rvk5 --description game/Description", &out), 0) << out;
-  ASSERT_TRUE(writeBytes("s.txt", u8"@@comWindow,./06/face.png\n@@comWindow,./06/gone.png\n"
-                                  u8"@@comWindow,off\n"));
+  ASSERT_TRUE(writeBytes("s.txt",
+                         u8"@@comWindow,./06/face.png\n@@comWindow,./06/gone.png\n"
+                         u8"@@comWindow,off\n"));
   EXPECT_EQ(runTool("lint s.txt --game game", &out), 1);
   EXPECT_FALSE(contains(out, "s.txt:1:")) << out;
   EXPECT_TRUE(contains(out, "s.txt:2: [game line 1] error: field 1 names ./06/gone.png")) << out;
