@@ -1,0 +1,206 @@
+// Music and sound effects on the dummy audio driver: the volume rule, the ring of ten effects,
+// the fade-out and its step, and the handle rules (released once, -1 afterwards).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/stage/stage_test_util.h"
+
+using namespace stage_test;
+
+namespace {
+
+class Sound : public StageTest {
+ protected:
+  static SoundState& snd() { return game().sound; }
+  static std::string captured(const std::function<void()>& f) {
+    ::testing::internal::CaptureStdout();
+    f();
+    return ::testing::internal::GetCapturedStdout();
+  }
+  static void setLevels(int bgm, int se, int main) {
+    SettingsState& s = game().settings;
+    s.dgm_vol = bgm;
+    s.se_vol = se;
+    s.main_vol = main;
+    setBgmLevel(bgm);
+    setSeLevel(se);
+  }
+};
+
+TEST_F(Sound, TheVolumeRule) {
+  struct Case {
+    int bgm, se, main;
+    int bgmVolume, seVolume;  // the 0-255 level volumes
+    int bgmPlays, sePlays;    // what a track and an effect play at
+  };
+  const Case cases[] = {
+      {10, 10, 10, 255, 255, 255, 255},
+      {5, 5, 10, 127, 127, 127, 127},
+      {10, 10, 0, 255, 255, 0, 0},
+      {10, 4, 5, 255, 102, 127, 51},
+      {0, 10, 10, 0, 255, 0, 255},
+      {3, 7, 3, 76, 178, 22, 53},
+      {11, -1, 10, 255, 0, 255, 0},  // levels outside 0..10 are clamped to 0..255
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bgm) + " " + std::to_string(c.se) + " " + std::to_string(c.main));
+    std::string out = captured([&] { setLevels(c.bgm, c.se, c.main); });
+    EXPECT_EQ(bgmVolume(), c.bgmVolume);
+    EXPECT_EQ(seVolume(), c.seVolume);
+    EXPECT_EQ(bgmPlayVolume(), c.bgmPlays);
+    EXPECT_EQ(sePlayVolume(), c.sePlays);
+    EXPECT_NE(out.find(u8"BGMのレベルを" + std::to_string(c.bgm) + u8" 音量を" +
+                       std::to_string(c.bgmVolume) + u8"に変えたよ\n"),
+              std::string::npos)
+        << out;
+  }
+}
+
+TEST_F(Sound, TheMainLevelAppliesToTheTrackAndTheEffects) {
+  setLevels(10, 4, 10);
+  std::string out = captured([] { setMainLevel(5); });
+  EXPECT_NE(out.find(u8"BGMの音量を127に変えたよ\nSEの音量を51に変えたよ\n"), std::string::npos) << out;
+}
+
+TEST_F(Sound, ElevenEffectsReuseTheFirstRingPosition) {
+  SoundHandle first = -1;
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(sePlayNew("./se/a.wav"), i);
+    if (i == 0) first = snd().SeSlots[0];
+  }
+  EXPECT_EQ(snd().SeNext, 10);
+  int live = testLiveHandleCount();
+  EXPECT_EQ(sePlayNew("./se/shot.wav"), 0);
+  EXPECT_EQ(snd().SeNext, 1);
+  EXPECT_NE(snd().SeSlots[0], first);
+  EXPECT_EQ(sndIsPlaying(first), -1);  // the previous sound was released first
+  EXPECT_EQ(testLiveHandleCount(), live);
+  seStopAll();
+  for (SoundHandle h : snd().SeSlots) EXPECT_EQ(h, -1);
+  EXPECT_EQ(testLiveHandleCount(), live - 10);
+  seStopAll();  // nothing left to release
+  EXPECT_EQ(testLiveHandleCount(), live - 10);
+}
+
+TEST_F(Sound, AnEffectThatFailsToLoadLeavesItsPositionEmpty) {
+  EXPECT_EQ(sePlayNew("./se/none.wav"), -1);
+  EXPECT_EQ(snd().SeSlots[0], -1);
+  EXPECT_EQ(snd().SeNext, 1);
+  sePlay(0);  // plays nothing
+}
+
+TEST_F(Sound, ANewTrackReplacesTheOldOneAndReleasesItOnce) {
+  setLevels(5, 5, 10);
+  ASSERT_EQ(bgmPlay("./bgm/a.wav", nullptr), 0);
+  SoundHandle a = snd().BgmHandle;
+  EXPECT_EQ(sndIsPlaying(a), 1);
+  int live = testLiveHandleCount();
+  ASSERT_EQ(bgmPlay("./bgm/b.wav", "noLoop"), 0);
+  EXPECT_EQ(sndIsPlaying(a), -1);
+  EXPECT_EQ(sndIsPlaying(snd().BgmHandle), 1);
+  EXPECT_STREQ(snd().BgmName, "./bgm/b.wav");
+  EXPECT_EQ(testLiveHandleCount(), live);
+  bgmRelease();
+  EXPECT_EQ(snd().BgmHandle, -1);
+  EXPECT_STREQ(snd().BgmName, "NULL");
+  EXPECT_EQ(testLiveHandleCount(), live - 1);
+}
+
+TEST_F(Sound, AMissingTrackKeepsItsNameAndPlaysNothing) {
+  EXPECT_EQ(bgmPlay("./bgm/none.wav", nullptr), -1);
+  EXPECT_EQ(snd().BgmHandle, -1);
+  EXPECT_STREQ(snd().BgmName, "./bgm/none.wav");
+  bgmStop();
+}
+
+TEST_F(Sound, TheFadeOutEndsByReleasingTheTrack) {
+  setLevels(5, 5, 10);
+  game().shared.FrameDelayMs = 5;
+  ASSERT_EQ(bgmPlay("./bgm/a.wav", nullptr), 0);
+  SoundHandle a = snd().BgmHandle;
+  int live = testLiveHandleCount();
+  bgmFadeOut();
+  EXPECT_STREQ(snd().BgmName, "NULL");
+  EXPECT_FLOAT_EQ(snd().BgmFadeVolume, 127.0f);
+  EXPECT_FLOAT_EQ(game().shared.BgmFadeStep, 127.0f / 30.0f);
+  // 127 at 127 / 30 a frame: 30 frames (31 with the rounding of the float steps).
+  for (int i = 0; i < 29; ++i) bgmFadeFrame();
+  EXPECT_TRUE(snd().BgmFading);
+  EXPECT_EQ(snd().BgmHandle, a);
+  int more = 0;
+  std::string out = captured([&] {
+    while (snd().BgmFading && more < 10) {
+      bgmFadeFrame();
+      ++more;
+    }
+  });
+  EXPECT_GE(more, 1);
+  EXPECT_LE(more, 2);
+  EXPECT_FALSE(snd().BgmFading);
+  EXPECT_EQ(snd().BgmHandle, -1);
+  EXPECT_EQ(sndIsPlaying(a), -1);
+  EXPECT_EQ(snd().BgmFadeVolume, 0.0f);
+  EXPECT_EQ(testLiveHandleCount(), live - 1);
+  EXPECT_NE(out.find(u8"曲が完全に止まったね\n"), std::string::npos);
+  EXPECT_NE(out.find(u8"かかった時間は"), std::string::npos);
+  bgmFadeFrame();  // nothing more to do
+  bgmRelease();
+  EXPECT_EQ(testLiveHandleCount(), live - 1);
+}
+
+TEST_F(Sound, TheFadeStepComesFromTheVolumeWhenTheFadeStarts) {
+  struct Case {
+    int level, main, delay;
+    bool skip;
+    float step;
+  };
+  const Case cases[] = {
+      {5, 10, 5, false, 127.0f / 30.0f},
+      {5, 10, 15, false, 127.0f / 10.0f},
+      {10, 10, 30, false, 255.0f / 5.0f},
+      {5, 10, 5, true, 127.0f / 150.0f},
+      {5, 5, 5, true, 127.0f / 150.0f * 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " delay " + std::to_string(c.delay));
+    setLevels(0, 5, c.main);
+    game().shared.BgmFadeStep = 0.0f;  // as set while the music level was 0
+    setLevels(c.level, 5, c.main);
+    game().shared.FrameDelayMs = c.delay;
+    game().shared.SkipMode = c.skip;
+    ASSERT_EQ(bgmPlay("./bgm/a.wav", nullptr), 0);
+    bgmFadeOut();
+    EXPECT_NEAR(game().shared.BgmFadeStep, c.step, 1e-4);
+    int n = 0;
+    while (snd().BgmFading && n < 2000) {
+      bgmFadeFrame();
+      ++n;
+    }
+    EXPECT_FALSE(snd().BgmFading);
+    EXPECT_EQ(snd().BgmHandle, -1);
+  }
+  game().shared.SkipMode = false;
+}
+
+TEST_F(Sound, ANewTrackDuringAFadeCancelsItAndPlaysAtTheNormalVolume) {
+  setLevels(5, 5, 10);
+  ASSERT_EQ(bgmPlay("./bgm/a.wav", nullptr), 0);
+  SoundHandle a = snd().BgmHandle;
+  bgmFadeOut();
+  for (int i = 0; i < 10; ++i) bgmFadeFrame();
+  ASSERT_TRUE(snd().BgmFading);
+  int live = testLiveHandleCount();
+  ASSERT_EQ(bgmPlay("./bgm/b.wav", nullptr), 0);
+  EXPECT_FALSE(snd().BgmFading);
+  EXPECT_EQ(snd().BgmFadeVolume, 0.0f);
+  EXPECT_EQ(sndIsPlaying(a), -1);
+  EXPECT_EQ(testLiveHandleCount(), live);
+  SoundHandle b = snd().BgmHandle;
+  for (int i = 0; i < 40; ++i) bgmFadeFrame();
+  EXPECT_EQ(snd().BgmHandle, b);
+  EXPECT_EQ(sndIsPlaying(b), 1);
+  EXPECT_STREQ(snd().BgmName, "./bgm/b.wav");
+}
+
+}  // namespace
