@@ -1,0 +1,172 @@
+// The stage on the running frame loop with the demo game folder: effects that hold the script
+// until they end, a fall with and without a background, the music fade across frames, the
+// stage draw at 1280 x 720 and the reset on the way back to the title.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/app.h"
+#include "app/game_state.h"
+#include "script/loader.h"
+#include "stage/effects.h"
+#include "stage/graph.h"
+#include "stage/sound.h"
+#include "tests/support/game_test.h"
+
+namespace {
+
+class StageScene : public GameTest {
+ protected:
+  // Boots the game and starts the script (Shift-JIS lines) in scene 1 with 15 ms frames, the
+  // whole message shown at once and the mouse away from the top-left zone.
+  void startScript(const std::string& text) {
+    bootGame(kAnswerNo);
+    GameState& g = game();
+    ASSERT_TRUE(writeScript("./script/stage_test.rvk5", text));
+    ASSERT_EQ(loadScript("./script/stage_test.rvk5", g.script.cursor), 0);
+    g.settings.speed = 1;
+    g.shared.FrameDelayMs = 15;
+    g.settings.skip = false;
+    g.shared.SceneId = 1;
+    testReleaseAllInput();
+    testSetWindowActive(true);
+    testSetMouse(640, 400);
+  }
+  static std::string line0() { return game().msg.MessageLines[0]; }
+  // Runs until the message "after" shows; returns the frames it took (-1 when it never did).
+  int framesUntilAfter(int maxFrames) {
+    int n = 0;
+    bool held = false;
+    bool reached = runUntil([&] { return line0() == "after"; }, maxFrames, [&](int) {
+      ++n;
+      held = held || game().shared.StageHold;
+    });
+    EXPECT_TRUE(held) << "the effect held the script";
+    return reached ? n : -1;
+  }
+  // The effect line runs after a background; the next line waits until the effect ends, which
+  // takes minFrames frames (and a few for the lines around it).
+  void expectHold(const char* line, int minFrames) {
+    startScript(std::string("@@back,./back/room.jpg\n") + line + "\n@@message,after$emp$emp\n");
+    int n = framesUntilAfter(400);
+    EXPECT_GE(n, minFrames);
+    EXPECT_LE(n, minFrames + 10);
+    EXPECT_FALSE(game().shared.StageHold);
+  }
+};
+
+TEST_F(StageScene, BloodHoldsTheScriptUntilItEnds) { expectHold("@@blood", 110); }
+TEST_F(StageScene, ShootHoldsTheScriptUntilItEnds) { expectHold("@@shoot,0,0", 52); }
+// 100 / 15 = 6 rows a frame: 90 frames to close the lids.
+TEST_F(StageScene, ABlinkWithWaitHoldsTheScriptUntilItEnds) { expectHold("@@blink,0,540,true", 90); }
+TEST_F(StageScene, TheClockWipeHoldsTheScriptUntilItEnds) {
+  expectHold("@@timePassed,./back/sky.jpg", 200);
+}
+
+class StageFall : public StageScene, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StageFall, AFallHoldsTheScriptAndThenWaitsForAClick) {
+  const bool withBackground = GetParam();
+  std::string script = "@@message,before$emp$emp\n";
+  if (withBackground) script += "@@back,./back/room.jpg\n";
+  script += "@@chara,600,80,3,3,./07/akane_normal.png\n@@fall,3\n@@message,after$emp$emp\n";
+  startScript(script);
+  GameState& g = game();
+  runFrames(30);
+  click(640, 400);
+  ASSERT_TRUE(runUntil([&] { return g.stage.GraphViews[3].mode == kViewFall; }, 20));
+  ASSERT_TRUE(runUntil([&] { return !g.shared.StageHold; }, 200));
+  EXPECT_EQ(g.stage.GraphNodes[3].nodeId, 0);
+  EXPECT_EQ(g.stage.GraphViews[1].mode, kViewIdle);
+  runFrames(30);
+  EXPECT_EQ(line0(), "before") << "the fall also waits for a click";
+  click(640, 400);
+  EXPECT_TRUE(runUntil([] { return line0() == "after"; }, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(BackgroundOrNone, StageFall, ::testing::Bool());
+
+TEST_F(StageScene, TheMusicFadesOutOverTheFramesOfTheScriptScene) {
+  startScript("@@bgm,./bgm/Daily.mp3\n@@bgm,NULL\n@@message,after$emp$emp\n");
+  GameState& g = game();
+  ASSERT_TRUE(runUntil([&] { return g.sound.BgmFading; }, 20));
+  SoundHandle track = g.sound.BgmHandle;
+  EXPECT_GT(track, 0);
+  EXPECT_STREQ(g.sound.BgmName, "NULL");
+  // The step follows the frame delay in force when the fade starts: 15 ms, a tenth a frame.
+  EXPECT_FLOAT_EQ(g.shared.BgmFadeStep, static_cast<float>(g.settings.BgmVolume / 10.0));
+  ASSERT_TRUE(runUntil([&] { return !g.sound.BgmFading; }, 200));
+  EXPECT_EQ(g.sound.BgmHandle, -1);
+  EXPECT_EQ(sndIsPlaying(track), -1);
+}
+
+TEST_F(StageScene, TheStageIsDrawnUnderTheMessageWindowAt1280x720) {
+  startScript(
+      "@@back,./back/room.jpg\n@@chara,560,80,3,3,./07/akane_normal.png\n"
+      "@@message,after$emp$emp\n");
+  GameState& g = game();
+  ASSERT_TRUE(runUntil([] { return line0() == "after"; }, 20));
+  runFrames(30);
+  const GraphView& chara = g.stage.GraphViews[3];
+  EXPECT_EQ(chara.bright, 255);
+  const TestDrawCommand* back = nullptr;
+  const TestDrawCommand* sprite = nullptr;
+  int backIndex = -1, spriteIndex = -1, i = 0;
+  for (const TestDrawCommand& c : testLastDrawList()) {
+    if (c.kind == "stretch" && c.handle == g.stage.GraphViews[1].image) back = &c, backIndex = i;
+    if (c.kind == "stretch" && c.handle == chara.image) sprite = &c, spriteIndex = i;
+    ++i;
+  }
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_LT(backIndex, spriteIndex);
+  EXPECT_EQ(back->x2, 1280);
+  EXPECT_EQ(back->y2, 720);
+  // 800 x 1000 sprite at layout (560, 80): (373, 53) - (906, 720) at 1280 x 720.
+  EXPECT_EQ(sprite->x1, static_cast<int>(560 * g.shared.ScaleX));
+  EXPECT_EQ(sprite->y1, static_cast<int>(80 * g.shared.ScaleX));
+  EXPECT_EQ(sprite->x2, static_cast<int>(1360 * g.shared.ScaleX));
+  EXPECT_EQ(sprite->y2, static_cast<int>(1080 * g.shared.ScaleX));
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(testReadFrame(px, w, h));
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+}
+
+TEST_F(StageScene, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
+  startScript(
+      "@@back,./back/room.jpg\n@@chara,560,80,3,3,./07/akane_normal.png\n@@filter,past\n"
+      "@@run\n@@bgm,./bgm/Daily.mp3\n@@chView,2\n@@message,after$emp$emp\n");
+  GameState& g = game();
+  ASSERT_TRUE(runUntil([] { return line0() == "after"; }, 30));
+  cgShow("./08/com_a1.png");
+  g.stage.CgLayerOn = true;
+  runFrames(5);
+  ASSERT_GT(g.stage.CgLayers[g.stage.CgIndex].image, 0);
+  SoundHandle track = g.sound.BgmHandle;
+  ASSERT_EQ(sndIsPlaying(track), 1);
+  g.shared.StageHold = true;
+  g.shared.SkipMode = true;
+  stageResetAll();
+  EXPECT_EQ(g.shared.SceneId, 0);
+  EXPECT_EQ(g.shared.PrevSceneId, 1);
+  for (int s = 1; s <= 20; ++s) EXPECT_EQ(g.stage.GraphViews[s].slot, 0);
+  EXPECT_EQ(g.stage.EffectMode, 0);
+  EXPECT_FALSE(g.stage.PastFilter);
+  EXPECT_FALSE(g.stage.DashLines);
+  EXPECT_FALSE(g.stage.CgLayerOn);
+  EXPECT_EQ(g.stage.CgLayers[0].image, -1);
+  EXPECT_EQ(g.stage.CgLayers[1].image, -1);
+  EXPECT_EQ(g.stage.StageCharaCount, 0);
+  EXPECT_FALSE(g.shared.StageHold);
+  EXPECT_FALSE(g.shared.SkipMode);
+  EXPECT_EQ(g.stage.BackTransition, 1);
+  EXPECT_EQ(g.msg.ViewIndex, 0);
+  EXPECT_EQ(g.msg.MessageLines[0][0], '\0');
+  EXPECT_EQ(sndIsPlaying(track), 0);  // stopped, kept until the next track replaces it
+  EXPECT_TRUE(g.usa.UsaImagesPending);
+}
+
+}  // namespace
