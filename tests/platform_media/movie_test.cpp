@@ -30,7 +30,6 @@ class Movie : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(writeBytes("09/.keep", ""));
     ASSERT_TRUE(makeMovie("09/Opening.mp4"));
-    testResetPlatform();
     ASSERT_EQ(sysInit(), 0);
   }
   void TearDown() override { testResetPlatform(); }
