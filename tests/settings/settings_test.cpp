@@ -8,6 +8,7 @@
 #include "app/game_state.h"
 #include "persist/database.h"
 #include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "tests/persist/db_test_support.h"
 
 namespace {
@@ -187,7 +188,7 @@ TEST_F(TempDirTest, FontsAreMadeOnceThePlatformIsUp) {
   FontHandle before = g.settings.FontPlain;
   settingsLoad();  // a second load replaces the fonts
   EXPECT_NE(g.settings.FontPlain, before);
-  sysEnd();
+  testResetPlatform();
 }
 
 }  // namespace
