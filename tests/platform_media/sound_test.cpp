@@ -3,6 +3,7 @@
 // across play, stop, resume, loop, overlapping plays and the end of a once-play.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/media_internal.h"
@@ -203,6 +204,20 @@ TEST(SoundBeforeInit, LoadFails) {
   writeBytes("se/Rabit.wav", sineWav(0.1));
   EXPECT_EQ(sndLoad("./se/Rabit.wav"), -1);
   EXPECT_EQ(sndIsPlaying(-1), -1);
+}
+
+TEST(SoundDevice, WithoutADeviceTheDummyDriverPlays) {
+  WorkDir dir;
+  writeBytes("se/short.wav", sineWav(0.25));
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);  // as on a server where ALSA cannot open
+  ASSERT_EQ(sysInit(), 0);
+  const SoundHandle h = sndLoad("./se/short.wav");
+  ASSERT_GT(h, 0);
+  ASSERT_EQ(sndPlay(h, kPlayOnce, 1), 0);
+  EXPECT_EQ(sndIsPlaying(h), 1);
+  EXPECT_TRUE(waitFor([&] { return sndIsPlaying(h) == 0; }));
+  testResetPlatform();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST(SoundVolume, CurveIsSilentAtZeroFullAt255AndRises) {
