@@ -82,17 +82,15 @@ bool sysVideoUp() {
   if (s.videoUp) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   s.videoUp = true;
+#ifdef LANTERNFALL_TEST_BUILD
+  // The test build keeps the OpenGL library loaded for the whole process: the video subsystem
+  // then stays up across test resets, and LeakSanitizer can still name the driver's own
+  // allocations at exit.
+  SDL_GL_LoadLibrary(nullptr);
+#endif
   return true;
 }
 
-#ifdef LANTERNFALL_TEST_BUILD
-static void videoDown() {
-  System& s = sys();
-  if (!s.videoUp) return;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  s.videoUp = false;
-}
-#endif
 
 int sysInit() {
   System& s = sys();
@@ -451,11 +449,10 @@ int winShowCursor(int show) {
 }
 
 #ifdef LANTERNFALL_TEST_BUILD
-// Test reset: the platform down, the video subsystem closed, the options at their start values.
+// Test reset: the platform down, the options at their start values.
 void sysTestReset() {
   sysEnd();
   System& s = sys();
-  videoDown();
   s.allowDoubleStart = false;
   s.alwaysRun = true;
   s.cursorShown = true;
