@@ -12,7 +12,7 @@ ARGS=()
 
 # A button in one of its looks: off (resting), over (hovered: lighter, gold border), on
 # (pressed: pale, orange border, dark text), out (disabled: grey). place=tag puts the label small
-# at the right end, for buttons whose text the game draws itself.
+# in the top right corner, for buttons whose text the game draws itself.
 button() {
   local look=$1 colour fill border bw fg r o
   colour=$(param colour '#2b4c7e')
@@ -30,9 +30,15 @@ button() {
     -draw "roundrectangle $o,$o $((w - 1 - o)),$((h - 1 - o)) $r,$r" -stroke none)
   local tag=${look^^}
   if [ "$(param place)" = tag ]; then
-    add_text $((w * 62 / 100)) $((h * 10 / 100)) $((w * 35 / 100)) $((h * 45 / 100)) "$fg" "$label"
-    add_text $((w * 62 / 100)) $((h * 56 / 100)) $((w * 35 / 100)) $((h * 32 / 100)) "$fg" "$tag" \
-      "$FONT_REGULAR"
+    if [ "$h" -lt 80 ]; then
+      add_text $((w * 74 / 100)) $((h * 10 / 100)) $((w * 23 / 100)) $((h * 48 / 100)) "$fg" "$label"
+      add_text $((w * 74 / 100)) $((h * 58 / 100)) $((w * 23 / 100)) $((h * 32 / 100)) "$fg" "$tag" \
+        "$FONT_REGULAR"
+    else
+      add_text $((w * 80 / 100)) $((h * 8 / 100)) $((w * 17 / 100)) $((h * 30 / 100)) "$fg" "$label"
+      add_text $((w * 80 / 100)) $((h * 40 / 100)) $((w * 17 / 100)) $((h * 20 / 100)) "$fg" "$tag" \
+        "$FONT_REGULAR"
+    fi
   elif [ "$w" -ge 150 ] && [ "$h" -ge 50 ]; then
     add_text $((bw + 4)) $((h * 14 / 100)) $((w * 74 / 100 - bw - 4)) $((h * 72 / 100)) "$fg" "$label"
     add_text $((w * 76 / 100)) $((h * 55 / 100)) $((w * 21 / 100)) $((h * 32 / 100)) "$fg" "$tag" \
