@@ -333,7 +333,8 @@ int archiveWrite(const std::string& folder, const std::string& archivePath, cons
   scramble(seed, kHeaderSize, table.data(), table.size());
   out.seekp(0);
   out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  out.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+  out.write(reinterpret_cast<const char*>(table.data()),
+            static_cast<std::streamsize>(table.size()));
   out.flush();
   if (!out) return fail("cannot write " + archivePath);
   out.close();

@@ -43,9 +43,12 @@ size_t charLength(int codePage, const unsigned char* s, size_t left) {
     if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) n = 2;
   } else if (codePage == kUtf8) {
     const unsigned char c = s[0];
-    if (c >= 0xF0) n = 4;
-    else if (c >= 0xE0) n = 3;
-    else if (c >= 0xC0) n = 2;
+    if (c >= 0xF0)
+      n = 4;
+    else if (c >= 0xE0)
+      n = 3;
+    else if (c >= 0xC0)
+      n = 2;
   }
   return n < left ? n : left;
 }

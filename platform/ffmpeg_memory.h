@@ -78,10 +78,17 @@ class MemoryDemuxer {
     if (whence & AVSEEK_SIZE) return total;
     int64_t to;
     switch (whence & ~AVSEEK_FORCE) {
-      case SEEK_SET: to = offset; break;
-      case SEEK_CUR: to = self->pos_ + offset; break;
-      case SEEK_END: to = total + offset; break;
-      default: return -1;
+      case SEEK_SET:
+        to = offset;
+        break;
+      case SEEK_CUR:
+        to = self->pos_ + offset;
+        break;
+      case SEEK_END:
+        to = total + offset;
+        break;
+      default:
+        return -1;
     }
     if (to < 0 || to > total) return -1;
     self->pos_ = to;

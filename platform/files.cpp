@@ -79,7 +79,9 @@ int platformReadFile(const char* sjisPath, std::vector<uint8_t>& bytes) {
   return archiveServe(native, bytes);
 }
 
-int fileReadAll(const char* path, std::vector<uint8_t>& bytes) { return platformReadFile(path, bytes); }
+int fileReadAll(const char* path, std::vector<uint8_t>& bytes) {
+  return platformReadFile(path, bytes);
+}
 
 int fileCopy(const char* from, const char* to) {
   if (!from || !to) return -1;

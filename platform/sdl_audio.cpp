@@ -163,7 +163,8 @@ class AudioDecoder {
         inputDone_ = true;
         continue;
       }
-      if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);  // a bad packet is skipped
+      if (packet_->stream_index == stream_)
+        avcodec_send_packet(codec_, packet_);  // a bad packet is skipped
       av_packet_unref(packet_);
     }
   }
@@ -203,8 +204,8 @@ struct Sound {
 };
 
 struct AudioState {
-  bool up = false;                                    // between audioInit and audioShutdown
-  bool dummyDirect = false;                           // opened with SDL_AudioInit("dummy")
+  bool up = false;           // between audioInit and audioShutdown
+  bool dummyDirect = false;  // opened with SDL_AudioInit("dummy")
   SDL_AudioDeviceID device = 0;
   int loadMode = 0;                                   // sndSetLoadMode
   uint64_t serial = 0;                                // voice start counter
@@ -377,8 +378,10 @@ void audioShutdown() {
   a.sounds.clear();
   a.streams.clear();
   if (a.up) {
-    if (a.dummyDirect) SDL_AudioQuit();
-    else SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (a.dummyDirect)
+      SDL_AudioQuit();
+    else
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   a.dummyDirect = false;
   a.up = false;

@@ -135,7 +135,8 @@ class VideoDecoder {
         inputDone_ = true;
         continue;
       }
-      if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);  // a bad packet is skipped
+      if (packet_->stream_index == stream_)
+        avcodec_send_packet(codec_, packet_);  // a bad packet is skipped
       av_packet_unref(packet_);
     }
   }
@@ -166,9 +167,9 @@ class VideoDecoder {
   bool inputDone_ = false;  // the demuxer is at its end and the decoder was told
   bool ended_ = false;      // no more frames
   int stream_ = -1;
-  double timeBase_ = 0.0;   // seconds per pts unit
+  double timeBase_ = 0.0;  // seconds per pts unit
   int64_t startPts_ = 0;
-  double frameMs_ = 0.0;    // one frame's duration
+  double frameMs_ = 0.0;  // one frame's duration
   double lastFrameMs_ = 0.0;
   int64_t durationMs_ = kUnknown;
   std::vector<uint8_t> rgba_;
@@ -179,11 +180,11 @@ class VideoDecoder {
 struct Movie {
   std::shared_ptr<const std::vector<uint8_t>> bytes;  // the file
   std::unique_ptr<VideoDecoder> video;
-  int32_t voice = -1;      // the sound track's mixer voice, -1 without sound
-  int volume = 255;        // movSetVolume
-  bool playing = false;    // between movPlay and the end
-  bool played = false;     // movPlay was called (a new movPlay restarts from the top)
-  int64_t startMs = 0;     // platform time of movPlay
+  int32_t voice = -1;    // the sound track's mixer voice, -1 without sound
+  int volume = 255;      // movSetVolume
+  bool playing = false;  // between movPlay and the end
+  bool played = false;   // movPlay was called (a new movPlay restarts from the top)
+  int64_t startMs = 0;   // platform time of movPlay
 };
 
 std::map<int32_t, std::unique_ptr<Movie>>& movies() {

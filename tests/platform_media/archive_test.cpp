@@ -58,8 +58,10 @@ TEST_F(Archive, ListsEveryFileWithItsSize) {
 }
 
 TEST_F(Archive, ReadsEachFileBack) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"a.png", binaryBlob(5000)}, {"sub/b.txt", "nested"}, {u8"ソ表.txt", "kana"}, {"empty.bin", ""}};
+  const std::vector<std::pair<std::string, std::string>> cases = {{"a.png", binaryBlob(5000)},
+                                                                  {"sub/b.txt", "nested"},
+                                                                  {u8"ソ表.txt", "kana"},
+                                                                  {"empty.bin", ""}};
   for (const auto& [name, content] : cases) {
     std::vector<uint8_t> bytes;
     ASSERT_EQ(archiveRead("pack.rvk5", "key", name, bytes), 0) << name;
@@ -129,7 +131,8 @@ const Damage kDamages[] = {
     {"bad magic", [](std::string& b) { flip(b, 0); }, false},
     {"table byte changed", [](std::string& b) { flip(b, 36); }, false},
     {"huge table size", [](std::string& b) { setU32(b, 28, 0xFFFFFFF0u); }, false},
-    {"table size past the end", [](std::string& b) { setU32(b, 28, static_cast<uint32_t>(b.size())); }, false},
+    {"table size past the end",
+     [](std::string& b) { setU32(b, 28, static_cast<uint32_t>(b.size())); }, false},
     {"huge entry count", [](std::string& b) { setU32(b, 24, 0x7FFFFFFFu); }, false},
     {"entry count one more", [](std::string& b) { setU32(b, 24, 5); }, false},
     {"entry count one less", [](std::string& b) { setU32(b, 24, 3); }, false},
@@ -216,14 +219,10 @@ TEST_F(ArchiveServing, ServesAFileThatIsNotLoose) {
     const char* path;
     const char* expected;
   } cases[] = {
-      {"./06/x.png", "ARCHIVED"},
-      {"06/x.png", "ARCHIVED"},
-      {".\\06\\x.png", "ARCHIVED"},
-      {"./06/ソ表.png", "ARCHIVED KANA"},
-      {"./06/deep/y.png", "DEEP"},
-      {"./06/none.png", "<missing>"},
-      {"./07/x.png", "<missing>"},
-      {"./06.rvk5", nullptr},  // the archive itself is a loose file
+      {"./06/x.png", "ARCHIVED"},   {"06/x.png", "ARCHIVED"},
+      {".\\06\\x.png", "ARCHIVED"}, {"./06/ソ表.png", "ARCHIVED KANA"},
+      {"./06/deep/y.png", "DEEP"},  {"./06/none.png", "<missing>"},
+      {"./07/x.png", "<missing>"},  {"./06.rvk5", nullptr},  // the archive itself is a loose file
       {"x.png", "<missing>"},
   };
   for (const auto& c : cases) {

@@ -139,10 +139,13 @@ TEST_P(CodePageBadInput, BecomesAQuestionMarkAndTheRestIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CodePageBadInput,
-    ::testing::Values(Bad{932, 65001, "a\x81", u8"a?"},                 // lead byte at the end
-                      Bad{932, 65001, "\x81\x20z", u8"? z"},            // lead byte, bad trail
-                      Bad{65001, 932, u8"x😀y", "x?y"},                 // no CP932 character
-                      Bad{65001, 932, "a\xC3", "a?"},                   // cut UTF-8 sequence
-                      Bad{65001, 932, "\xFF" "b", "?b"}));              // invalid UTF-8 byte
+    ::testing::Values(Bad{932, 65001, "a\x81", u8"a?"},       // lead byte at the end
+                      Bad{932, 65001, "\x81\x20z", u8"? z"},  // lead byte, bad trail
+                      Bad{65001, 932, u8"x😀y", "x?y"},        // no CP932 character
+                      Bad{65001, 932, "a\xC3", "a?"},         // cut UTF-8 sequence
+                      Bad{65001, 932,
+                          "\xFF"
+                          "b",
+                          "?b"}));  // invalid UTF-8 byte
 
 }  // namespace

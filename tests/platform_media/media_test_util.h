@@ -59,12 +59,12 @@ inline std::string sineWav(double seconds, double hz = 440.0, double amplitude =
   putLE(wav, 36 + static_cast<uint32_t>(data.size()), 4);
   wav += "WAVEfmt ";
   putLE(wav, 16, 4);
-  putLE(wav, 1, 2);             // PCM
-  putLE(wav, 1, 2);             // mono
+  putLE(wav, 1, 2);  // PCM
+  putLE(wav, 1, 2);  // mono
   putLE(wav, rate, 4);
-  putLE(wav, rate * 2, 4);      // bytes per second
-  putLE(wav, 2, 2);             // block align
-  putLE(wav, 16, 2);            // bits
+  putLE(wav, rate * 2, 4);  // bytes per second
+  putLE(wav, 2, 2);         // block align
+  putLE(wav, 16, 2);        // bits
   wav += "data";
   putLE(wav, static_cast<uint32_t>(data.size()), 4);
   return wav + data;

@@ -157,7 +157,8 @@ TEST_P(SoundTest, UnreadableFilesGiveNoHandle) {
   writeBytes("se/text.mp3", "this is not a sound file at all, only some text");
   writeBytes("se/empty.wav", "");
   writeBytes("se/cut.wav", sineWav(0.5).substr(0, 30));
-  for (const char* path : {"./se/none.wav", "./se/text.mp3", "./se/empty.wav", "./se/cut.wav", "./se"})
+  for (const char* path :
+       {"./se/none.wav", "./se/text.mp3", "./se/empty.wav", "./se/cut.wav", "./se"})
     EXPECT_EQ(sndLoad(path), -1) << path;
   EXPECT_EQ(sndLoad(nullptr), -1);
   EXPECT_EQ(audioLiveHandleCount(), 0);
