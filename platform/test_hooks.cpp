@@ -130,15 +130,24 @@ void testResetPlatform() {
 
 // --- Pushed SDL events ---
 
-void testPushKeySym(int sdlScancode, int sdlKeySym, bool down) {
+static void pushKey(int sdlScancode, int sdlKeySym, Uint16 mod, bool down) {
   SDL_Event e;
   SDL_zero(e);
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.scancode = static_cast<SDL_Scancode>(sdlScancode);
   e.key.keysym.sym = sdlKeySym;
+  e.key.keysym.mod = mod;
   e.key.windowID = gfxWindow() ? SDL_GetWindowID(gfxWindow()) : 0;
   SDL_PushEvent(&e);
+}
+
+void testPushKeySym(int sdlScancode, int sdlKeySym, bool down) {
+  pushKey(sdlScancode, sdlKeySym, KMOD_NONE, down);
+}
+
+void testPushKeyWithAlt(int sdlScancode, bool down) {
+  pushKey(sdlScancode, SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sdlScancode)), KMOD_LALT, down);
 }
 
 void testPushKey(int sdlScancode, bool down) {

@@ -9,6 +9,8 @@
 void testPushKey(int sdlScancode, bool down);
 // Pushes an SDL key event with a given key symbol (for keys whose layout symbol matters, "@").
 void testPushKeySym(int sdlScancode, int sdlKeySym, bool down);
+// Pushes an SDL key event with Alt held (Alt+Enter toggles the screen mode).
+void testPushKeyWithAlt(int sdlScancode, bool down);
 // Pushes a mouse motion to window client coordinates.
 void testPushMouseMotion(int windowX, int windowY);
 // Pushes a mouse button event (MouseButton bit) at the last motion position.

@@ -102,13 +102,23 @@ TEST(PlatformSystem, FullScreenModeIsRecordedAndToggled) {
   testScreenMode(&w, &h, &full);
   EXPECT_EQ(w, 1920);
   EXPECT_TRUE(full);
-  winAllowModeToggle(1);
-  testPushKeySym(40, '\r', true);  // Return without Alt: a plain key
+  testPushKeyWithAlt(40, true);  // Alt+Enter before the toggle is allowed: a plain Enter
+  testPushKeyWithAlt(40, false);
   sysProcessMessages();
   EXPECT_EQ(inKeyDown(kKeyEnter), 1);
-  EXPECT_EQ(ChangeWindowMode(1), 0);
+  testScreenMode(&w, &h, &full);
+  EXPECT_TRUE(full);
+  winAllowModeToggle(1);
+  testPushKeyWithAlt(40, true);
+  testPushKeyWithAlt(40, false);
+  sysProcessMessages();
+  EXPECT_EQ(inKeyDown(kKeyEnter), 0) << "Alt+Enter belongs to the window";
   testScreenMode(&w, &h, &full);
   EXPECT_FALSE(full);
+  EXPECT_EQ(w, 1920) << "the back buffer keeps its size";
+  EXPECT_EQ(ChangeWindowMode(0), 0);
+  testScreenMode(&w, &h, &full);
+  EXPECT_TRUE(full);
   testResetPlatform();
 }
 
