@@ -129,6 +129,26 @@ void runFrames(benchmark::State& state, int width, int height, const char* drive
   closeScene(s);
 }
 
+// gfxSaveScreenPng of the whole presented frame at the fast default compression.
+void runSave(benchmark::State& state, int width, int height) {
+  Scene s;
+  if (!openScene(s, width, height, "opengl")) {
+    state.SkipWithError("the platform did not start");
+    closeScene(s);
+    return;
+  }
+  drawFrame(s, 0);
+  gfxPresent();
+  std::string file = s.dir + "/kari.png";
+  for (auto _ : state) gfxSaveScreenPng(0, 0, width, height, file.c_str(), -1);
+  std::error_code ec;
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file, ec));
+  closeScene(s);
+}
+
+void BM_SaveScreenPng720(benchmark::State& st) { runSave(st, 1280, 720); }
+void BM_SaveScreenPng1080(benchmark::State& st) { runSave(st, 1920, 1080); }
+
 void BM_Frame720OpenGL(benchmark::State& st) { runFrames(st, 1280, 720, "opengl", true); }
 void BM_Frame1080OpenGL(benchmark::State& st) { runFrames(st, 1920, 1080, "opengl", true); }
 void BM_Frame720Software(benchmark::State& st) { runFrames(st, 1280, 720, "software", true); }
@@ -144,3 +164,5 @@ BENCHMARK(BM_Frame720Software)->Unit(benchmark::kMillisecond)->MeasureProcessCPU
 BENCHMARK(BM_Frame1080Software)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_UnchangedFrame720OpenGL)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_UnchangedFrame1080OpenGL)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SaveScreenPng720)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SaveScreenPng1080)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
