@@ -64,6 +64,7 @@ static bool scriptScene() {
   if (g.shared.ChoicePending) resolveChoice();
   autoAdvance();
   bgmFadeFrame();
+  chimeHoldFrame();
   if (g.shared.StageHold) {
     if (sndIsPlaying(g.app.ChimeSe) == 0) {
       g.shared.StageHold = false;
@@ -87,6 +88,7 @@ static void loadScene() {
     seReleaseAll();
     gfxPresent();
     cgClear();
+    clearPendingChoice();
     restoreSave(loadChosenSlot() + 1);
     g.shared.SceneId = 1;
   }

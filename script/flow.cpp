@@ -1,4 +1,107 @@
-// Placeholder body until the flow commands land.
+// Flow of a script: the label search, the choice table with its panel and resolution, and the
+// chime hold that the next advance ends.
 #include "script/flow.h"
 
-void resolveChoice() {}
+#include <cstring>
+
+#include "app/game_state.h"
+#include "platform/platform.h"
+#include "script/script_internal.h"
+#include "script/sjis.h"
+#include "stage/choice.h"
+#include "stage/choice_state.h"
+
+int findLabel(const char* name, const ScriptCursor& cursor) {
+  GameState& g = game();
+  ScriptState& s = g.script;
+  if (name == nullptr) name = "";
+  int count = cursor.lineCount;
+  if (count > kScriptMaxLines) count = kScriptMaxLines;
+  for (int i = 0; i < count; ++i) {
+    scriptSplit(s.ScriptBuffer[i], ' ', s.LabelFields, kScriptFieldMax);
+    if (s.LabelFields[0][0] == '\0') return 0;
+    if (std::strcmp(s.LabelFields[0], "@@label") == 0 && std::strcmp(s.LabelFields[1], name) == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+int splitChoice(const char* field) {
+  ScriptState& s = game().script;
+  if (field == nullptr) field = "";
+  int count = 0;
+  const char* p = field;
+  while (*p != '\0' && count < kScriptFieldMax) {
+    while (*p == '@') ++p;  // a run of separators, or leading ones, counts as one
+    if (*p == '\0') break;
+    const char* start = p;
+    while (*p != '\0' && *p != '@') {
+      // A lead byte takes its trail byte along, whatever the trail byte is ("@" included).
+      p += (sjisIsLead(static_cast<unsigned char>(*p)) && p[1] != '\0') ? 2 : 1;
+    }
+    size_t len = static_cast<size_t>(p - start);
+    size_t keep = sjisBoundedLength(start, len, kScriptFieldBytes - 1);
+    std::memcpy(s.ChoiceParts[count], start, keep);
+    s.ChoiceParts[count][keep] = '\0';
+    ++count;
+  }
+  for (int i = count; i < kScriptFieldMax; ++i) s.ChoiceParts[i][0] = '\0';
+  return count;
+}
+
+void showChoicePanel() {
+  GameState& g = game();
+  ScriptState& s = g.script;
+  const char* texts[kChoiceRows] = {nullptr, nullptr, nullptr};
+  int count = s.ChoiceCount < kChoiceRows ? s.ChoiceCount : kChoiceRows;
+  if (count < 0) count = 0;
+  for (int r = 0; r < count; ++r) texts[r] = s.ChoiceTable[r].text;
+  choiceShowPanel(texts, count, g.msg.ViewIndex);
+}
+
+void resolveChoice() {
+  GameState& g = game();
+  ScriptState& s = g.script;
+  const int row = choiceHandleClick();
+  if (row < 1 || row > s.ChoiceCount || row > kChoiceEntryMax) return;
+  const char* label = s.ChoiceTable[row - 1].label;
+  const int line = findLabel(label, s.cursor);
+  if (line == -1) {
+    debugPrint("スクリプトエラー；条件分岐のラベルが間違っているよ(%d 行目 %s )\n", -1, label);
+    showChoicePanel();  // the choice stays pending, so its rows stay clickable
+    return;
+  }
+  s.cursor.lineIndex = line;
+  g.shared.ChoicePending = false;
+}
+
+void clearPendingChoice() {
+  GameState& g = game();
+  g.shared.ChoicePending = false;
+  g.script.ChoiceCount = 0;
+  for (ChoiceEntry& e : g.script.ChoiceTable) e = ChoiceEntry{};
+  choiceShowPanel(nullptr, 0, 0);  // no rows: the panel is lowered and its texts emptied
+}
+
+void chimeHoldFrame() {
+  GameState& g = game();
+  ScriptState& s = g.script;
+  SharedState& sh = g.shared;
+  if (!s.ChimeHold) return;
+  if (!sh.StageHold) {  // released by something else (an effect, the way to the title)
+    s.ChimeHold = false;
+    return;
+  }
+  const bool complete = g.msg.TextComplete;
+  // An advance clears TextComplete of the shown message; skipping passes the chime as it passes
+  // every click wait.
+  if ((s.ChimeTextComplete && !complete) || sh.SkipMode) {
+    sh.StageHold = false;
+    sh.AwaitClick = 0;
+    s.ChimeHold = false;
+    s.ChimeTextComplete = false;
+    return;
+  }
+  if (complete) s.ChimeTextComplete = true;
+}

@@ -1,5 +1,34 @@
-// Flow commands: labels, jumps, choices, continuation, movies, the end of a route.
+// Flow of a script: the label search, the choice table with its panel and resolution, and the
+// chime hold. The command handlers that use them are in flow_commands.h.
 #pragma once
 
-// Each frame while a choice is pending: takes the chosen row, jumps to its label.
+struct ScriptCursor;
+
+// Line index of the line "@@label name" (space-separated fields, runs of spaces as one) among
+// the cursor's lineCount lines; 0 when the search meets a line whose first space field is
+// empty (a line of spaces only) before the label; -1 when no line matches.
+int findLabel(const char* name, const ScriptCursor& cursor);
+
+// Splits a choice written text@@label into its text and label (the ChoiceParts buffers). The
+// separator is the byte "@" outside double-byte characters, so "ァ" (83 40) or the full-width
+// space (81 40) stay whole; runs of separators count as one, separators at the ends are ignored.
+// Returns the number of parts written (at most 100).
+int splitChoice(const char* field);
+
+// Each frame of the script scene while a choice is pending: a clicked row jumps to the label of
+// its entry and clears ChoicePending. A label that cannot be found prints its line and keeps the
+// choice pending with the panel raised again.
 void resolveChoice();
+
+// Raises the choice panel with the texts of the filled ChoiceTable entries (at most three), in
+// the choice-button variant of the message window's view.
+void showChoicePanel();
+
+// Nothing pending any more: ChoicePending cleared, the table emptied, the panel lowered.
+// Called on the way to the title, on a load and on a new game.
+void clearPendingChoice();
+
+// Each frame of the script scene, before the hold check: a chime hold ("@@chaim,wait") ends with
+// the next advance (a click, Enter, the wheel or auto-advance finishing the shown message), which
+// also ends the click wait.
+void chimeHoldFrame();

@@ -1,15 +1,197 @@
-// Flow command handlers. @@label marks a jump target and does nothing when run; the other flow
-// commands print the script-error line until their behaviour is built.
+// Flow command handlers: @@label, @@goto, @@select, @@nescript, @@chaim, the movie commands
+// @@op and @@ending, the route end @@end, and @@cg with its gallery unlock.
 #include "script/flow_commands.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/game_state.h"
+#include "persist/database.h"
+#include "platform/platform.h"
 #include "script/commands.h"
+#include "script/flow.h"
+#include "script/loader.h"
+#include "script/sjis.h"
+#include "script/unlocks.h"
+#include "stage/effects.h"
+#include "stage/graph.h"
+#include "stage/message_window.h"
+#include "stage/sound.h"
+#include "usa/usa.h"
+
+namespace {
+
+constexpr int kMaxChoices = 3;  // rows of the choice panel
+const char* const kOpeningMovie = "./09/Opening.mp4";
+
+bool fieldGiven(int i) { return scriptField(i)[0] != '\0'; }
+
+void releaseMovie() {
+  GameState& g = game();
+  if (g.app.CurrentMovie > 0) gfxDeleteImage(g.app.CurrentMovie);
+  g.app.CurrentMovie = -1;
+}
+
+// Opens path as CurrentMovie at the music volume. A movie that cannot be opened prints its line,
+// stops the script and empties the stage. Returns true when the movie opened.
+bool openMovie(const char* path) {
+  GameState& g = game();
+  g.app.CurrentMovie = gfxLoadImage(path, 0);
+  if (g.app.CurrentMovie < 1) {
+    debugPrint("うーん、動画ファイルが読み込めないみたいだ\n");
+    releaseMovie();
+    g.shared.ScriptStopped = true;
+    stageResetAll();
+    return false;
+  }
+  debugPrint("動画ファイルは準備できたよ\n");
+  movSetVolume(bgmPlayVolume(), g.app.CurrentMovie);
+  return true;
+}
+
+}  // namespace
 
 int cmdLabel(ScriptCursor&) { return 0; }
-int cmdGoto(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdSelect(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdNescript(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdChaim(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdOp(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdEnding(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdEnd(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdCg(ScriptCursor& c) { return scriptErrorLine(c); }
+
+int cmdGoto(ScriptCursor& c) {
+  const int line = findLabel(scriptField(1), c);
+  if (line == -1) {
+    debugPrint("スクリプトエラー：指定したラベルが見つからなかったよ(%d 行目)\n", c.lineIndex);
+    c.lineIndex = 0;  // the frame loop's increment goes on with line 1
+    return -1;
+  }
+  c.lineIndex = line;  // the increment goes on with the line after the label
+  return 0;
+}
+
+int cmdSelect(ScriptCursor& c) {
+  GameState& g = game();
+  ScriptState& s = g.script;
+  int given = 0;
+  while (given + 1 < kScriptFieldMax && fieldGiven(given + 1)) ++given;
+  int count = given;
+  if (count > kMaxChoices) {
+    debugPrint("%d行目 選択肢は%d個までだから、%d個目から先は使わないね\n", c.lineIndex + 1,
+               kMaxChoices, kMaxChoices + 1);
+    count = kMaxChoices;
+  }
+  for (ChoiceEntry& e : s.ChoiceTable) e = ChoiceEntry{};
+  for (int k = 0; k < count; ++k) {
+    splitChoice(scriptField(k + 1));
+    ChoiceEntry& e = s.ChoiceTable[k];
+    sjisCopyBounded(e.text, sizeof e.text, s.ChoiceParts[0]);
+    sjisCopyBounded(e.label, sizeof e.label, s.ChoiceParts[1]);
+    debugPrint("%s %s\n", e.text, e.label);
+  }
+  for (int k = 1; k <= count; ++k) {
+    debugPrint("条件 %d: %sをセットするね\n", k, s.ChoiceTable[k - 1].text);
+  }
+  s.ChoiceCount = count;
+  g.shared.ChoicePending = true;
+  showChoicePanel();
+  return 0;
+}
+
+int cmdNescript(ScriptCursor& c) {
+  GameState& g = game();
+  // The path is copied: the load empties the cursor and the buffers it might point into.
+  const std::string path = scriptField(1);
+  debugPrint("シナリオファイル%s に移動するよ\n", path.c_str());
+  if (attackActive()) attackReset();
+  g.msg.CenterText = false;
+  g.stage.EffectMode = kEffectNone;
+  messageSetView(0);
+  usaReset();
+  loadScript(path.c_str(), c);
+  c.lineIndex = -1;  // the frame loop's increment starts the new script at line 0
+  return 0;
+}
+
+int cmdChaim(ScriptCursor&) {
+  GameState& g = game();
+  SharedState& sh = g.shared;
+  debugPrint("変わったチャイムっぽい！\n");
+  sndSetVolume(sePlayVolume(), g.app.ChimeSe);
+  sndPlay(g.app.ChimeSe, kPlayOnce, 1);
+  if (std::strcmp(scriptField(1), "wait") == 0) {
+    sh.StageHold = true;
+    g.script.ChimeHold = true;  // the next advance ends it (chimeHoldFrame)
+    g.script.ChimeTextComplete = false;
+  }
+  sh.InputLock = true;
+  sh.AwaitClick = 1;
+  sh.InputLockTime = sysNowMs() - 6000;  // the latch frees as soon as the buttons are up
+  return 0;
+}
+
+int cmdOp(ScriptCursor&) {
+  GameState& g = game();
+  SharedState& sh = g.shared;
+  openMovie(kOpeningMovie);
+  movPlay(g.app.CurrentMovie, 1, 0);
+  sh.AwaitClick = 1;
+  sh.SkipMode = false;
+  sh.SceneId = g.app.CurrentMovie >= 1 ? 12 : 1;
+  sh.InputLock = true;
+  sh.InputLockTime = sysNowMs();  // the opening's 5000 ms skip guard counts from here
+  debugPrint("START UP\n\n");
+  return 0;
+}
+
+int cmdEnding(ScriptCursor&) {
+  GameState& g = game();
+  SharedState& sh = g.shared;
+  sh.SkipMode = false;
+  const std::string path = scriptField(1);
+  openMovie(path.c_str());
+  movPlay(g.app.CurrentMovie, 1, 0);
+  sh.SceneId = g.app.CurrentMovie >= 1 ? 13 : 1;
+  sh.InputLockTime = sysNowMs();
+  return 0;
+}
+
+int cmdEnd(ScriptCursor& c) {
+  GameState& g = game();
+  SharedState& sh = g.shared;
+  // The fields are copied: the stage reset below runs no line, but the names must outlive it.
+  const std::string a = scriptField(1);
+  const std::string b = scriptField(2);
+  debugPrint("このルートはここで終わりだよ\n");
+  messageSetText("mess", "", "", "");
+  bgmRelease();
+  stageResetAll();
+  sjisCopyBounded(g.sound.BgmName, sizeof g.sound.BgmName, "NULL");
+  c.lineIndex = -1;
+  sh.StageHold = false;
+  g.stage.EffectMode = kEffectNone;
+  sh.SceneId = 0;
+  if (a.empty()) return 0;
+  if (b.empty()) {
+    unlockRouteCgs(a.c_str());
+    openAllMusic();
+    return 0;
+  }
+  const bool opened = openMovie(a.c_str());
+  if (opened) movPlay(g.app.CurrentMovie, 1, 0);
+  unlockRouteCgs(b.c_str());
+  openAllMusic();
+  sh.SceneId = opened ? 11 : 0;
+  return 0;
+}
+
+int cmdCg(ScriptCursor& c) {
+  GameState& g = game();
+  if (!fieldGiven(1) || !fieldGiven(2)) {
+    debugPrint("%d行目 CGの指定にしては指定部が少なくないかい？\n", c.lineIndex + 1);
+    return -1;
+  }
+  const long n = std::strtol(scriptField(2), nullptr, 10);
+  const int number = (n > 2147483647L || n < -2147483647L) ? 0 : static_cast<int>(n);
+  const std::string name = scriptField(1);
+  const std::string path = "./08/" + name + std::to_string(number) + ".png";
+  dbUnlockCgVariant(name.c_str(), number);  // a number outside 1..20 changes nothing
+  cgShow(path.c_str());
+  g.stage.CgLayerOn = true;
+  return 0;
+}

@@ -56,4 +56,6 @@ struct ScriptState {
   // Choices (flow commands)
   ChoiceEntry ChoiceTable[kChoiceEntryMax] = {};       // entry k: text and label of choice k + 1
   int32_t ChoiceCount = 0;                             // entries filled by the last @@select
+  bool ChimeHold = false;                              // "@@chaim,wait" holds until the next advance
+  bool ChimeTextComplete = false;                      // the shown message was complete during the hold
 };

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app/game_state.h"
+#include "script/flow.h"
 #include "script/sjis.h"
 #include "stage/backlog.h"
 #include "stage/effects.h"
@@ -437,6 +438,7 @@ void stageResetAll() {
 
   cgClear();
   usaReset();
+  clearPendingChoice();  // a choice left on the way to the title waits no more
   sh.SceneId = 0;
   messageSetView(0);
   gfxSetBlend(kBlendNone, 0);
