@@ -434,6 +434,8 @@ SoundHandle sndLoad(const char* path, int bufferCount, int) {
   return handle;
 }
 
+// Play type 3 loops; every other type plays once in the background (the game never waits for a
+// sound, and a blocking play would stop the frame loop).
 int sndPlay(SoundHandle sound, int playType, int fromTop) {
   Sound* s = findSound(sound);
   if (!s) return -1;
