@@ -57,6 +57,7 @@ struct MessageFrame {
     ok = g.msg.TextComplete && g.shared.SceneId == 1;
   }
   ~MessageFrame() {
+    shutdownGame();  // releases the single-instance guard for the next run
     testResetPlatform();
     gameReset();
     fs::current_path(old);
@@ -72,7 +73,9 @@ void BM_MessageFrameStill(benchmark::State& state) {
     return;
   }
   int rendered = testRenderedFrameCount();
-  for (auto _ : state) benchmark::DoNotOptimize(runOneFrame());
+  int ran = 0;
+  for (auto _ : state) ran += runOneFrame() ? 1 : 0;
+  if (ran != state.iterations()) state.SkipWithError("the frame loop ended");
   state.counters["rendered"] = testRenderedFrameCount() - rendered;
 }
 BENCHMARK(BM_MessageFrameStill)->Args({1280, 720})->Args({960, 540})->Unit(benchmark::kMillisecond);
@@ -86,6 +89,7 @@ void BM_MessageFrameTyping(benchmark::State& state) {
   MessageState& m = game().msg;
   int rendered = testRenderedFrameCount();
   int step = 0;
+  int ran = 0;
   for (auto _ : state) {
     // The typewriter from the start again every 78 frames: each frame shows one more character.
     if (step++ % 78 == 0) {
@@ -93,8 +97,9 @@ void BM_MessageFrameTyping(benchmark::State& state) {
       m.RevealLine = 0;
       m.TextComplete = false;
     }
-    benchmark::DoNotOptimize(runOneFrame());
+    ran += runOneFrame() ? 1 : 0;
   }
+  if (ran != state.iterations()) state.SkipWithError("the frame loop ended");
   state.counters["rendered"] = testRenderedFrameCount() - rendered;
 }
 BENCHMARK(BM_MessageFrameTyping)->Args({1280, 720})->Args({960, 540})->Unit(benchmark::kMillisecond);
