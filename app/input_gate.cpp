@@ -240,8 +240,8 @@ static bool developerKeys() {
     debugPrint("savingnow...今のファイルパスは%s\n", g.script.cursor.path);
     debugPrint("スタート画面に戻ってみようか\n");
     g.shared.ScriptStopped = true;
-    // The resume memo of slot 0 is written by the save routine (writeSave(0), persist/),
-    // which keeps the script name saved beside it.
+    // Slot 0 is the resume memo: writeSave(0) of persist/save_load.h fills it here once the
+    // save routine exists; the memo's script name is the loaded script's.
     debugPrint("nowScript is %s %s\n", g.script.cursor.path, g.script.cursor.name);
     stageResetAll();
     seReleaseAll();
