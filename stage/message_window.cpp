@@ -207,6 +207,7 @@ int messageAppendLines(const char* const lines[3], const char* const ruby[3], bo
   GameState& g = game();
   MessageState& m = g.msg;
   int last = m.LastLine < 0 ? 0 : (m.LastLine > 2 ? 2 : m.LastLine);
+  m.LastLine = last;
   for (int i = 0; i < kMessageLineCount && last + i < kMessageLineCount; ++i) {
     const char* src = lines != nullptr ? lines[i] : nullptr;
     if (src == nullptr || strcmp(src, "emp") == 0) break;
