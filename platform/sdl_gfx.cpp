@@ -688,7 +688,28 @@ static void showPresented() {
   SDL_RenderPresent(s.renderer);
 }
 
+static void applyWindowMode() {
+  Gfx& s = gfx();
+  if (!s.window) return;
+  if (s.windowed) {
+    SDL_SetWindowFullscreen(s.window, 0);
+    SDL_SetWindowSize(s.window, s.width, s.height);
+    SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  } else {
+    SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  s.windowDirty = true;
+}
+
 void gfxOnWindowEvent(const SDL_WindowEvent& e) {
+  Gfx& s = gfx();
+  if (e.event == SDL_WINDOWEVENT_MAXIMIZED && s.modeToggle && s.windowed && s.window) {
+    // With the mode toggle allowed, the maximise box switches to full screen.
+    SDL_RestoreWindow(s.window);
+    s.windowed = false;
+    applyWindowMode();
+    return;
+  }
   switch (e.event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
@@ -701,19 +722,6 @@ void gfxOnWindowEvent(const SDL_WindowEvent& e) {
     default:
       break;
   }
-}
-
-static void applyWindowMode() {
-  Gfx& s = gfx();
-  if (!s.window) return;
-  if (s.windowed) {
-    SDL_SetWindowFullscreen(s.window, 0);
-    SDL_SetWindowSize(s.window, s.width, s.height);
-    SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  } else {
-    SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  }
-  s.windowDirty = true;
 }
 
 void gfxToggleFullScreen() {

@@ -192,6 +192,15 @@ void testPushWheel(int y) {
   SDL_PushEvent(&e);
 }
 
+void testPushWindowMaximized() {
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_MAXIMIZED;
+  e.window.windowID = gfxWindow() ? SDL_GetWindowID(gfxWindow()) : 0;
+  SDL_PushEvent(&e);
+}
+
 int testKeyCodeOfScancode(int sdlScancode) {
   return inputKeyCodeOf(static_cast<SDL_Scancode>(sdlScancode));
 }

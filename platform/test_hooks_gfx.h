@@ -19,6 +19,8 @@ void testPushMouseButton(int button, bool down);
 void testPushWheel(int y);
 // Game key code of an SDL scancode, 0 when the key has none.
 int testKeyCodeOfScancode(int sdlScancode);
+// Pushes the window event of a click on the maximise box.
+void testPushWindowMaximized();
 // Window client size (as a player's resize would make it) and the current one.
 void testSetWindowSize(int width, int height);
 void testWindowSize(int* width, int* height);

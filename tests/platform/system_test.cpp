@@ -116,9 +116,16 @@ TEST(PlatformSystem, FullScreenModeIsRecordedAndToggled) {
   testScreenMode(&w, &h, &full);
   EXPECT_FALSE(full);
   EXPECT_EQ(w, 1920) << "the back buffer keeps its size";
-  EXPECT_EQ(ChangeWindowMode(0), 0);
+  testPushWindowMaximized();
+  sysProcessMessages();
   testScreenMode(&w, &h, &full);
-  EXPECT_TRUE(full);
+  EXPECT_TRUE(full) << "the maximise box toggles too";
+  EXPECT_EQ(ChangeWindowMode(1), 0);
+  winAllowModeToggle(0);
+  testPushWindowMaximized();
+  sysProcessMessages();
+  testScreenMode(&w, &h, &full);
+  EXPECT_FALSE(full) << "without the toggle, maximising only stretches the picture";
   testResetPlatform();
 }
 
