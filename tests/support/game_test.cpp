@@ -15,15 +15,32 @@ namespace fs = std::filesystem;
 
 static std::string gOriginalDir;
 
+// Folders whose files the game only reads: their files are hard-linked into the copy (falling
+// back to a copy across file systems). Everything else (the databases, scripts, saves,
+// screenshots) is copied, so a test can change it freely.
+static bool readOnlyFolder(const fs::path& name) {
+  static const char* const kFolders[] = {"01", "02", "03", "04", "05", "06", "07", "08",
+                                         "09", "back", "bgm", "se"};
+  for (const char* f : kFolders) {
+    if (name == f) return true;
+  }
+  return false;
+}
+
 // Copies the game folder without the program binary (tests link the game themselves).
-static void copyGameFolder(const fs::path& from, const fs::path& to) {
+// top: the game folder itself, whose archives ("NN.rvk5") are read-only too.
+static void copyGameFolder(const fs::path& from, const fs::path& to, bool link, bool top) {
   for (const fs::directory_entry& e : fs::directory_iterator(from)) {
-    fs::path target = to / e.path().filename();
+    fs::path name = e.path().filename();
+    fs::path target = to / name;
     if (e.is_directory()) {
       fs::create_directories(target);
-      copyGameFolder(e.path(), target);
-    } else if (e.path().filename() != "lanternfall") {
-      fs::copy_file(e.path(), target, fs::copy_options::overwrite_existing);
+      copyGameFolder(e.path(), target, link || (top && readOnlyFolder(name)), false);
+    } else if (name != "lanternfall") {
+      std::error_code ec;
+      bool shared = link || (top && e.path().extension() == ".rvk5");
+      if (shared) fs::create_hard_link(e.path(), target, ec);
+      if (!shared || ec) fs::copy_file(e.path(), target, fs::copy_options::overwrite_existing);
     }
   }
 }
@@ -35,7 +52,7 @@ void GameTest::SetUp() {
   char* made = mkdtemp(tmpl);
   ASSERT_NE(made, nullptr);
   dir = made;
-  copyGameFolder(LANTERNFALL_GAME_DIR, dir);
+  copyGameFolder(LANTERNFALL_GAME_DIR, dir, false, true);
   gOriginalDir = fs::current_path().string();
   ASSERT_EQ(chdir(dir.c_str()), 0);
 }
