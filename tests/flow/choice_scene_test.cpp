@@ -1,0 +1,240 @@
+// Choices on the running frame loop: @@select fills the table and raises the panel, a click on a
+// drawn row jumps to its label, clicks elsewhere and the advancing click choose nothing, texts
+// with "@" trail bytes stay whole, long texts are cut, a fourth choice is refused, and a return
+// to the title leaves nothing pending for the next game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "script/flow.h"
+#include "stage/choice.h"
+#include "stage/choice_state.h"
+#include "tests/flow/flow_scene.h"
+#include "tests/flow/player.h"
+
+namespace {
+
+// A question, the choice line, and a message after each label.
+std::string choiceScript(const std::string& selectLine) {
+  return "@@message,question$emp$emp\n" + selectLine +
+         "\n@@label la\n@@message,at a$emp$emp\n@@goto,end\n"
+         "@@label lb\n@@message,at b$emp$emp\n@@goto,end\n"
+         "@@label lc\n@@message,at c$emp$emp\n@@label end\n@@message,end$emp$emp\n";
+}
+
+constexpr int kRowX = 960;                                // layout x inside every row
+int rowY(int row) { return 150 + 100 * row; }             // layout y in the middle of row 1..3
+
+class Choices : public FlowScene {
+ protected:
+  // Starts the script, advances past the question: the choice is pending with its panel up.
+  void upToTheChoice(const std::string& selectLine) {
+    startScript(choiceScript(selectLine));
+    ASSERT_TRUE(untilMessage("question"));
+    advance();
+    ASSERT_TRUE(game().shared.ChoicePending);
+    ASSERT_TRUE(game().choice.ChoicePanelActive);
+  }
+  // Clicks a layout point once the latch is free.
+  void clickAt(int x, int y) {
+    settle();
+    mouseAt(x, y);
+    clickFrame();
+  }
+  void expectStillPending() {
+    runFrames(3);
+    EXPECT_TRUE(game().shared.ChoicePending);
+    EXPECT_TRUE(game().choice.ChoicePanelActive);
+    EXPECT_STREQ(game().msg.MessageLines[0], "question");
+  }
+  static const TestDrawCommand* drawnText(const std::string& text) {
+    for (const TestDrawCommand& c : testLastDrawList()) {
+      if (c.kind == "text" && c.text == text) return &c;
+    }
+    return nullptr;
+  }
+  static int drawnRows(ImageHandle image) {
+    int n = 0;
+    for (const TestDrawCommand& c : testLastDrawList()) {
+      if (c.kind == "stretch" && c.handle == image) ++n;
+    }
+    return n;
+  }
+};
+
+struct JumpCase {
+  const char* name;
+  const char* select;
+  int row;
+  const char* reached;
+};
+
+class ChoiceJump : public Choices, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(ChoiceJump, ARowJumpsToItsLabel) {
+  const JumpCase& c = GetParam();
+  upToTheChoice(c.select);
+  clickAt(kRowX, rowY(c.row));
+  EXPECT_FALSE(game().shared.ChoicePending);
+  EXPECT_FALSE(game().choice.ChoicePanelActive);
+  ASSERT_TRUE(untilMessage(c.reached, 30)) << game().msg.MessageLines[0];
+  // The branch goes on to the common end.
+  advance();
+  EXPECT_TRUE(untilMessage("end", 30));
+}
+
+const JumpCase kJumps[] = {
+    {"TwoFirst", "@@select,Alpha@@la,Beta@@lb", 1, "at a"},
+    {"TwoSecond", "@@select,Alpha@@la,Beta@@lb", 2, "at b"},
+    {"ThreeFirst", "@@select,Alpha@@la,Beta@@lb,Gamma@@lc", 1, "at a"},
+    {"ThreeSecond", "@@select,Alpha@@la,Beta@@lb,Gamma@@lc", 2, "at b"},
+    {"ThreeThird", "@@select,Alpha@@la,Beta@@lb,Gamma@@lc", 3, "at c"},
+    {"OrderIsTheRowsNotTheLabels", "@@select,Gamma@@lc,Alpha@@la", 1, "at c"},
+    {"SmallKatakanaA", "@@select,ァイウ@@la,全角　空白@@lb", 1, "at a"},
+    {"FullWidthSpace", "@@select,ァイウ@@la,全角　空白@@lb", 2, "at b"},
+    {"TrailAtBeforeTheSeparator", "@@select,ァ@@la,全角　@@lb", 2, "at b"},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, ChoiceJump, ::testing::ValuesIn(kJumps),
+                         [](const ::testing::TestParamInfo<JumpCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+TEST_F(Choices, TheTableAndThePanelHoldTheTextsRowByRow) {
+  StdoutCapture out;
+  upToTheChoice("@@select,Alpha@@la,Beta@@lb,Gamma@@lc");
+  const GameState& g = game();
+  ASSERT_EQ(g.script.ChoiceCount, 3);
+  EXPECT_STREQ(g.script.ChoiceTable[1].text, "Beta");
+  EXPECT_STREQ(g.script.ChoiceTable[1].label, "lb");
+  const std::string log = out.text();
+  EXPECT_NE(log.find("Alpha la\nBeta lb\nGamma lc\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(u8"条件 1: Alphaをセットするね\n条件 2: Betaをセットするね\n条件 3: Gammaをセットするね\n"),
+            std::string::npos)
+      << log;
+
+  // Drawn: text r on row r, each row image of variant 0 (view 0) at its rectangle.
+  mouseAt(100, 100);
+  runFrames(2);
+  const ImageHandle off = g.choice.ChoiceImages[0].off;
+  EXPECT_EQ(drawnRows(off), 3);
+  const char* texts[] = {"Alpha", "Beta", "Gamma"};
+  for (int r = 1; r <= 3; ++r) {
+    const TestDrawCommand* t = drawnText(texts[r - 1]);
+    ASSERT_NE(t, nullptr) << texts[r - 1];
+    EXPECT_EQ(t->x1, px(360));
+    EXPECT_EQ(t->y1, py(100 + 100 * r + 30)) << "text " << r << " on row " << r;
+  }
+}
+
+TEST_F(Choices, TheSecondWindowViewUsesTheSecondButtonImages) {
+  startScript(
+      "@@chView,2\n@@message,question$emp$emp\n@@select,Alpha@@la,Beta@@lb\n@@label la\n"
+      "@@message,at a$emp$emp\n@@label lb\n");
+  ASSERT_TRUE(untilMessage("question"));
+  advance();
+  ASSERT_TRUE(game().shared.ChoicePending);
+  runFrames(2);
+  const ChoiceState& c = game().choice;
+  EXPECT_EQ(drawnRows(c.ChoiceImages[1].off), 2);
+  EXPECT_EQ(drawnRows(c.ChoiceImages[0].off), 0);
+  EXPECT_EQ(c.ChoiceRowCount, 2) << "only filled rows are raised";
+}
+
+TEST_F(Choices, ClicksBesideTheRowsChooseNothing) {
+  upToTheChoice("@@select,Alpha@@la,Beta@@lb");
+  const int misses[][2] = {
+      {kRowX, rowY(3)},  // the third row has no choice
+      {250, rowY(1)},    // left of the panel
+      {1700, rowY(2)},   // right of the panel
+      {kRowX, 150},      // above the first row
+      {kRowX, 700},      // below the rows, over the stage
+  };
+  for (const auto& m : misses) {
+    clickAt(m[0], m[1]);
+    expectStillPending();
+  }
+  clickAt(kRowX, rowY(2));
+  EXPECT_TRUE(untilMessage("at b", 30));
+}
+
+TEST_F(Choices, TheClickThatShowsTheChoiceDoesNotChoose) {
+  startScript(choiceScript("@@select,Alpha@@la,Beta@@lb"));
+  ASSERT_TRUE(untilMessage("question"));
+  untilComplete();
+  settle();
+  // The advancing click is made over the first row and held: the choice comes up under it.
+  mouseAt(kRowX, rowY(1));
+  testSetMouseButtons(kMouseLeft);
+  runFrames(1);
+  ASSERT_TRUE(game().shared.ChoicePending);
+  runFrames(10);
+  testSetMouseButtons(0);
+  runFrames(1);
+  expectStillPending();
+  // A new click on the same row chooses it.
+  clickAt(kRowX, rowY(1));
+  EXPECT_TRUE(untilMessage("at a", 30));
+}
+
+TEST_F(Choices, LongTextsAndLabelsAreCutOnACharacterBoundary) {
+  // 1 + 60 bytes of text: the cut keeps 51 bytes, never half a character.
+  const std::string text = "aあいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ";
+  const std::string label(60, 'l');
+  upToTheChoice("@@select," + text + "@@" + label + ",Beta@@lb");
+  const ChoiceEntry& e = game().script.ChoiceTable[0];
+  EXPECT_EQ(std::string(e.text), text.substr(0, 51));
+  EXPECT_EQ(std::string(e.label), label.substr(0, 52));
+  // The cut label names no line: the click prints its line and the choice stays pending.
+  StdoutCapture out;
+  clickAt(kRowX, rowY(1));
+  EXPECT_NE(out.text().find(u8"スクリプトエラー；条件分岐のラベルが間違っているよ(-1 行目 " +
+                            label.substr(0, 52) + " )\n"),
+            std::string::npos);
+  expectStillPending();
+  clickAt(kRowX, rowY(2));
+  EXPECT_TRUE(untilMessage("at b", 30));
+}
+
+TEST_F(Choices, AFourthChoiceIsRefusedWithALine) {
+  StdoutCapture out;
+  upToTheChoice("@@select,Alpha@@la,Beta@@lb,Gamma@@lc,Delta@@la");
+  EXPECT_NE(out.text().find(u8"選択肢は3個までだから、4個目から先は使わないね"), std::string::npos);
+  const GameState& g = game();
+  EXPECT_EQ(g.script.ChoiceCount, 3);
+  EXPECT_STREQ(g.script.ChoiceTable[3].text, "");
+  EXPECT_EQ(g.choice.ChoiceRowCount, 3);
+  clickAt(kRowX, rowY(3));
+  EXPECT_TRUE(untilMessage("at c", 30));
+}
+
+TEST_F(Choices, AReturnToTheTitleLeavesNothingPendingInTheNextGame) {
+  upToTheChoice("@@select,Alpha@@la,Beta@@lb");
+  settle();
+  mouseAt(1833, 976);  // the toolbar's Return
+  testSetMouseButtons(kMouseLeft);
+  runFrames(1);
+  ASSERT_EQ(game().shared.SceneId, 0);
+  testSetMouseButtons(0);
+
+  // Through the title and the first answer into the next game, as a player would.
+  ScriptedPlayer player(480, 380, {});
+  bool seenAtTitle = false, pendingAtTitle = true, panelAtTitle = true;
+  ASSERT_TRUE(runUntil([&] { return player.routeStarted() && player.messages().size() >= 2; },
+                       600, [&](int) {
+                         if (inTitle() && !seenAtTitle) {
+                           seenAtTitle = true;
+                           pendingAtTitle = game().shared.ChoicePending;
+                           panelAtTitle = game().choice.ChoicePanelActive;
+                         }
+                         player.frame();
+                       }))
+      << "the next game's script does not advance";
+  EXPECT_TRUE(seenAtTitle);
+  EXPECT_FALSE(pendingAtTitle);
+  EXPECT_FALSE(panelAtTitle);
+  EXPECT_STREQ(game().script.cursor.path, "./script/usa.rvk5");
+  EXPECT_FALSE(game().choice.ChoicePanelActive);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// @@nescript and @@chaim on the running frame loop: the next script starts at its line 0 with the
+// stage and the music kept; a missing file goes back to the title; the chime is a pause until the
+// next click, and with "wait" a hold that the next advance ends.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/flow/flow_scene.h"
+
+namespace {
+
+class Continuation : public FlowScene {};
+
+TEST_F(Continuation, NextScriptStartsAtLineZeroWithStageAndMusicKept) {
+  addScript("next", "@@message,next first$emp$emp\n@@message,next second$emp$emp\n");
+  startScript(
+      "@@back,./back/room.jpg\n@@chara,160,80,3,3,./07/akane_normal.png\n"
+      "@@bgm,./bgm/Daily.mp3\n@@chView,2\n@@message,here$emp$emp\n"
+      "@@nescript,./script/next.rvk5\n@@message,never$emp$emp\n");
+  GameState& g = game();
+  ASSERT_TRUE(untilMessage("here"));
+  const ImageHandle back = g.stage.GraphViews[1].image;
+  const ImageHandle chara = g.stage.GraphViews[3].image;
+  const SoundHandle music = g.sound.BgmHandle;
+  ASSERT_GT(back, 0);
+  ASSERT_GT(chara, 0);
+  ASSERT_GT(music, 0);
+  ASSERT_EQ(g.msg.ViewIndex, 1);
+
+  StdoutCapture out;
+  advance();
+  ASSERT_TRUE(untilMessage("next first", 30));
+  EXPECT_NE(out.text().find(u8"シナリオファイル./script/next.rvk5 に移動するよ\n"), std::string::npos);
+  EXPECT_STREQ(g.script.cursor.path, "./script/next.rvk5");
+  EXPECT_EQ(g.script.cursor.lineIndex, 1) << "line 0 ran first";
+  EXPECT_EQ(g.stage.GraphViews[1].image, back);
+  EXPECT_EQ(g.stage.GraphViews[3].image, chara);
+  EXPECT_EQ(g.sound.BgmHandle, music);
+  EXPECT_EQ(sndIsPlaying(music), 1);
+  EXPECT_STREQ(g.sound.BgmName, "./bgm/Daily.mp3");
+  EXPECT_EQ(g.msg.ViewIndex, 0) << "the window view goes back to the first";
+  EXPECT_EQ(g.stage.EffectMode, 0);
+  advance();
+  EXPECT_TRUE(untilMessage("next second", 30));
+}
+
+TEST_F(Continuation, AMissingScriptFileGoesBackToTheTitle) {
+  startScript("@@message,here$emp$emp\n@@nescript,./script/missing.rvk5\n@@message,never$emp$emp\n");
+  ASSERT_TRUE(untilMessage("here"));
+  StdoutCapture out;
+  untilComplete();
+  settle();
+  testSetMouseButtons(kMouseLeft);
+  runFrames(1);
+  EXPECT_EQ(game().shared.SceneId, 0);
+  EXPECT_NE(out.text().find(u8"スクリプト./script/missing.rvk5を読み込めなかったよ"), std::string::npos);
+}
+
+// The chime: a pause until the next click; with "wait" a hold released by the next advance, by a
+// click or by auto-advance.
+struct ChimeCase {
+  const char* name;
+  const char* line;
+  bool hold;  // StageHold while waiting
+  bool autoMode;
+};
+
+class Chime : public FlowScene, public ::testing::WithParamInterface<ChimeCase> {};
+
+TEST_P(Chime, WaitsForTheNextAdvance) {
+  const ChimeCase& c = GetParam();
+  startScript("@@message,before$emp$emp\n" + std::string(c.line) + "\n@@message,after$emp$emp\n");
+  GameState& g = game();
+  ASSERT_TRUE(untilMessage("before"));
+  StdoutCapture out;
+  advance();
+  EXPECT_NE(out.text().find(u8"変わったチャイムっぽい！\n"), std::string::npos);
+  EXPECT_EQ(g.shared.StageHold, c.hold);
+  EXPECT_EQ(g.shared.AwaitClick, 1);
+  // Nothing else ends the wait: the chime never plays.
+  runFrames(60);
+  EXPECT_STREQ(g.msg.MessageLines[0], "before");
+  if (c.autoMode) {
+    g.shared.AutoMode = true;
+    testClockAdvance(2100);
+    ASSERT_TRUE(untilMessage("after", 200));
+  } else {
+    advance();
+    ASSERT_TRUE(untilMessage("after", 30));
+  }
+  EXPECT_FALSE(g.shared.StageHold);
+  EXPECT_FALSE(g.script.ChimeHold);
+}
+
+const ChimeCase kChimes[] = {
+    {"PauseUntilClick", "@@chaim", false, false},
+    {"HoldUntilClick", "@@chaim,wait", true, false},
+    {"HoldUntilAutoAdvance", "@@chaim,wait", true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds, Chime, ::testing::ValuesIn(kChimes),
+                         [](const ::testing::TestParamInfo<ChimeCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+}  // namespace

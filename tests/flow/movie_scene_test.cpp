@@ -1,0 +1,176 @@
+// The movie commands on the running frame loop with the test clock: the opening ignores clicks
+// for its first 5000 ms and ends on one after; @@ending plays to its end and the script goes on;
+// an ending movie of @@end plays to its end and returns to the title; a movie that cannot be
+// opened leaves the script stopped on an empty stage, left by Return or Escape.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/flow/flow_scene.h"
+
+namespace {
+
+class Movies : public FlowScene {
+ protected:
+  // One frame with the left button down and one with it up, the mouse on the stage.
+  void pressFrame() {
+    mouseAt(960, 650);
+    testSetMouseButtons(kMouseLeft);
+    runFrames(1);
+    testSetMouseButtons(0);
+    runFrames(1);
+  }
+};
+
+TEST_F(Movies, OpeningIgnoresClicksForFiveSecondsThenAClickEndsIt) {
+  StdoutCapture out;
+  startScript("@@op\n@@message,after the opening$emp$emp\n");
+  GameState& g = game();
+  runFrames(1);
+  ASSERT_EQ(g.shared.SceneId, 12);
+  EXPECT_GT(g.app.CurrentMovie, 0);
+  std::string log = out.text();
+  EXPECT_NE(log.find(u8"動画ファイルは準備できたよ\n"), std::string::npos);
+  EXPECT_NE(log.find("START UP\n\n"), std::string::npos);
+  EXPECT_EQ(movIsPlaying(g.app.CurrentMovie), 1);
+
+  // Clicks and Enter within the first 5000 ms do nothing.
+  for (int i = 0; i < 3; ++i) pressFrame();
+  testSetKey(kKeyEnter, true);
+  runFrames(1);
+  testSetKey(kKeyEnter, false);
+  testClockAdvance(4500);
+  pressFrame();
+  EXPECT_EQ(g.shared.SceneId, 12);
+  EXPECT_EQ(movIsPlaying(g.app.CurrentMovie), 1);
+
+  // After 5000 ms (the movie lasts 8 s) a click ends it.
+  testClockAdvance(600);
+  runFrames(1);
+  ASSERT_EQ(g.shared.SceneId, 12);
+  out.text();
+  mouseAt(960, 650);
+  testSetMouseButtons(kMouseLeft);
+  runFrames(1);
+  EXPECT_EQ(g.shared.SceneId, 1);
+  EXPECT_LT(g.app.CurrentMovie, 1);
+  EXPECT_NE(out.text().find("TIME OUT......"), std::string::npos);
+  testSetMouseButtons(0);
+
+  // The script waits for one more click, then goes on.
+  runFrames(20);
+  EXPECT_STREQ(g.msg.MessageLines[0], "");
+  advance();
+  EXPECT_TRUE(untilMessage("after the opening", 30));
+}
+
+TEST_F(Movies, OpeningPlaysToItsEndWithoutAClick) {
+  startScript("@@op\n@@message,after$emp$emp\n");
+  GameState& g = game();
+  runFrames(1);
+  ASSERT_EQ(g.shared.SceneId, 12);
+  testClockAdvance(8200);
+  runFrames(2);
+  EXPECT_EQ(g.shared.SceneId, 1);
+  EXPECT_LT(g.app.CurrentMovie, 1);
+}
+
+TEST_F(Movies, EndingCommandPlaysWithoutSkipAndTheScriptGoesOn) {
+  startScript("@@message,before$emp$emp\n@@ending,./09/Ending_wav.mp4\n@@message,after$emp$emp\n");
+  GameState& g = game();
+  ASSERT_TRUE(untilMessage("before"));
+  advance();
+  ASSERT_EQ(g.shared.SceneId, 13);
+  testClockAdvance(5500);
+  pressFrame();  // no skip, whatever the time
+  EXPECT_EQ(g.shared.SceneId, 13);
+  testClockAdvance(1000);
+  ASSERT_TRUE(runUntil([&] { return g.shared.SceneId == 1; }, 20));
+  EXPECT_LT(g.app.CurrentMovie, 1);
+  EXPECT_EQ(g.shared.FrameDelayMs, 10) << "the movie delay stays";
+  EXPECT_TRUE(untilMessage("after", 60)) << "the script goes on without a click";
+}
+
+TEST_F(Movies, EndingMovieOfARouteReturnsToTheTitle) {
+  ASSERT_EQ(execSql("UPDATE t_cg SET flg1 = 0 WHERE cg_id = 16;"), kDbOk);
+  startScript("@@end,./09/Ending_wav.mp4,wav\n");
+  GameState& g = game();
+  runFrames(1);
+  ASSERT_EQ(g.shared.SceneId, 11);
+  EXPECT_EQ(cgFlag(16, 1), 1) << "the unlocks come before the movie";
+  EXPECT_EQ(musicOpened(), musicOpened(true));
+  testClockAdvance(3000);
+  pressFrame();
+  EXPECT_EQ(g.shared.SceneId, 11) << "a click does not end it";
+  testClockAdvance(3500);
+  EXPECT_TRUE(runUntil([&] { return inTitle(); }, 30));
+  EXPECT_TRUE(g.shared.ScriptStopped);
+  EXPECT_LT(g.app.CurrentMovie, 1);
+}
+
+// A movie file that cannot be opened: the script stops on an empty stage (no crash), and the
+// player leaves by the toolbar's Return or by Escape.
+struct MissingCase {
+  const char* name;
+  const char* line;
+  bool byEscape;
+};
+
+class MissingMovie : public Movies, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingMovie, StopsTheScriptUntilThePlayerLeaves) {
+  const MissingCase& c = GetParam();
+  std::filesystem::remove("09/Opening.mp4");
+  StdoutCapture out;
+  startScript("@@bgm,./bgm/Daily.mp3\n@@back,./back/room.jpg\n" + std::string(c.line) +
+              "\n@@message,never$emp$emp\n");
+  GameState& g = game();
+  runFrames(3);
+  EXPECT_NE(out.text().find(u8"うーん、動画ファイルが読み込めないみたいだ\n"), std::string::npos);
+  EXPECT_EQ(g.shared.SceneId, 1);
+  EXPECT_TRUE(g.shared.ScriptStopped);
+  EXPECT_LT(g.app.CurrentMovie, 1);
+  EXPECT_EQ(g.stage.GraphViews[1].slot, 0) << "the stage is empty";
+  for (int i = 0; i < 5; ++i) pressFrame();
+  runFrames(30);
+  EXPECT_EQ(g.shared.SceneId, 1);
+  EXPECT_STREQ(g.msg.MessageLines[0], "");
+
+  if (c.byEscape) {
+    testSetKey(kKeyEscape, true);
+    EXPECT_FALSE(runFrames(3)) << "Escape ends the loop";
+  } else {
+    settle();
+    mouseAt(1833, 976);
+    testSetMouseButtons(kMouseLeft);
+    runFrames(1);
+    EXPECT_EQ(g.shared.SceneId, 0);
+    testSetMouseButtons(0);
+    EXPECT_TRUE(runUntil([] { return inTitle(); }, 10));
+  }
+}
+
+const MissingCase kMissing[] = {
+    {"OpeningReturn", "@@op", false},
+    {"OpeningEscape", "@@op", true},
+    {"EndingReturn", "@@ending,./09/NoSuchMovie.mp4", false},
+    {"EndingEscape", "@@ending,./09/NoSuchMovie.mp4", true},
+};
+INSTANTIATE_TEST_SUITE_P(Commands, MissingMovie, ::testing::ValuesIn(kMissing),
+                         [](const ::testing::TestParamInfo<MissingCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+TEST_F(Movies, AMissingRouteEndingMovieStillUnlocksAndReturnsToTheTitle) {
+  ASSERT_EQ(execSql("UPDATE t_cg SET flg1 = 0 WHERE cg_id = 24;"), kDbOk);
+  startScript("@@end,./09/NoSuchMovie.mp4,bst\n");
+  GameState& g = game();
+  runFrames(1);
+  EXPECT_EQ(g.shared.SceneId, 0);
+  EXPECT_TRUE(g.shared.ScriptStopped);
+  EXPECT_EQ(cgFlag(24, 1), 1);
+  EXPECT_EQ(musicOpened(), musicOpened(true));
+}
+
+}  // namespace
