@@ -169,4 +169,23 @@ TEST_F(StageScene, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   EXPECT_TRUE(g.usa.UsaImagesPending);
 }
 
+TEST_F(StageScene, TheStageShowcasePlaysToItsEndWhileSkipping) {
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  ASSERT_EQ(loadScript("./script/stage_showcase.rvk5", g.script.cursor), 0);
+  g.settings.skip = false;
+  g.shared.SceneId = 1;
+  testReleaseAllInput();
+  testSetWindowActive(true);
+  testSetMouse(640, 400);
+  testSetKey(kKeyLCtrl, true);  // skip: one line a frame; effects still hold the script
+  int held = 0;
+  bool ended = runUntil([&] { return g.shared.SceneId != 1; }, 4000,
+                        [&](int) { held += g.shared.StageHold ? 1 : 0; });
+  testSetKey(kKeyLCtrl, false);
+  EXPECT_TRUE(ended) << "stopped at line " << g.script.cursor.lineIndex;
+  EXPECT_EQ(g.shared.SceneId, 0);
+  EXPECT_GT(held, 500) << "the blood, shoot, blink, wipe and fall effects held it";
+}
+
 }  // namespace
