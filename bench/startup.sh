@@ -108,13 +108,20 @@ lanternfall_run() {
     sleep 0.002
   done
   t1=$(date +%s%N)
-  if [ -z "$wid" ]; then stopgame; echo fail; return; fi
+  if [ -z "$wid" ]; then
+    echo "startup: no window question (log: $(tail -c 300 "$work/game.log"))" >&2
+    stopgame; echo fail; return
+  fi
   sleep 0.3   # the box maps before it takes the focus
   xdotool windowfocus "$wid" 2>/dev/null || true
   t2=$(date +%s%N)
   xdotool key Return   # Yes: full screen 1920 x 1080
-  if ! t3=$("$work/pixwait" 1498 527 20000); then stopgame; echo fail; return; fi
+  if ! t3=$("$work/pixwait" 1498 527 20000); then
+    echo "startup: no title frame (log: $(tail -c 300 "$work/game.log"))" >&2
+    stopgame; echo fail; return
+  fi
   stopgame
+  echo "$(ms "t1 - t0") $(ms "t3 - t2")" >> "$work/phases"
   echo $(ms "(t1 - t0) + (t3 - t2)")
 }
 
@@ -139,6 +146,7 @@ printf '%s\n' '*define' 'caption "startup"' 'game' '*start' 'bg #204080,1' \
 # One warm-up run of each (file cache, shader cache), then alternate the two programs.
 lanternfall_run >/dev/null
 onscripter_run >/dev/null
+rm -f "$work/phases"
 lf="" on=""
 for _ in $(seq "$runs"); do
   lf="$lf $(lanternfall_run)"
@@ -148,6 +156,8 @@ echo "lanternfall runs (ms):$lf"
 echo "onscripter runs (ms):$on"
 case "$lf $on" in *fail*) echo "startup: a run failed (see the logs above)"; exit 1 ;; esac
 lfm=$(echo "$lf" | median)
+echo "lanternfall phases: process start -> question shown median $(awk '{print $1}' "$work/phases" | median) ms," \
+  "answer -> first title frame median $(awk '{print $2}' "$work/phases" | median) ms"
 onm=$(echo "$on" | median)
 echo "lanternfall start-up to the first title frame (1920 x 1080 full screen): median $lfm ms"
 echo "onscripter start-up to the first menu frame (640 x 480 window): median $onm ms"

@@ -19,24 +19,24 @@ struct MenusState {
   SoundHandle DecideSe = 0;  // the decision sound of the title and the route selection
 
   // Title menu
-  ButtonImages TitleButtons[kTitleMainButtons];    // main column images
+  ButtonImages TitleButtons[kTitleMainButtons];                        // main column images
   ImageHandle TitleCurrent[kTitleMainButtons] = {-1, -1, -1, -1, -1};  // drawn this frame
-  ButtonImages SubButtons[kTitleSubButtons];       // extras sub-menu images
+  ButtonImages SubButtons[kTitleSubButtons];                           // extras sub-menu images
   ImageHandle SubCurrent[kTitleSubButtons] = {-1, -1, -1};             // drawn this frame
-  ImageHandle TitleBack = -1;                      // "./01/01_bg.jpg"
-  ImageHandle TitleLogo = -1;                      // "./01/01_logo.png"
-  int32_t MainCursor = kTitleNoRow;                // main row last hovered or reached by keys
-  int32_t SubCursor = kTitleNoRow;                 // sub-menu row last hovered or reached by keys
-  bool ExtrasMenuOpen = false;                     // the sub-menu is shown, the main column idle
-  bool TitleSystemCursorShown = false;             // system cursor shown instead of the drawn one
-  int32_t TitleMouseY = 0;                         // mouse y of the previous frame, pixels
+  ImageHandle TitleBack = -1;                                          // "./01/01_bg.jpg"
+  ImageHandle TitleLogo = -1;                                          // "./01/01_logo.png"
+  int32_t MainCursor = kTitleNoRow;     // main row last hovered or reached by keys
+  int32_t SubCursor = kTitleNoRow;      // sub-menu row last hovered or reached by keys
+  bool ExtrasMenuOpen = false;          // the sub-menu is shown, the main column idle
+  bool TitleSystemCursorShown = false;  // system cursor shown instead of the drawn one
+  int32_t TitleMouseY = 0;              // mouse y of the previous frame, pixels
 
   // Route selection
-  ImageHandle RouteBack = -1;                      // "./01/rootSelect.png"
-  SoundHandle RouteQuestionSe = -1;                // the question sound, played once
-  int32_t RouteStartMs = 0;                        // sysNowMs at scene entry
-  bool RouteQuestionPlayed = false;                // the question sound has been started
-  int32_t RouteSelected = kRouteNone;              // button under the pointer last, or none
+  ImageHandle RouteBack = -1;          // "./01/rootSelect.png"
+  SoundHandle RouteQuestionSe = -1;    // the question sound, played once
+  int32_t RouteStartMs = 0;            // sysNowMs at scene entry
+  bool RouteQuestionPlayed = false;    // the question sound has been started
+  int32_t RouteSelected = kRouteNone;  // button under the pointer last, or none
   ImageHandle RouteCurrent[kRouteButtons] = {-1, -1, -1, -1, -1, -1};  // drawn this frame
-  bool RouteSystemCursorShown = false;             // system cursor shown instead of the drawn one
+  bool RouteSystemCursorShown = false;  // system cursor shown instead of the drawn one
 };

@@ -395,7 +395,8 @@ int titleMenu() {
     }
     menusScreenshotStep();
     if (!m.ExtrasMenuOpen) {
-      if (m.MainCursor < kTitleMainButtons) m.TitleCurrent[m.MainCursor] = m.TitleButtons[m.MainCursor].off;
+      if (m.MainCursor < kTitleMainButtons)
+        m.TitleCurrent[m.MainCursor] = m.TitleButtons[m.MainCursor].off;
     } else {
       gfxSetBrightness(127, 127, 127);
       if (m.SubCursor < kTitleSubButtons) m.SubCurrent[m.SubCursor] = m.SubButtons[m.SubCursor].off;

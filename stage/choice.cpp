@@ -104,8 +104,8 @@ void choiceDraw() {
     gfxSetBlend(kBlendAlpha, r == hovered ? 255 : 128);
     gfxDrawImageStretched(static_cast<int>(kRowLeft * sx), static_cast<int>(rowTop(r) * sy),
                           static_cast<int>(kRowRight * sx),
-                          static_cast<int>((rowTop(r) + kRowHeight) * sy),
-                          c.ChoiceRowImages[r - 1], 1);
+                          static_cast<int>((rowTop(r) + kRowHeight) * sy), c.ChoiceRowImages[r - 1],
+                          1);
   }
   gfxSetBlend(kBlendNone, 0);
   for (int r = 1; r <= c.ChoiceRowCount; ++r) {

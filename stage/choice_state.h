@@ -17,10 +17,10 @@ constexpr int kChoicePanelTexts = 4;  // text buffers beside the rows
 constexpr int kChoicePanelTextBytes = 100;
 
 struct ChoiceState {
-  ButtonImages ChoiceImages[2];                            // variant 0 (views 0, 2, 3), variant 1 (view 1)
-  uint32_t ChoiceTextColour = 0;                           // row text colour, white
+  ButtonImages ChoiceImages[2];   // variant 0 (views 0, 2, 3), variant 1 (view 1)
+  uint32_t ChoiceTextColour = 0;  // row text colour, white
   char ChoiceTexts[kChoicePanelTexts][kChoicePanelTextBytes] = {};  // row texts, Shift-JIS
   ImageHandle ChoiceRowImages[kChoiceRows] = {-1, -1, -1};  // image drawn for each panel row
-  int32_t ChoiceRowCount = 0;                              // rows raised with a text, 0..3
-  bool ChoicePanelActive = false;                          // the panel is shown and clickable
+  int32_t ChoiceRowCount = 0;                               // rows raised with a text, 0..3
+  bool ChoicePanelActive = false;                           // the panel is shown and clickable
 };

@@ -28,18 +28,18 @@ TEST(TitleHitAreas, RowsAndGapsOfBothColumns) {
     bool edge;
   };
   const Case cases[] = {
-      {kTitleMainColumn, 1178, 497, 0, false},  {kTitleMainColumn, 1818, 557, 0, false},
-      {kTitleMainColumn, 1498, 612, 1, false},  {kTitleMainColumn, 1498, 787, 2, false},
-      {kTitleMainColumn, 1498, 842, 3, false},  {kTitleMainColumn, 1498, 1017, 4, false},
-      {kTitleMainColumn, 1498, 585, -1, false}, {kTitleMainColumn, 1498, 700, -1, false},
+      {kTitleMainColumn, 1178, 497, 0, false},   {kTitleMainColumn, 1818, 557, 0, false},
+      {kTitleMainColumn, 1498, 612, 1, false},   {kTitleMainColumn, 1498, 787, 2, false},
+      {kTitleMainColumn, 1498, 842, 3, false},   {kTitleMainColumn, 1498, 1017, 4, false},
+      {kTitleMainColumn, 1498, 585, -1, false},  {kTitleMainColumn, 1498, 700, -1, false},
       {kTitleMainColumn, 1498, 1040, -1, false}, {kTitleMainColumn, 858, 527, -1, false},
-      {kTitleMainColumn, 1498, 558, -1, true},  {kTitleMainColumn, 1498, 611, -1, true},
-      {kTitleMainColumn, 1498, 496, -1, true},  {kTitleMainColumn, 1498, 1018, -1, true},
-      {kTitleMainColumn, 1177, 527, -1, true},  {kTitleMainColumn, 1819, 527, -1, true},
-      {kTitleSubColumn, 438, 497, 0, false},    {kTitleSubColumn, 1078, 672, 1, false},
-      {kTitleSubColumn, 858, 757, 2, false},    {kTitleSubColumn, 858, 872, -1, false},
-      {kTitleSubColumn, 858, 700, -1, false},   {kTitleSubColumn, 1498, 527, -1, false},
-      {kTitleSubColumn, 437, 527, -1, true},    {kTitleSubColumn, 858, 842, -1, false},
+      {kTitleMainColumn, 1498, 558, -1, true},   {kTitleMainColumn, 1498, 611, -1, true},
+      {kTitleMainColumn, 1498, 496, -1, true},   {kTitleMainColumn, 1498, 1018, -1, true},
+      {kTitleMainColumn, 1177, 527, -1, true},   {kTitleMainColumn, 1819, 527, -1, true},
+      {kTitleSubColumn, 438, 497, 0, false},     {kTitleSubColumn, 1078, 672, 1, false},
+      {kTitleSubColumn, 858, 757, 2, false},     {kTitleSubColumn, 858, 872, -1, false},
+      {kTitleSubColumn, 858, 700, -1, false},    {kTitleSubColumn, 1498, 527, -1, false},
+      {kTitleSubColumn, 437, 527, -1, true},     {kTitleSubColumn, 858, 842, -1, false},
   };
   for (const Scale& s : kScales) {
     for (const Case& c : cases) {
@@ -70,9 +70,8 @@ TEST(TitleCursorSteps, WrapAndFirstStepFromNoRow) {
     int next;
   };
   const Case cases[] = {
-      {5, 5, true, 1}, {5, 5, false, 4}, {5, 3, true, 0}, {5, 3, false, 1},
-      {0, 5, true, 1}, {4, 5, true, 0}, {0, 5, false, 4}, {2, 3, true, 0},
-      {0, 3, false, 2}, {1, 3, false, 0},
+      {5, 5, true, 1}, {5, 5, false, 4}, {5, 3, true, 0}, {5, 3, false, 1}, {0, 5, true, 1},
+      {4, 5, true, 0}, {0, 5, false, 4}, {2, 3, true, 0}, {0, 3, false, 2}, {1, 3, false, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(titleStepCursor(c.cursor, c.rows, c.down), c.next)
@@ -118,10 +117,10 @@ TEST(ChoicePanelHitAreas, DrawnRowsAreTheClickedRows) {
     bool edge;  // one layout unit beside a bound: checked at 1920 x 1080 only
   };
   const Case cases[] = {
-      {310, 200, 1, false}, {1610, 250, 1, false}, {900, 300, 1, false}, {900, 350, 2, false},
-      {900, 400, 2, false}, {900, 450, 3, false},  {900, 500, 3, false}, {900, 150, 0, false},
+      {310, 200, 1, false}, {1610, 250, 1, false}, {900, 300, 1, false},  {900, 350, 2, false},
+      {900, 400, 2, false}, {900, 450, 3, false},  {900, 500, 3, false},  {900, 150, 0, false},
       {900, 550, 0, false}, {200, 250, 0, false},  {1700, 250, 0, false}, {900, 301, 2, true},
-      {900, 401, 3, true},  {900, 501, 0, true},   {900, 199, 0, true},  {309, 250, 0, true},
+      {900, 401, 3, true},  {900, 501, 0, true},   {900, 199, 0, true},   {309, 250, 0, true},
       {1611, 250, 0, true},
   };
   for (const Scale& s : kScales) {

@@ -1,13 +1,13 @@
 // The route selection played frame by frame on the headless platform: the question, the answers
 // and the scripts they load, the return to the title, the input latch and the hit gaps.
+#include "menus/route_select.h"
+
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "menus/route_select.h"
 #include "stage/choice.h"
 #include "stage/choice_state.h"
 #include "stage/message_state.h"
@@ -42,9 +42,9 @@ class RouteScene : public GameTest {
 
 struct AnswerCase {
   const char* name;
-  int x, y;                 // layout point inside the button
-  const char* script;       // path loaded
-  const char* firstLine;    // first message line of the script, UTF-8
+  int x, y;               // layout point inside the button
+  const char* script;     // path loaded
+  const char* firstLine;  // first message line of the script, UTF-8
 };
 class RouteAnswer : public RouteScene, public ::testing::WithParamInterface<AnswerCase> {};
 
@@ -75,9 +75,10 @@ const AnswerCase kAnswers[] = {
     {"Maf", 480, 510, "./script/maf.rvk5", u8"灯りの消えた部屋で、時計だけが進んでいる。"},
     {"Bst", 1285, 510, "./script/bst.rvk5", u8"錆びた装甲の継ぎ目から、赤い光が漏れている。"},
 };
-INSTANTIATE_TEST_SUITE_P(
-    Routes, RouteAnswer, ::testing::ValuesIn(kAnswers),
-    [](const ::testing::TestParamInfo<AnswerCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Routes, RouteAnswer, ::testing::ValuesIn(kAnswers),
+                         [](const ::testing::TestParamInfo<AnswerCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST_F(RouteScene, EnterOnTheAnswerUnderThePointerChoosesIt) {
   const int scene = runRoute([&](int f) {
@@ -142,7 +143,8 @@ TEST_F(RouteScene, GapsAndTheHiddenGrandPvEntryHitNothing) {
     if (i < last && f % 4 == 2) testSetMouseButtons(kMouseLeft);
     if (i < last && f % 4 == 3) {
       EXPECT_EQ(g.menus.RouteSelected, kRouteNone) << gaps[i].x << "," << gaps[i].y;
-      EXPECT_EQ(drawnAnywhere(images.over) + drawnAnywhere(images.on), 0) << gaps[i].x << "," << gaps[i].y;
+      EXPECT_EQ(drawnAnywhere(images.over) + drawnAnywhere(images.on), 0)
+          << gaps[i].x << "," << gaps[i].y;
       EXPECT_EQ(g.shared.SceneId, 3);
       testSetMouseButtons(0);
       ++checked;
@@ -171,8 +173,8 @@ TEST_F(RouteScene, QuestionShowsWholeWithTheToolbarDisabledAndAnswersAsChoiceBut
       for (const TestDrawCommand& c : testLastDrawList()) {
         if (c.handle == images.off) ++offButtons;
         if (c.kind == "text") {
-          for (const char* label : {u8"止めたい", u8"止めてはならない", u8"したい", u8"殺したい",
-                                    u8"スタートへ戻る"}) {
+          for (const char* label :
+               {u8"止めたい", u8"止めてはならない", u8"したい", u8"殺したい", u8"スタートへ戻る"}) {
             if (sjisToUtf8(c.text) == label) ++labels;
           }
         }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
 #include <regex>
 #include <vector>
 
@@ -22,7 +21,9 @@ struct Rect {
 };
 Rect mainRow(int i) { return {px(1178), py(497 + 115 * i), px(1818), py(557 + 115 * i)}; }
 Rect subRow(int i) { return {px(438), py(497 + 115 * i), px(1078), py(557 + 115 * i)}; }
-int drawnAt(ImageHandle image, const Rect& r) { return menutest::drawnAt(image, r.x1, r.y1, r.x2, r.y2); }
+int drawnAt(ImageHandle image, const Rect& r) {
+  return menutest::drawnAt(image, r.x1, r.y1, r.x2, r.y2);
+}
 
 void pointAtMain(int row) { testSetMouse(px(1498), py(527 + 115 * row)); }
 void pointAtSub(int row) { testSetMouse(px(858), py(527 + 115 * row)); }
@@ -94,7 +95,7 @@ TEST_F(TitleScene, ExitButtonPrintsGoodbyeAndEndsThePlatform) {
   const std::string printed = capture->text();
   capture.reset();
   EXPECT_EQ(next, 9999);
-    EXPECT_NE(printed.find(u8"やめてしまうのかい？\n"), std::string::npos);
+  EXPECT_NE(printed.find(u8"やめてしまうのかい？\n"), std::string::npos);
   EXPECT_NE(printed.find(u8"またね\n"), std::string::npos);
   EXPECT_FALSE(sysIsUp());
 }
@@ -148,7 +149,8 @@ TEST_F(TitleScene, GapsBetweenRowsHighlightNothingAndLeavingAButtonTurnsItOff) {
     if (f == 6) {
       offAfterLeaving = drawnAt(m.TitleButtons[0].off, mainRow(0));
       oversInGap = 0;
-      for (int i = 0; i < kTitleMainButtons; ++i) oversInGap += drawnAnywhere(m.TitleButtons[i].over);
+      for (int i = 0; i < kTitleMainButtons; ++i)
+        oversInGap += drawnAnywhere(m.TitleButtons[i].over);
       cursorInGap = m.MainCursor;
       testSetMouseButtons(kMouseLeft);  // a press in the gap chooses nothing
     }
@@ -212,33 +214,40 @@ TEST_P(TitleSteps, FirstStepFromNoRowMovesThePointerOntoItsRow) {
 }
 
 const StepCase kStepCases[] = {
-    {"MainDown", false, kDownKey, 1},           {"MainUp", false, kUpKey, 4},
-    {"MainWheelTowards", false, kWheelTowards, 1}, {"MainWheelAway", false, kWheelAway, 4},
-    {"SubDown", true, kDownKey, 0},             {"SubUp", true, kUpKey, 1},
+    {"MainDown", false, kDownKey, 1},
+    {"MainUp", false, kUpKey, 4},
+    {"MainWheelTowards", false, kWheelTowards, 1},
+    {"MainWheelAway", false, kWheelAway, 4},
+    {"SubDown", true, kDownKey, 0},
+    {"SubUp", true, kUpKey, 1},
     {"SubWheelAway", true, kWheelAway, 1},
 };
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TitleSteps, ::testing::ValuesIn(kStepCases),
-    [](const ::testing::TestParamInfo<StepCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, TitleSteps, ::testing::ValuesIn(kStepCases),
+                         [](const ::testing::TestParamInfo<StepCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST_F(TitleScene, HeldDownArrowStepsOneRowPer250MsAndWrapsFromExitToStart) {
   MenusState& m = game().menus;
   std::vector<int> rows;
   std::vector<int32_t> times;
   int last = kTitleNoRow;
-  runScene(titleMenu, [&](int f) {
-    if (f == 0) pointNowhere();
-    if (f == 1) testSetKey(kKeyDown, true);
-    if (f >= 1 && m.MainCursor != last) {
-      last = m.MainCursor;
-      rows.push_back(last);
-      times.push_back(sysNowMs());
-      int mx = 0, my = 0;
-      mouseNow(mx, my);
-      EXPECT_EQ(my, py(527 + 115 * last)) << "pointer not on row " << last;
-    }
-    if (rows.size() == 6) testRequestClose();
-  }, 400);
+  runScene(
+      titleMenu,
+      [&](int f) {
+        if (f == 0) pointNowhere();
+        if (f == 1) testSetKey(kKeyDown, true);
+        if (f >= 1 && m.MainCursor != last) {
+          last = m.MainCursor;
+          rows.push_back(last);
+          times.push_back(sysNowMs());
+          int mx = 0, my = 0;
+          mouseNow(mx, my);
+          EXPECT_EQ(my, py(527 + 115 * last)) << "pointer not on row " << last;
+        }
+        if (rows.size() == 6) testRequestClose();
+      },
+      400);
   EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4, 0, 1}));
   for (size_t i = 1; i < times.size(); ++i) {
     EXPECT_GT(times[i] - times[i - 1], 250) << "two steps within 250 ms of the game clock";
@@ -302,7 +311,8 @@ TEST_F(TitleScene, GiftOpensTheExtrasAndItsReturnClosesThem) {
       openAfterGift = m.ExtrasMenuOpen;
       for (int i = 0; i < kTitleSubButtons; ++i) {
         const ButtonImages& b = m.SubButtons[i];
-        subDrawnOpen += drawnAt(b.off, subRow(i)) + drawnAt(b.over, subRow(i)) + drawnAt(b.on, subRow(i));
+        subDrawnOpen +=
+            drawnAt(b.off, subRow(i)) + drawnAt(b.over, subRow(i)) + drawnAt(b.on, subRow(i));
       }
       for (const TestDrawCommand& d : testLastDrawList()) {
         if (d.handle == m.TitleCurrent[0] && d.r == 127) ++dimmedMain;
@@ -334,7 +344,7 @@ TEST_F(TitleScene, GiftOpensTheExtrasAndItsReturnClosesThem) {
   EXPECT_EQ(my, py(527 + 115 * 3)) << "the pointer is not back on the gift row";
   EXPECT_EQ(subDrawnClosed, 0);
   EXPECT_EQ(next, 3);
-    EXPECT_NE(printed.find(u8"おまけ画面に行くつもりなのかい？悪いことは言わない、やめた方がいい\n"),
+  EXPECT_NE(printed.find(u8"おまけ画面に行くつもりなのかい？悪いことは言わない、やめた方がいい\n"),
             std::string::npos);
   EXPECT_NE(printed.find(u8"おまけ画面を閉じるよ\n"), std::string::npos);
 }
@@ -395,7 +405,8 @@ TEST_F(TitleScene, EntryResetsTheStagePrintsTheModeLineAndPutsThePointerOnStart)
   EXPECT_FALSE(game().choice.ChoicePanelActive);
   EXPECT_EQ(mx, px(1498));
   EXPECT_EQ(my, py(527));
-  EXPECT_TRUE(std::regex_search(printed, std::regex("(^|\n)-?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+\\.[0-9]{6}\n")))
+  EXPECT_TRUE(
+      std::regex_search(printed, std::regex("(^|\n)-?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+\\.[0-9]{6}\n")))
       << printed;
 }
 

@@ -94,9 +94,9 @@ struct Shot {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
   struct Stats {
-    double mean = 0;      // mean brightness 0..255
-    double stddev = 0;    // spread of brightness
-    int bright = 0;       // pixels brighter than 200
+    double mean = 0;             // mean brightness 0..255
+    double stddev = 0;           // spread of brightness
+    int bright = 0;              // pixels brighter than 200
     double r = 0, g = 0, b = 0;  // mean channels
   };
   Stats stats(int x1, int y1, int x2, int y2) const {
@@ -205,10 +205,10 @@ class PlayerTest : public ::testing::Test {
   }
 
   void startGame() {
-    game = spawn({LANTERNFALL_PROGRAM},
-                 {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                  "LC_ALL=C.UTF-8"},
-                 work + "/game.log", gameDir);
+    game = spawn(
+        {LANTERNFALL_PROGRAM},
+        {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "LC_ALL=C.UTF-8"},
+        work + "/game.log", gameDir);
     ASSERT_GT(game, 0);
   }
 
@@ -246,9 +246,7 @@ class PlayerTest : public ::testing::Test {
     x("xdotool mouseup 1");
   }
   // A click at a layout position (1920 x 1080) of the game window.
-  void clickLayout(int lx, int ly) {
-    click(winX + lx * winW / 1920, winY + ly * winH / 1080);
-  }
+  void clickLayout(int lx, int ly) { click(winX + lx * winW / 1920, winY + ly * winH / 1080); }
 
   Shot shot(const std::string& name) {
     Shot s;
@@ -260,7 +258,8 @@ class PlayerTest : public ::testing::Test {
     s.rgb.assign(std::istreambuf_iterator<char>(in), {});
     s.width = 1920;
     s.height = 1080;
-    if (s.rgb.size() != static_cast<size_t>(s.width) * s.height * 3) s.rgb.assign(1920 * 1080 * 3, 0);
+    if (s.rgb.size() != static_cast<size_t>(s.width) * s.height * 3)
+      s.rgb.assign(1920 * 1080 * 3, 0);
     return s;
   }
 
@@ -327,7 +326,8 @@ TEST_F(PlayerTest, QuestionTitleRouteThreeAdvancesAndExit) {
   Shot title = waitForScreen(
       "1-title",
       [&](const Shot& s) {
-        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3]).bright > 50;
+        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3])
+                   .bright > 50;
       },
       15000);
   const Shot::Stats startButton =
@@ -370,7 +370,8 @@ TEST_F(PlayerTest, QuestionTitleRouteThreeAdvancesAndExit) {
       },
       10000);
   EXPECT_GT(region(previous, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]).bright, 30)
-      << "no first message; log:\n" << log();
+      << "no first message; log:\n"
+      << log();
   EXPECT_NE(log().find("./script/usa.rvk5"), std::string::npos);
 
   // Three advances: each shows a different message.
@@ -381,10 +382,12 @@ TEST_F(PlayerTest, QuestionTitleRouteThreeAdvancesAndExit) {
     Shot next = waitForScreen(
         name,
         [&](const Shot& s) {
-          return changed(s, previous, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]) > 0.005;
+          return changed(s, previous, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]) >
+                 0.005;
         },
         6000);
-    EXPECT_GT(changed(next, previous, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]), 0.005)
+    EXPECT_GT(changed(next, previous, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]),
+              0.005)
         << "advance " << i + 1 << " did not change the message";
     EXPECT_GT(region(next, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]).bright, 30);
     previous = next;
@@ -395,11 +398,13 @@ TEST_F(PlayerTest, QuestionTitleRouteThreeAdvancesAndExit) {
   Shot back = waitForScreen(
       "5-title-again",
       [&](const Shot& s) {
-        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3]).bright > 50 &&
+        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3])
+                       .bright > 50 &&
                region(s, kTextArea[0], kTextArea[1], kTextArea[2], kTextArea[3]).bright < 10;
       },
       10000);
-  EXPECT_GT(region(back, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3]).bright, 50)
+  EXPECT_GT(region(back, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3]).bright,
+            50)
       << "not back at the title";
   sleepMs(500);
   clickLayout(1498, 987);
