@@ -245,9 +245,9 @@ int askInOwnWindow(const std::string& caption, const std::string& text) {
     return 0;
   }
   TTF_Font* font = fontOpenDefaultFace(18);
-  QuestionButton buttons[3] = {{{100, 140, 100, 36}, kAnswerYes, u8"はい"},
-                               {{210, 140, 100, 36}, kAnswerNo, u8"いいえ"},
-                               {{320, 140, 100, 36}, kAnswerCancel, u8"キャンセル"}};
+  QuestionButton buttons[3] = {{{85, 140, 110, 36}, kAnswerYes, u8"はい"},
+                               {{205, 140, 110, 36}, kAnswerNo, u8"いいえ"},
+                               {{325, 140, 110, 36}, kAnswerCancel, u8"キャンセル"}};
   int tw = 0, th = 0;
   SDL_Texture* message = textTexture(r, font, text, &tw, &th);
   SDL_Texture* labels[3] = {};
