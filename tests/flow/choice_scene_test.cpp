@@ -4,6 +4,7 @@
 // to the title leaves nothing pending for the next game.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ struct JumpCase {
   int row;
   const char* reached;
 };
+
+// Test names show the case name only.
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
 
 class ChoiceJump : public Choices, public ::testing::WithParamInterface<JumpCase> {};
 

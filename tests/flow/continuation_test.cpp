@@ -3,6 +3,7 @@
 // next click, and with "wait" a hold that the next advance ends.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/flow/flow_scene.h"
@@ -64,6 +65,9 @@ struct ChimeCase {
   bool hold;  // StageHold while waiting
   bool autoMode;
 };
+
+// Test names show the case name only.
+void PrintTo(const ChimeCase& c, std::ostream* os) { *os << c.name; }
 
 class Chime : public FlowScene, public ::testing::WithParamInterface<ChimeCase> {};
 

@@ -2,6 +2,7 @@
 // with its line 1), the stop at a line of spaces, the unterminated last line, the space form.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "script/flow.h"
@@ -18,6 +19,9 @@ struct LabelCase {
   int nextLine;        // the line the frame loop runs after the jump
   bool missingLine;    // the missing-label line is printed
 };
+
+// Test names show the case name only.
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
 
 const LabelCase kLabelCases[] = {
     {"Found", "@@goto,x\n@@message,skipped\n@@label x\n@@message,after\n", "x", 2, 3, false},

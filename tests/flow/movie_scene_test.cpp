@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tests/flow/flow_scene.h"
@@ -116,6 +117,9 @@ struct MissingCase {
   const char* line;
   bool byEscape;
 };
+
+// Test names show the case name only.
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 
 class MissingMovie : public Movies, public ::testing::WithParamInterface<MissingCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "script/unlocks.h"
@@ -36,6 +37,9 @@ struct RouteCase {
   const char* route;
   int first, last;  // cg_id range unlocked besides rows 1 and 2; first 0 for none
 };
+
+// Test names show the case name only.
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.route; }
 
 class RouteEnd : public Unlocks, public ::testing::WithParamInterface<RouteCase> {};
 
@@ -123,6 +127,9 @@ struct CgCase {
   int cgId, flag;       // the flag set to 1, cgId 0 for none
   bool missingLine;
 };
+
+// Test names show the case name only.
+void PrintTo(const CgCase& c, std::ostream* os) { *os << c.name; }
 
 class CgCommand : public Unlocks, public ::testing::WithParamInterface<CgCase> {};
 
