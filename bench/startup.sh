@@ -32,7 +32,7 @@ done
 work=$(mktemp -d /tmp/lanternfall-startup.XXXXXX)
 xpid="" gpid=""
 cleanup() {
-  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null && wait "$gpid" 2>/dev/null
+  [ -n "$gpid" ] && kill -KILL "$gpid" 2>/dev/null && wait "$gpid" 2>/dev/null
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
   rm -rf "$work"
 }
@@ -89,8 +89,9 @@ median() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {if (NR % 2) pri
 # Waits until the screen is black again where the probes look (the previous program's windows gone).
 settle() { for _ in $(seq 50); do "$work/pixwait" "$1" "$2" 1 >/dev/null || return 0; sleep 0.05; done; }
 
+# SIGKILL: SDL turns SIGTERM into a quit request, which the window question does not take.
 stopgame() {
-  if [ -n "$gpid" ]; then kill "$gpid" 2>/dev/null; wait "$gpid" 2>/dev/null || true; gpid=""; fi
+  if [ -n "$gpid" ]; then kill -KILL "$gpid" 2>/dev/null; wait "$gpid" 2>/dev/null || true; gpid=""; fi
 }
 
 # One lanternfall run: prints the start-up time in ms, or "fail".

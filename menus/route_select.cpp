@@ -109,10 +109,12 @@ static void leaveRouteSelect() {
   if (m.RouteSelected == kReturnButton) {
     g.shared.SceneId = 0;
     messageSetText("mess", "", "", "");
-  } else {
+  } else if (const char* path = routeScriptPath(m.RouteSelected)) {
     // A new game: no choice of an earlier play stays pending.
     g.shared.ChoicePending = false;
-    loadScript(routeScriptPath(m.RouteSelected), g.script.cursor);
+    loadScript(path, g.script.cursor);
+  } else {
+    g.shared.SceneId = 0;  // no route chosen: back to the title
   }
   menusRelease(m.RouteQuestionSe);
   messageWindowInit();
