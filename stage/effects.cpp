@@ -41,8 +41,8 @@ static void fillScreen(uint32_t colour) {
 static void drawOverScreen(ImageHandle image) {
   const SharedState& sh = game().shared;
   if (image < 1) return;
-  gfxDrawImageStretched(0, 0, static_cast<int>(1920 * sh.ScaleX), static_cast<int>(1080 * sh.ScaleY),
-                        image, 1);
+  gfxDrawImageStretched(0, 0, static_cast<int>(1920 * sh.ScaleX),
+                        static_cast<int>(1080 * sh.ScaleY), image, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -115,7 +115,8 @@ void shootStart(int count, const int* times, const char* soundPath) {
   s.ShootCount = count;
   s.ShootTimer = 0;
   s.ShootWaiting = false;
-  for (int i = 0; i < kShootTimesMax; ++i) s.ShootTimes[i] = (times != nullptr && i < count) ? times[i] : 0;
+  for (int i = 0; i < kShootTimesMax; ++i)
+    s.ShootTimes[i] = (times != nullptr && i < count) ? times[i] : 0;
   if (s.ShootSound > 0) {
     sndStop(s.ShootSound);
     gfxDeleteImage(s.ShootSound);
@@ -269,8 +270,8 @@ static void drawTimePassed() {
     }
   }
   if (s.WipeSurface > 0) {
-    gfxDrawCircleGauge(g.shared.ScreenWidth / 2, g.shared.ScreenHeight / 2, s.WipeIn,
-                       s.WipeSurface, s.WipeOut);
+    gfxDrawCircleGauge(g.shared.ScreenWidth / 2, g.shared.ScreenHeight / 2, s.WipeIn, s.WipeSurface,
+                       s.WipeOut);
   }
 }
 
@@ -339,7 +340,8 @@ int attackStart(const char* path, int transition, int duration) {
   std::strcpy(s.AttackName, "black");
   releaseImage(s.AttackImage);
   if (transition != 1) {
-    int frames = g.shared.FrameDelayMs != 0 ? (duration * 100) / g.shared.FrameDelayMs : duration * 100;
+    int frames =
+        g.shared.FrameDelayMs != 0 ? (duration * 100) / g.shared.FrameDelayMs : duration * 100;
     s.AttackFrames = frames >= 1 ? frames : 1;
   }
   int rc = 0;

@@ -11,11 +11,11 @@ constexpr int kBgmNameBytes = 125;  // BgmName: at most 124 bytes and its NUL
 constexpr int kSeSlotCount = 10;
 
 struct SoundState {
-  SoundHandle BgmHandle = -1;             // the current music track, -1 none
-  char BgmName[kBgmNameBytes] = "NULL";   // its file name, "NULL" when none (saved with the game)
+  SoundHandle BgmHandle = -1;            // the current music track, -1 none
+  char BgmName[kBgmNameBytes] = "NULL";  // its file name, "NULL" when none (saved with the game)
   SoundHandle SeSlots[kSeSlotCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // ring of effects
-  int32_t SeNext = 0;                     // next ring position; 10 restarts at 0
-  bool BgmFading = false;                 // the music is fading out
-  float BgmFadeVolume = 0.0f;             // current fade volume, 0..255
-  int32_t BgmFadeStartMs = 0;             // ms tick when the fade began
+  int32_t SeNext = 0;          // next ring position; 10 restarts at 0
+  bool BgmFading = false;      // the music is fading out
+  float BgmFadeVolume = 0.0f;  // current fade volume, 0..255
+  int32_t BgmFadeStartMs = 0;  // ms tick when the fade began
 };

@@ -122,7 +122,8 @@ int cmdDelchara(ScriptCursor& c) {
     view(slot).mode = kViewFadeOut;
     id = view(slot).nodeId;
   } else {
-    debugPrint("%d行目　もしかすると%dの完全削除に失敗しているかもしれない\n", c.lineIndex + 1, slot);
+    debugPrint("%d行目　もしかすると%dの完全削除に失敗しているかもしれない\n", c.lineIndex + 1,
+               slot);
   }
   game().stage.StageCharaCount -= 1;
   stageUnregisterImage(id);

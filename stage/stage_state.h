@@ -44,9 +44,9 @@ enum EffectModeValue {
 
 // One registry entry: an image loaded under a small id.
 struct GraphNode {
-  int32_t nodeId = 0;                   // the image id; 0 = free entry
-  ImageHandle image = 0;                // the loaded image; 0 = none
-  char graphName[kGraphNameBytes] = {}; // the path as the script gave it, Shift-JIS
+  int32_t nodeId = 0;                    // the image id; 0 = free entry
+  ImageHandle image = 0;                 // the loaded image; 0 = none
+  char graphName[kGraphNameBytes] = {};  // the path as the script gave it, Shift-JIS
 };
 
 // One stage slot (fields in this order, all int32).
@@ -56,7 +56,7 @@ struct GraphView {
   int32_t image = 0;   // ImageHandle copied from the graph node at show time; 0 once released
   int32_t x = 0;       // characters: layout units; background: pixel offset
   int32_t y = 0;
-  int32_t width = 0;   // pixel size of the image
+  int32_t width = 0;  // pixel size of the image
   int32_t height = 0;
   int32_t bright = 0;  // 0..255: colour multiplier and alpha-blend opacity
   int32_t mode = 0;    // ViewMode
@@ -64,78 +64,78 @@ struct GraphView {
 
 // One of the two event-CG layers.
 struct CgLayer {
-  int32_t alpha = 0;               // 0..255
-  int32_t state = 0;               // 0 idle, 1 fading in, 2 fading out
-  ImageHandle image = -1;          // the picture; -1 none
-  char name[kCgNameBytes] = {};    // its path, Shift-JIS
+  int32_t alpha = 0;             // 0..255
+  int32_t state = 0;             // 0 idle, 1 fading in, 2 fading out
+  ImageHandle image = -1;        // the picture; -1 none
+  char name[kCgNameBytes] = {};  // its path, Shift-JIS
 };
 
 struct StageState {
   // Registry and slots
-  GraphNode GraphNodes[kGraphNodeCount];   // indexed by image id 1..20
-  GraphView GraphViews[kGraphViewCount];   // indexed by slot 1..20
-  int32_t orgx[kGraphViewCount] = {};      // home x of each slot (set by every show; quake returns)
-  int32_t orgy[kGraphViewCount] = {};      // home y (stored and restored with a save only)
-  int32_t StageCharaCount = 0;             // characters placed minus removed (by commands)
-  bool AllDeleteRequest = false;           // slots 3..20 are cleared on the next stage draw
+  GraphNode GraphNodes[kGraphNodeCount];  // indexed by image id 1..20
+  GraphView GraphViews[kGraphViewCount];  // indexed by slot 1..20
+  int32_t orgx[kGraphViewCount] = {};     // home x of each slot (set by every show; quake returns)
+  int32_t orgy[kGraphViewCount] = {};     // home y (stored and restored with a save only)
+  int32_t StageCharaCount = 0;            // characters placed minus removed (by commands)
+  bool AllDeleteRequest = false;          // slots 3..20 are cleared on the next stage draw
 
   // Shared slot animation variables
-  int32_t QuakeStep = 50;       // pixels per quake frame; its sign is kept between quakes
-  int32_t QuakeLimit = 2;       // direction changes before a quake ends
-  int32_t QuakeCount = 0;       // direction changes so far
-  int32_t FallFrame = 0;        // frames of the running fall
-  double FallStep = 0.0;        // pixels per fall frame
-  int32_t ZoomDivisor = 1;      // z of the slot-1 zoom (enlargement 1 + 2 / z)
-  int32_t BlinkLid = 0;         // 0..540 layout rows hidden at the top and the bottom
-  double BlinkSpeed = 0.0;      // lid rows per frame; the sign turns at each end
-  int32_t BlinkCount = 0;       // lid turns still to come before the blink ends
-  SoundHandle FallSe = -1;      // "./se/ねちょ.mp3", loaded at the first fall's end and kept
+  int32_t QuakeStep = 50;   // pixels per quake frame; its sign is kept between quakes
+  int32_t QuakeLimit = 2;   // direction changes before a quake ends
+  int32_t QuakeCount = 0;   // direction changes so far
+  int32_t FallFrame = 0;    // frames of the running fall
+  double FallStep = 0.0;    // pixels per fall frame
+  int32_t ZoomDivisor = 1;  // z of the slot-1 zoom (enlargement 1 + 2 / z)
+  int32_t BlinkLid = 0;     // 0..540 layout rows hidden at the top and the bottom
+  double BlinkSpeed = 0.0;  // lid rows per frame; the sign turns at each end
+  int32_t BlinkCount = 0;   // lid turns still to come before the blink ends
+  SoundHandle FallSe = -1;  // "./se/ねちょ.mp3", loaded at the first fall's end and kept
 
   // Screen effects
-  int32_t EffectMode = 0;       // EffectModeValue
-  bool PastFilter = false;      // sepia picture over the stage
-  bool BlueFilter = false;      // blue picture over the stage
-  bool DashLines = false;       // speed lines
-  int32_t FlashAlpha = 0;       // opacity of the flash box (shoot, blood)
-  int32_t FlashStep = 10;       // change of FlashAlpha per frame
-  int32_t ShootCount = 0;       // waits still to come in the shoot sequence
+  int32_t EffectMode = 0;                   // EffectModeValue
+  bool PastFilter = false;                  // sepia picture over the stage
+  bool BlueFilter = false;                  // blue picture over the stage
+  bool DashLines = false;                   // speed lines
+  int32_t FlashAlpha = 0;                   // opacity of the flash box (shoot, blood)
+  int32_t FlashStep = 10;                   // change of FlashAlpha per frame
+  int32_t ShootCount = 0;                   // waits still to come in the shoot sequence
   int32_t ShootTimes[kShootTimesMax] = {};  // ms to wait before each later flash
-  int32_t ShootTimer = 0;       // ms tick when the last flash faded out
-  bool ShootWaiting = false;    // between two flashes
-  SoundHandle ShootSound = -1;  // the shot sound, -1 none
-  int32_t BloodAlpha = 255;     // opacity of the blood picture
-  int32_t DashFrame = 0;        // 0/1: which speed-line picture is shown
-  int32_t DashTime = 0;         // ms tick of the last speed-line change
-  bool TimePassedActive = false;  // the clock wipe runs
-  double WipeIn = 0.0;          // 0..100: gauge end of the wipe disc
-  double WipeOut = 0.0;         // 0..100: gauge start of the wipe disc
-  bool WipePhase = false;       // second half of the wipe (the disc sweeps away)
+  int32_t ShootTimer = 0;                   // ms tick when the last flash faded out
+  bool ShootWaiting = false;                // between two flashes
+  SoundHandle ShootSound = -1;              // the shot sound, -1 none
+  int32_t BloodAlpha = 255;                 // opacity of the blood picture
+  int32_t DashFrame = 0;                    // 0/1: which speed-line picture is shown
+  int32_t DashTime = 0;                     // ms tick of the last speed-line change
+  bool TimePassedActive = false;            // the clock wipe runs
+  double WipeIn = 0.0;                      // 0..100: gauge end of the wipe disc
+  double WipeOut = 0.0;                     // 0..100: gauge start of the wipe disc
+  bool WipePhase = false;                   // second half of the wipe (the disc sweeps away)
   char NextBackground[kNextBackgroundBytes] = "null";  // background shown halfway, or "null"
-  ImageHandle WipeSurface = -1; // off-screen surface holding the wipe disc
+  ImageHandle WipeSurface = -1;                        // off-screen surface holding the wipe disc
   int32_t WipeSurfaceSize = 0;  // its side in pixels (reused while the screen size stays)
 
   // Attack picture
-  int32_t BackTransition = 1;   // 1 off; the cover slides 2 left, 3 right, 4 up, 5 down
-  ImageHandle AttackImage = -1; // the attack picture
-  ImageHandle AttackCover = -1; // "./back/black.jpg"
-  double AttackFrames = 1.0;    // frames the cover takes to slide one screen
-  int32_t AttackFrame = 0;      // frames since the attack started
-  double CoverX = 0.0;          // cover offset, pixels
+  int32_t BackTransition = 1;    // 1 off; the cover slides 2 left, 3 right, 4 up, 5 down
+  ImageHandle AttackImage = -1;  // the attack picture
+  ImageHandle AttackCover = -1;  // "./back/black.jpg"
+  double AttackFrames = 1.0;     // frames the cover takes to slide one screen
+  int32_t AttackFrame = 0;       // frames since the attack started
+  double CoverX = 0.0;           // cover offset, pixels
   double CoverY = 0.0;
   char AttackName[kAttackNameBytes] = "black";  // attack picture name ("black" while none)
-  int32_t AttackStartMs = 0;    // ms tick of the attack's start
+  int32_t AttackStartMs = 0;                    // ms tick of the attack's start
   bool AttackFinishArmed = true;  // the finish line is printed the first time the cover is out
 
   // CG picture layer
-  CgLayer CgLayers[2];          // the two cross-fading layers
-  int32_t CgIndex = 0;          // the layer that holds the newest picture
-  bool CgLayerOn = false;       // the layer is drawn this frame
+  CgLayer CgLayers[2];     // the two cross-fading layers
+  int32_t CgIndex = 0;     // the layer that holds the newest picture
+  bool CgLayerOn = false;  // the layer is drawn this frame
 
   // Effect pictures, loaded once (the speed lines only while they run, unless the developer
   // build keeps them from start-up)
-  bool EffectImagesLoaded = false;  // effectsInitOnce has run
-  ImageHandle PastImage = -1;       // "./back/past.jpg"
+  bool EffectImagesLoaded = false;       // effectsInitOnce has run
+  ImageHandle PastImage = -1;            // "./back/past.jpg"
   ImageHandle DashImages[2] = {-1, -1};  // "./back/lines_center.png", "./back/lines_center2.png"
-  ImageHandle BloodImage = -1;      // "./back/blood.png"
-  ImageHandle BlueImage = -1;       // "./back/blue.png"
+  ImageHandle BloodImage = -1;           // "./back/blood.png"
+  ImageHandle BlueImage = -1;            // "./back/blue.png"
 };

@@ -2,7 +2,8 @@
 #pragma once
 
 // Every overlay counter and flag back to its start (UsaFlashAlpha 255, UsaAlertStep 5),
-// UsaImagesPending set, the overlay pictures and surfaces released, UsaActive and StageHold cleared.
+// UsaImagesPending set, the overlay pictures and surfaces released, UsaActive and StageHold
+// cleared.
 void usaReset();
 // True while the overlay is on.
 bool usaActive();

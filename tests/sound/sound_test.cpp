@@ -35,12 +35,8 @@ TEST_F(Sound, TheVolumeRule) {
     int bgmPlays, sePlays;    // what a track and an effect play at
   };
   const Case cases[] = {
-      {10, 10, 10, 255, 255, 255, 255},
-      {5, 5, 10, 127, 127, 127, 127},
-      {10, 10, 0, 255, 255, 0, 0},
-      {10, 4, 5, 255, 102, 127, 51},
-      {0, 10, 10, 0, 255, 0, 255},
-      {3, 7, 3, 76, 178, 22, 53},
+      {10, 10, 10, 255, 255, 255, 255}, {5, 5, 10, 127, 127, 127, 127}, {10, 10, 0, 255, 255, 0, 0},
+      {10, 4, 5, 255, 102, 127, 51},    {0, 10, 10, 0, 255, 0, 255},    {3, 7, 3, 76, 178, 22, 53},
       {11, -1, 10, 255, 0, 255, 0},  // levels outside 0..10 are clamped to 0..255
   };
   for (const Case& c : cases) {
@@ -60,7 +56,8 @@ TEST_F(Sound, TheVolumeRule) {
 TEST_F(Sound, TheMainLevelAppliesToTheTrackAndTheEffects) {
   setLevels(10, 4, 10);
   std::string out = captured([] { setMainLevel(5); });
-  EXPECT_NE(out.find(u8"BGMの音量を127に変えたよ\nSEの音量を51に変えたよ\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(u8"BGMの音量を127に変えたよ\nSEの音量を51に変えたよ\n"), std::string::npos)
+      << out;
 }
 
 TEST_F(Sound, ElevenEffectsReuseTheFirstRingPosition) {
@@ -156,10 +153,8 @@ TEST_F(Sound, TheFadeStepComesFromTheVolumeWhenTheFadeStarts) {
     float step;
   };
   const Case cases[] = {
-      {5, 10, 5, false, 127.0f / 30.0f},
-      {5, 10, 15, false, 127.0f / 10.0f},
-      {10, 10, 30, false, 255.0f / 5.0f},
-      {5, 10, 5, true, 127.0f / 150.0f},
+      {5, 10, 5, false, 127.0f / 30.0f},       {5, 10, 15, false, 127.0f / 10.0f},
+      {10, 10, 30, false, 255.0f / 5.0f},      {5, 10, 5, true, 127.0f / 150.0f},
       {5, 5, 5, true, 127.0f / 150.0f * 0.5f},
   };
   for (const Case& c : cases) {

@@ -13,6 +13,13 @@ using namespace stage_test;
 
 namespace {
 
+struct CommandCase {
+  const char* label;
+  std::vector<std::string> lines;
+  std::function<void()> check;
+  const char* printed;  // a line the commands print (UTF-8), or nullptr
+};
+
 class Commands : public StageTest {
  protected:
   // Runs the lines in order and returns what they printed (UTF-8).
@@ -25,26 +32,19 @@ class Commands : public StageTest {
     return ::testing::internal::GetCapturedStdout();
   }
   static StageState& st() { return game().stage; }
-};
-
-struct CommandCase {
-  const char* label;
-  std::vector<std::string> lines;
-  std::function<void()> check;
-  const char* printed;  // a line the commands print (UTF-8), or nullptr
-};
-
-// Each case from a fresh stage: its lines run, then its check and its printed line.
-#define RUN_CASES(cases, fresh)                                                    \
-  for (const CommandCase& c : cases) {                                             \
-    SCOPED_TRACE(c.label);                                                         \
-    fresh();                                                                       \
-    std::string out = run(c.lines);                                                \
-    c.check();                                                                     \
-    if (c.printed != nullptr) {                                                    \
-      EXPECT_NE(out.find(c.printed), std::string::npos) << out;                    \
-    }                                                                              \
+  // Each case from a fresh stage: its lines run, then its check and its printed line.
+  void runCases(const std::vector<CommandCase>& cases, const std::function<void()>& fresh) {
+    for (const CommandCase& c : cases) {
+      SCOPED_TRACE(c.label);
+      fresh();
+      std::string out = run(c.lines);
+      c.check();
+      if (c.printed != nullptr) {
+        EXPECT_NE(out.find(c.printed), std::string::npos) << out;
+      }
+    }
   }
+};
 
 // A fresh stage between cases: no slots, no registry, no effects, no sounds.
 void freshStage() {
@@ -179,14 +179,20 @@ TEST_F(Commands, CharactersAndPictures) {
     freshStage();
     game().script.cursor.lineIndex = 0;
   };
-  RUN_CASES(cases, fresh);
+  runCases(cases, fresh);
 }
 
 TEST_F(Commands, SlotsAndIdsOutsideOneToTwentyAreIgnored) {
   const std::vector<std::string> lines = {
-      "@@chara,0,0,21,3," + kA, "@@chara,0,0,3,0," + kA, "@@charaload,0,3,0,0",
-      "@@charaload,3,25,0,0",    "@@changeface,21,5," + kA, "@@changeface,3,0," + kA,
-      "@@hide,21",               "@@delchara,-1",           "@@move,99",
+      "@@chara,0,0,21,3," + kA,
+      "@@chara,0,0,3,0," + kA,
+      "@@charaload,0,3,0,0",
+      "@@charaload,3,25,0,0",
+      "@@changeface,21,5," + kA,
+      "@@changeface,3,0," + kA,
+      "@@hide,21",
+      "@@delchara,-1",
+      "@@move,99",
       "@@fall,21",
   };
   for (const std::string& line : lines) {
@@ -222,13 +228,15 @@ TEST_F(Commands, Background) {
          EXPECT_EQ(s.StageCharaCount, 0);
        },
        u8"2人･･････誰かいるみたいだね、退場してもらおうか\n背景黒くしていいんだよね？\n"},
-      {"past", {"@@back," + kRoom + ",past"},
+      {"past",
+       {"@@back," + kRoom + ",past"},
        [&] {
          EXPECT_TRUE(s.PastFilter);
          EXPECT_EQ(s.EffectMode, kEffectPast);
        },
        nullptr},
-      {"past then now", {"@@back," + kRoom + ",past", "@@back," + kStreet + ",now"},
+      {"past then now",
+       {"@@back," + kRoom + ",past", "@@back," + kStreet + ",now"},
        [&] {
          EXPECT_FALSE(s.PastFilter);
          EXPECT_EQ(s.EffectMode, kEffectNone);
@@ -296,7 +304,7 @@ TEST_F(Commands, Background) {
        },
        u8"ファイル名が長すぎて読み込めないよ(199 バイトまで)"},
   };
-  RUN_CASES(cases, freshStage);
+  runCases(cases, freshStage);
 }
 
 TEST_F(Commands, TheBackgroundReleasesARingEffectStillPlaying) {
@@ -333,20 +341,24 @@ TEST_F(Commands, BackgroundEffects) {
          EXPECT_EQ(s.GraphViews[1].mode, kViewZoom);
        },
        nullptr},
-      {"@@zoom of another kind ends the zoom", {"@@back," + kRoom, "@@zoom,11,3", "@@zoom,0"},
+      {"@@zoom of another kind ends the zoom",
+       {"@@back," + kRoom, "@@zoom,11,3", "@@zoom,0"},
        [&] {
          EXPECT_EQ(s.ZoomDivisor, 1);
          EXPECT_EQ(s.GraphViews[1].mode, kViewIdle);
        },
        nullptr},
-      {"@@zoom with z 0 is refused", {"@@back," + kRoom, "@@zoom,11,0"},
+      {"@@zoom with z 0 is refused",
+       {"@@back," + kRoom, "@@zoom,11,0"},
        [&] {
          EXPECT_EQ(s.ZoomDivisor, 1);
          EXPECT_EQ(s.GraphViews[1].mode, kViewFadeIn);
        },
        u8"ズームの倍率 0 はおかしいから無視するね\n"},
-      {"@@zoom with a negative z is refused", {"@@back," + kRoom, "@@zoom,11,-4"},
-       [&] { EXPECT_EQ(s.ZoomDivisor, 1); }, nullptr},
+      {"@@zoom with a negative z is refused",
+       {"@@back," + kRoom, "@@zoom,11,-4"},
+       [&] { EXPECT_EQ(s.ZoomDivisor, 1); },
+       nullptr},
       {"@@blink,2,60,true", withBack("@@blink,2,60,true"),
        [&] {
          EXPECT_EQ(s.BlinkSpeed, 180.0);  // (540 / 60) x 100 / 5
@@ -366,14 +378,15 @@ TEST_F(Commands, BackgroundEffects) {
        u8"瞬きのフレーム数 0 はおかしいから無視するね\n"},
       {"@@blink beyond 540 frames uses the slowest moving speed", withBack("@@blink,0,1000,true"),
        [&] { EXPECT_EQ(s.BlinkSpeed, 20.0); }, nullptr},
-      {"@@blink without a background holds nothing", {"@@blink,1,60,true"},
+      {"@@blink without a background holds nothing",
+       {"@@blink,1,60,true"},
        [&] {
          EXPECT_FALSE(g.shared.StageHold);
          EXPECT_EQ(s.GraphViews[1].slot, 0);
        },
        nullptr},
   };
-  RUN_CASES(cases, freshStage);
+  runCases(cases, freshStage);
 }
 
 TEST_F(Commands, ASlowBlinkEndsAndReleasesItsHold) {
@@ -429,7 +442,8 @@ TEST_F(Commands, ScreenEffects) {
   StageState& s = st();
   GameState& g = game();
   std::vector<CommandCase> cases = {
-      {"@@attack starts the picture", {"@@attack,./back/attack.png,3,10"},
+      {"@@attack starts the picture",
+       {"@@attack,./back/attack.png,3,10"},
        [&] {
          EXPECT_EQ(s.BackTransition, 3);
          EXPECT_EQ(s.AttackFrames, 200.0);  // 10 x 100 / 5
@@ -437,17 +451,23 @@ TEST_F(Commands, ScreenEffects) {
          EXPECT_STREQ(s.AttackName, "./back/attack.png");
        },
        u8"攻撃エフェクト上手くいくかな？\n"},
-      {"@@attack with its sound", {"@@attack,./back/attack.png,2,10,./se/a.wav"},
+      {"@@attack with its sound",
+       {"@@attack,./back/attack.png,2,10,./se/a.wav"},
        [&] {
          EXPECT_GT(g.sound.SeSlots[0], 0);
          EXPECT_EQ(g.sound.SeNext, 1);
        },
        u8"se ./se/a.wav を再生してみるよ\n"},
-      {"@@attack with duration 0 takes one frame", {"@@attack,./back/attack.png,2,0"},
-       [&] { EXPECT_EQ(s.AttackFrames, 1.0); }, nullptr},
-      {"@@attack with a negative duration takes one frame", {"@@attack,./back/attack.png,4,-3"},
-       [&] { EXPECT_EQ(s.AttackFrames, 1.0); }, nullptr},
-      {"@@attack without a picture resets", {"@@attack,./back/attack.png,3,10", "@@attack"},
+      {"@@attack with duration 0 takes one frame",
+       {"@@attack,./back/attack.png,2,0"},
+       [&] { EXPECT_EQ(s.AttackFrames, 1.0); },
+       nullptr},
+      {"@@attack with a negative duration takes one frame",
+       {"@@attack,./back/attack.png,4,-3"},
+       [&] { EXPECT_EQ(s.AttackFrames, 1.0); },
+       nullptr},
+      {"@@attack without a picture resets",
+       {"@@attack,./back/attack.png,3,10", "@@attack"},
        [&] {
          EXPECT_EQ(s.BackTransition, 1);
          EXPECT_EQ(s.AttackImage, -1);
@@ -461,7 +481,8 @@ TEST_F(Commands, ScreenEffects) {
          EXPECT_STREQ(s.AttackName, "black");
        },
        u8"ファイル名が長すぎて読み込めないよ(51 バイトまで)"},
-      {"@@blood", {"@@blood"},
+      {"@@blood",
+       {"@@blood"},
        [&] {
          EXPECT_EQ(s.EffectMode, kEffectBlood);
          EXPECT_EQ(s.BloodAlpha, 255);
@@ -481,7 +502,8 @@ TEST_F(Commands, ScreenEffects) {
          EXPECT_TRUE(g.shared.StageHold);
        },
        "StopTemer 0 = 500\nStopTemer 1 = 300\nStopTemer 2 = 200\n"},
-      {"@@shoot count above 10 is clamped", {"@@shoot,12,1$2$3$4$5$6$7$8$9$10$11$12"},
+      {"@@shoot count above 10 is clamped",
+       {"@@shoot,12,1$2$3$4$5$6$7$8$9$10$11$12"},
        [&] {
          EXPECT_EQ(s.ShootCount, 10);
          EXPECT_EQ(s.ShootTimes[9], 1);
@@ -489,9 +511,12 @@ TEST_F(Commands, ScreenEffects) {
          EXPECT_EQ(s.ShootSound, -1);
        },
        nullptr},
-      {"@@shoot with a negative count flashes once", {"@@shoot,-2,100"},
-       [&] { EXPECT_EQ(s.ShootCount, 0); }, nullptr},
-      {"@@timePassed without a picture", {"@@timePassed"},
+      {"@@shoot with a negative count flashes once",
+       {"@@shoot,-2,100"},
+       [&] { EXPECT_EQ(s.ShootCount, 0); },
+       nullptr},
+      {"@@timePassed without a picture",
+       {"@@timePassed"},
        [&] {
          EXPECT_TRUE(s.TimePassedActive);
          EXPECT_STREQ(s.NextBackground, "null");
@@ -500,8 +525,10 @@ TEST_F(Commands, ScreenEffects) {
          EXPECT_GT(s.WipeSurface, 0);
        },
        u8"時間経過エフェクトをやってみよう\n"},
-      {"@@timePassed with a picture", {"@@timePassed," + kStreet},
-       [&] { EXPECT_STREQ(s.NextBackground, kStreet.c_str()); }, nullptr},
+      {"@@timePassed with a picture",
+       {"@@timePassed," + kStreet},
+       [&] { EXPECT_STREQ(s.NextBackground, kStreet.c_str()); },
+       nullptr},
       {"@@timePassed with a picture that does not fit keeps the background",
        {"@@timePassed,./" + std::string(220, 'p')},
        [&] {
@@ -509,7 +536,8 @@ TEST_F(Commands, ScreenEffects) {
          EXPECT_TRUE(s.TimePassedActive);
        },
        u8"ファイル名が長すぎて読み込めないよ(199 バイトまで)"},
-      {"@@run starts the lines", {"@@run"},
+      {"@@run starts the lines",
+       {"@@run"},
        [&] {
          EXPECT_TRUE(s.DashLines);
          EXPECT_EQ(s.EffectMode, kEffectDash);
@@ -518,7 +546,8 @@ TEST_F(Commands, ScreenEffects) {
          EXPECT_GT(s.DashImages[1], 0);
        },
        nullptr},
-      {"@@run,x stops them", {"@@run", "@@run,off"},
+      {"@@run,x stops them",
+       {"@@run", "@@run,off"},
        [&] {
          EXPECT_FALSE(s.DashLines);
          EXPECT_EQ(s.EffectMode, kEffectNone);
@@ -528,35 +557,41 @@ TEST_F(Commands, ScreenEffects) {
        },
        nullptr},
   };
-  RUN_CASES(cases, freshStage);
+  runCases(cases, freshStage);
 }
 
 TEST_F(Commands, Sound) {
   GameState& g = game();
   SoundState& snd = g.sound;
   std::vector<CommandCase> cases = {
-      {"@@seload loads and plays the next ring position", {"@@seload,./se/a.wav"},
+      {"@@seload loads and plays the next ring position",
+       {"@@seload,./se/a.wav"},
        [&] {
          EXPECT_GT(snd.SeSlots[0], 0);
          EXPECT_EQ(snd.SeNext, 1);
          EXPECT_EQ(sndIsPlaying(snd.SeSlots[0]), 1);
        },
        u8"se ./se/a.wav を再生してみるよ\n"},
-      {"@@seplay outside 0..9 is ignored", {"@@seplay,10", "@@seplay,-1"}, [] {},
+      {"@@seplay outside 0..9 is ignored",
+       {"@@seplay,10", "@@seplay,-1"},
+       [] {},
        u8"@@seplay: 10 は範囲外だから無視するね\n"},
-      {"@@sestop releases every effect", {"@@seload,./se/a.wav", "@@seload,./se/a.wav", "@@sestop"},
+      {"@@sestop releases every effect",
+       {"@@seload,./se/a.wav", "@@seload,./se/a.wav", "@@sestop"},
        [&] {
          for (SoundHandle h : snd.SeSlots) EXPECT_EQ(h, -1);
        },
        nullptr},
-      {"@@bgm plays a looping track", {"@@bgm,./bgm/a.wav"},
+      {"@@bgm plays a looping track",
+       {"@@bgm,./bgm/a.wav"},
        [&] {
          EXPECT_GT(snd.BgmHandle, 0);
          EXPECT_STREQ(snd.BgmName, "./bgm/a.wav");
          EXPECT_EQ(sndIsPlaying(snd.BgmHandle), 1);
        },
        u8"./bgm/a.wav をBGMとして流すよ、音量に気をつけてね\n"},
-      {"@@bgm,NULL starts the fade", {"@@bgm,./bgm/a.wav", "@@bgm,NULL"},
+      {"@@bgm,NULL starts the fade",
+       {"@@bgm,./bgm/a.wav", "@@bgm,NULL"},
        [&] {
          EXPECT_TRUE(snd.BgmFading);
          EXPECT_STREQ(snd.BgmName, "NULL");
@@ -571,7 +606,7 @@ TEST_F(Commands, Sound) {
        },
        u8"ファイル名が長すぎて読み込めないよ(124 バイトまで)"},
   };
-  RUN_CASES(cases, freshStage);
+  runCases(cases, freshStage);
 }
 
 TEST_F(Commands, SkipModeLoadsEffectsWithoutPlayingThemAndSeplayPlaysThemLater) {
@@ -593,9 +628,9 @@ TEST_F(Commands, ChViewSetsTheWindowVariantOrAlternatesTheFirstTwo) {
     int after;
   };
   const Case cases[] = {
-      {0, "@@chView", 1}, {1, "@@chView", 0}, {2, "@@chView", 1}, {3, "@@chView", 0},
-      {0, "@@chView,3", 2}, {2, "@@chView,1", 0}, {0, "@@chView,4", 3},
-      {2, "@@chView,0", 2}, {2, "@@chView,5", 2},
+      {0, "@@chView", 1},   {1, "@@chView", 0},   {2, "@@chView", 1},
+      {3, "@@chView", 0},   {0, "@@chView,3", 2}, {2, "@@chView,1", 0},
+      {0, "@@chView,4", 3}, {2, "@@chView,0", 2}, {2, "@@chView,5", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " from " + std::to_string(c.before));

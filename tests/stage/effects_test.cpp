@@ -132,7 +132,8 @@ TEST_F(Effects, ANextBackgroundThatIsAPrefixOfNullNamesNone) {
     const char* arg;
     const char* next;
   };
-  const Case cases[] = {{"", "null"}, {"n", "null"}, {"nu", "null"}, {"null", "null"},
+  const Case cases[] = {{"", "null"},       {"n", "null"},
+                        {"nu", "null"},     {"null", "null"},
                         {"nulls", "nulls"}, {"./back/street.png", "./back/street.png"}};
   for (const Case& c : cases) {
     timePassedStart(c.arg);
@@ -147,11 +148,9 @@ TEST_F(Effects, TheAttackCoverSlidesOffInItsDirectionAndStartsAgainEachTime) {
     int x1, y1, x2, y2;  // cover rectangle after 101 frames (100 steps of 1 / 200 screen)
   };
   const Case cases[] = {
-      {2, -640, 0, 640, 720},
-      {3, 640, 0, 1920, 720},
-      {4, 0, -360, 1280, 360},
-      {5, 0, 360, 1280, 1080},
-      {3, 640, 0, 1920, 720},  // the same direction again starts from the screen
+      {2, -640, 0, 640, 720},  {3, 640, 0, 1920, 720}, {4, 0, -360, 1280, 360},
+      {5, 0, 360, 1280, 1080}, {3, 640, 0, 1920, 720},  // the same direction again starts from the
+                                                        // screen
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.direction);
@@ -202,8 +201,9 @@ TEST_F(Effects, EffectsAreDrawnWhileAModeOrAStandingEffectIsOn) {
     bool active;
   };
   const Case cases[] = {
-      {0, false, false, false, false}, {5, false, false, false, true}, {0, true, false, false, true},
-      {0, false, true, false, true},   {0, false, false, true, true},
+      {0, false, false, false, false}, {5, false, false, false, true},
+      {0, true, false, false, true},   {0, false, true, false, true},
+      {0, false, false, true, true},
   };
   for (const Case& c : cases) {
     st().EffectMode = c.mode;

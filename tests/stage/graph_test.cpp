@@ -320,7 +320,7 @@ TEST_F(Stage, ShowingAnUnregisteredIdLeavesTheSlotAsItWas) {
 
 TEST_F(Stage, RegistryFailuresLeaveTheEntryFree) {
   const std::string longPath = "./chara/" + std::string(191, 'x') + ".png";  // 203 bytes
-  const std::string fitPath = "./" + std::string(197, 'y');                   // 199 bytes
+  const std::string fitPath = "./" + std::string(197, 'y');                  // 199 bytes
   struct Case {
     const char* label;
     int id;
@@ -329,7 +329,8 @@ TEST_F(Stage, RegistryFailuresLeaveTheEntryFree) {
   };
   const Case cases[] = {
       {"missing file", 3, "./chara/none.png", u8"ごめんね、画像読み込みに失敗したみたいだ(id 3)\n"},
-      {"path longer than graphName", 4, longPath, u8"ファイル名が長すぎて読み込めないよ(199 バイトまで)"},
+      {"path longer than graphName", 4, longPath,
+       u8"ファイル名が長すぎて読み込めないよ(199 バイトまで)"},
       {"path of 199 bytes is tried", 5, fitPath, u8"id は5、ファイル名は"},
       {"id 0", 0, "./chara/a.png", u8"画像ID 0 は1から20までじゃないから登録しないよ\n"},
       {"id 21", 21, "./chara/a.png", u8"画像ID 21 は1から20までじゃないから登録しないよ\n"},
@@ -351,12 +352,14 @@ TEST_F(Stage, RegistryFailuresLeaveTheEntryFree) {
 TEST_F(Stage, UnregisterFindsTheEntryByIdAndReportsAMiss) {
   showChara(6, 6, 0, 0);
   std::string out = captured([] { stageUnregisterImage(6); });
-  EXPECT_NE(out.find(u8"ID 6 のキャラ ./chara/a.png は控え室からも退場したよ\n"), std::string::npos);
+  EXPECT_NE(out.find(u8"ID 6 のキャラ ./chara/a.png は控え室からも退場したよ\n"),
+            std::string::npos);
   EXPECT_EQ(game().stage.GraphNodes[6].nodeId, 0);
   EXPECT_EQ(slot(6).image, 0);
   for (int id : {6, -1, 0, 25}) {
     out = captured([id] { stageUnregisterImage(id); });
-    EXPECT_NE(out.find(u8"もしかすると控室からの完全退場に失敗したかもしれない\n"), std::string::npos);
+    EXPECT_NE(out.find(u8"もしかすると控室からの完全退場に失敗したかもしれない\n"),
+              std::string::npos);
   }
 }
 
@@ -411,7 +414,8 @@ TEST_F(Stage, ThePastFilterAndAFlashChangeThePicture) {
     }
     return out;
   };
-  EXPECT_LE(colourDistance(past, mix(kRoomColour & 0xFFFFFF, kPastColour & 0xFFFFFF, 85 / 255.0)), 3);
+  EXPECT_LE(colourDistance(past, mix(kRoomColour & 0xFFFFFF, kPastColour & 0xFFFFFF, 85 / 255.0)),
+            3);
   game().stage.PastFilter = false;
   shootStart(0, nullptr, "null");
   frames(26);

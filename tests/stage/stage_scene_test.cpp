@@ -38,10 +38,11 @@ class StageScene : public GameTest {
   int framesUntilAfter(int maxFrames) {
     int n = 0;
     bool held = false;
-    bool reached = runUntil([&] { return line0() == "after"; }, maxFrames, [&](int) {
-      ++n;
-      held = held || game().shared.StageHold;
-    });
+    bool reached = runUntil([&] { return line0() == "after"; }, maxFrames,
+                            [&](int) {
+                              ++n;
+                              held = held || game().shared.StageHold;
+                            });
     EXPECT_TRUE(held) << "the effect held the script";
     return reached ? n : -1;
   }
@@ -59,7 +60,9 @@ class StageScene : public GameTest {
 TEST_F(StageScene, BloodHoldsTheScriptUntilItEnds) { expectHold("@@blood", 110); }
 TEST_F(StageScene, ShootHoldsTheScriptUntilItEnds) { expectHold("@@shoot,0,0", 52); }
 // 100 / 15 = 6 rows a frame: 90 frames to close the lids.
-TEST_F(StageScene, ABlinkWithWaitHoldsTheScriptUntilItEnds) { expectHold("@@blink,0,540,true", 90); }
+TEST_F(StageScene, ABlinkWithWaitHoldsTheScriptUntilItEnds) {
+  expectHold("@@blink,0,540,true", 90);
+}
 TEST_F(StageScene, TheClockWipeHoldsTheScriptUntilItEnds) {
   expectHold("@@timePassed,./back/sky.jpg", 200);
 }

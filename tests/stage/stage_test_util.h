@@ -126,8 +126,8 @@ inline bool writeBytes(const std::string& path, const std::string& bytes) {
 // Colours of the generated pictures.
 constexpr uint32_t kRoomColour = 0xFF2060A0u;    // ./back/room.png, 1920 x 1080
 constexpr uint32_t kStreetColour = 0xFF30A040u;  // ./back/street.png, 1920 x 1080
-constexpr uint32_t kCharaColour = 0xFFE04020u;   // ./chara/a.png: 400 x 600, opaque 200 x 300 centre
-constexpr uint32_t kPastColour = 0xFFC0A060u;    // ./back/past.jpg (PNG bytes)
+constexpr uint32_t kCharaColour = 0xFFE04020u;  // ./chara/a.png: 400 x 600, opaque 200 x 300 centre
+constexpr uint32_t kPastColour = 0xFFC0A060u;   // ./back/past.jpg (PNG bytes)
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // A started platform at 1280 x 720 in a private folder that holds the effect pictures, two
