@@ -24,8 +24,8 @@ std::string choiceScript(const std::string& selectLine) {
          "@@label lc\n@@message,at c$emp$emp\n@@label end\n@@message,end$emp$emp\n";
 }
 
-constexpr int kRowX = 960;                                // layout x inside every row
-int rowY(int row) { return 150 + 100 * row; }             // layout y in the middle of row 1..3
+constexpr int kRowX = 960;                     // layout x inside every row
+int rowY(int row) { return 150 + 100 * row; }  // layout y in the middle of row 1..3
 
 class Choices : public FlowScene {
  protected:
@@ -113,7 +113,8 @@ TEST_F(Choices, TheTableAndThePanelHoldTheTextsRowByRow) {
   EXPECT_STREQ(g.script.ChoiceTable[1].label, "lb");
   const std::string log = out.text();
   EXPECT_NE(log.find("Alpha la\nBeta lb\nGamma lc\n"), std::string::npos) << log;
-  EXPECT_NE(log.find(u8"条件 1: Alphaをセットするね\n条件 2: Betaをセットするね\n条件 3: Gammaをセットするね\n"),
+  EXPECT_NE(log.find(u8"条件 1: Alphaをセットするね\n条件 2: Betaをセットするね\n条件 3: "
+                     u8"Gammaをセットするね\n"),
             std::string::npos)
       << log;
 
@@ -224,8 +225,8 @@ TEST_F(Choices, AReturnToTheTitleLeavesNothingPendingInTheNextGame) {
   // Through the title and the first answer into the next game, as a player would.
   ScriptedPlayer player(480, 380, {});
   bool seenAtTitle = false, pendingAtTitle = true, panelAtTitle = true;
-  ASSERT_TRUE(runUntil([&] { return player.routeStarted() && player.messages().size() >= 2; },
-                       600, [&](int) {
+  ASSERT_TRUE(runUntil([&] { return player.routeStarted() && player.messages().size() >= 2; }, 600,
+                       [&](int) {
                          if (inTitle() && !seenAtTitle) {
                            seenAtTitle = true;
                            pendingAtTitle = game().shared.ChoicePending;

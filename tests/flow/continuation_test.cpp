@@ -31,7 +31,8 @@ TEST_F(Continuation, NextScriptStartsAtLineZeroWithStageAndMusicKept) {
   StdoutCapture out;
   advance();
   ASSERT_TRUE(untilMessage("next first", 30));
-  EXPECT_NE(out.text().find(u8"シナリオファイル./script/next.rvk5 に移動するよ\n"), std::string::npos);
+  EXPECT_NE(out.text().find(u8"シナリオファイル./script/next.rvk5 に移動するよ\n"),
+            std::string::npos);
   EXPECT_STREQ(g.script.cursor.path, "./script/next.rvk5");
   EXPECT_EQ(g.script.cursor.lineIndex, 1) << "line 0 ran first";
   EXPECT_EQ(g.stage.GraphViews[1].image, back);
@@ -46,7 +47,8 @@ TEST_F(Continuation, NextScriptStartsAtLineZeroWithStageAndMusicKept) {
 }
 
 TEST_F(Continuation, AMissingScriptFileGoesBackToTheTitle) {
-  startScript("@@message,here$emp$emp\n@@nescript,./script/missing.rvk5\n@@message,never$emp$emp\n");
+  startScript(
+      "@@message,here$emp$emp\n@@nescript,./script/missing.rvk5\n@@message,never$emp$emp\n");
   ASSERT_TRUE(untilMessage("here"));
   StdoutCapture out;
   untilComplete();
@@ -54,7 +56,8 @@ TEST_F(Continuation, AMissingScriptFileGoesBackToTheTitle) {
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
   EXPECT_EQ(game().shared.SceneId, 0);
-  EXPECT_NE(out.text().find(u8"スクリプト./script/missing.rvk5を読み込めなかったよ"), std::string::npos);
+  EXPECT_NE(out.text().find(u8"スクリプト./script/missing.rvk5を読み込めなかったよ"),
+            std::string::npos);
 }
 
 // The chime: a pause until the next click; with "wait" a hold released by the next advance, by a

@@ -45,7 +45,9 @@ class FlowScene : public GameTest {
         [&] { return !g.shared.InputLock && sysNowMs() - g.shared.InputLockTime > 230; }, 200));
   }
   // Runs until the shown message is complete.
-  void untilComplete() { ASSERT_TRUE(runUntil([] { return game().msg.TextComplete; }, 400)); }
+  void untilComplete() {
+    ASSERT_TRUE(runUntil([] { return game().msg.TextComplete; }, 400));
+  }
   // One frame with the left button down, then one with it up.
   void clickFrame() {
     testSetMouseButtons(kMouseLeft);
@@ -82,8 +84,8 @@ class FlowScene : public GameTest {
   // Number of t_music rows with opened = 1, and of all rows.
   static int musicOpened(bool all = false) {
     DbConnection* db = dbOpen(kDescriptionFile);
-    DbStatement* st = dbPrepare(
-        db, all ? "SELECT count(*) FROM t_music;" : "SELECT count(*) FROM t_music WHERE opened = 1;");
+    DbStatement* st = dbPrepare(db, all ? "SELECT count(*) FROM t_music;"
+                                        : "SELECT count(*) FROM t_music WHERE opened = 1;");
     int v = dbStep(st) == kDbRow ? dbColumnInt(st, 0) : -1;
     dbFinalize(st);
     dbClose(db);

@@ -15,9 +15,9 @@ struct LabelCase {
   const char* name;
   const char* script;  // its line 0 is "@@goto,<label>"
   const char* label;
-  int found;           // findLabel's result
-  int nextLine;        // the line the frame loop runs after the jump
-  bool missingLine;    // the missing-label line is printed
+  int found;         // findLabel's result
+  int nextLine;      // the line the frame loop runs after the jump
+  bool missingLine;  // the missing-label line is printed
 };
 
 // Test names show the case name only.
@@ -26,8 +26,8 @@ void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
 const LabelCase kLabelCases[] = {
     {"Found", "@@goto,x\n@@message,skipped\n@@label x\n@@message,after\n", "x", 2, 3, false},
     {"Missing", "@@goto,y\n@@message,second\n@@label x\n", "y", -1, 1, true},
-    {"BehindALineOfSpaces", "@@goto,x\n@@message,second\n   \n@@label x\n@@message,after\n", "x",
-     0, 1, false},
+    {"BehindALineOfSpaces", "@@goto,x\n@@message,second\n   \n@@label x\n@@message,after\n", "x", 0,
+     1, false},
     {"UnterminatedLastLineIsNotSearched", "@@goto,x\n@@message,second\n@@label x", "x", -1, 1,
      true},
     {"SpacesAroundAndBetween", "@@goto,x\n  @@label   x  \n@@message,after\n", "x", 1, 2, false},

@@ -77,7 +77,8 @@ class ScriptedPlayer {
   void pressWhenDue(int layoutX, int layoutY) {
     if (frame_ - lastPress_ < kGapFrames) return;
     const GameState& g = game();
-    testSetMouse(static_cast<int>(layoutX * g.shared.ScaleX), static_cast<int>(layoutY * g.shared.ScaleY));
+    testSetMouse(static_cast<int>(layoutX * g.shared.ScaleX),
+                 static_cast<int>(layoutY * g.shared.ScaleY));
     testSetMouseButtons(kMouseLeft);
     down_ = true;
     lastPress_ = frame_;

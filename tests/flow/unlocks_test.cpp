@@ -1,13 +1,14 @@
 // The unlocks in the database file: @@end with a route name sets every flag of the route's rows
 // and of the common rows to 1 (flags holding 2 kept), nothing else, and opens every track; an
 // unknown route opens the tracks only. @@cg shows its picture and unlocks its one flag.
+#include "script/unlocks.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <ostream>
 #include <string>
 
-#include "script/unlocks.h"
 #include "stage/stage_state.h"
 #include "tests/flow/flow_scene.h"
 
@@ -73,7 +74,8 @@ TEST_P(RouteEnd, UnlocksExactlyTheRouteAndTheCommonRows) {
   EXPECT_NE(log.find(u8"このルートはここで終わりだよ\n"), std::string::npos);
   EXPECT_NE(log.find("updated result is 0\n"), std::string::npos) << log;
   if (c.first > 0) {
-    EXPECT_NE(log.find("ID is " + std::to_string(c.first) + " FLG1 is 2 FLG2 is 1 "), std::string::npos)
+    EXPECT_NE(log.find("ID is " + std::to_string(c.first) + " FLG1 is 2 FLG2 is 1 "),
+              std::string::npos)
         << log;
     EXPECT_NE(log.find(u8"\nCGの開放に成功したね\n"), std::string::npos);
     EXPECT_NE(log.find(u8"UNI ID is 2 FLG1 is 2 FLG5 is 2 "), std::string::npos) << log;
@@ -89,7 +91,8 @@ const RouteCase kRoutes[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Routes, RouteEnd, ::testing::ValuesIn(kRoutes),
                          [](const ::testing::TestParamInfo<RouteCase>& i) {
-                           return std::string(i.param.route) + (i.param.first == 0 ? "_Unknown" : "");
+                           return std::string(i.param.route) +
+                                  (i.param.first == 0 ? "_Unknown" : "");
                          });
 
 TEST_F(Unlocks, EndWithoutARouteUnlocksNothing) {
@@ -151,7 +154,8 @@ TEST_P(CgCommand, ShowsAndUnlocks) {
   std::map<int, int> expected = before;
   if (c.cgId > 0) expected[c.cgId * 100 + c.flag] = 1;
   EXPECT_EQ(allFlags(), expected);
-  const bool printed = out.text().find(u8"行目 CGの指定にしては指定部が少なくないかい？") != std::string::npos;
+  const bool printed =
+      out.text().find(u8"行目 CGの指定にしては指定部が少なくないかい？") != std::string::npos;
   EXPECT_EQ(printed, c.missingLine);
 }
 

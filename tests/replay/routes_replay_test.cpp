@@ -15,28 +15,63 @@ namespace {
 
 struct RouteReplay {
   const char* name;
-  int answerX, answerY;             // layout point of the route's answer
-  std::vector<int> answers;         // row chosen at each choice
-  std::vector<const char*> scripts; // script paths passed, in order
-  std::vector<int> movieScenes;     // movie scenes the route passes
-  const char* lastMessage;          // UTF-8 text of the route's last message
-  int firstCg, lastCg;              // cg_id range unlocked with rows 1 and 2
-  int shownCg, shownFlag;           // the picture the route shows with @@cg
+  int answerX, answerY;              // layout point of the route's answer
+  std::vector<int> answers;          // row chosen at each choice
+  std::vector<const char*> scripts;  // script paths passed, in order
+  std::vector<int> movieScenes;      // movie scenes the route passes
+  const char* lastMessage;           // UTF-8 text of the route's last message
+  int firstCg, lastCg;               // cg_id range unlocked with rows 1 and 2
+  int shownCg, shownFlag;            // the picture the route shows with @@cg
 };
 
 // Test names show the case name only.
 void PrintTo(const RouteReplay& c, std::ostream* os) { *os << c.name; }
 
 const RouteReplay kReplays[] = {
-    {"Usa", 480, 380, {3, 2},
-     {"./script/usa.rvk5", "./script/usa2.rvk5"}, {11}, u8"……間に合ったね。", 3, 15, 3, 1},
-    {"Wav", 1285, 380, {2},
-     {"./script/wav.rvk5"}, {}, u8"――これは、見届けると決めた者の物語。", 16, 19, 16, 1},
-    {"Maf", 480, 510, {1},
-     {"./script/maf.rvk5", "./script/maf2.rvk5"}, {12, 13},
-     u8"――これは、夜を越えると決めた者の物語。", 20, 23, 20, 1},
-    {"Bst", 1285, 510, {3},
-     {"./script/bst.rvk5"}, {11}, u8"――これは、引き金の前で立ち止まった者の物語。", 24, 26, 24, 1},
+    {"Usa",
+     480,
+     380,
+     {3, 2},
+     {"./script/usa.rvk5", "./script/usa2.rvk5"},
+     {11},
+     u8"……間に合ったね。",
+     3,
+     15,
+     3,
+     1},
+    {"Wav",
+     1285,
+     380,
+     {2},
+     {"./script/wav.rvk5"},
+     {},
+     u8"――これは、見届けると決めた者の物語。",
+     16,
+     19,
+     16,
+     1},
+    {"Maf",
+     480,
+     510,
+     {1},
+     {"./script/maf.rvk5", "./script/maf2.rvk5"},
+     {12, 13},
+     u8"――これは、夜を越えると決めた者の物語。",
+     20,
+     23,
+     20,
+     1},
+    {"Bst",
+     1285,
+     510,
+     {3},
+     {"./script/bst.rvk5"},
+     {11},
+     u8"――これは、引き金の前で立ち止まった者の物語。",
+     24,
+     26,
+     24,
+     1},
 };
 
 class Replay : public FlowScene, public ::testing::WithParamInterface<RouteReplay> {};
@@ -52,7 +87,8 @@ TEST_P(Replay, FromTheTitleToTheEndAndBack) {
 
   ScriptedPlayer player(r.answerX, r.answerY, r.answers);
   const int startFrame = testFrameCount();
-  const bool back = runUntil([&] { return player.backAtTitle(); }, 1500, [&](int) { player.frame(); });
+  const bool back =
+      runUntil([&] { return player.backAtTitle(); }, 1500, [&](int) { player.frame(); });
   ASSERT_TRUE(back) << "scene " << game().shared.SceneId << ", line "
                     << game().script.cursor.lineIndex << " of " << game().script.cursor.path;
 
@@ -60,7 +96,8 @@ TEST_P(Replay, FromTheTitleToTheEndAndBack) {
   EXPECT_EQ(player.scripts(), std::vector<std::string>(r.scripts.begin(), r.scripts.end()));
   EXPECT_EQ(player.choicesMade(), static_cast<int>(r.answers.size()));
   for (int scene : {11, 12, 13}) {
-    const bool expected = std::find(r.movieScenes.begin(), r.movieScenes.end(), scene) != r.movieScenes.end();
+    const bool expected =
+        std::find(r.movieScenes.begin(), r.movieScenes.end(), scene) != r.movieScenes.end();
     EXPECT_EQ(player.scenes().count(scene) == 1, expected) << "movie scene " << scene;
   }
   ASSERT_FALSE(player.messages().empty());
@@ -102,8 +139,8 @@ TEST_P(ShowcaseReplay, ReachedThroughAChoice) {
   ScriptedPlayer player(480, 380, {c.row});
   ASSERT_TRUE(runUntil(
       [&] {
-        return std::string(game().script.cursor.path) == c.script && game().msg.MessageLines[0][0] != '\0' &&
-               game().script.cursor.lineIndex > 2;
+        return std::string(game().script.cursor.path) == c.script &&
+               game().msg.MessageLines[0][0] != '\0' && game().script.cursor.lineIndex > 2;
       },
       600, [&](int) { player.frame(); }));
   EXPECT_EQ(player.choicesMade(), 1);
