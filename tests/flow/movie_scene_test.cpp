@@ -95,6 +95,7 @@ TEST_F(Movies, EndingCommandPlaysWithoutSkipAndTheScriptGoesOn) {
 
 TEST_F(Movies, EndingMovieOfARouteReturnsToTheTitle) {
   ASSERT_EQ(execSql("UPDATE t_cg SET flg1 = 0 WHERE cg_id = 16;"), kDbOk);
+  ASSERT_EQ(execSql("UPDATE t_music SET opened = 0;"), kDbOk);
   startScript("@@end,./09/Ending_wav.mp4,wav\n");
   GameState& g = game();
   runFrames(1);
@@ -168,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, MissingMovie, ::testing::ValuesIn(kMissing),
 
 TEST_F(Movies, AMissingRouteEndingMovieStillUnlocksAndReturnsToTheTitle) {
   ASSERT_EQ(execSql("UPDATE t_cg SET flg1 = 0 WHERE cg_id = 24;"), kDbOk);
+  ASSERT_EQ(execSql("UPDATE t_music SET opened = 0;"), kDbOk);
   startScript("@@end,./09/NoSuchMovie.mp4,bst\n");
   GameState& g = game();
   runFrames(1);

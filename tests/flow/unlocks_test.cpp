@@ -26,10 +26,11 @@ class Unlocks : public FlowScene {
     }
     return flags;
   }
-  // Marks the rows so that a kept 2 and an odd value are seen: flag 1 of every row holds 2,
-  // flag 4 holds 7 (the shipped rows hold 0 in flags 1..3 and 2 in 4..20).
+  // Marks the rows so that a kept 2, locked flags and an odd value are seen: flag 1 of every row
+  // holds 2, flags 2 and 3 hold 0, flag 4 holds 7 (the shipped rows hold 2 in flags 4..20); no
+  // track is open.
   static void markRows() {
-    ASSERT_EQ(execSql("UPDATE t_cg SET flg1 = 2, flg4 = 7;"), kDbOk);
+    ASSERT_EQ(execSql("UPDATE t_cg SET flg1 = 2, flg2 = 0, flg3 = 0, flg4 = 7;"), kDbOk);
     ASSERT_EQ(execSql("UPDATE t_music SET opened = 0;"), kDbOk);
   }
 };

@@ -78,8 +78,11 @@ class Replay : public FlowScene, public ::testing::WithParamInterface<RouteRepla
 
 TEST_P(Replay, FromTheTitleToTheEndAndBack) {
   const RouteReplay& r = GetParam();
-  // The shipped flags: 1..3 locked, the rest 2. Whole messages at once keep the play short.
+  // Flags 1..3 locked and flag 4 kept at 2, no track open; whole messages at once keep the play
+  // short.
   ASSERT_EQ(execSql("UPDATE t_parameter SET speed = 1;"), kDbOk);
+  ASSERT_EQ(execSql("UPDATE t_cg SET flg1 = 0, flg2 = 0, flg3 = 0, flg4 = 2;"), kDbOk);
+  ASSERT_EQ(execSql("UPDATE t_music SET opened = 0;"), kDbOk);
   ASSERT_EQ(cgFlag(r.shownCg, r.shownFlag), 0);
   ASSERT_EQ(musicOpened(), 0);
   bootGame(kAnswerNo);
