@@ -209,9 +209,10 @@ void routeSelect() {
     inMousePos(&mx, &my);
     menusSystemCursorUpkeep(my, m.RouteSystemCursorShown);
 
+    // The latch is released only in full screen or while the window is active.
     const bool active = g.shared.FullScreen || winIsActive();
     if (g.shared.InputLock) {
-      if (!keys[kKeyEnter] && (inMouseButtons() & kMouseLeft) == 0) {
+      if (active && !keys[kKeyEnter] && (inMouseButtons() & kMouseLeft) == 0) {
         g.shared.InputLock = false;
         debugPrint("ロックを解除したよ\n");
       }

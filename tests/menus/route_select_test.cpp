@@ -128,6 +128,27 @@ TEST_F(RouteScene, APressHeldFromTheTitleChoosesNothingUntilReleased) {
   EXPECT_EQ(scene, 1);
 }
 
+TEST_F(RouteScene, AnInactiveWindowKeepsTheLatchUntilItIsActiveAgain) {
+  // Buttons are up from the start; only the window's activity decides when the latch opens.
+  testSetWindowActive(false);
+  bool lockedWhileInactive = false;
+  int sceneWhileInactive = -1;
+  const int scene = runRoute([&](int f) {
+    if (f == 0) testSetMouse(px(480), py(380));
+    if (f == 4) testSetMouseButtons(kMouseLeft);  // hover still works, a press chooses nothing
+    if (f == 7) {
+      lockedWhileInactive = game().shared.InputLock;
+      sceneWhileInactive = game().shared.SceneId;
+      testSetMouseButtons(0);
+      testSetWindowActive(true);
+    }
+    if (f == 10) testSetMouseButtons(kMouseLeft);
+  });
+  EXPECT_TRUE(lockedWhileInactive);
+  EXPECT_EQ(sceneWhileInactive, 3);
+  EXPECT_EQ(scene, 1);
+}
+
 TEST_F(RouteScene, GapsAndTheHiddenGrandPvEntryHitNothing) {
   GameState& g = game();
   const ButtonImages& images = choiceImagesForView(0);
