@@ -99,9 +99,14 @@ void choiceDraw() {
   const double sy = g.shared.ScaleY;
   int mx = 0, my = 0;
   inMousePos(&mx, &my);
-  const int hovered = choiceRowAt(mx, my, sx, sy);
+  // Each row tests the pointer against its own bounds, inclusive: on the edge two rows share,
+  // both show opaque.
+  const bool inColumn =
+      mx >= static_cast<int>(kRowLeft * sx) && mx <= static_cast<int>(kRowRight * sx);
   for (int r = 1; r <= c.ChoiceRowCount; ++r) {
-    gfxSetBlend(kBlendAlpha, r == hovered ? 255 : 128);
+    const bool hovered = inColumn && my >= static_cast<int>(rowTop(r) * sy) &&
+                         my <= static_cast<int>((rowTop(r) + kRowHeight) * sy);
+    gfxSetBlend(kBlendAlpha, hovered ? 255 : 128);
     gfxDrawImageStretched(static_cast<int>(kRowLeft * sx), static_cast<int>(rowTop(r) * sy),
                           static_cast<int>(kRowRight * sx),
                           static_cast<int>((rowTop(r) + kRowHeight) * sy), c.ChoiceRowImages[r - 1],

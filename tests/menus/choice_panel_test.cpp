@@ -42,30 +42,47 @@ TEST_F(ChoicePanel, InactivePanelDrawsNothingAndTakesNoClick) {
   for (const TestDrawCommand& c : testLastDrawList()) EXPECT_NE(c.kind, "text");
 }
 
-TEST_F(ChoicePanel, RowsShowTheirTextsAndTheHoveredRowIsOpaque) {
+TEST_F(ChoicePanel, RowsShowTheirTextsAndTheHoveredRowsAreOpaque) {
+  // Each row is opaque while the pointer lies within its own bounds, inclusive.
+  struct Case {
+    const char* label;
+    int x, y;        // layout point of the pointer
+    bool opaque[3];  // rows 1..3
+  };
+  const Case cases[] = {
+      {"middle of row 2", 900, 350, {false, true, false}},
+      {"edge shared by rows 1 and 2", 900, 300, {true, true, false}},
+      {"edge shared by rows 2 and 3", 900, 400, {false, true, true}},
+      {"left bound of row 3", 310, 450, {false, false, true}},
+      {"right of the rows", 1611, 350, {false, false, false}},
+      {"above the rows", 900, 199, {false, false, false}},
+  };
   ChoiceState& c = game().choice;
   choiceShowPanel(kTexts, 3, 0);
-  frame(px(900), rowY(2), 0);
-  int rows = 0, texts = 0;
-  for (const TestDrawCommand& d : testLastDrawList()) {
-    if (d.handle == c.ChoiceImages[0].off && d.kind != "text") {
-      ++rows;
-      const bool hovered = d.y1 == py(300);
-      EXPECT_EQ(d.param, hovered ? 255 : 128) << "row at y " << d.y1;
-      EXPECT_EQ(d.x1, px(310));
-      EXPECT_EQ(d.x2, px(1610));
-    }
-    if (d.kind == "text") {
-      for (int r = 0; r < 3; ++r) {
-        if (d.text == kTexts[r]) {
-          ++texts;
-          EXPECT_EQ(d.y1, py(100 + 100 * (r + 1) + 30)) << "text " << r << " not on row " << r + 1;
+  for (const Case& k : cases) {
+    frame(px(k.x), py(k.y), 0);
+    int rows = 0, texts = 0;
+    for (const TestDrawCommand& d : testLastDrawList()) {
+      if (d.handle == c.ChoiceImages[0].off && d.kind != "text") {
+        ++rows;
+        const int r = (d.y1 == py(200)) ? 0 : (d.y1 == py(300)) ? 1 : 2;
+        EXPECT_EQ(d.param, k.opaque[r] ? 255 : 128) << k.label << ": row " << r + 1;
+        EXPECT_EQ(d.x1, px(310));
+        EXPECT_EQ(d.x2, px(1610));
+      }
+      if (d.kind == "text") {
+        for (int r = 0; r < 3; ++r) {
+          if (d.text == kTexts[r]) {
+            ++texts;
+            EXPECT_EQ(d.y1, py(100 + 100 * (r + 1) + 30))
+                << "text " << r << " not on row " << r + 1;
+          }
         }
       }
     }
+    EXPECT_EQ(rows, 3) << k.label;
+    EXPECT_EQ(texts, 3) << k.label;
   }
-  EXPECT_EQ(rows, 3);
-  EXPECT_EQ(texts, 3);
 }
 
 TEST_F(ChoicePanel, ViewOneDrawsTheSecondVariant) {
