@@ -228,7 +228,7 @@ static void frameTail() {
     gfxSaveScreenPng(0, 0, g.shared.ScreenWidth, g.shared.ScreenHeight, "./save/kari.png", -1);
   }
   if (g.app.ScreenshotPending) {
-    screenshotTake();
+    takeScreenshot();
     g.app.ScreenshotPending = false;
   }
   toolbarEndFrame();

@@ -42,7 +42,7 @@ void menusDrawCursor(int mouseX, int mouseY) {
 void menusScreenshotStep() {
   GameState& g = game();
   if (!g.app.ScreenshotPending) return;
-  screenshotTake();
+  takeScreenshot();
   g.app.ScreenshotPending = false;
 }
 

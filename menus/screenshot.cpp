@@ -52,7 +52,7 @@ static int saveScreen(const char* path) {
   return gfxSaveScreenPng(0, 0, w, h, path, -1);
 }
 
-int screenshotTake() {
+int takeScreenshot() {
   GameState& g = game();
   bool windowed = !g.shared.FullScreen;
   fileMakeDir("./saved_screen");  // an existing folder is fine; a failure shows at the save

@@ -11,7 +11,7 @@
 void screenshotKeyRule();
 // Takes the screenshot of the frame just presented. 0 saved, -1 nothing saved (all 100 numbers
 // taken, or the save failed).
-int screenshotTake();
+int takeScreenshot();
 // The first number of 1..100 not taken by a file "SS_0<n>.png" (exact, case-sensitive) among
 // names; 0 when all are taken.
 int screenshotFreeNumber(const std::vector<std::string>& names);
