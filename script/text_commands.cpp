@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kMescatRubyBytes = 53;  // a continuation's ruby line: 52 bytes and the NUL
+constexpr int kMescatRubyBytes = 54;  // a continuation's ruby line: 53 bytes and the NUL
 constexpr int kBackgroundId = 1;      // registry entry and slot of the background
 
 void showBackground(const char* path) {
@@ -78,7 +78,8 @@ int cmdMessage(ScriptCursor&) {
 
   applyMessageMode(scriptField(2), scriptField(3));
 
-  backlogAdd(g.script.CurrentName, lines[0], lines[1], lines[2], g.msg.LastLineLen, g.msg.LastLine + 1);
+  backlogAdd(g.script.CurrentName, lines[0], lines[1], lines[2], g.msg.LastLineLen,
+             g.msg.LastLine + 1);
   messageSetText(g.script.CurrentName, lines[0], lines[1], lines[2]);
 
   g.msg.TextComplete = false;

@@ -37,14 +37,25 @@ struct MessageCase {
 TEST_F(TextCommands, MessageSetsLinesAndItsLastLine) {
   const std::string a = "あ";
   const MessageCase cases[] = {
-      {"one part: the two missing parts are empty lines, not emp", "@@message,Hello", {"Hello", "", ""}, 2, 0},
+      {"one part: the two missing parts are empty lines, not emp",
+       "@@message,Hello",
+       {"Hello", "", ""},
+       2,
+       0},
       {"three emp parts complete at once", "@@message,emp$emp$emp", {"", "", ""}, 0, 0},
       {"last part emp", "@@message,ab$cdef$emp", {"ab", "cdef", ""}, 1, 4},
       {"emp before text", "@@message,emp$xy$emp", {"", "xy", ""}, 1, 2},
       {"doubled comma collapses", "@@message,,x$y$z", {"x", "y", "z"}, 2, 1},
-      {"line cut to 52 bytes", "@@message," + repeat(a, 30) + "$emp$emp", {repeat(a, 26), "", ""}, 0, 52},
-      {"cut never splits a character", "@@message,emp$x" + repeat(a, 30) + "$emp",
-       {"", "x" + repeat(a, 25), ""}, 1, 51},
+      {"line cut to 52 bytes",
+       "@@message," + repeat(a, 30) + "$emp$emp",
+       {repeat(a, 26), "", ""},
+       0,
+       52},
+      {"cut never splits a character",
+       "@@message,emp$x" + repeat(a, 30) + "$emp",
+       {"", "x" + repeat(a, 25), ""},
+       1,
+       51},
   };
   for (const MessageCase& c : cases) {
     GameState& g = game();
@@ -157,6 +168,23 @@ TEST_F(TextCommands, MescatRuby) {
   run("@@message,ab$emp$emp");
   run("@@mescat,cd,null$x");  // a ruby field whose first part is null appends nothing
   EXPECT_EQ(line(0), "ab");
+}
+
+TEST_F(TextCommands, MescatRubyPartsAreCutTo53Bytes) {
+  struct Case {
+    std::string ruby, expected;
+  } cases[] = {
+      {std::string(60, 'r'), std::string(53, 'r')},
+      {std::string(53, 'r'), std::string(53, 'r')},
+      {repeat("あ", 30), repeat("あ", 26)},              // 52 bytes: a 27th character would not fit
+      {"r" + repeat("あ", 30), "r" + repeat("あ", 26)},  // 53 bytes
+  };
+  for (const Case& c : cases) {
+    run("@@ruby,emp$emp$emp");
+    run("@@message,ab$emp$emp");
+    run("@@mescat,cd," + c.ruby);
+    EXPECT_EQ(std::string(game().script.RubyLines[0]), c.expected) << c.ruby.size() << " bytes";
+  }
 }
 
 TEST_F(TextCommands, MescatWithSoundEffectPlaysTheFile) {
