@@ -73,6 +73,24 @@ if [ ! -f "$out/Description" ] || [ ! -f "$out/vector" ] ||
   fi
 fi
 
+# Pristine database files, as shipped, kept in the work folder: the tests start every game from
+# these, never from a game folder someone has played. Remade when the data or the scripts change.
+pristine="$work/pristine"
+if tool_has mkdb && [ -d "$src/db" ]; then
+  stale=""
+  [ -f "$pristine/Description" ] && [ -f "$pristine/vector" ] || stale=1
+  [ "$script_names" = "$(cat "$pristine/scripts.known" 2>/dev/null)" ] || stale=1
+  [ -z "$stale" ] && [ -n "$(find "$src/db" -newer "$pristine/Description" -print -quit)" ] && stale=1
+  if [ -n "$stale" ]; then
+    mkdir -p "$pristine"
+    scripts="$src/scripts"
+    [ -d "$scripts" ] || { scripts="$work/no-scripts"; mkdir -p "$scripts"; }
+    "$tool" mkdb --force --data "$src/db" --out "$pristine" --scripts "$scripts" >/dev/null ||
+      { say "mkdb failed for the pristine database files"; exit 1; }
+    printf '%s' "$script_names" >"$pristine/scripts.known"
+  fi
+fi
+
 # ---------------------------------------------------------------------------------------------
 # Scripts: demo/scripts/NAME.txt (UTF-8) -> script/NAME.rvk5, converted and scrambled by the tool.
 # ---------------------------------------------------------------------------------------------

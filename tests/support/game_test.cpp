@@ -53,6 +53,11 @@ void GameTest::SetUp() {
   ASSERT_NE(made, nullptr);
   dir = made;
   copyGameFolder(LANTERNFALL_GAME_DIR, dir, false, true);
+  // The databases as shipped, whatever the game folder's own copies went through in play.
+  for (const char* db : {"Description", "vector"}) {
+    fs::copy_file(fs::path(LANTERNFALL_PRISTINE_DB_DIR) / db, fs::path(dir) / db,
+                  fs::copy_options::overwrite_existing);
+  }
   gOriginalDir = fs::current_path().string();
   ASSERT_EQ(chdir(dir.c_str()), 0);
 }
