@@ -2,7 +2,7 @@
 # Makes one asset file of the demo from its row of demo/assets.tsv.
 #   asset.sh DEST KIND WIDTH HEIGHT PARAM LABEL
 # The file is written next to DEST and renamed into place only when complete, so an interrupted
-# build never leaves a partial file that a later build would take as made.
+# build never leaves a partial file that the next run would take as made.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 # The build runs one generator per core; ImageMagick's own threads would only compete with them.
