@@ -86,13 +86,15 @@ int bgmPlay(const char* path, const char* mode) {
   return 0;
 }
 
-// The fade step from the volume in force now, by the pacing rule in force (skip or text speed).
-// A step that would be 0 while there is volume to remove becomes 1, so every fade ends.
+// The fade step from the volume in force now, by the pacing rule in force: the skip key's rule
+// while Ctrl skips (KeySkip), else the text-speed rule (also while the toolbar skips, which keeps
+// the frame delay). A step that would be 0 while there is volume to remove becomes 1, so every
+// fade ends.
 static float fadeStepNow() {
   GameState& g = game();
   double volume = g.settings.BgmVolume;
   double step;
-  if (g.shared.SkipMode) {
+  if (g.shared.SkipMode && g.msg.KeySkip) {
     step = volume / 150.0 * (g.settings.main_vol * 0.1);
   } else if (g.shared.FrameDelayMs > 0) {
     step = volume / (150.0 / g.shared.FrameDelayMs);

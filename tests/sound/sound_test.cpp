@@ -149,21 +149,27 @@ TEST_F(Sound, TheFadeOutEndsByReleasingTheTrack) {
 TEST_F(Sound, TheFadeStepComesFromTheVolumeWhenTheFadeStarts) {
   struct Case {
     int level, main, delay;
-    bool skip;
+    bool skip, keySkip;  // skipping; by the Ctrl key (else by the toolbar)
     float step;
   };
   const Case cases[] = {
-      {5, 10, 5, false, 127.0f / 30.0f},       {5, 10, 15, false, 127.0f / 10.0f},
-      {10, 10, 30, false, 255.0f / 5.0f},      {5, 10, 5, true, 127.0f / 150.0f},
-      {5, 5, 5, true, 127.0f / 150.0f * 0.5f},
+      {5, 10, 5, false, false, 127.0f / 30.0f},
+      {5, 10, 15, false, false, 127.0f / 10.0f},
+      {10, 10, 30, false, false, 255.0f / 5.0f},
+      {5, 10, 5, true, true, 127.0f / 150.0f},
+      {5, 5, 5, true, true, 127.0f / 150.0f * 0.5f},
+      // The toolbar's skip keeps the text-speed pacing and its rule.
+      {5, 10, 15, true, false, 127.0f / 10.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.level) + " delay " + std::to_string(c.delay));
+    SCOPED_TRACE(std::to_string(c.level) + " delay " + std::to_string(c.delay) +
+                 (c.skip ? (c.keySkip ? " Ctrl skip" : " toolbar skip") : ""));
     setLevels(0, 5, c.main);
     game().shared.BgmFadeStep = 0.0f;  // as set while the music level was 0
     setLevels(c.level, 5, c.main);
     game().shared.FrameDelayMs = c.delay;
     game().shared.SkipMode = c.skip;
+    game().msg.KeySkip = c.keySkip;
     ASSERT_EQ(bgmPlay("./bgm/a.wav", nullptr), 0);
     bgmFadeOut();
     EXPECT_NEAR(game().shared.BgmFadeStep, c.step, 1e-4);
@@ -176,6 +182,7 @@ TEST_F(Sound, TheFadeStepComesFromTheVolumeWhenTheFadeStarts) {
     EXPECT_EQ(snd().BgmHandle, -1);
   }
   game().shared.SkipMode = false;
+  game().msg.KeySkip = false;
 }
 
 TEST_F(Sound, ANewTrackDuringAFadeCancelsItAndPlaysAtTheNormalVolume) {
