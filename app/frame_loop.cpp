@@ -146,7 +146,7 @@ static bool sceneWork() {
   switch (g.shared.SceneId) {
     case 0: {
       g.shared.InputLock = true;
-      g.shared.SceneId = titleMenu();
+      g.shared.SceneId = titleScene();
       if (g.shared.SceneId == 9999) {
         g.app.PlatformEnded = true;  // the title's exit has ended the platform itself
         return false;
@@ -165,7 +165,7 @@ static bool sceneWork() {
       backlogInput();
       return true;
     case 3:
-      routeSelect();
+      routeSelectScene();
       return true;
     case 4:
       saveScreen();

@@ -187,7 +187,7 @@ static void drawRouteSelect(int mx, int my) {
 
 // [SECTION] The scene
 
-void routeSelect() {
+void routeSelectScene() {
   GameState& g = game();
   MenusState& m = g.menus;
   enterRouteSelect();

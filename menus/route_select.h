@@ -5,7 +5,7 @@
 // Runs the route selection while SceneId is 3. Sets SceneId itself: 1 with the chosen route's
 // script loaded (its first line runs next), 0 back to the title (the message window emptied).
 // On window close or Escape the program ends (instance guard released, platform ended).
-void routeSelect();
+void routeSelectScene();
 
 // The route button under a back-buffer pixel position at the given scale factors: 0 usa,
 // 1 wav, 2 maf, 3 bst (left column layout x 155..805, right 960..1610; row 0 y 330..430, row 1

@@ -366,7 +366,7 @@ static int leaveTitle() {
 
 // [SECTION] The scene
 
-int titleMenu() {
+int titleScene() {
   GameState& g = game();
   MenusState& m = g.menus;
   enterTitle();

@@ -5,7 +5,7 @@
 // Runs the title menu until a scene is chosen; returns the next SceneId: 3 route selection,
 // 5 load, 6 configuration, 7 CG gallery, 9 music room, 1 back into a stopped script, or 9999
 // after exit (the instance guard released, the console closed and the platform ended).
-int titleMenu();
+int titleScene();
 // Releases the title's ten button image triples.
 void titleReleaseImages();
 

@@ -21,7 +21,7 @@ namespace {
 int runRoute(const std::function<void(int)>& step, int maxFrames = 200) {
   return runScene(
       [] {
-        routeSelect();
+        routeSelectScene();
         return game().shared.SceneId;
       },
       step, maxFrames);

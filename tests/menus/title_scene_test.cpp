@@ -51,7 +51,7 @@ TEST_P(TitlePress, HoverShowsOverAndAPressLeavesForTheButtonsScene) {
   const PressCase c = GetParam();
   MenusState& m = game().menus;
   int overDrawn = -1;
-  const int next = runScene(titleMenu, [&](int f) {
+  const int next = runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(c.row);
     if (f == 3) overDrawn = drawnAt(m.TitleButtons[c.row].over, mainRow(c.row));
     if (f == 3) testSetMouseButtons(kMouseLeft);
@@ -79,7 +79,7 @@ std::string pressName(const ::testing::TestParamInfo<PressCase>& i) {
 INSTANTIATE_TEST_SUITE_P(MainButtons, TitlePress, ::testing::ValuesIn(kPressCases), pressName);
 
 TEST_F(TitleScene, EnterOnTheHoveredButtonPressesIt) {
-  const int next = runScene(titleMenu, [&](int f) {
+  const int next = runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(2);
     if (f == 3) testSetKey(kKeyEnter, true);
   });
@@ -88,7 +88,7 @@ TEST_F(TitleScene, EnterOnTheHoveredButtonPressesIt) {
 
 TEST_F(TitleScene, ExitButtonPrintsGoodbyeAndEndsThePlatform) {
   auto capture = std::make_unique<StdoutCapture>();
-  const int next = runScene(titleMenu, [&](int f) {
+  const int next = runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(4);
     if (f == 2) testSetMouseButtons(kMouseLeft);
   });
@@ -101,7 +101,7 @@ TEST_F(TitleScene, ExitButtonPrintsGoodbyeAndEndsThePlatform) {
 }
 
 TEST_F(TitleScene, EscapeQuitsLikeTheExitButton) {
-  const int next = runScene(titleMenu, [&](int f) {
+  const int next = runScene(titleScene, [&](int f) {
     if (f == 2) testSetKey(kKeyEscape, true);
   });
   EXPECT_EQ(next, 9999);
@@ -114,7 +114,7 @@ TEST_F(TitleScene, APressHeldFromBeforeWaitsForItsRelease) {
   MenusState& m = game().menus;
   bool lockedWhileHeld = false;
   int overWhileHeld = 0, onWhileHeld = 0;
-  const int next = runScene(titleMenu, [&](int f) {
+  const int next = runScene(titleScene, [&](int f) {
     if (f == 0) {
       pointAtMain(0);
       testSetMouseButtons(kMouseLeft);
@@ -140,7 +140,7 @@ TEST_F(TitleScene, GapsBetweenRowsHighlightNothingAndLeavingAButtonTurnsItOff) {
   MenusState& m = game().menus;
   int overOnButton = 0, offAfterLeaving = 0, oversInGap = -1;
   int cursorInGap = -1;
-  const int next = runScene(titleMenu, [&](int f) {
+  const int next = runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(0);
     if (f == 3) {
       overOnButton = drawnAt(m.TitleButtons[0].over, mainRow(0));
@@ -181,7 +181,7 @@ TEST_P(TitleSteps, FirstStepFromNoRowMovesThePointerOntoItsRow) {
   MenusState& m = game().menus;
   int row = -2, mx = -1, my = -1;
   int ready = c.subMenu ? -1 : 1;  // frame from which the step input is given
-  runScene(titleMenu, [&](int f) {
+  runScene(titleScene, [&](int f) {
     if (c.subMenu) {
       if (f == 0) pointAtMain(3);
       if (f == 2) testSetMouseButtons(kMouseLeft);  // the gift button opens the sub-menu
@@ -233,7 +233,7 @@ TEST_F(TitleScene, HeldDownArrowStepsOneRowPer250MsAndWrapsFromExitToStart) {
   std::vector<int32_t> times;
   int last = kTitleNoRow;
   runScene(
-      titleMenu,
+      titleScene,
       [&](int f) {
         if (f == 0) pointNowhere();
         if (f == 1) testSetKey(kKeyDown, true);
@@ -258,7 +258,7 @@ TEST_F(TitleScene, KeysDoNothingInAnInactiveWindowButTheMouseStillWorks) {
   MenusState& m = game().menus;
   testSetWindowActive(false);
   int cursorAfterKeys = -2;
-  const int next = runScene(titleMenu, [&](int f) {
+  const int next = runScene(titleScene, [&](int f) {
     if (f == 0) pointNowhere();
     if (f == 1) testSetKey(kKeyDown, true);
     if (f == 20) {
@@ -275,7 +275,7 @@ TEST_F(TitleScene, KeysDoNothingInAnInactiveWindowButTheMouseStillWorks) {
 TEST_F(TitleScene, AtSignKeyReturnsToTheScriptOnlyWhenItWasStopped) {
   game().shared.ScriptStopped = false;
   int sceneFresh = -1;
-  runScene(titleMenu, [&](int f) {
+  runScene(titleScene, [&](int f) {
     if (f == 0) pointNowhere();
     if (f == 2) testSetKey(kKeyAt, true);
     if (f == 6) {
@@ -288,7 +288,7 @@ TEST_F(TitleScene, AtSignKeyReturnsToTheScriptOnlyWhenItWasStopped) {
 
 TEST_F(TitleScene, AtSignKeyWithAStoppedScriptGoesBackIntoIt) {
   game().shared.ScriptStopped = true;
-  const int next = runScene(titleMenu, [&](int f) {
+  const int next = runScene(titleScene, [&](int f) {
     if (f == 0) pointNowhere();
     if (f == 2) testSetKey(kKeyAt, true);
   });
@@ -303,7 +303,7 @@ TEST_F(TitleScene, GiftOpensTheExtrasAndItsReturnClosesThem) {
   bool openAfterGift = false, closedAfterReturn = true;
   int subDrawnOpen = 0, subDrawnClosed = -1, dimmedMain = 0;
   int mx = -1, my = -1;
-  const int next = runScene(titleMenu, [&](int f) {
+  const int next = runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(3);
     if (f == 2) testSetMouseButtons(kMouseLeft);
     if (f == 3) testSetMouseButtons(0);
@@ -357,7 +357,7 @@ class TitleExtras : public TitleScene, public ::testing::WithParamInterface<Extr
 
 TEST_P(TitleExtras, SubMenuButtonsLeaveForGalleryAndMusicRoom) {
   const ExtrasCase c = GetParam();
-  const int next = runScene(titleMenu, [&](int f) {
+  const int next = runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(3);
     if (f == 2) testSetMouseButtons(kMouseLeft);
     if (f == 3) testSetMouseButtons(0);
@@ -377,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, TitleExtras, ::testing::ValuesIn(kExtrasCases),
 TEST_F(TitleScene, TheGiftPressDoesNotAlsoPressASubMenuButton) {
   // The pointer lands on the sub-menu's first row while the opening press is still held.
   int sceneWhileHeld = -1;
-  runScene(titleMenu, [&](int f) {
+  runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(3);
     if (f == 2) testSetMouseButtons(kMouseLeft);
     if (f == 3) pointAtSub(0);  // still held
@@ -396,7 +396,7 @@ TEST_F(TitleScene, EntryResetsTheStagePrintsTheModeLineAndPutsThePointerOnStart)
   auto capture = std::make_unique<StdoutCapture>();
   game().choice.ChoicePanelActive = true;
   int mx = -1, my = -1;
-  runScene(titleMenu, [&](int f) {
+  runScene(titleScene, [&](int f) {
     if (f == 0) mouseNow(mx, my);
     if (f == 1) testRequestClose();
   });
@@ -416,10 +416,10 @@ TEST_F(TitleScene, ReenteringKeepsOneSetOfImagesAndSounds) {
     if (f == 3) testSetMouseButtons(kMouseLeft);
     if (f == 4) testSetMouseButtons(0);
   };
-  ASSERT_EQ(runScene(titleMenu, leaveByStart), 3);
+  ASSERT_EQ(runScene(titleScene, leaveByStart), 3);
   titleReleaseImages();
   const int handles = testLiveHandleCount();
-  ASSERT_EQ(runScene(titleMenu, leaveByStart), 3);
+  ASSERT_EQ(runScene(titleScene, leaveByStart), 3);
   titleReleaseImages();
   EXPECT_EQ(testLiveHandleCount(), handles);
 }
