@@ -384,13 +384,15 @@ void backlogInput() {
       return;
     }
     if (b.BacklogScroll > 0) {
-      b.BacklogAtEnd = backlogFillView(b.BacklogScroll - 1);
+      b.BacklogScroll -= 1;
+      b.BacklogAtEnd = backlogFillView(b.BacklogScroll);
       s.position = s.position - 1 < 1 ? 1 : s.position - 1;
       sliderPlaceThumb(s);
       printSlider();
     }
   } else if (g.input.Wheel > 0 && !b.BacklogAtEnd) {
-    b.BacklogAtEnd = backlogFillView(b.BacklogScroll + 1);
+    b.BacklogScroll += 1;
+    b.BacklogAtEnd = backlogFillView(b.BacklogScroll);
     s.position = s.position + 1 < 1 ? 1 : s.position + 1;
     sliderPlaceThumb(s);
     printSlider();

@@ -91,6 +91,32 @@ TEST_F(BacklogScene, WheelAwayOpensTheViewAndScrollsBackToTheOldest) {
   EXPECT_EQ(g.backlog.CloseOff, -1) << "the close images are released";
 }
 
+TEST_F(BacklogScene, EachWheelStepPrintsTheScrollItMovedTo) {
+  startWithMessages(14);
+  GameState& g = game();
+  wheel(1);
+  ASSERT_EQ(g.shared.SceneId, 2);
+  struct Step {
+    int notches;
+    int scroll;           // BacklogScroll after the step
+    const char* printed;  // the fill's scroll line
+  };
+  const Step steps[] = {{1, 1, u8"はぁ、1回だよ\n"},
+                        {1, 2, u8"はぁ、2回だよ\n"},
+                        {-1, 1, u8"はぁ、1回だよ\n"},
+                        {-1, 0, u8"はぁ、0回だよ\n"}};
+  for (const Step& s : steps) {
+    std::string text;
+    {
+      StdoutCapture out;
+      wheel(s.notches);
+      text = out.text();
+    }
+    EXPECT_EQ(g.backlog.BacklogScroll, s.scroll);
+    EXPECT_NE(text.find(s.printed), std::string::npos) << "to " << s.scroll << ": " << text;
+  }
+}
+
 TEST_F(BacklogScene, RightClickReturnsWithTheMessageShownWhole) {
   startWithMessages(3);
   GameState& g = game();
