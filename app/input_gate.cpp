@@ -95,11 +95,13 @@ void cursorUpkeep() {
 // Input gate
 // ---------------------------------------------------------------------------------------------
 
-void inputLockRelease() {
+// The latch's release rule. heldButtons are the mouse buttons that keep the latch while down
+// (the script scene counts both; the backlog only the left one, its right button leaves at once).
+static void releaseLatch(int heldButtons) {
   GameState& g = game();
   SharedState& sh = g.shared;
   int buttons = inMouseButtons();
-  bool held = (buttons & (kMouseLeft | kMouseRight)) != 0 || inKeyDown(kKeyEnter) != 0;
+  bool held = (buttons & heldButtons) != 0 || inKeyDown(kKeyEnter) != 0;
   if (held) {
     g.input.Wheel = inWheel(1);
     if (g.input.Wheel >= 0) {
@@ -114,6 +116,8 @@ void inputLockRelease() {
     sh.InputLockTime = now;
   }
 }
+
+void inputLockRelease() { releaseLatch(kMouseLeft | kMouseRight); }
 
 // Left button, Enter or the wheel towards the player: show the window, complete the text or
 // advance.
@@ -359,7 +363,7 @@ void backlogInput() {
     printSlider();
     b.BacklogAtEnd = backlogFillView(s.position);
   } else if (sh.InputLock) {
-    inputLockRelease();
+    releaseLatch(kMouseLeft);
   }
   int buttons = inMouseButtons();
   if ((buttons & kMouseRight) != 0) {

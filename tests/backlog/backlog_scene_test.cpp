@@ -117,6 +117,26 @@ TEST_F(BacklogScene, EachWheelStepPrintsTheScrollItMovedTo) {
   }
 }
 
+TEST_F(BacklogScene, TheRightButtonDoesNotHoldTheLatchInTheBacklog) {
+  startWithMessages(3);
+  GameState& g = game();
+  wheel(1);
+  ASSERT_EQ(g.shared.SceneId, 2);
+  // A latch taken 200 ms ago (a slider press, say): the right click releases it, then leaves.
+  g.shared.InputLock = true;
+  g.shared.InputLockTime = sysNowMs() - 200;
+  std::string text;
+  {
+    StdoutCapture out;
+    testSetMouseButtons(kMouseRight);
+    runFrames(1);
+    testSetMouseButtons(0);
+    text = out.text();
+  }
+  EXPECT_NE(text.find(u8"ロックを解除したよ\n"), std::string::npos);
+  expectBackInTheScript();
+}
+
 TEST_F(BacklogScene, RightClickReturnsWithTheMessageShownWhole) {
   startWithMessages(3);
   GameState& g = game();
