@@ -1,0 +1,84 @@
+// The music track reaches the audio device and is silent once its fade-out has finished: SDL's
+// "disk" driver stores every sample the mixer writes (32-bit float stereo) in a file, read back
+// after the platform ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/game_state.h"
+#include "platform/platform.h"
+#include "platform/test_hooks.h"
+#include "stage/sound.h"
+#include "tests/platform_media/media_test_util.h"
+
+namespace {
+
+uintmax_t fileSize(const std::string& path) {
+  std::error_code ec;
+  uintmax_t n = std::filesystem::file_size(path, ec);
+  return ec ? 0 : n;
+}
+
+// Largest sample magnitude in bytes [from, to) of the raw float output.
+float peakBetween(const std::string& raw, uintmax_t from, uintmax_t to) {
+  float peak = 0.0f;
+  from -= from % sizeof(float);
+  for (uintmax_t i = from; i + sizeof(float) <= to && i + sizeof(float) <= raw.size();
+       i += sizeof(float)) {
+    float x;
+    std::memcpy(&x, raw.data() + i, sizeof x);
+    peak = std::max(peak, std::fabs(x));
+  }
+  return peak;
+}
+
+TEST(MusicOutput, TheTrackIsHeardAndSilentAfterAFinishedFadeOut) {
+  testResetPlatform();
+  gameReset();
+  media_test::WorkDir dir;
+  const std::string out = dir.path() + "/out.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  ASSERT_TRUE(media_test::writeBytes("bgm/tone.wav", media_test::sineWav(0.5, 440.0, 0.5)));
+  GameState& g = game();
+  g.settings.dgm_vol = 10;
+  g.settings.main_vol = 10;
+  setBgmLevel(10);
+  g.shared.FrameDelayMs = 15;
+  ASSERT_EQ(sysInit(), 0);
+  sndSetLoadMode(2);
+
+  const uintmax_t quarterSecond = 44100 * 2 * sizeof(float) / 4;
+  const uintmax_t start = fileSize(out);
+  ASSERT_EQ(bgmPlay("./bgm/tone.wav", nullptr), 0);
+  ASSERT_TRUE(media_test::waitFor([&] { return fileSize(out) > start + 2 * quarterSecond; }));
+  const uintmax_t playing = fileSize(out);
+
+  // 255 at 255 / 10 a frame: the fade ends within a few frames of 15 ms.
+  bgmFadeOut();
+  for (int i = 0; i < 100 && g.sound.BgmFading; ++i) {
+    bgmFadeFrame();
+    sysWait(g.shared.FrameDelayMs);
+  }
+  ASSERT_FALSE(g.sound.BgmFading);
+  EXPECT_EQ(g.sound.BgmHandle, -1);
+  const uintmax_t faded = fileSize(out);
+  ASSERT_TRUE(media_test::waitFor([&] { return fileSize(out) > faded + 2 * quarterSecond; }));
+  testResetPlatform();  // closes the device: the file is complete
+  unsetenv("SDL_DISKAUDIOFILE");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  const std::string raw = media_test::readBytes(out);
+  // While it played: the tone at full volume. After the fade: nothing but silence, leaving a
+  // quarter second for the buffer being written when the track was released.
+  EXPECT_NEAR(peakBetween(raw, start, playing), 0.5f, 0.05f);
+  EXPECT_EQ(peakBetween(raw, faded + quarterSecond, raw.size()), 0.0f);
+  gameReset();
+}
+
+}  // namespace
