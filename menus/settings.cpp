@@ -92,13 +92,13 @@ static int settingsRow(void*, const DbRow& row) {
   dbRowTextTo(row, 8, s.font, sizeof s.font);
   debugPrint("読み込んだフォント名は%sだけどあってるかな？\n", s.font);
 
-  if (sysIsUp()) {
-    if (s.FontPlain > 0) fontDelete(s.FontPlain);
-    if (s.FontEdged > 0) fontDelete(s.FontEdged);
-    s.FontPlain = fontCreate(s.font, 28, -1, kFontAntialias, -1, -1, 0, -1);
-    s.FontEdged = fontCreate(s.font, 28, -1, kFontAntialiasEdge, -1, -1, 0, -1);
-    debugPrint("font width is %d % d\n", fontTextWidth(s.FontEdged, "漣"), 16);
-  }
+  // Before the platform is up fontCreate refuses (-1), so the fonts follow on the next load; the
+  // width line is printed either way (-1 without a font).
+  if (s.FontPlain > 0) fontDelete(s.FontPlain);
+  if (s.FontEdged > 0) fontDelete(s.FontEdged);
+  s.FontPlain = fontCreate(s.font, 28, -1, kFontAntialias, -1, -1, 0, -1);
+  s.FontEdged = fontCreate(s.font, 28, -1, kFontAntialiasEdge, -1, -1, 0, -1);
+  debugPrint("font width is %d % d\n", fontTextWidth(s.FontEdged, "漣"), 16);
 
   s.skip = dbRowInt(row, 9) == 1;
   // check_flg and right_flg (columns 10 and 11) are not applied.

@@ -148,6 +148,7 @@ TEST_F(TempDirTest, SettingsLoadPrintsItsLinesInOrder) {
   const char* lines[] = {
       u8"実験は成功だね\n",
       u8"読み込んだフォント名はNoto Sans CJK JPだけどあってるかな？\n",
+      u8"font width is -1  16\n",  // before the platform is up no font is made
       u8"設定を読み込んでおいたよ\n読み込んだフォント名はNoto Sans CJK JPだけどあってるかな？\n",
       u8"開けたら〆る……だね\n",
   };
@@ -180,11 +181,19 @@ TEST_F(TempDirTest, FontsAreMadeOnceThePlatformIsUp) {
   gameReset();
   ASSERT_TRUE(buildDemoDatabases());
   ASSERT_EQ(sysInit(), 0);
-  settingsLoad();
+  std::string out;
+  {
+    CapturedStdout capture;
+    settingsLoad();
+    out = capture.text();
+  }
   GameState& g = game();
   EXPECT_GT(g.settings.FontPlain, 0);
   EXPECT_GT(g.settings.FontEdged, 0);
-  EXPECT_GT(fontTextWidth(g.settings.FontEdged, "漣"), 0);
+  int width = fontTextWidth(g.settings.FontEdged, "漣");
+  EXPECT_GT(width, 0);
+  EXPECT_NE(out.find("font width is " + std::to_string(width) + "  16\n"), std::string::npos)
+      << out;
   FontHandle before = g.settings.FontPlain;
   settingsLoad();  // a second load replaces the fonts
   EXPECT_NE(g.settings.FontPlain, before);
