@@ -308,12 +308,26 @@ TEST_F(Commands, Background) {
 }
 
 TEST_F(Commands, TheBackgroundReleasesARingEffectStillPlaying) {
-  freshStage();
-  run({"@@seload,./bgm/a.wav"});  // one second long: still playing
-  ASSERT_GT(game().sound.SeSlots[0], 0);
-  ASSERT_EQ(game().sound.SeNext, 1);
-  run({"@@back," + kRoom});
-  EXPECT_EQ(game().sound.SeSlots[0], -1);
+  // With SeNext 1 the background releases ring position 0; with SeNext 2 or more position 9.
+  struct Case {
+    int loaded;    // effects loaded before the background (one second long: still playing)
+    int released;  // the ring position the background releases
+  };
+  const Case cases[] = {{1, 0}, {2, -1}, {10, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loaded);
+    freshStage();
+    for (int i = 0; i < c.loaded; ++i) run({"@@seload,./bgm/a.wav"});
+    ASSERT_EQ(game().sound.SeNext, c.loaded);
+    run({"@@back," + kRoom});
+    for (int n = 0; n < c.loaded; ++n) {
+      if (n == c.released) {
+        EXPECT_EQ(game().sound.SeSlots[n], -1) << n;
+      } else {
+        EXPECT_GT(game().sound.SeSlots[n], 0) << n;
+      }
+    }
+  }
 }
 
 TEST_F(Commands, BackgroundEffects) {
