@@ -63,6 +63,7 @@ struct TableShape {
   const char* table;
   std::vector<std::string> columns;
   int rows;  // -1: checked elsewhere
+  std::vector<std::string> key;  // the key columns (none for the one-row tables)
 };
 
 const std::vector<TableShape>& descriptionShape() {
@@ -70,32 +71,38 @@ const std::vector<TableShape>& descriptionShape() {
       {"t_parameter",
        {"dgm_vol", "se_vol", "main_vol", "window_size", "window_pct", "mouse_design", "mouse_auto",
         "speed", "font", "skip", "check_flg", "right_flg"},
-       1},
-      {"m_pass", {"arcive"}, 1},
-      {"t_scenario", {"scriptName", "currentLine"}, -1},
+       1,
+       {}},
+      {"m_pass", {"arcive"}, 1, {}},
+      {"t_scenario", {"scriptName", "currentLine"}, -1, {"scriptName"}},
       {"t_save",
        {"id", "name", "message", "month", "day", "line", "scriptName", "Screen", "savedYmd"},
-       100},
+       100,
+       {"id"}},
       {"t_save_detail",
        {"id", "message", "message2", "message3", "ruby", "ruby2", "ruby3", "rubyFlg", "EffectImage",
         "Effect", "BGM", "attack", "zoom", "centerFlg", "centerWhiteFlg", "cvd", "cg"},
-       100},
+       100,
+       {"id"}},
       {"t_usa",
        {"sv_id",   "arm_flg",  "sp_flg",   "sb_flg",  "hf_flg", "ecm_flg", "zw_flg", "cw_flg",
         "rad_flg", "eum_flg",  "alartFlg", "enm_rot", "tag1",   "tag2",    "tag3",   "tag4",
         "tag5",    "com_char", "zoomTag",  "enmNum",  "zx",     "zy",      "zw",     "zh"},
-       100},
-      {"t_gnode", {"id", "saveNo", "nodeId", "graphName"}, 2000},
+       100,
+       {"sv_id"}},
+      {"t_gnode", {"id", "saveNo", "nodeId", "graphName"}, 2000, {"id"}},
       {"t_gvnode",
        {"id", "saveNo", "nodeId", "graphId", "bright", "x", "y", "orgx", "orgy", "mode"},
-       2000},
-      {"t_effect", {"svId", "dash", "past", "blue"}, 100},
+       2000,
+       {"id"}},
+      {"t_effect", {"svId", "dash", "past", "blue"}, 100, {"svId"}},
       {"t_cg",
        {"cg_id", "flg1",  "flg2",  "flg3",  "flg4",  "flg5",  "flg6",  "flg7",
         "flg8",  "flg9",  "flg10", "flg11", "flg12", "flg13", "flg14", "flg15",
         "flg16", "flg17", "flg18", "flg19", "flg20", "name"},
-       -1},
-      {"t_music", {"id", "name", "dispName", "loopMs", "loopSp", "opened"}, -1},
+       -1,
+       {"cg_id"}},
+      {"t_music", {"id", "name", "dispName", "loopMs", "loopSp", "opened"}, -1, {"id"}},
   };
   return shape;
 }
@@ -129,6 +136,9 @@ TEST_F(DatabaseFiles, HoldExactlyTheTablesColumnsAndRowsTheGameUses) {
     SCOPED_TRACE(t.table);
     EXPECT_EQ(readColumn(kDescriptionFile, "SELECT name FROM pragma_table_info(?)", t.table),
               t.columns);
+    EXPECT_EQ(readColumn(kDescriptionFile,
+                         "SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk", t.table),
+              t.key);
     if (t.rows >= 0) {
       EXPECT_EQ(readInt(kDescriptionFile, std::string("SELECT count(*) FROM ") + t.table), t.rows);
     }
@@ -224,6 +234,68 @@ TEST_F(DatabaseFiles, StatementTextsAreTheGamesOwn) {
       "SELECT id, name, dispName, loopMs, loopSp, opened FROM t_music WHERE id BETWEEN 21 AND "
       "40 ORDER BY id ;");
   EXPECT_NE(dbSqlCgPage(1).find("between 13 AND 24"), std::string::npos);
+
+  // Every statement the game runs, as it sends it.
+  struct Text {
+    const char* sql;
+    const char* expected;
+  };
+  const Text texts[] = {
+      {kSqlSelectSettings,
+       "SELECT  dgm_vol, se_vol, main_vol, window_size, window_pct, mouse_design, mouse_auto, "
+       "speed, font, skip, check_flg, right_flg  FROM t_parameter "},
+      {kSqlUpdateSettings,
+       "UPDATE t_parameter SET  dgm_vol = ?, se_vol = ?, main_vol = ?, window_size = ?, "
+       "window_pct = ?, mouse_design = ?, mouse_auto = ?, speed = ?, font = ?, skip = ?, "
+       "check_flg = ?, right_flg = ?  "},
+      {kSqlStoreWindowSize2, "UPDATE t_parameter SET window_size = 2 ;"},
+      {kSqlStoreWindowSize3, "UPDATE t_parameter SET window_size = 3 ;"},
+      {kSqlSelectArchiveKey, "SELECT arcive FROM m_pass"},
+      {kSqlUpdateReadProgress, "UPDATE t_scenario SET currentLine = ? where scriptName = ?;"},
+      {kSqlUpdateSlotDetail,
+       "update t_save_detail set message = ?, message2 = ?, message3 = ?, ruby = ?, ruby2 = ?, "
+       "ruby3 = ?, rubyFlg = ?,  EffectImage = ?, Effect = ?, BGM = ?, attack = ?, zoom = ?,  "
+       "centerFlg = ?, centerWhiteFlg = ?,cvd = ?, cg = ? where id = ?"},
+      {kSqlUpdateSlotUsa,
+       "update t_usa set  sp_flg = ?, sb_flg = ?, hf_flg = ?, ecm_flg = ?, arm_flg = ?, "
+       "zw_flg = ?, cw_flg = ?, rad_flg = ?,eum_flg = ?,alartFlg = ?, enm_rot = ?, tag1 = ?, "
+       "tag2 = ?,tag3 = ?, tag4 = ?, tag5 = ?,com_char = ?, zoomTag = ?, enmNum = ?, zx = ?, "
+       "zy = ?, zw = ?, zh = ? where sv_id = ?;"},
+      {kSqlUpdateGraphNode,
+       "update t_gnode set  graphName = ?, nodeId = ? where id = ? and saveNo = ?"},
+      {kSqlUpdateGraphView,
+       "update t_gvnode set graphId = ?, nodeId = ?, bright = ?, x = ?, y = ?,orgx = ?, "
+       "orgy = ?, mode = ? where id = ? and saveNo = ?"},
+      {kSqlUpdateSlotEffects,
+       "UPDATE t_effect SET (dash, past, blue) =  ( ?, ?, ?) WHERE svId = ? ;"},
+      {kSqlSelectSlot,
+       "select sv.name, sv.line, sv.scriptName, sd.message, sd.message2, sd.message3, "
+       "sd.rubyFlg, sd.ruby, sd.ruby2, sd.ruby3, sv.month, sv.day, sd.BGM, sd.Effect, "
+       "sd.EffectImage, sd.attack, sd.zoom, sd.centerFlg, sv.id,  sp_flg, sb_flg, hf_flg, "
+       "ecm_flg, arm_flg, zw_flg, cw_flg, rad_flg, eum_flg, enm_rot, tag1, tag2,tag3, tag4, "
+       "tag5, com_char, zoomTag ,enmNum, zx, zy, zw, zh, centerWhiteFlg, cvd, alartFlg, cg from "
+       "t_save as sv inner join t_save_detail as sd on sv.id = sd.id INNER JOIN t_usa as usa ON "
+       "usa.sv_id = sv.id where sv.id = ?"},
+      {kSqlSelectGraphNode, "select nodeId, graphName, id from t_gnode  where id = ? "},
+      {kSqlSelectGraphView,
+       "select nodeId,  graphId, bright, x,  y,orgx, orgy,  mode, id from t_gvnode where id = ?"},
+      {kSqlSelectSlotEffects, "SELECT dash, past, blue FROM t_effect WHERE svId = ? ;"},
+      {kSqlSelectCgFlags,
+       "SELECT flg1, flg2,flg3, flg4, flg5, flg6, flg7, flg8, flg9, flg10, flg11, flg12, flg13, "
+       "flg14, flg15, flg16, flg17, flg18, flg19, flg20  FROM t_cg WHERE cg_id =?;"},
+      {kSqlUpdateCgFlags,
+       "UPDATE t_cg SET flg1 = ?, flg2 = ?, flg3 = ?, flg4 = ?, flg5 = ?, flg6 = ?, flg7 = ?, "
+       "flg8 = ?, flg9 = ?, flg10 = ?, flg11 = ?, flg12 = ?, flg13 = ?, flg14 = ?, flg15 = ?, "
+       "flg16 = ?, flg17 = ?, flg18 = ?, flg19 = ?, flg20 = ? WHERE cg_id = ?; "},
+      {kSqlOpenAllMusic, "UPDATE t_music SET opened = 1;"},
+      {kSqlCountCg, "SELECT  count(*) FROM t_cg;"},
+      {kSqlSelectCgPage,
+       "SELECT cg_id, flg1, flg2, flg3, flg4, flg5, flg6, flg7, flg8, flg9, flg10, flg11, flg12, "
+       "flg13, flg14, flg15, flg16, flg17, flg18, flg19, flg20, name FROM t_cg WHERE cg_id "
+       "between %d AND %d ORDER BY cg_id;"},
+      {kSqlCountMusic, "SELECT  count(*) FROM t_music;"},
+  };
+  for (const Text& t : texts) EXPECT_STREQ(t.sql, t.expected);
 }
 
 TEST_F(DatabaseFiles, KeysComeFromTheFiles) {
