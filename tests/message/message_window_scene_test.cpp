@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/game_state.h"
+#include "stage/message_window.h"
 #include "tests/message/script_scene.h"
 
 namespace {
@@ -62,6 +63,81 @@ TEST_F(MessageWindow, DrawsTheWindowToolbarNameAndTheTextRevealedSoFar) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->x1, static_cast<int>(206 * g.shared.ScaleX));
   EXPECT_EQ(text->y1, static_cast<int>(870 * g.shared.ScaleY));
+}
+
+TEST_F(MessageWindow, EveryPictureOfTheWindowToolbarAndBacklogLoads) {
+  startScript("@@message,text$emp$emp\n");
+  GameState& g = game();
+  const MessageState& m = g.msg;
+  for (int v = 0; v < kWindowVariants; ++v) EXPECT_GT(m.WindowImages[v], 0) << "window " << v;
+  EXPECT_GT(m.ClickWaitImage, 0);
+  for (int b = 0; b < kToolbarButtons; ++b) {
+    for (int look = 0; look < kToolbarLooks; ++look) {
+      EXPECT_GT(m.ToolbarImages[0][b][look], 0) << "button " << b + 1 << " look " << look;
+      // Save, Load, Auto and Skip have a second set for view 1.
+      if (b + 1 <= kToolbarSkip) {
+        EXPECT_GT(m.ToolbarImages[1][b][look], 0) << "button " << b + 1 << " second look " << look;
+      }
+    }
+  }
+  const BacklogState& b = g.backlog;
+  for (ImageHandle h : {b.LogBackImage, b.SliderOff, b.SliderOn, b.BottomOff, b.BottomOn,
+                        b.UpperOff, b.UpperOn, b.CloseOff, b.CloseOn}) {
+    EXPECT_GT(h, 0);
+  }
+}
+
+// What one frame draws, and with which font, for the window's views and text modes.
+TEST_F(MessageWindow, ViewsAndTextModesChooseWhatIsDrawnAndTheFont) {
+  struct Case {
+    const char* label;
+    int view;
+    bool overlay, mainMonitor, centre, black, outline;
+    int window;         // window variant drawn, -1 none
+    bool toolbar;       // the toolbar is drawn
+    bool name;          // the speaker name is drawn
+    bool edgedText;     // the text uses FontEdged (else FontPlain)
+    bool edgedName;     // the name uses FontEdged
+  };
+  const Case cases[] = {
+      {"view 0", 0, false, false, false, false, false, 0, true, true, false, false},
+      {"view 1 edges its text", 1, false, false, false, false, false, 1, true, true, true, false},
+      {"view 2", 2, false, false, false, false, false, 2, true, true, false, false},
+      {"outlined text and name", 0, false, false, false, false, true, 0, true, true, true, true},
+      {"black text stays plain", 1, false, false, false, true, true, 1, true, true, false, true},
+      {"centred: text alone, edged", 0, false, false, true, false, false, -1, false, false, true,
+       false},
+      {"centred black on white", 0, false, false, true, true, false, -1, false, false, false, false},
+      {"view 3 booting: no window, toolbar or name", 3, true, false, false, false, false, -1, false,
+       false, false, false},
+      {"view 3 with the main monitor up", 3, true, true, false, false, false, -1, true, true, false,
+       false},
+  };
+  startScript("@@name,茜\n@@message,text$emp$emp\n");
+  GameState& g = game();
+  untilComplete();
+  settle();
+  for (const Case& c : cases) {
+    messageSetView(c.view);
+    g.usa.UsaActive = c.overlay;
+    g.usa.UsaMainMonitor = c.mainMonitor;
+    g.msg.CenterText = c.centre;
+    g.msg.BlackText = c.black;
+    g.msg.OutlineText = c.outline;
+    runFrames(1);
+    for (int v = 0; v < kWindowVariants; ++v) {
+      EXPECT_EQ(drawnImage(g.msg.WindowImages[v]) != nullptr, v == c.window) << c.label << ": window " << v;
+    }
+    EXPECT_EQ(drawnImage(g.msg.ToolbarCurrent[kToolbarSave - 1]) != nullptr, c.toolbar) << c.label;
+    const TestDrawCommand* name = drawnText("茜");
+    EXPECT_EQ(name != nullptr, c.name) << c.label;
+    if (name != nullptr && c.name) {
+      EXPECT_EQ(name->handle, c.edgedName ? g.settings.FontEdged : g.settings.FontPlain) << c.label;
+    }
+    const TestDrawCommand* text = drawnText("text");
+    ASSERT_NE(text, nullptr) << c.label;
+    EXPECT_EQ(text->handle, c.edgedText ? g.settings.FontEdged : g.settings.FontPlain) << c.label;
+  }
 }
 
 TEST_F(MessageWindow, AMessageWithAnEmptyFirstLineStillCompletesAndAdvances) {
