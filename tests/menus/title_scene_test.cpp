@@ -2,8 +2,10 @@
 // keyboard and wheel steps that move the pointer, the extras sub-menu, and the ways out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
-#include <regex>
+#include <string>
 #include <vector>
 
 #include "menus/title.h"
@@ -394,7 +396,14 @@ TEST_F(TitleScene, TheGiftPressDoesNotAlsoPressASubMenuButton) {
 
 TEST_F(TitleScene, EntryResetsTheStagePrintsTheModeLineAndPutsThePointerOnStart) {
   auto capture = std::make_unique<StdoutCapture>();
-  game().choice.ChoicePanelActive = true;
+  GameState& g = game();
+  g.choice.ChoicePanelActive = true;
+  g.stage.GraphViews[1].slot = 1;
+  g.stage.GraphViews[20].slot = 20;
+  g.stage.StageCharaCount = 2;
+  std::strcpy(g.msg.MessageLines[0], "old");
+  g.shared.AutoMode = true;
+  g.shared.SkipMode = true;
   int mx = -1, my = -1;
   runScene(titleScene, [&](int f) {
     if (f == 0) mouseNow(mx, my);
@@ -402,12 +411,21 @@ TEST_F(TitleScene, EntryResetsTheStagePrintsTheModeLineAndPutsThePointerOnStart)
   });
   const std::string printed = capture->text();
   capture.reset();
-  EXPECT_FALSE(game().choice.ChoicePanelActive);
+  EXPECT_FALSE(g.choice.ChoicePanelActive);
+  EXPECT_EQ(g.stage.GraphViews[1].slot, 0);
+  EXPECT_EQ(g.stage.GraphViews[20].slot, 0);
+  EXPECT_EQ(g.stage.StageCharaCount, 0);
+  EXPECT_STREQ(g.msg.MessageLines[0], "");
+  EXPECT_FALSE(g.shared.AutoMode);
+  EXPECT_FALSE(g.shared.SkipMode);
   EXPECT_EQ(mx, px(1498));
   EXPECT_EQ(my, py(527));
-  EXPECT_TRUE(
-      std::regex_search(printed, std::regex("(^|\n)-?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+\\.[0-9]{6}\n")))
-      << printed;
+  // The mode line with the values the entry printed: screen size, frame delay, fade step.
+  char line[128];
+  std::snprintf(line, sizeof line, "%d %d %d %f\n", g.app.VirtualScreenWidth,
+                g.app.VirtualScreenHeight, g.shared.FrameDelayMs,
+                static_cast<double>(g.shared.BgmFadeStep));
+  EXPECT_NE(printed.find(line), std::string::npos) << line << printed;
 }
 
 TEST_F(TitleScene, ReenteringKeepsOneSetOfImagesAndSounds) {
