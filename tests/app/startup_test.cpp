@@ -187,6 +187,68 @@ TEST_F(GameTest, HoldIsKeptWhileTheChimeIsInvalid) {
   EXPECT_EQ(g.script.cursor.lineIndex, 0) << "no line runs while the stage holds the script";
 }
 
+// Width and height from a PNG file's header; 0 x 0 when the file is not a PNG.
+void pngSize(const std::string& bytes, int* width, int* height) {
+  *width = *height = 0;
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return;
+  auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) |
+           (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+  };
+  *width = be32(16);
+  *height = be32(20);
+}
+
+// The frame in which the toolbar asks for the save screen draws the stage on black without the
+// game cursor and keeps that picture as "./save/kari.png"; the file is gone once the save
+// screen has run.
+TEST_F(GameTest, TheSaveRequestFramePicturesTheStageOnBlackWithoutTheCursor) {
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  ASSERT_TRUE(g.settings.mouse_design);
+  g.shared.SceneId = 1;
+  g.shared.ScriptStopped = true;
+  testSetMouse(640, 300);
+  runFrames(3, [](int) { testClockAdvance(200); });  // the start-up latch is released
+  ASSERT_FALSE(g.shared.InputLock);
+  const std::vector<TestDrawCommand>* list = &testLastDrawList();
+  ASSERT_FALSE(list->empty());
+  EXPECT_EQ(list->back().handle, g.app.CursorImage) << "the game cursor is drawn last";
+  ASSERT_EQ(fileExists("./save/kari.png"), 0);
+
+  testSetMouse(1030, 575);  // the toolbar's Save button at 1280 x 720
+  testSetMouseButtons(kMouseLeft);
+  runFrames(1);
+  ASSERT_EQ(g.shared.SceneId, 4);
+  list = &testLastDrawList();
+  int firstBox = -1, firstImage = -1;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const TestDrawCommand& c = (*list)[i];
+    EXPECT_NE(c.handle, g.app.CursorImage) << "no game cursor in the saved picture";
+    if (c.kind == "box" && firstBox < 0) firstBox = static_cast<int>(i);
+    if ((c.kind == "stretch" || c.kind == "image") && firstImage < 0) {
+      firstImage = static_cast<int>(i);
+    }
+  }
+  ASSERT_GE(firstBox, 0);
+  EXPECT_TRUE(firstImage < 0 || firstBox < firstImage) << "the black fill comes first";
+  const TestDrawCommand& box = (*list)[firstBox];
+  EXPECT_EQ(box.x1, 0);
+  EXPECT_EQ(box.y1, 0);
+  EXPECT_EQ(box.x2, 1280);
+  EXPECT_EQ(box.y2, 720);
+  int w = 0, h = 0;
+  pngSize(readFile("./save/kari.png"), &w, &h);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+
+  testSetMouseButtons(0);
+  runFrames(1);
+  EXPECT_EQ(g.shared.SceneId, 1);
+  EXPECT_EQ(fileExists("./save/kari.png"), 0) << "the picture is deleted after the save screen";
+}
+
 TEST_F(GameTest, SceneTenGoesBackToTheTitle) {
   bootGame(kAnswerNo);
   GameState& g = game();
