@@ -115,7 +115,7 @@ int loadScript(const char* path, ScriptCursor& cursor) {
 
   cursor = ScriptCursor{};
   std::memset(g.script.ScriptBuffer, 0, sizeof g.script.ScriptBuffer);
-  g.script.ReadProgress = 0;
+  g.script.ReadProgress = 0;  // a load that fails leaves no script, so no read progress either
 
   FILE* file = std::fopen(filePathToNative(pathText.c_str()).c_str(), "rb");
   if (file == nullptr) {

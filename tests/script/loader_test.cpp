@@ -195,6 +195,7 @@ TEST_F(Loader, MissingFileReturnsToTitleWithClearedCursor) {
   EXPECT_EQ(g.script.cursor.lineCount, 0);
   EXPECT_STREQ(g.script.cursor.path, "");
   EXPECT_STREQ(scriptLineText(0), "");
+  EXPECT_EQ(g.script.ReadProgress, 0) << "the progress of the script loaded before stayed";
 }
 
 struct LongLineCase {
