@@ -69,8 +69,10 @@ int startUp() {
   GameState& g = game();
   sysEnableLogFile(0);
   sysAllowDoubleStart(0);
+  // Only a guard that another copy holds refuses the start; a guard that cannot be made at all
+  // (-1) leaves the platform's own double-start refusal as the one guard.
   int guard = sysCreateInstanceGuard("WREN");
-  if (guard <= 0) return -1;
+  if (guard == 0) return -1;
   g.app.InstanceMutex = guard;
 
   g.shared.InputLock = true;

@@ -1,5 +1,7 @@
 // Start-up, the window question, the frame loop's scene table and the ways the program ends.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/app.h"
 #include "app/game_state.h"
@@ -82,6 +84,30 @@ TEST_F(GameTest, StartupCancelEndsWithoutStartingThePlatform) {
   // The guard was released: another start takes it again.
   testQueueAnswer(kAnswerCancel);
   EXPECT_EQ(startUp(), 0);
+}
+
+// Only a guard held by another copy refuses the start: when the guard cannot be made at all
+// (here: no file descriptor left for its socket) the window question is still asked.
+TEST_F(GameTest, StartupGoesOnWhenTheGuardCannotBeMade) {
+  testSetVirtualScreen(1920, 1080);
+  // Open the code-page converters now: with no descriptor left they could not be loaded.
+  char buf[16];
+  convertCodePage(932, "漣", 65001, buf, sizeof buf);
+  convertCodePage(65001, u8"漣", 932, buf, sizeof buf);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  int lowestFree = dup(0);
+  ASSERT_GE(lowestFree, 0);
+  close(lowestFree);
+  rlimit none = saved;
+  none.rlim_cur = static_cast<rlim_t>(lowestFree);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  testQueueAnswer(kAnswerCancel);
+  int result = startUp();
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(result, 0) << "Cancel ends with 0";
+  EXPECT_EQ(testQuestionsAsked().size(), 1u);
+  EXPECT_FALSE(sysIsUp());
 }
 
 TEST_F(GameTest, StartupPrintsTheScaleFactors) {
