@@ -81,4 +81,47 @@ TEST(ScreenshotKeyRule, OnePressEvery350MsWhileHeld) {
   testResetPlatform();
 }
 
+TEST(DeveloperKeys, VolumeLevelsStepEvery300MsAndStopAtTheirLimits) {
+#ifndef LANTERNFALL_DEV_BUILD
+  GTEST_SKIP() << "the developer keys exist only in the developer build";
+#else
+  struct Case {
+    int key;
+    int before;       // level before the press
+    int after;        // level after it
+    bool guardMoved;  // LastVolumeKeyMs renewed
+  };
+  const Case cases[] = {
+      {kKeyDown, 5, 4, true},   {kKeyUp, 5, 6, true},    {kKeyDown, 0, 0, false},
+      {kKeyUp, 10, 10, false},  {kKeyLeft, 5, 4, true},  {kKeyRight, 5, 6, true},
+      {kKeyLeft, 0, 0, false},  {kKeyRight, 10, 10, false},
+  };
+  for (const Case& c : cases) {
+    gameReset();
+    testResetPlatform();
+    GameState& g = game();
+    g.shared.window_size = 3;  // full screen counts as active
+    bool music = c.key == kKeyDown || c.key == kKeyUp;
+    int& level = music ? g.settings.dgm_vol : g.settings.se_vol;
+    level = c.before;
+    testClockSet(10000);
+    g.input.LastVolumeKeyMs = 10000 - 301;
+    g.app.Keys[c.key] = 1;
+    keyboardShortcuts();
+    EXPECT_EQ(level, c.after) << "key " << c.key << " from " << c.before;
+    EXPECT_EQ(g.input.LastVolumeKeyMs, c.guardMoved ? 10000 : 10000 - 301) << "key " << c.key;
+    if (c.guardMoved) {
+      // Held on: the next step only after more than 300 ms.
+      testClockAdvance(300);
+      keyboardShortcuts();
+      EXPECT_EQ(level, c.after) << "key " << c.key << " within 300 ms";
+      testClockAdvance(1);
+      keyboardShortcuts();
+      EXPECT_EQ(level, c.after + (c.after - c.before)) << "key " << c.key << " after 300 ms";
+    }
+  }
+  testResetPlatform();
+#endif
+}
+
 }  // namespace
