@@ -219,6 +219,24 @@ TEST_F(TextCommands, CenterModeRemembersTheBackgroundAndNormalBlackRestoresIt) {
   EXPECT_NE(out.text().find(u8"ファイル名は./back/room.jpgでいいかな"), std::string::npos);
 }
 
+TEST_F(TextCommands, CenterModeWithABackgroundShowsItAndRemembersNothing) {
+  GameState& g = game();
+  g.stage.GraphViews[5].slot = 5;
+  std::string printed;
+  {
+    StdoutCapture out;
+    run("@@message,centre,center,./back/sky.jpg");
+    printed = out.text();
+  }
+  EXPECT_TRUE(g.msg.CenterText);
+  EXPECT_FALSE(g.msg.BlackText);
+  EXPECT_STREQ(g.script.SavedBackground, "");
+  EXPECT_EQ(g.stage.GraphViews[5].slot, 0);
+  EXPECT_NE(printed.find(u8"ファイル名は./back/sky.jpgでいいかな"), std::string::npos) << printed;
+  EXPECT_NE(printed.find(u8"センターだよ、せんたー！\n./back/sky.jpg\n"), std::string::npos)
+      << printed;
+}
+
 TEST_F(TextCommands, NormalBlackWithoutRememberedBackgroundOnlyLeavesCentredMode) {
   GameState& g = game();
   g.msg.CenterText = true;
