@@ -64,6 +64,8 @@ static bool scriptScene() {
   if (g.shared.ChoicePending) resolveChoice();
   autoAdvance();
   bgmFadeFrame();
+  // A chime hold with no effect behind it ends with the next advance (the chime never loads,
+  // so the hold check below would keep it for ever).
   chimeHoldFrame();
   if (g.shared.StageHold) {
     if (sndIsPlaying(g.app.ChimeSe) == 0) {
@@ -88,7 +90,7 @@ static void loadScene() {
     seReleaseAll();
     gfxPresent();
     cgClear();
-    clearPendingChoice();
+    clearPendingChoice();  // the load replaces the running game: a choice shown before is gone
     restoreSave(loadChosenSlot() + 1);
     g.shared.SceneId = 1;
   }
