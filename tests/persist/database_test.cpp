@@ -180,6 +180,20 @@ TEST_F(DatabaseFiles, EmptySlotsHoldWhatTheReadersExpect) {
                     "OR ruby3 <> 'null' OR cg <> 'null'"),
             0);
   EXPECT_EQ(readInt(kDescriptionFile, "SELECT count(*) FROM t_save_detail WHERE attack <> 1"), 0);
+  // What else the slot page and the load test for: no thumbnail, no music, no attack picture,
+  // every registry entry and stage slot free, no overlay and no standing effect.
+  for (const char* sql : {
+           "SELECT count(*) FROM t_save WHERE Screen <> ''",
+           "SELECT count(*) FROM t_save_detail WHERE BGM <> '' OR EffectImage <> '' OR "
+           "rubyFlg <> 0 OR Effect <> 0 OR centerFlg <> 0",
+           "SELECT count(*) FROM t_gnode WHERE nodeId <> 0 OR graphName <> ''",
+           "SELECT count(*) FROM t_gvnode WHERE graphId <> 0 OR nodeId <> 0",
+           "SELECT count(*) FROM t_usa WHERE arm_flg <> 0 OR zw_flg <> 0 OR cw_flg <> 0 OR "
+           "eum_flg <> 0 OR alartFlg <> 0",
+           "SELECT count(*) FROM t_effect WHERE dash <> 0 OR past <> 0 OR blue <> 0",
+       }) {
+    EXPECT_EQ(readInt(kDescriptionFile, sql), 0) << sql;
+  }
   // No column of a shipped row is NULL: every reader gets text or a number.
   for (const TableShape& t : descriptionShape()) {
     for (const std::string& c : t.columns) {
