@@ -243,7 +243,8 @@ bool runOneFrame() {
     return false;
   }
   gfxClearScreen();
-  if (!sceneWork()) return false;
+  // A modal scene may have ended the platform itself (its exit path): nothing more is drawn.
+  if (!sceneWork() || g.app.PlatformEnded) return false;
   frameTail();
   return true;
 }
