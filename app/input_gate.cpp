@@ -31,13 +31,15 @@ static void takeLock() {
 static void showSkip(bool on) {
   MessageState& m = game().msg;
   int set = m.ViewIndex == 1 ? 1 : 0;
-  m.ToolbarCurrent[kToolbarSkip - 1] = m.ToolbarImages[set][kToolbarSkip - 1][on ? kLookOn : kLookOff];
+  m.ToolbarCurrent[kToolbarSkip - 1] =
+      m.ToolbarImages[set][kToolbarSkip - 1][on ? kLookOn : kLookOff];
 }
 
 static void showAuto(bool on) {
   MessageState& m = game().msg;
   int set = m.ViewIndex == 1 ? 1 : 0;
-  m.ToolbarCurrent[kToolbarAuto - 1] = m.ToolbarImages[set][kToolbarAuto - 1][on ? kLookOn : kLookOff];
+  m.ToolbarCurrent[kToolbarAuto - 1] =
+      m.ToolbarImages[set][kToolbarAuto - 1][on ? kLookOn : kLookOff];
 }
 
 void applySpeed(int speed) {
@@ -74,7 +76,8 @@ void cursorUpkeep() {
   }
   int32_t now = sysNowMs();
   if (in.MouseX == in.CursorLastX && in.MouseY == in.CursorLastY) {
-    if (in.GameCursorShown && g.settings.mouse_auto && now - in.MouseIdleSince >= kCursorIdleMs + 1) {
+    if (in.GameCursorShown && g.settings.mouse_auto &&
+        now - in.MouseIdleSince >= kCursorIdleMs + 1) {
       in.GameCursorShown = false;
       winShowCursor(0);
       if (windowed) debugPrint("マウスを消したよ\n");
@@ -164,7 +167,8 @@ static void skipAndAuto() {
     g.script.RubyPending = false;
     showSkip(true);
     sh.FrameDelayMs = 5;
-    sh.BgmFadeStep = static_cast<float>((g.settings.BgmVolume / 150.0) * (g.settings.main_vol * 0.1));
+    sh.BgmFadeStep =
+        static_cast<float>((g.settings.BgmVolume / 150.0) * (g.settings.main_vol * 0.1));
   } else if (!ctrl && !m.WindowHidden && m.KeySkip) {
     sh.SkipMode = false;
     m.KeySkip = false;

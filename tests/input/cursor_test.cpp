@@ -40,11 +40,11 @@ TEST_F(Cursor, HidesAfter5001MsStillAndShowsAgainOnMovement) {
   const Step steps[] = {
       {100, 100, 10, true, u8"マウスを表示し直したよ\n"},  // the first sample counts as a move
       {100, 100, 5000, true, ""},                          // 5000 ms still
-      {100, 100, 1, false, u8"マウスを消したよ\n"},       // 5001 ms still: hidden
+      {100, 100, 1, false, u8"マウスを消したよ\n"},        // 5001 ms still: hidden
       {100, 100, 3000, false, ""},                         // stays hidden, nothing printed again
       {101, 100, 10, true, u8"マウスを表示し直したよ\n"},  // moved: shown again
       {101, 100, 4000, true, ""},
-      {102, 100, 4000, true, ""},                          // movement restarts the idle time
+      {102, 100, 4000, true, ""},  // movement restarts the idle time
       {102, 100, 4000, true, ""},
   };
   for (const Step& s : steps) {

@@ -45,8 +45,10 @@ TEST(ScreenshotNumber, FirstFreeExactName) {
       {"a gap is filled first", {"SS_01.png", "SS_03.png"}, 2},
       {"after the gap", {"SS_01.png", "SS_02.png", "SS_03.png"}, 4},
       {"other spellings do not count", {"ss_01.png", "SS_1.png", "SS_01.PNG", "SS_001.png"}, 1},
-      {"ten is SS_010", {"SS_01.png", "SS_02.png", "SS_03.png", "SS_04.png", "SS_05.png",
-                         "SS_06.png", "SS_07.png", "SS_08.png", "SS_09.png", "SS_010.png"}, 11},
+      {"ten is SS_010",
+       {"SS_01.png", "SS_02.png", "SS_03.png", "SS_04.png", "SS_05.png", "SS_06.png", "SS_07.png",
+        "SS_08.png", "SS_09.png", "SS_010.png"},
+       11},
       {"other files ignored", {"notes.txt", "SS_01.png.bak"}, 1},
       {"one free among a hundred", allButSeventy, 70},
       {"all taken", all, 0},
@@ -92,9 +94,9 @@ TEST(DeveloperKeys, VolumeLevelsStepEvery300MsAndStopAtTheirLimits) {
     bool guardMoved;  // LastVolumeKeyMs renewed
   };
   const Case cases[] = {
-      {kKeyDown, 5, 4, true},   {kKeyUp, 5, 6, true},    {kKeyDown, 0, 0, false},
-      {kKeyUp, 10, 10, false},  {kKeyLeft, 5, 4, true},  {kKeyRight, 5, 6, true},
-      {kKeyLeft, 0, 0, false},  {kKeyRight, 10, 10, false},
+      {kKeyDown, 5, 4, true},  {kKeyUp, 5, 6, true},       {kKeyDown, 0, 0, false},
+      {kKeyUp, 10, 10, false}, {kKeyLeft, 5, 4, true},     {kKeyRight, 5, 6, true},
+      {kKeyLeft, 0, 0, false}, {kKeyRight, 10, 10, false},
   };
   for (const Case& c : cases) {
     gameReset();

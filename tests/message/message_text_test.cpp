@@ -117,13 +117,25 @@ TEST_F(MessageText, ContinuationAppendsFromTheLastLineAndStaysInBounds) {
   }();
   const std::string a25 = a26.substr(0, 50);
   const AppendCase cases[] = {
-      {"continues the last line", {"Hello", "", ""}, 0, {" world", "emp", "emp"},
-       {"Hello world", "", ""}, 0},
+      {"continues the last line",
+       {"Hello", "", ""},
+       0,
+       {" world", "emp", "emp"},
+       {"Hello world", "", ""},
+       0},
       {"fills the next lines", {"a", "b", ""}, 1, {"c", "d", "e"}, {"a", "bc", "d"}, 2},
-      {"a full last line drops what does not fit", {a26, "", ""}, 0, {"xx", "yy", "emp"},
-       {a26, "yy", ""}, 1},
-      {"cut on a character boundary", {"x", a25, ""}, 1, {"いう", "emp", "emp"},
-       {"x", a25 + "い", ""}, 1},
+      {"a full last line drops what does not fit",
+       {a26, "", ""},
+       0,
+       {"xx", "yy", "emp"},
+       {a26, "yy", ""},
+       1},
+      {"cut on a character boundary",
+       {"x", a25, ""},
+       1,
+       {"いう", "emp", "emp"},
+       {"x", a25 + "い", ""},
+       1},
       {"nothing past line 3", {"a", "b", "c"}, 2, {"d", "e", "f"}, {"a", "b", "cd"}, 2},
       {"missing parts stop", {"a", "", ""}, 0, {"b", nullptr, nullptr}, {"ab", "", ""}, 0},
   };
@@ -153,9 +165,10 @@ TEST_F(MessageText, ContinuationRubyIsAppendedToItsLineWithin208Bytes) {
   std::memcpy(g.script.RubyLines[0], start.c_str(), start.size() + 1);
   std::strcpy(g.script.RubyLines[1], "old");
   const char* more[3] = {"b", "c", "emp"};
-  const char* ruby[3] = {"ああああ" "あ", "ふり", "unused"};  // 10 bytes, then 4
+  const char* ruby[3] = {"あああああ", "ふり", "unused"};  // 10 bytes, then 4
   EXPECT_EQ(messageAppendLines(more, ruby, true), 1);
-  EXPECT_EQ(std::string(g.script.RubyLines[0]), start + "ああああ") << "cut on a character boundary";
+  EXPECT_EQ(std::string(g.script.RubyLines[0]), start + "ああああ")
+      << "cut on a character boundary";
   EXPECT_EQ(std::string(g.script.RubyLines[1]), "oldふり");
   EXPECT_EQ(std::string(g.script.RubyLines[2]), "") << "the line after \"emp\" gets nothing";
 
@@ -167,8 +180,8 @@ TEST_F(MessageText, ContinuationRubyIsAppendedToItsLineWithin208Bytes) {
 }
 
 TEST_F(MessageText, WindowAlphaFollowsTheOpacityLevel) {
-  const int cases[][3] = {{0, 0, 0}, {1, 1, 25}, {5, 5, 127}, {9, 9, 229}, {10, 10, 255},
-                          {11, 5, 127}, {-1, 5, 127}};
+  const int cases[][3] = {{0, 0, 0},     {1, 1, 25},   {5, 5, 127}, {9, 9, 229},
+                          {10, 10, 255}, {11, 5, 127}, {-1, 5, 127}};
   for (const auto& c : cases) {
     game().settings.window_pct = c[0];
     windowAlphaFromSetting();
@@ -182,9 +195,9 @@ TEST(TopLeftZone, CoversTheTopRowsOfTheLeftPixelsOnly) {
     int x, y;
     bool inside;
   };
-  const Case cases[] = {{0, 0, true},     {1280, 72, true},  {640, 30, true}, {1281, 0, false},
-                        {0, 73, false},   {-1, 10, false},   {10, -1, false}, {1919, 1079, false},
-                        {100, 400, false}};
+  const Case cases[] = {{0, 0, true},     {1280, 72, true},    {640, 30, true},
+                        {1281, 0, false}, {0, 73, false},      {-1, 10, false},
+                        {10, -1, false},  {1919, 1079, false}, {100, 400, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(inTopLeftZone(c.x, c.y), c.inside) << c.x << "," << c.y;
   }
@@ -196,10 +209,10 @@ TEST_F(MessageText, ToolbarButtonsAndTheGapsBetweenThem) {
     int button;
   };
   const Case cases[] = {
-      {1500, 860, kToolbarSave},  {1500, 920, kToolbarLoad},   {1500, 980, kToolbarAuto},
-      {1700, 860, kToolbarSkip},  {1700, 920, kToolbarConfig}, {1720, 980, kToolbarLog},
-      {1850, 980, kToolbarReturn}, {1500, 892, kToolbarNone},  {1784, 980, kToolbarNone},
-      {1660, 860, kToolbarNone},  {1500, 830, kToolbarNone},   {1500, 1000, kToolbarNone},
+      {1500, 860, kToolbarSave},   {1500, 920, kToolbarLoad},   {1500, 980, kToolbarAuto},
+      {1700, 860, kToolbarSkip},   {1700, 920, kToolbarConfig}, {1720, 980, kToolbarLog},
+      {1850, 980, kToolbarReturn}, {1500, 892, kToolbarNone},   {1784, 980, kToolbarNone},
+      {1660, 860, kToolbarNone},   {1500, 830, kToolbarNone},   {1500, 1000, kToolbarNone},
   };
   for (int screen : {0, 1, 2}) {
     const int widths[] = {1280, 960, 1920};
@@ -214,7 +227,8 @@ TEST_F(MessageText, ToolbarButtonsAndTheGapsBetweenThem) {
       g.input.MouseX = static_cast<int>(c.lx * g.shared.ScaleX);
       g.input.MouseY = static_cast<int>(c.ly * g.shared.ScaleY);
       EXPECT_EQ(toolbarHandleMouse(), 0);
-      EXPECT_EQ(g.msg.ToolbarHoverButton, c.button) << widths[screen] << ": " << c.lx << "," << c.ly;
+      EXPECT_EQ(g.msg.ToolbarHoverButton, c.button)
+          << widths[screen] << ": " << c.lx << "," << c.ly;
       EXPECT_EQ(g.msg.ToolbarHover, c.button != kToolbarNone);
     }
   }

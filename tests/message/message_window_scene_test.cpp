@@ -93,11 +93,11 @@ TEST_F(MessageWindow, ViewsAndTextModesChooseWhatIsDrawnAndTheFont) {
     const char* label;
     int view;
     bool overlay, mainMonitor, centre, black, outline;
-    int window;         // window variant drawn, -1 none
-    bool toolbar;       // the toolbar is drawn
-    bool name;          // the speaker name is drawn
-    bool edgedText;     // the text uses FontEdged (else FontPlain)
-    bool edgedName;     // the name uses FontEdged
+    int window;      // window variant drawn, -1 none
+    bool toolbar;    // the toolbar is drawn
+    bool name;       // the speaker name is drawn
+    bool edgedText;  // the text uses FontEdged (else FontPlain)
+    bool edgedName;  // the name uses FontEdged
   };
   const Case cases[] = {
       {"view 0", 0, false, false, false, false, false, 0, true, true, false, false},
@@ -107,7 +107,8 @@ TEST_F(MessageWindow, ViewsAndTextModesChooseWhatIsDrawnAndTheFont) {
       {"black text stays plain", 1, false, false, false, true, true, 1, true, true, false, true},
       {"centred: text alone, edged", 0, false, false, true, false, false, -1, false, false, true,
        false},
-      {"centred black on white", 0, false, false, true, true, false, -1, false, false, false, false},
+      {"centred black on white", 0, false, false, true, true, false, -1, false, false, false,
+       false},
       {"view 3 booting: no window, toolbar or name", 3, true, false, false, false, false, -1, false,
        false, false, false},
       {"view 3 with the main monitor up", 3, true, true, false, false, false, -1, true, true, false,
@@ -126,7 +127,8 @@ TEST_F(MessageWindow, ViewsAndTextModesChooseWhatIsDrawnAndTheFont) {
     g.msg.OutlineText = c.outline;
     runFrames(1);
     for (int v = 0; v < kWindowVariants; ++v) {
-      EXPECT_EQ(drawnImage(g.msg.WindowImages[v]) != nullptr, v == c.window) << c.label << ": window " << v;
+      EXPECT_EQ(drawnImage(g.msg.WindowImages[v]) != nullptr, v == c.window)
+          << c.label << ": window " << v;
     }
     EXPECT_EQ(drawnImage(g.msg.ToolbarCurrent[kToolbarSave - 1]) != nullptr, c.toolbar) << c.label;
     const TestDrawCommand* name = drawnText("茜");
@@ -270,7 +272,8 @@ TEST_F(MessageWindow, ToolbarAutoTogglesAndKeepsItsOnImage) {
   EXPECT_FALSE(g.shared.AutoMode);
   testSetMouse(640, 400);
   runFrames(1);
-  EXPECT_EQ(g.msg.ToolbarCurrent[kToolbarAuto - 1], g.msg.ToolbarImages[0][kToolbarAuto - 1][kLookOff]);
+  EXPECT_EQ(g.msg.ToolbarCurrent[kToolbarAuto - 1],
+            g.msg.ToolbarImages[0][kToolbarAuto - 1][kLookOff]);
 }
 
 TEST_F(MessageWindow, SpeedOneShowsTheWholeMessageInItsFirstFrame) {
