@@ -453,6 +453,9 @@ int winShowCursor(int show) {
 void sysTestReset() {
   sysEnd();
   System& s = sys();
+  // A fresh game holds no guard: the next start-up in the same process takes it again.
+  for (const auto& guard : s.guards) close(guard.second);
+  s.guards.clear();
   s.allowDoubleStart = false;
   s.alwaysRun = true;
   s.cursorShown = true;
