@@ -9,7 +9,9 @@
 #include <map>
 
 #include "platform/platform_internal.h"
+#include "app/game_state.h"
 #include "script/commands.h"
+#include "script/flow.h"
 #include "script/scramble.h"
 #include "script/script_state.h"
 #include "tools/tool.h"
@@ -85,19 +87,6 @@ bool isDecimal(const std::string& s) {
     if (s[i] < '0' || s[i] > '9') return false;
   }
   return true;
-}
-
-bool isSjisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-// The first double-byte character whose second byte is "@" (it would split a choice), or "".
-std::string atTrailCharacter(const std::string& s) {
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (isSjisLead(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
-      if (s[i + 1] == '@') return sjisForMessage(s.substr(i, 2));
-      ++i;
-    }
-  }
-  return "";
 }
 
 // The lines as the game's loader stores them from the plain Shift-JIS text.
@@ -229,20 +218,18 @@ void checkCommand(Linter& lint, const ScriptLine& l, const CommandRow& row,
     if (value.empty()) continue;
     if (row.labelFields & (1u << i)) checkLabelReference(lint, l, value, "the jump to");
     if (row.choiceFields & (1u << i)) {
-      std::string bad = atTrailCharacter(value);
-      if (!bad.empty()) {
-        lint.error(l, "choice " + std::to_string(i) + ": the character " + bad +
-                          " ends in the byte \"@\", which splits the choice there");
-      }
-      std::vector<std::string> parts = splitFields(value, '@', 2);
-      if (parts.size() < 2) {
+      // Split exactly as the game does (Shift-JIS aware: "ァ" 83 40 stays whole).
+      int count = splitChoice(value.c_str());
+      const GameState& g = game();
+      std::string text = g.script.ChoiceParts[0], label = g.script.ChoiceParts[1];
+      if (count < 2) {
         lint.error(l, "choice " + std::to_string(i) + " has no label (write text@@label)");
       } else {
-        if (parts[0].size() > kChoiceBytes || parts[1].size() > kChoiceBytes) {
+        if (text.size() > kChoiceBytes || label.size() > kChoiceBytes) {
           lint.error(l, "choice " + std::to_string(i) + ": the text and the label keep at most " +
                             std::to_string(kChoiceBytes) + " bytes each");
         }
-        checkLabelReference(lint, l, parts[1], "the choice for");
+        checkLabelReference(lint, l, label, "the choice for");
       }
     }
     if (!lint.gameDir.empty() && row.assetPattern[i] != nullptr && !isKeyword(row, value) &&

@@ -301,6 +301,17 @@ TEST_F(ToolTest, LintFollowsTheGamesLabelSearch) {
   EXPECT_TRUE(contains(out, u8"labels.txt:5: [game line 4] error: the choice for after")) << out;
 }
 
+TEST_F(ToolTest, LintSplitsChoicesAsTheGameDoes) {
+  // "ァ" (83 40) and the full-width space (81 40) end in the byte "@" but stay whole.
+  ASSERT_TRUE(writeBytes("choice.txt",
+                         u8"@@select,ァイ@@kana,全　角@@space\n"
+                         u8"@@label kana\n"
+                         u8"@@label space\n"));
+  std::string out;
+  EXPECT_EQ(runTool("lint choice.txt", &out), 0) << out;
+  EXPECT_TRUE(contains(out, "choice.txt: 0 errors, 0 warnings")) << out;
+}
+
 TEST_F(ToolTest, LintReadsAScrambledScriptWithTheGamesPair) {
   writeData("data");
   std::string out;
