@@ -7,7 +7,7 @@
 
 #include "app/game_state.h"
 #include "stage/backlog.h"
-#include "tests/message/script_scene.h"
+#include "tests/support/script_scene.h"
 
 namespace {
 

@@ -41,7 +41,7 @@ class Choices : public FlowScene {
   void clickAt(int x, int y) {
     settle();
     mouseAt(x, y);
-    clickFrame();
+    clickFrameAndRelease();
   }
   void expectStillPending() {
     runFrames(3);

@@ -6,7 +6,7 @@
 
 #include "app/game_state.h"
 #include "app/input_gate.h"
-#include "tests/message/script_scene.h"
+#include "tests/support/script_scene.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/game_state.h"
-#include "tests/message/script_scene.h"
+#include "tests/support/script_scene.h"
 
 namespace {
 

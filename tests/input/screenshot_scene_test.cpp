@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/game_state.h"
-#include "tests/message/script_scene.h"
+#include "tests/support/script_scene.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/app.h"
 #include "app/game_state.h"
 #include "stage/message_window.h"
-#include "tests/message/script_scene.h"
+#include "tests/support/script_scene.h"
 
 namespace {
 

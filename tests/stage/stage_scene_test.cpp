@@ -12,28 +12,15 @@
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/sound.h"
-#include "tests/support/game_test.h"
+#include "tests/support/script_scene.h"
 
 namespace {
 
-class StageScene : public GameTest {
+class StageScene : public ScriptScene {
  protected:
-  // Boots the game and starts the script (Shift-JIS lines) in scene 1 with 15 ms frames, the
-  // whole message shown at once and the mouse away from the top-left zone.
-  void startScript(const std::string& text) {
-    bootGame(kAnswerNo);
-    GameState& g = game();
-    ASSERT_TRUE(writeScript("./script/stage_test.rvk5", text));
-    ASSERT_EQ(loadScript("./script/stage_test.rvk5", g.script.cursor), 0);
-    g.settings.speed = 1;
-    g.shared.FrameDelayMs = 15;
-    g.settings.skip = false;
-    g.shared.SceneId = 1;
-    testReleaseAllInput();
-    testSetWindowActive(true);
-    testSetMouse(640, 400);
-  }
-  static std::string line0() { return game().msg.MessageLines[0]; }
+  // Starts the script as ScriptScene does, with the whole message shown at once (speed 1); the
+  // mouse stays away from the top-left zone.
+  void startScript(const std::string& text) { ScriptScene::startScript(text, 1); }
   // Runs until the message "after" shows; returns the frames it took (-1 when it never did).
   int framesUntilAfter(int maxFrames) {
     int n = 0;
