@@ -3,50 +3,22 @@
 // time is measured for the whole process (the renderer's threads included). The same frame with
 // only the background and the message window is the baseline (full=0).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
-#include "app/app.h"
-#include "app/game_state.h"
-#include "platform/platform.h"
-#include "platform/test_hooks.h"
-#include "script/loader.h"
-#include "tests/support/game_test.h"
-
-namespace fs = std::filesystem;
+#include "bench/bench_game.h"
 
 namespace {
 
-// A private copy of the game folder as the working directory, the game booted and resized to
-// the given back buffer, a script that builds the full stage in scene 1.
+// The game booted in a back buffer of the given size, a script that builds the full stage in
+// scene 1.
 struct StageFrame {
-  fs::path old, dir;
+  BenchGame session;
   bool ok = false;
 
   // full: the five characters, the past filter and the speed lines; otherwise only the
   // background and the message window (the baseline).
-  StageFrame(int width, int height, bool full) {
-    old = fs::current_path();
-    dir = fs::temp_directory_path() / ("lanternfall-stage-bench-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::error_code ec;
-    fs::copy(LANTERNFALL_GAME_DIR, dir, fs::copy_options::recursive, ec);
-    fs::remove(dir / "lanternfall", ec);
-    fs::current_path(dir);
-    testResetPlatform();
-    gameReset();
-    testQueueAnswer(kAnswerNo);
-    if (startUp() != 1) return;
-    GameState& g = game();
-    gfxSetScreenMode(width, height, 32, 60);
-    g.shared.ScreenWidth = width;
-    g.shared.ScreenHeight = height;
-    g.shared.ScaleX = width / 1920.0;
-    g.shared.ScaleY = height / 1080.0;
-    const std::string line = "あいうえおかきくけこさしすせそたちつてとなにぬねのは";
+  StageFrame(int width, int height, bool full) : session("stage", width, height) {
     std::string script = "@@back,./back/room.jpg\n";
     if (full) {
       script +=
@@ -58,27 +30,14 @@ struct StageFrame {
           "@@filter,past\n"
           "@@run\n";
     }
-    script += "@@name,茜\n@@message," + line + "$" + line + "$" + line + "\n";
-    if (!writeScript("./script/bench.rvk5", script)) return;
-    if (loadScript("./script/bench.rvk5", g.script.cursor) != 0) return;
-    g.settings.speed = 3;
+    if (!session.startScript(script + BenchGame::fullMessage(), 3)) return;
+    GameState& g = game();
     g.shared.FrameDelayMs = 15;
-    g.shared.SceneId = 1;
-    testSetWindowActive(true);
-    testSetMouse(width / 2, height / 2);
     for (int i = 0; i < 12; ++i) runOneFrame();
     int shown = 0;
     for (int s = 3; s <= 7; ++s) shown += g.stage.GraphViews[s].slot != 0 ? 1 : 0;
     bool stage = full ? shown == 5 && g.stage.PastFilter && g.stage.DashLines : shown == 0;
     ok = stage && g.shared.SceneId == 1 && g.msg.MessageLines[0][0] != '\0';
-  }
-  ~StageFrame() {
-    shutdownGame();  // releases the single-instance guard for the next run
-    testResetPlatform();
-    gameReset();
-    fs::current_path(old);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 };
 

@@ -1,0 +1,86 @@
+// The game booted for a scene benchmark: a private copy of the game folder as the working
+// directory, the start-up up to the frame loop, the back buffer resized to the benchmark's size,
+// and a script of the benchmark's own running in the script scene. Everything is undone when the
+// object goes.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/app.h"
+#include "app/game_state.h"
+#include "platform/platform.h"
+#include "platform/test_hooks.h"
+#include "script/loader.h"
+#include "tests/support/game_test.h"
+
+class BenchGame {
+ public:
+  // Copies the game folder to a temp folder named lanternfall-NAME-bench-PID, enters it, boots
+  // the game and resizes the back buffer to width x height (the scale follows). booted() tells
+  // whether start-up reached the frame loop.
+  BenchGame(const char* name, int width, int height) : width_(width), height_(height) {
+    namespace fs = std::filesystem;
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() /
+           ("lanternfall-" + std::string(name) + "-bench-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::error_code ec;
+    fs::copy(LANTERNFALL_GAME_DIR, dir_, fs::copy_options::recursive, ec);
+    fs::remove(dir_ / "lanternfall", ec);
+    fs::current_path(dir_);
+    testResetPlatform();
+    gameReset();
+    testQueueAnswer(kAnswerNo);
+    if (startUp() != 1) return;
+    GameState& g = game();
+    gfxSetScreenMode(width, height, 32, 60);
+    g.shared.ScreenWidth = width;
+    g.shared.ScreenHeight = height;
+    g.shared.ScaleX = width / 1920.0;
+    g.shared.ScaleY = height / 1080.0;
+    booted_ = true;
+  }
+  BenchGame(const BenchGame&) = delete;
+  BenchGame& operator=(const BenchGame&) = delete;
+  ~BenchGame() {
+    shutdownGame();  // releases the single-instance guard for the next run
+    testResetPlatform();
+    gameReset();
+    std::filesystem::current_path(old_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  bool booted() const { return booted_; }
+
+  // Writes the script text (Shift-JIS lines) as ./script/bench.rvk5, loads it and enters scene 1
+  // at the given speed, the window active and the mouse in the middle of the back buffer.
+  // Returns false when the game did not boot or the script cannot be written or loaded.
+  bool startScript(const std::string& text, int speed) {
+    if (!booted_) return false;
+    GameState& g = game();
+    if (!writeScript("./script/bench.rvk5", text)) return false;
+    if (loadScript("./script/bench.rvk5", g.script.cursor) != 0) return false;
+    g.settings.speed = speed;
+    g.shared.SceneId = 1;
+    testSetWindowActive(true);
+    testSetMouse(width_ / 2, height_ / 2);
+    return true;
+  }
+
+  // Script lines of a full message: the name 茜 and three lines of 26 full-width characters.
+  static std::string fullMessage() {
+    const std::string line = "あいうえおかきくけこさしすせそたちつてとなにぬねのは";
+    return "@@name,茜\n@@message," + line + "$" + line + "$" + line + "\n";
+  }
+
+ private:
+  std::filesystem::path old_, dir_;
+  int width_, height_;
+  bool booted_ = false;
+};
