@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/media_files.h"
+
 namespace media_test {
 
 // A fresh temporary folder, made the working directory for the object's lifetime.
@@ -42,11 +44,10 @@ class WorkDir {
   std::string path_;
 };
 
-inline void putLE(std::string& s, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
+using test_media::putLE;
+using test_media::writeBytes;
 
-// A 16-bit mono 44.1 kHz sine WAV of the given length, written by hand.
+// A 16-bit mono 44.1 kHz sine WAV of the given length.
 inline std::string sineWav(double seconds, double hz = 440.0, double amplitude = 0.5) {
   const uint32_t rate = 44100;
   const uint32_t frames = static_cast<uint32_t>(seconds * rate);
@@ -55,28 +56,7 @@ inline std::string sineWav(double seconds, double hz = 440.0, double amplitude =
     const double x = amplitude * std::sin(2.0 * 3.14159265358979323846 * hz * i / rate);
     putLE(data, static_cast<uint32_t>(static_cast<int16_t>(x * 32767.0)) & 0xFFFF, 2);
   }
-  std::string wav = "RIFF";
-  putLE(wav, 36 + static_cast<uint32_t>(data.size()), 4);
-  wav += "WAVEfmt ";
-  putLE(wav, 16, 4);
-  putLE(wav, 1, 2);  // PCM
-  putLE(wav, 1, 2);  // mono
-  putLE(wav, rate, 4);
-  putLE(wav, rate * 2, 4);  // bytes per second
-  putLE(wav, 2, 2);         // block align
-  putLE(wav, 16, 2);        // bits
-  wav += "data";
-  putLE(wav, static_cast<uint32_t>(data.size()), 4);
-  return wav + data;
-}
-
-inline bool writeBytes(const std::string& path, const std::string& bytes) {
-  std::filesystem::path p(path);
-  std::error_code ec;
-  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  return test_media::monoWav16(rate, data);
 }
 
 inline std::string readBytes(const std::string& path) {

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,15 +20,15 @@
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/sound.h"
+#include "tests/support/media_files.h"
 
 namespace stage_test {
 
 inline void putBE(std::string& s, uint32_t v) {
   for (int i = 3; i >= 0; --i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
-inline void putLE(std::string& s, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
+using test_media::putLE;
+using test_media::writeBytes;
 
 inline uint32_t crc32Of(const std::string& bytes) {
   uint32_t c = 0xFFFFFFFFu;
@@ -99,28 +98,7 @@ inline std::string toneWav(double seconds) {
   const uint32_t frames = static_cast<uint32_t>(seconds * rate);
   std::string data;
   for (uint32_t i = 0; i < frames; ++i) putLE(data, (i / 25) % 2 ? 0x2000 : 0xE000, 2);
-  std::string wav = "RIFF";
-  putLE(wav, 36 + static_cast<uint32_t>(data.size()), 4);
-  wav += "WAVEfmt ";
-  putLE(wav, 16, 4);
-  putLE(wav, 1, 2);
-  putLE(wav, 1, 2);
-  putLE(wav, rate, 4);
-  putLE(wav, rate * 2, 4);
-  putLE(wav, 2, 2);
-  putLE(wav, 16, 2);
-  wav += "data";
-  putLE(wav, static_cast<uint32_t>(data.size()), 4);
-  return wav + data;
-}
-
-inline bool writeBytes(const std::string& path, const std::string& bytes) {
-  std::filesystem::path p(path);
-  std::error_code ec;
-  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  return test_media::monoWav16(rate, data);
 }
 
 // Colours of the generated pictures.
