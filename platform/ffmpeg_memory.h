@@ -1,8 +1,10 @@
 // FFmpeg input from bytes held in memory (a sound or movie file read through platformReadFile,
-// so archives serve media too). Used by sdl_audio.cpp and sdl_movie.cpp.
+// so archives serve media too), and the decoder set-up and packet feeding the sound and movie
+// decoders share. Used by sdl_audio.cpp and sdl_movie.cpp.
 #pragma once
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavformat/avio.h>
 #include <libavutil/mem.h>
@@ -60,6 +62,38 @@ class MemoryDemuxer {
   }
 
   AVFormatContext* format() const { return format_; }
+
+  // Opens a decoder for the best stream of `type` with threadCount decoding threads (0: as many
+  // as the machine has) and drops the other streams' packets. *stream is the stream's index once
+  // one is found; *codec holds the decoder context whenever one was made (the caller frees it
+  // with avcodec_free_context, on failure too). False when there is no such stream or the
+  // decoder cannot be opened.
+  bool openDecoder(AVMediaType type, int threadCount, int* stream, AVCodecContext** codec) {
+    if (!format_) return false;
+    const AVCodec* decoder = nullptr;
+    *stream = av_find_best_stream(format_, type, -1, -1, &decoder, 0);
+    if (*stream < 0 || !decoder) return false;
+    for (int i = 0; i < static_cast<int>(format_->nb_streams); ++i)
+      if (i != *stream) format_->streams[i]->discard = AVDISCARD_ALL;
+    *codec = avcodec_alloc_context3(decoder);
+    if (!*codec) return false;
+    if (avcodec_parameters_to_context(*codec, format_->streams[*stream]->codecpar) < 0)
+      return false;
+    (*codec)->thread_count = threadCount;
+    return avcodec_open2(*codec, decoder, nullptr) >= 0;
+  }
+
+  // Sends the decoder the next packet if it belongs to `stream` (a packet the decoder refuses is
+  // skipped). At the end of the input the decoder is told to drain and the result is false.
+  bool sendNextPacket(AVCodecContext* codec, AVPacket* packet, int stream) {
+    if (av_read_frame(format_, packet) < 0) {
+      avcodec_send_packet(codec, nullptr);
+      return false;
+    }
+    if (packet->stream_index == stream) avcodec_send_packet(codec, packet);
+    av_packet_unref(packet);
+    return true;
+  }
 
  private:
   static int readPacket(void* opaque, uint8_t* buf, int size) {

@@ -48,16 +48,8 @@ class AudioDecoder {
     close();
     bytes_ = bytes;
     if (!demuxer_.open(bytes)) return false;
-    AVFormatContext* fmt = demuxer_.format();
-    const AVCodec* codec = nullptr;
-    stream_ = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (stream_ < 0 || !codec) return false;
-    codec_ = avcodec_alloc_context3(codec);
-    if (!codec_) return false;
-    if (avcodec_parameters_to_context(codec_, fmt->streams[stream_]->codecpar) < 0) return false;
-    if (avcodec_open2(codec_, codec, nullptr) < 0) return false;
-    for (int i = 0; i < static_cast<int>(fmt->nb_streams); ++i)
-      if (i != stream_) fmt->streams[i]->discard = AVDISCARD_ALL;
+    // One decoding thread (the decoder's default).
+    if (!demuxer_.openDecoder(AVMEDIA_TYPE_AUDIO, 1, &stream_, &codec_)) return false;
     AVChannelLayout in{};
     if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || codec_->ch_layout.nb_channels <= 0)
       av_channel_layout_default(&in, std::max(1, codec_->ch_layout.nb_channels));
@@ -158,14 +150,7 @@ class AudioDecoder {
       }
       if (r != AVERROR(EAGAIN)) return false;
       if (inputDone_) return false;
-      if (av_read_frame(demuxer_.format(), packet_) < 0) {
-        avcodec_send_packet(codec_, nullptr);
-        inputDone_ = true;
-        continue;
-      }
-      if (packet_->stream_index == stream_)
-        avcodec_send_packet(codec_, packet_);  // a bad packet is skipped
-      av_packet_unref(packet_);
+      if (!demuxer_.sendNextPacket(codec_, packet_, stream_)) inputDone_ = true;
     }
   }
 

@@ -41,18 +41,10 @@ class VideoDecoder {
   bool open(const std::shared_ptr<const std::vector<uint8_t>>& bytes) {
     close();
     if (!demuxer_.open(bytes)) return false;
+    // As many decoding threads as the machine has.
+    if (!demuxer_.openDecoder(AVMEDIA_TYPE_VIDEO, 0, &stream_, &codec_)) return false;
     AVFormatContext* fmt = demuxer_.format();
-    const AVCodec* codec = nullptr;
-    stream_ = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    if (stream_ < 0 || !codec) return false;
     AVStream* st = fmt->streams[stream_];
-    for (int i = 0; i < static_cast<int>(fmt->nb_streams); ++i)
-      if (i != stream_) fmt->streams[i]->discard = AVDISCARD_ALL;
-    codec_ = avcodec_alloc_context3(codec);
-    if (!codec_) return false;
-    if (avcodec_parameters_to_context(codec_, st->codecpar) < 0) return false;
-    codec_->thread_count = 0;  // as many threads as the machine has
-    if (avcodec_open2(codec_, codec, nullptr) < 0) return false;
     packet_ = av_packet_alloc();
     shown_ = av_frame_alloc();
     waiting_ = av_frame_alloc();
@@ -130,14 +122,7 @@ class VideoDecoder {
         ended_ = true;
         return false;
       }
-      if (av_read_frame(demuxer_.format(), packet_) < 0) {
-        avcodec_send_packet(codec_, nullptr);
-        inputDone_ = true;
-        continue;
-      }
-      if (packet_->stream_index == stream_)
-        avcodec_send_packet(codec_, packet_);  // a bad packet is skipped
-      av_packet_unref(packet_);
+      if (!demuxer_.sendNextPacket(codec_, packet_, stream_)) inputDone_ = true;
     }
   }
 
