@@ -23,6 +23,18 @@ namespace {
 constexpr int kStreamed = 2;  // sndSetLoadMode: decoded while playing
 constexpr int kDecoded = 0;   // decoded whole at load
 
+// Waits until the play position of h goes back, which it does when a loop wraps to the top.
+// False when it never does.
+bool waitForLoopWrap(SoundHandle h) {
+  int64_t highest = 0;
+  return waitFor([&] {
+    const int64_t p = audioPlayPosition(h);
+    if (p < highest) return true;
+    highest = p;
+    return false;
+  });
+}
+
 class SoundTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
@@ -51,14 +63,7 @@ TEST_P(SoundTest, OncePlayEndsByItself) {
 TEST_P(SoundTest, LoopPlaysOnPastItsEnd) {
   const SoundHandle h = sndLoad("./se/short.wav");
   ASSERT_EQ(sndPlay(h, kPlayLoop, 1), 0);
-  // The position goes back to the top when the loop wraps.
-  int64_t highest = 0;
-  EXPECT_TRUE(waitFor([&] {
-    const int64_t p = audioPlayPosition(h);
-    if (p < highest) return true;
-    highest = p;
-    return false;
-  }));
+  EXPECT_TRUE(waitForLoopWrap(h));
   EXPECT_EQ(sndIsPlaying(h), 1);
   EXPECT_EQ(sndStop(h), 0);
   EXPECT_EQ(sndIsPlaying(h), 0);
@@ -187,13 +192,7 @@ TEST_P(SoundFormat, PlaysToItsEnd) {
   EXPECT_GT(audioPlayPosition(h), 44100 / 5);
   // Looping restarts the compressed stream at its end.
   ASSERT_EQ(sndPlay(h, kPlayLoop, 1), 0);
-  int64_t highest = 0;
-  EXPECT_TRUE(waitFor([&] {
-    const int64_t p = audioPlayPosition(h);
-    if (p < highest) return true;
-    highest = p;
-    return false;
-  }));
+  EXPECT_TRUE(waitForLoopWrap(h));
   EXPECT_EQ(sndIsPlaying(h), 1);
   testResetPlatform();
 }
