@@ -1,5 +1,8 @@
-// Placeholder bodies until the configuration screen lands: it returns to the title.
+// Placeholder bodies until the configuration screen lands: it goes back to the scene that
+// opened it (the title or the running script).
 #include "menus/config.h"
 
-int configScreen() { return 0; }
+#include "app/game_state.h"
+
+int configScreen() { return game().shared.PrevSceneId; }
 void configReleaseImages() {}

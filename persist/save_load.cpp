@@ -1,10 +1,11 @@
-// Placeholder bodies until save and load land: the screens return to where they came from.
+// Placeholder bodies until save and load land: the screens go back to the scene that opened
+// them (the title or the running script) without choosing a slot.
 #include "persist/save_load.h"
 
 #include "app/game_state.h"
 
-void saveScreen() { game().shared.SceneId = 1; }
-int loadScreen() { return 0; }
+void saveScreen() { game().shared.SceneId = game().shared.PrevSceneId; }
+int loadScreen() { return game().shared.PrevSceneId; }
 int loadChosenSlot() { return 200; }
 int restoreSave(int) { return -1; }
 void releaseSlotPageImages() {}

@@ -288,3 +288,44 @@ TEST_F(GameTest, SceneTenGoesBackToTheTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PendingSceneCase {
+  const char* name;
+  int scene;
+  int prevScene;
+  int expected;  // SceneId after one frame
+};
+
+// Scenes whose screens are not built yet go back where they came from, so a player who opens
+// them from the toolbar keeps the running story.
+const PendingSceneCase kPendingSceneCases[] = {
+    {"SaveFromTheScript", 4, 1, 1},  {"LoadFromTheScript", 5, 1, 1},
+    {"ConfigFromTheScript", 6, 1, 1}, {"ConfigFromTheTitle", 6, 0, 0},
+    {"Gallery", 7, 0, 0},            {"MusicRoom", 9, 0, 0},
+};
+
+class PendingScene : public GameTest, public ::testing::WithParamInterface<PendingSceneCase> {};
+
+TEST_P(PendingScene, GoesBackWhereItCameFrom) {
+  const PendingSceneCase& c = GetParam();
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  g.shared.ScriptStopped = true;
+  g.shared.SceneId = c.scene;
+  g.shared.PrevSceneId = c.prevScene;
+  testSetFrameHook([](int frame) {
+    if (frame >= 1) testRequestClose();
+  });
+  EXPECT_TRUE(runOneFrame());
+  testSetFrameHook({});
+  EXPECT_EQ(g.shared.SceneId, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PendingScene, ::testing::ValuesIn(kPendingSceneCases),
+                         [](const ::testing::TestParamInfo<PendingSceneCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+}  // namespace
