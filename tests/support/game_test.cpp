@@ -78,44 +78,44 @@ void GameTest::bootGame(int answer) {
   ASSERT_EQ(r, 1) << "start-up did not reach the frame loop";
 }
 
-bool GameTest::runFrames(int n, const std::function<void(int frame)>& perFrame) {
+// Runs the real frame loop with stop(rel) asked at the start of every frame (rel: frames since
+// the call, 0-based); the loop is closed once stop returns true.
+static void runFramesUntilStop(const std::function<bool(int rel)>& stop) {
   int start = testFrameCount();
-  bool closedByUs = false;
   testSetFrameHook([&](int frame) {
-    int rel = frame - start;
-    if (rel >= n) {
-      closedByUs = true;
-      testRequestClose();
-    } else if (perFrame) {
-      perFrame(rel);
-    }
+    if (stop(frame - start)) testRequestClose();
   });
   while (runOneFrame()) {
   }
   testSetFrameHook({});
   testCancelClose();
+}
+
+bool GameTest::runFrames(int n, const std::function<void(int frame)>& perFrame) {
+  bool closedByUs = false;
+  runFramesUntilStop([&](int rel) {
+    if (rel >= n) {
+      closedByUs = true;
+      return true;
+    }
+    if (perFrame) perFrame(rel);
+    return false;
+  });
   return closedByUs && sysIsUp();
 }
 
 bool GameTest::runUntil(const std::function<bool()>& done, int maxFrames,
                         const std::function<void(int frame)>& perFrame) {
-  int start = testFrameCount();
   bool reached = false;
-  testSetFrameHook([&](int frame) {
-    int rel = frame - start;
+  runFramesUntilStop([&](int rel) {
     if (done()) {
       reached = true;
-      testRequestClose();
-    } else if (rel >= maxFrames) {
-      testRequestClose();
-    } else if (perFrame) {
-      perFrame(rel);
+      return true;
     }
+    if (rel >= maxFrames) return true;
+    if (perFrame) perFrame(rel);
+    return false;
   });
-  while (runOneFrame()) {
-  }
-  testSetFrameHook({});
-  testCancelClose();
   return reached;
 }
 
