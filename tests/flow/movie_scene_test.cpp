@@ -17,10 +17,7 @@ class Movies : public FlowScene {
   // One frame with the left button down and one with it up, the mouse on the stage.
   void pressFrame() {
     mouseAt(960, 650);
-    testSetMouseButtons(kMouseLeft);
-    runFrames(1);
-    testSetMouseButtons(0);
-    runFrames(1);
+    clickFrameAndRelease();
   }
 };
 
