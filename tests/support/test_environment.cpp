@@ -2,6 +2,8 @@
 // system libraries (Mesa, fontconfig, X11, ALSA) kept out of LeakSanitizer's report.
 #include <cstdlib>
 
+#include "platform/leak_suppressions.h"
+
 namespace {
 
 struct HeadlessEnvironment {
@@ -16,18 +18,5 @@ const HeadlessEnvironment gHeadless;
 
 }  // namespace
 
-// Read by LeakSanitizer at start-up when the tests are built with the sanitizers. Only system
-// libraries whose own allocations outlive their use are listed.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX_mesa\n"
-         "leak:libGL.so\n"
-         "leak:libgallium\n"
-         "leak:swrast_dri\n"
-         "leak:libLLVM\n"
-         "leak:libfontconfig\n"
-         "leak:libX11\n"
-         "leak:libxcb\n"
-         "leak:libdbus\n"
-         "leak:libEGL\n"
-         "leak:libasound\n";
-}
+// Read by LeakSanitizer at start-up when the tests are built with the sanitizers.
+extern "C" const char* __lsan_default_suppressions() { return leakSuppressionsOfSystemLibraries(); }
