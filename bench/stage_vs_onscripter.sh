@@ -40,16 +40,8 @@ bench=$(realpath -m "$build/bench/lanternfall_bench")
 [ -x "$bench" ] || { echo "stage_vs_onscripter: no $bench (configure with -DLANTERNFALL_BENCH=ON and build)"; exit 2; }
 export LC_ALL=C.UTF-8
 
-if [ ! -x /usr/games/onscripter ] || ! ls /usr/share/fonts/*/ipafont-gothic/ipag.ttf >/dev/null 2>&1; then
-  echo "stage_vs_onscripter: installing onscripter and fonts-ipafont-gothic"
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-    onscripter fonts-ipafont-gothic >/dev/null
-fi
-for t in Xvfb xdotool xwininfo cc; do
-  command -v $t >/dev/null || { echo "stage_vs_onscripter: needs $t"; exit 2; }
-done
+. "$(dirname "$0")/lib/onscripter.sh"
+onscripter_ready stage_vs_onscripter
 
 work=$(mktemp -d /tmp/lanternfall-stage-vs-ons.XXXXXX)
 xpid="" opid=""

@@ -18,16 +18,8 @@ game_dir=$(realpath -m "$build/game")
 [ -x "$game_dir/lanternfall" ] || { echo "startup: no $game_dir/lanternfall (build first)"; exit 2; }
 export LC_ALL=C.UTF-8 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-if [ ! -x /usr/games/onscripter ] || ! ls /usr/share/fonts/*/ipafont-gothic/ipag.ttf >/dev/null 2>&1; then
-  echo "startup: installing onscripter and fonts-ipafont-gothic"
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-    onscripter fonts-ipafont-gothic >/dev/null
-fi
-for t in Xvfb xdotool xwininfo cc; do
-  command -v $t >/dev/null || { echo "startup: needs $t"; exit 2; }
-done
+. "$(dirname "$0")/lib/onscripter.sh"
+onscripter_ready startup
 
 work=$(mktemp -d /tmp/lanternfall-startup.XXXXXX)
 xpid="" gpid=""
