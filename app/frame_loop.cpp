@@ -1,7 +1,5 @@
 // The frame loop: each frame pumps the platform, clears, runs the current scene, draws the stage
 // and its overlays, sleeps the frame delay, presents and runs the after-present jobs.
-#include <cstring>
-
 #include "app/app.h"
 #include "app/game_state.h"
 #include "app/input_gate.h"
@@ -41,7 +39,7 @@ static bool runScriptLine() {
     g.shared.ScriptStopped = true;
     return true;
   }
-  const char* text = g.script.ScriptBuffer[cursor.lineIndex];
+  const char* text = scriptLineText(cursor.lineIndex);
   try {
     executeLine(text, cursor);
   } catch (...) {

@@ -1,7 +1,7 @@
 // Start-up and shutdown: the single-instance guard, the window-size question, the screen mode,
 // the platform options, the archive key, the objects that live for the whole run, and every way
 // the program ends.
-#include <cstdio>
+#include <string>
 
 #include "app/app.h"
 #include "app/game_state.h"
