@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench sanitize reset-game clean
+.PHONY: all deps configure build run test bench sanitize reset-game clean format check-format
 
 all: build
 
@@ -39,3 +39,10 @@ reset-game:
 
 clean:
 	@rm -rf $(BUILD)
+
+# The repository's .clang-format over every C++ source it tracks.
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+check-format:
+	@bash scripts/check-format.sh

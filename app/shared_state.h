@@ -6,10 +6,10 @@
 
 struct SharedState {
   // Scenes
-  int32_t SceneId = 0;       // frame-loop scene: 0 title, 1 script, 2 backlog, 3 route, 4 save,
-                             // 5 load, 6 config, 7 gallery, 9 music room, 10 back to title,
-                             // 11-13 movies, 20 quit chosen in the title, 9999 quit
-  int32_t PrevSceneId = 0;   // scene before the last change, where a scene needs to return
+  int32_t SceneId = 0;      // frame-loop scene: 0 title, 1 script, 2 backlog, 3 route, 4 save,
+                            // 5 load, 6 config, 7 gallery, 9 music room, 10 back to title,
+                            // 11-13 movies, 20 quit chosen in the title, 9999 quit
+  int32_t PrevSceneId = 0;  // scene before the last change, where a scene needs to return
   // Input latch and waiting
   bool InputLock = false;      // an input was accepted and has not been released yet
   int32_t InputLockTime = 0;   // ms tick of the last accepted input or latch event
@@ -20,8 +20,8 @@ struct SharedState {
   bool AutoMode = false;       // auto-advance 2000 ms after the text is complete
   bool ScriptStopped = false;  // the interpreter runs no line
   // Timing
-  int32_t FrameDelayMs = 30;   // sleep before each present, ms
-  float BgmFadeStep = 0.0f;    // music volume removed per frame during a fade-out
+  int32_t FrameDelayMs = 30;  // sleep before each present, ms
+  float BgmFadeStep = 0.0f;   // music volume removed per frame during a fade-out
   // Display mode
   int32_t window_size = 1;     // 1 window 1280 x 720, 2 window 960 x 540, 3 full screen 1920 x 1080
   int32_t ScreenWidth = 1280;  // back-buffer size, pixels

@@ -149,7 +149,8 @@ void initGame() {
   if (g.shared.FrameDelayMs == 0) {
     g.shared.BgmFadeStep = static_cast<float>(bgm / 150.0);
   } else {
-    g.shared.BgmFadeStep = static_cast<float>(bgm / static_cast<double>(1500 / g.shared.FrameDelayMs));
+    g.shared.BgmFadeStep =
+        static_cast<float>(bgm / static_cast<double>(1500 / g.shared.FrameDelayMs));
   }
 
   if (g.app.StartMode == 8) sysOpenDebugConsole();

@@ -29,7 +29,8 @@ struct Scene {
 std::vector<uint32_t> gradient(int w, int h) {
   std::vector<uint32_t> px(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = argb(255, x * 255 / w, y * 255 / h, 128);
+    for (int x = 0; x < w; ++x)
+      px[static_cast<size_t>(y) * w + x] = argb(255, x * 255 / w, y * 255 / h, 128);
   return px;
 }
 
@@ -43,7 +44,8 @@ std::vector<uint32_t> character(int w, int h, int hue) {
       double d = std::min(bx * bx + by * by, hx * hx + hy * hy);
       if (d < 1.0) {
         int a = d > 0.9 ? static_cast<int>((1.0 - d) * 2550) : 255;
-        px[static_cast<size_t>(y) * w + x] = argb(a, (hue * 50) % 256, 120 + y % 100, 200 - hue * 30);
+        px[static_cast<size_t>(y) * w + x] =
+            argb(a, (hue * 50) % 256, 120 + y % 100, 200 - hue * 30);
       }
     }
   }
@@ -103,8 +105,9 @@ void drawFrame(const Scene& s, int shift) {
                           "誰かのために選ぶ最後の手段ですか。答えてください。",
                           "夜明けの灯が消える前に、僕はもう一度だけ問いかけた。"};
   for (int i = 0; i < 3; ++i) {
-    fontDrawTextScaled(static_cast<int>(420 * sx), static_cast<int>((800 + i * 60) * sy), s.width / 1280.0,
-                       s.height / 720.0, lines[i], colorOf(255, 255, 255), s.font, 0, 0);
+    fontDrawTextScaled(static_cast<int>(420 * sx), static_cast<int>((800 + i * 60) * sy),
+                       s.width / 1280.0, s.height / 720.0, lines[i], colorOf(255, 255, 255), s.font,
+                       0, 0);
   }
 }
 
@@ -153,16 +156,39 @@ void BM_Frame720OpenGL(benchmark::State& st) { runFrames(st, 1280, 720, "opengl"
 void BM_Frame1080OpenGL(benchmark::State& st) { runFrames(st, 1920, 1080, "opengl", true); }
 void BM_Frame720Software(benchmark::State& st) { runFrames(st, 1280, 720, "software", true); }
 void BM_Frame1080Software(benchmark::State& st) { runFrames(st, 1920, 1080, "software", true); }
-void BM_UnchangedFrame1080OpenGL(benchmark::State& st) { runFrames(st, 1920, 1080, "opengl", false); }
+void BM_UnchangedFrame1080OpenGL(benchmark::State& st) {
+  runFrames(st, 1920, 1080, "opengl", false);
+}
 void BM_UnchangedFrame720OpenGL(benchmark::State& st) { runFrames(st, 1280, 720, "opengl", false); }
 
 }  // namespace
 
 BENCHMARK(BM_Frame720OpenGL)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_Frame1080OpenGL)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_Frame720Software)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_Frame1080Software)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_UnchangedFrame720OpenGL)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_UnchangedFrame1080OpenGL)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_SaveScreenPng720)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_SaveScreenPng1080)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Frame1080OpenGL)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_Frame720Software)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_Frame1080Software)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_UnchangedFrame720OpenGL)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_UnchangedFrame1080OpenGL)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_SaveScreenPng720)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_SaveScreenPng1080)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();

@@ -30,7 +30,9 @@ struct BenchFolder {
     fs::current_path(dir);
     DbConnection* db = dbOpen(kVectorFile);
     dbExec(db, "CREATE TABLE m_pass (elem INTEGER, key INTEGER, arcive TEXT)");
-    dbExec(db, ("INSERT INTO m_pass VALUES (" + std::to_string(kElem) + ", " + std::to_string(kKey) + ", 'k')").c_str());
+    dbExec(db, ("INSERT INTO m_pass VALUES (" + std::to_string(kElem) + ", " +
+                std::to_string(kKey) + ", 'k')")
+                   .c_str());
     dbClose(db);
     db = dbOpen(kDescriptionFile);
     dbExec(db, "CREATE TABLE t_scenario (scriptName TEXT, currentLine INTEGER)");
@@ -42,11 +44,13 @@ struct BenchFolder {
     std::string file;
     for (int i = 0; i < kScriptMaxLines; ++i) {
       std::string line = "@@message,";
-      while (static_cast<int>(line.size()) < lineBytes) line += static_cast<char>('A' + (line.size() * 7 + i) % 26);
+      while (static_cast<int>(line.size()) < lineBytes)
+        line += static_cast<char>('A' + (line.size() * 7 + i) % 26);
       for (size_t p = 0; p < line.size(); ++p) {
         unsigned char c = static_cast<unsigned char>(line[p]);
         unsigned char s = static_cast<unsigned char>(p % 2 == 0 ? c + kKey : c - kElem);
-        if (s == '\n' || s == '\r' || s == 0x1A) s = static_cast<unsigned char>(p % 2 == 0 ? 'a' + kKey : 'a' - kElem);
+        if (s == '\n' || s == '\r' || s == 0x1A)
+          s = static_cast<unsigned char>(p % 2 == 0 ? 'a' + kKey : 'a' - kElem);
         file += static_cast<char>(s);
       }
       file += '\n';
@@ -67,8 +71,10 @@ void BM_LoadScript(benchmark::State& state) {
     int rc = loadScript("./script/bench.rvk5", g.script.cursor);
     benchmark::DoNotOptimize(rc);
   }
-  if (g.script.cursor.lineCount != kScriptMaxLines) state.SkipWithError("the script did not load whole");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder.fileBytes));
+  if (g.script.cursor.lineCount != kScriptMaxLines)
+    state.SkipWithError("the script did not load whole");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(folder.fileBytes));
   state.counters["MB/s"] = benchmark::Counter(static_cast<double>(folder.fileBytes) / 1e6,
                                               benchmark::Counter::kIsIterationInvariantRate);
   state.counters["file_MB"] = static_cast<double>(folder.fileBytes) / 1e6;

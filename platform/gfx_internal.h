@@ -19,14 +19,14 @@ typedef struct _TTF_Font TTF_Font;
 struct GfxTexture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
-  uint64_t version = 0;             // changes with every content change
-  bool hasAlpha = false;            // some pixel is not opaque (or a surface with alpha)
-  bool isTarget = false;            // a surface: drawable, read back through the renderer
-  std::vector<uint32_t> pixels;     // 0xAARRGGBB copy of a loaded picture (empty for surfaces)
+  uint64_t version = 0;               // changes with every content change
+  bool hasAlpha = false;              // some pixel is not opaque (or a surface with alpha)
+  bool isTarget = false;              // a surface: drawable, read back through the renderer
+  std::vector<uint32_t> pixels;       // 0xAARRGGBB copy of a loaded picture (empty for surfaces)
   SDL_Texture* opaqueTwin = nullptr;  // the picture with alpha forced to 255, made on demand
-  uint64_t twinVersion = 0;         // version the twin was made from
-  uint64_t pendingFrame = 0;        // frame serial of the last deferred draw that reads it
-  uint32_t generation = 0;          // renderer generation it was made with
+  uint64_t twinVersion = 0;           // version the twin was made from
+  uint64_t pendingFrame = 0;          // frame serial of the last deferred draw that reads it
+  uint32_t generation = 0;            // renderer generation it was made with
   ~GfxTexture();
 };
 using GfxTexturePtr = std::shared_ptr<GfxTexture>;

@@ -94,7 +94,8 @@ int winSetTitle(const char* text);
 // Non-zero while the window is the foreground window.
 int winIsActive();
 int winShowCursor(int show);
-// (1, 1): sizeable frame, the picture stretched to the client area; mouse stays in back-buffer pixels.
+// (1, 1): sizeable frame, the picture stretched to the client area; mouse stays in back-buffer
+// pixels.
 int winAllowResize(int enable, int fit);
 // 1: Alt+Enter toggles window and full screen.
 int winAllowModeToggle(int enable);
@@ -177,9 +178,21 @@ int inAllKeys(uint8_t keys[256]);
 
 // Key codes (DirectInput scan codes).
 enum KeyCode {
-  kKeyEscape = 1, kKeyE = 18, kKeyEnter = 28, kKeyLCtrl = 29, kKeyA = 30, kKeyS = 31,
-  kKeyLShift = 42, kKeyM = 50, kKeyRShift = 54, kKeyAt = 145, kKeyRCtrl = 157,
-  kKeyUp = 200, kKeyLeft = 203, kKeyRight = 205, kKeyDown = 208,
+  kKeyEscape = 1,
+  kKeyE = 18,
+  kKeyEnter = 28,
+  kKeyLCtrl = 29,
+  kKeyA = 30,
+  kKeyS = 31,
+  kKeyLShift = 42,
+  kKeyM = 50,
+  kKeyRShift = 54,
+  kKeyAt = 145,
+  kKeyRCtrl = 157,
+  kKeyUp = 200,
+  kKeyLeft = 203,
+  kKeyRight = 205,
+  kKeyDown = 208,
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -24,7 +24,7 @@ struct Font {
   TTF_Font* edge = nullptr;  // the same face with an outline of edgeSize pixels (type 3)
   int size = 0;
   int edgeSize = 0;
-  int spacing = 0;           // extra pixels after every glyph
+  int spacing = 0;  // extra pixels after every glyph
 };
 
 struct CachedText {
@@ -34,7 +34,7 @@ struct CachedText {
 
 struct Fonts {
   std::map<int32_t, Font> fonts;
-  Font defaultFont;          // the platform's own font (id 0), made on first use
+  Font defaultFont;  // the platform's own font (id 0), made on first use
   bool defaultTried = false;
   std::map<std::string, std::pair<std::string, int>> faceFiles;  // face -> (file, index)
   std::unordered_map<std::string, CachedText> cache;
@@ -161,7 +161,8 @@ std::vector<uint32_t> codePoints(const std::string& s) {
     uint8_t c = static_cast<uint8_t>(s[i]);
     int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
     uint32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
-    for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
+    for (int k = 1; k < n && i + k < s.size(); ++k)
+      cp = (cp << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
     out.push_back(cp);
     i += n;
   }
@@ -223,7 +224,8 @@ SDL_Surface* renderLine(const Font& f, TTF_Font* face, const std::string& utf8, 
 
 // The picture of a text: the fill, or for an edged font the outline with the fill drawn over it
 // at (edge, edge).
-SDL_Surface* renderText(const Font& f, const std::string& utf8, uint32_t colour, uint32_t edgeColour) {
+SDL_Surface* renderText(const Font& f, const std::string& utf8, uint32_t colour,
+                        uint32_t edgeColour) {
   SDL_Surface* fill = renderLine(f, f.fill, utf8, colourOf(colour), 0);
   if (!fill || !f.edge) return fill;
   int e = f.edgeSize;

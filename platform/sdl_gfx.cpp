@@ -25,18 +25,27 @@
 
 namespace {
 
-enum CmdKind { kCmdClear, kCmdImage, kCmdStretch, kCmdRotate, kCmdBox, kCmdCircle, kCmdGauge, kCmdText };
+enum CmdKind {
+  kCmdClear,
+  kCmdImage,
+  kCmdStretch,
+  kCmdRotate,
+  kCmdBox,
+  kCmdCircle,
+  kCmdGauge,
+  kCmdText
+};
 
 // One draw call with everything that decides its pixels.
 struct Cmd {
   CmdKind kind = kCmdClear;
-  GfxTexturePtr tex;            // picture drawn (image, surface, movie frame, text)
-  uint64_t version = 0;         // its content version when the call was made
-  int32_t handle = -1;          // image or font handle (probe)
-  SDL_Rect src{0, 0, 0, 0};     // source rectangle inside the texture
-  SDL_FRect dst{0, 0, 0, 0};    // destination (box: the rectangle)
-  double angle = 0;             // degrees, clockwise
-  SDL_FPoint centre{0, 0};      // rotation centre inside dst
+  GfxTexturePtr tex;          // picture drawn (image, surface, movie frame, text)
+  uint64_t version = 0;       // its content version when the call was made
+  int32_t handle = -1;        // image or font handle (probe)
+  SDL_Rect src{0, 0, 0, 0};   // source rectangle inside the texture
+  SDL_FRect dst{0, 0, 0, 0};  // destination (box: the rectangle)
+  double angle = 0;           // degrees, clockwise
+  SDL_FPoint centre{0, 0};    // rotation centre inside dst
   int flip = SDL_FLIP_NONE;
   int blend = kBlendNone, param = 255;
   int r = 255, g = 255, b = 255;
@@ -48,7 +57,7 @@ struct Cmd {
   int fill = 1;
   float cx = 0, cy = 0, radius = 0, thickness = 1;
   double percent = 0, start = 0;
-  std::string text;             // text commands: the Shift-JIS text (probe)
+  std::string text;  // text commands: the Shift-JIS text (probe)
 };
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -85,18 +94,18 @@ struct Gfx {
   // Mode and options recorded before or after sysInit.
   int width = 1280, height = 720;  // back-buffer size
   bool windowed = true;
-  std::string title;               // UTF-8
+  std::string title;  // UTF-8
   bool resizable = false, fit = false;
   bool modeToggle = false;
-  bool linear = true;              // gfxSetFilterMode
+  bool linear = true;  // gfxSetFilterMode
   std::string forcedDriver;
 
   // Live objects.
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::string rendererName;
-  GfxTexturePtr work;              // the frame being rendered
-  GfxTexturePtr presented;         // the last presented frame
+  GfxTexturePtr work;       // the frame being rendered
+  GfxTexturePtr presented;  // the last presented frame
   SDL_BlendMode subBlend = SDL_BLENDMODE_INVALID;
   bool subSupported = false;
   SDL_Texture* currentTarget = nullptr;
@@ -111,11 +120,11 @@ struct Gfx {
 
   // The frame's commands for the back buffer.
   std::vector<Cmd> frame, previous;
-  size_t flushed = 0;              // commands of frame already rendered into work
+  size_t flushed = 0;  // commands of frame already rendered into work
   bool workStarted = false;
   uint64_t frameSerial = 1;
-  bool forceRender = true;         // the next present renders whatever the list
-  bool windowDirty = true;         // the window needs the presented picture again
+  bool forceRender = true;  // the next present renders whatever the list
+  bool windowDirty = true;  // the window needs the presented picture again
   bool haveFrame = false;
   int renderedFrames = 0;
 
@@ -128,7 +137,7 @@ Gfx& gfx() {
   return s;
 }
 
-uint32_t gGeneration = 1;   // renderer generation
+uint32_t gGeneration = 1;  // renderer generation
 bool gRendererAlive = false;
 uint64_t gVersion = 0;
 
@@ -204,7 +213,8 @@ static bool readTarget(GfxTexture& tex, const SDL_Rect& rect, std::vector<uint32
   out.assign(static_cast<size_t>(rect.w) * rect.h, 0);
   setTarget(tex.texture);
   SDL_RenderSetClipRect(s.renderer, nullptr);
-  return SDL_RenderReadPixels(s.renderer, &rect, SDL_PIXELFORMAT_ARGB8888, out.data(), rect.w * 4) == 0;
+  return SDL_RenderReadPixels(s.renderer, &rect, SDL_PIXELFORMAT_ARGB8888, out.data(),
+                              rect.w * 4) == 0;
 }
 
 // The picture with alpha forced to 255, for draws without transparency.
@@ -231,10 +241,14 @@ static SDL_Texture* opaqueTwinOf(GfxTexture& tex) {
 static SDL_BlendMode blendModeOf(int blend, bool useAlpha) {
   Gfx& s = gfx();
   switch (blend) {
-    case kBlendAlpha: return SDL_BLENDMODE_BLEND;
-    case kBlendAdd: return SDL_BLENDMODE_ADD;
-    case kBlendSub: return s.subSupported ? s.subBlend : SDL_BLENDMODE_MOD;
-    default: return useAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    case kBlendAlpha:
+      return SDL_BLENDMODE_BLEND;
+    case kBlendAdd:
+      return SDL_BLENDMODE_ADD;
+    case kBlendSub:
+      return s.subSupported ? s.subBlend : SDL_BLENDMODE_MOD;
+    default:
+      return useAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
   }
 }
 
@@ -434,7 +448,8 @@ static void beforeModify(GfxTexture& tex) {
 // The current draw target's full rectangle.
 static SDL_Rect targetRect() {
   Gfx& s = gfx();
-  if (s.target != kBackBuffer && s.targetTex) return {0, 0, s.targetTex->width, s.targetTex->height};
+  if (s.target != kBackBuffer && s.targetTex)
+    return {0, 0, s.targetTex->width, s.targetTex->height};
   return {0, 0, s.width, s.height};
 }
 
@@ -483,7 +498,8 @@ static bool drawable(int32_t handle, GfxTexturePtr& tex, SDL_Rect& src) {
   const uint8_t* rgba = nullptr;
   int w = 0, h = 0;
   uint64_t version = 0;
-  if (!movieCurrentFrame(handle, &rgba, &w, &h, &version) || !rgba || w <= 0 || h <= 0) return false;
+  if (!movieCurrentFrame(handle, &rgba, &w, &h, &version) || !rgba || w <= 0 || h <= 0)
+    return false;
   MovieTexture& m = s.movies[handle];
   if (!m.tex || m.tex->width != w || m.tex->height != h) {
     m.tex = gfxNewTexture(w, h, false);
@@ -586,8 +602,9 @@ static void findSubtractiveMode() {
   const uint32_t white = 0xFF606060u;
   gfxUploadPixels(*ink, &white);
   for (SDL_BlendOperation op : {SDL_BLENDOPERATION_SUBTRACT, SDL_BLENDOPERATION_REV_SUBTRACT}) {
-    SDL_BlendMode mode = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, op,
-                                                    SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, op);
+    SDL_BlendMode mode =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, op,
+                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, op);
     if (SDL_SetTextureBlendMode(ink->texture, mode) != 0) continue;
     setTarget(probe->texture);
     SDL_RenderSetClipRect(s.renderer, nullptr);
@@ -929,8 +946,8 @@ static bool decodePicture(const char* path, std::vector<uint32_t>& pixels, int& 
 static ImageHandle addPicture(std::vector<uint32_t>&& pixels, int w, int h) {
   GfxTexturePtr tex = gfxNewTexture(w, h, false);
   if (!tex) return -1;
-  tex->hasAlpha = std::any_of(pixels.begin(), pixels.end(),
-                              [](uint32_t p) { return (p >> 24) != 0xFF; });
+  tex->hasAlpha =
+      std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0xFF; });
   tex->pixels = std::move(pixels);
   gfxUploadPixels(*tex, tex->pixels.data());
   ImageHandle handle = platformNewHandle();
@@ -1176,8 +1193,8 @@ static bool sameAsPrevious() {
 int gfxPresent() {
   Gfx& s = gfx();
   if (!s.renderer) return -1;
-  bool selfContained = std::any_of(s.frame.begin(), s.frame.end(),
-                                   [](const Cmd& c) { return c.kind == kCmdClear; });
+  bool selfContained =
+      std::any_of(s.frame.begin(), s.frame.end(), [](const Cmd& c) { return c.kind == kCmdClear; });
   bool skip = !s.forceRender && !s.workStarted && selfContained && sameAsPrevious();
   if (!skip) {
     flushPending();
@@ -1212,9 +1229,11 @@ static void gaussianBlur(std::vector<uint32_t>& px, int w, int h, int pixelWidth
   {
     std::vector<double> wd(radius * 2 + 1);
     double sum = 0;
-    for (int i = -radius; i <= radius; ++i) sum += wd[i + radius] = std::exp(-(i * i) / (2 * sigma * sigma));
+    for (int i = -radius; i <= radius; ++i)
+      sum += wd[i + radius] = std::exp(-(i * i) / (2 * sigma * sigma));
     int total = 0;
-    for (int i = 0; i <= 2 * radius; ++i) total += weights[i] = static_cast<int>(wd[i] / sum * 65536.0 + 0.5);
+    for (int i = 0; i <= 2 * radius; ++i)
+      total += weights[i] = static_cast<int>(wd[i] / sum * 65536.0 + 0.5);
     weights[radius] += 65536 - total;
   }
   // Premultiply into four planes.
@@ -1227,7 +1246,8 @@ static void gaussianBlur(std::vector<uint32_t>& px, int w, int h, int pixelWidth
     g[i] = ((p >> 8) & 0xFF) * al / 255;
     b[i] = (p & 0xFF) * al / 255;
   }
-  auto pass = [&](const std::vector<uint32_t>* in[4], std::vector<uint32_t>* out[4], bool horizontal) {
+  auto pass = [&](const std::vector<uint32_t>* in[4], std::vector<uint32_t>* out[4],
+                  bool horizontal) {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         uint64_t acc[4] = {0, 0, 0, 0};
@@ -1348,7 +1368,8 @@ static bool encodePng(const std::vector<uint32_t>& px, int w, int h, int level,
   }
   uLongf bound = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> z(bound);
-  if (compress2(z.data(), &bound, raw.data(), static_cast<uLong>(raw.size()), level) != Z_OK) return false;
+  if (compress2(z.data(), &bound, raw.data(), static_cast<uLong>(raw.size()), level) != Z_OK)
+    return false;
   z.resize(bound);
   static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   out.assign(sig, sig + 8);
@@ -1409,7 +1430,8 @@ bool testReadFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
 const std::vector<TestDrawCommand>& testLastDrawList() {
   static std::vector<TestDrawCommand> list;
   list.clear();
-  static const char* kNames[] = {"clear", "image", "stretch", "rotate", "box", "circle", "gauge", "text"};
+  static const char* kNames[] = {"clear", "image",  "stretch", "rotate",
+                                 "box",   "circle", "gauge",   "text"};
   for (const Cmd& c : gfx().previous) {
     if (c.kind == kCmdClear) continue;
     TestDrawCommand t;

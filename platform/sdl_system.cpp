@@ -27,9 +27,9 @@
 namespace {
 
 struct System {
-  bool videoUp = false;       // SDL video subsystem started by us
-  bool up = false;            // between sysInit and sysEnd
-  bool closed = false;        // the window was closed
+  bool videoUp = false;  // SDL video subsystem started by us
+  bool up = false;       // between sysInit and sysEnd
+  bool closed = false;   // the window was closed
   bool allowDoubleStart = false;
   bool alwaysRun = true;
   bool cursorShown = true;
@@ -58,7 +58,8 @@ int64_t platformNowMs64() {
   return testClockNow();
 #else
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                               kStart).count();
+                                                               kStart)
+      .count();
 #endif
 }
 
@@ -90,7 +91,6 @@ bool sysVideoUp() {
 #endif
   return true;
 }
-
 
 int sysInit() {
   System& s = sys();
@@ -273,7 +273,8 @@ int askInOwnWindow(const std::string& caption, const std::string& text) {
         }
       } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
         SDL_Point p{e.button.x, e.button.y};
-        if (pressed >= 0 && SDL_PointInRect(&p, &buttons[pressed].rect)) answer = buttons[pressed].answer;
+        if (pressed >= 0 && SDL_PointInRect(&p, &buttons[pressed].rect))
+          answer = buttons[pressed].answer;
         pressed = -1;
       }
     }

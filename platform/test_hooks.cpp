@@ -147,7 +147,8 @@ void testPushKeySym(int sdlScancode, int sdlKeySym, bool down) {
 }
 
 void testPushKeyWithAlt(int sdlScancode, bool down) {
-  pushKey(sdlScancode, SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sdlScancode)), KMOD_LALT, down);
+  pushKey(sdlScancode, SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sdlScancode)), KMOD_LALT,
+          down);
 }
 
 void testPushKey(int sdlScancode, bool down) {

@@ -16,16 +16,16 @@ void testClockSet(int32_t ms);
 void testClockAdvance(int32_t ms);
 
 // --- Scripted input. The state set here is what the next sysProcessMessages latches. ---
-void testSetMouse(int x, int y);           // back-buffer pixels
-void testSetMouseButtons(int buttons);     // MouseButton bits
-void testAddWheel(int notches);            // > 0 away from the player
-void testSetKey(int code, bool down);      // game key code
+void testSetMouse(int x, int y);        // back-buffer pixels
+void testSetMouseButtons(int buttons);  // MouseButton bits
+void testAddWheel(int notches);         // > 0 away from the player
+void testSetKey(int code, bool down);   // game key code
 void testReleaseAllInput();
 void testSetWindowActive(bool active);
-void testRequestClose();                   // as if the window's close box was clicked; sticky:
-                                           // every sysProcessMessages reports it until
-void testCancelClose();                    // takes the close request back (the window stays)
-void testSetEnterKeyState(int state);      // what sysEnterKeyState reports before a window exists
+void testRequestClose();               // as if the window's close box was clicked; sticky:
+                                       // every sysProcessMessages reports it until
+void testCancelClose();                // takes the close request back (the window stays)
+void testSetEnterKeyState(int state);  // what sysEnterKeyState reports before a window exists
 void testSetVirtualScreen(int width, int height);
 
 // Answers for sysAskYesNoCancel, taken in order; with none queued the question returns Cancel.
@@ -43,12 +43,12 @@ int testFrameCount();
 bool testReadFrame(std::vector<uint32_t>& pixels, int& width, int& height);
 // One drawn command of the last presented frame.
 struct TestDrawCommand {
-  std::string kind;   // "image", "stretch", "rotate", "box", "circle", "gauge", "text"
-  int32_t handle;     // image or font handle, -1 for none
-  int x1, y1, x2, y2; // destination rectangle in back-buffer pixels
-  int blend, param;   // blend mode and parameter in force
-  int r, g, b;        // brightness in force
-  std::string text;   // text commands: the Shift-JIS text
+  std::string kind;    // "image", "stretch", "rotate", "box", "circle", "gauge", "text"
+  int32_t handle;      // image or font handle, -1 for none
+  int x1, y1, x2, y2;  // destination rectangle in back-buffer pixels
+  int blend, param;    // blend mode and parameter in force
+  int r, g, b;         // brightness in force
+  std::string text;    // text commands: the Shift-JIS text
 };
 const std::vector<TestDrawCommand>& testLastDrawList();
 // How many frames gfxPresent actually rendered (frames equal to the previous one are skipped).

@@ -20,7 +20,8 @@ const char* const kBgmWords[] = {"NULL", nullptr};                 // fade the m
 const char* const kOffWords[] = {"off", nullptr};                  // close the window
 const char* const kRouteWords[] = {"usa", "wav", "maf", "bst", nullptr};  // @@end with a route only
 
-#define NO_ASSETS {}
+#define NO_ASSETS \
+  {}
 constexpr const char* P = "%s";  // a path used as given
 
 const CommandRow kCommands[] = {

@@ -11,15 +11,15 @@ struct ScriptCursor;
 using CommandHandler = int (*)(ScriptCursor& cursor);
 
 struct CommandRow {
-  const char* name;        // "@@message", ... (Shift-JIS, exact, case-sensitive)
+  const char* name;  // "@@message", ... (Shift-JIS, exact, case-sensitive)
   CommandHandler handler;
   // How lint checks fields: for field i (1..15) an asset pattern such as "./bgm/%s.mp3" or
   // "%s" for a path used as given, nullptr for none.
   // In a pattern, "%s" stands for the field's own text and "{n}" for the text of field n read as
   // a decimal integer (@@cg builds "./08/%s{2}.png").
   const char* assetPattern[16];
-  uint16_t labelFields;    // bit i: field i names a label
-  uint16_t choiceFields;   // bit i: field i is a choice written text@@label (split at "@")
+  uint16_t labelFields;   // bit i: field i names a label
+  uint16_t choiceFields;  // bit i: field i is a choice written text@@label (split at "@")
   // Words an asset field of this row may hold instead of a path ("null", "bstop", ...),
   // nullptr-terminated; nullptr for none. Empty fields and fields that read as a decimal number
   // (the x of @@zoomWin's rectangle form) are not paths either.

@@ -65,7 +65,8 @@ int splitFile(FILE* file, char (*buffer)[kScriptLineBytes], uint8_t elem, uint8_
       uint8_t raw = delivered[k];
       uint8_t b = '\n';
       if (raw != '\n') {  // the line separator is stored plain
-        b = (position & 1) == 0 ? static_cast<uint8_t>(raw - key) : static_cast<uint8_t>(raw + elem);
+        b = (position & 1) == 0 ? static_cast<uint8_t>(raw - key)
+                                : static_cast<uint8_t>(raw + elem);
         ++position;
       }
       if (b == '\n') {
@@ -82,7 +83,8 @@ int splitFile(FILE* file, char (*buffer)[kScriptLineBytes], uint8_t elem, uint8_
         // the rest of a cut line
       } else if (lines >= kScriptMaxLines) {
         full = true;
-        debugPrint("スクリプトが%d行を超えていたから、そこから先は読まなかったよ\n", kScriptMaxLines);
+        debugPrint("スクリプトが%d行を超えていたから、そこから先は読まなかったよ\n",
+                   kScriptMaxLines);
       } else if (stored == kScriptLineBytes - 1) {
         if (trailNext) --stored;
         line[stored] = '\0';
@@ -124,7 +126,8 @@ int loadScript(const char* path, ScriptCursor& cursor) {
     return -1;
   }
 
-  const int lineCount = splitFile(file, g.script.ScriptBuffer, g.script.ScriptKeyElem, g.script.ScriptKeyKey);
+  const int lineCount =
+      splitFile(file, g.script.ScriptBuffer, g.script.ScriptKeyElem, g.script.ScriptKeyKey);
   std::fclose(file);
 
   cursor.lineCount = lineCount;

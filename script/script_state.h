@@ -16,10 +16,10 @@ constexpr int kChoiceTextBytes = 53;     // choice text or label name: at most 5
 constexpr int kChoiceEntryMax = 100;
 
 struct ScriptCursor {
-  int32_t lineCount = 0;            // lines stored by the last load
-  int32_t lineIndex = 0;            // line to run next
-  char path[kScriptLineBytes] = {}; // script path as passed to the loader, Shift-JIS
-  char name[kScriptLineBytes] = {}; // path without its first 9 characters ("./script/")
+  int32_t lineCount = 0;             // lines stored by the last load
+  int32_t lineIndex = 0;             // line to run next
+  char path[kScriptLineBytes] = {};  // script path as passed to the loader, Shift-JIS
+  char name[kScriptLineBytes] = {};  // path without its first 9 characters ("./script/")
 };
 
 using ScriptFieldBuffers = char[kScriptFieldMax][kScriptFieldBytes];
@@ -35,27 +35,30 @@ struct ScriptState {
   ScriptCursor cursor;                                        // cursor of the loaded script
   char ScriptBuffer[kScriptMaxLines][kScriptLineBytes] = {};  // the lines, NUL-terminated
   int32_t ReadProgress = 0;                                   // currentLine of t_scenario, 0 none
-  uint8_t ScriptKeyElem = 0;                                  // unscrambling value added at odd positions
-  uint8_t ScriptKeyKey = 0;                                   // unscrambling value subtracted at even positions
+  uint8_t ScriptKeyElem = 0;  // unscrambling value added at odd positions
+  uint8_t ScriptKeyKey = 0;   // unscrambling value subtracted at even positions
 
   // Interpreter work buffers, each 2000 bytes, filled per line
-  char ScriptFields[kScriptFieldMax][kScriptFieldBytes] = {};  // comma fields; field 0 is the command
-  int32_t ScriptFieldUsed = 0;                                 // fields written by the last split
-  char Parts[kScriptPartMax][kScriptFieldBytes] = {};          // "$" parts of one field
-  char SecondParts[kScriptFieldMax][kScriptFieldBytes] = {};   // "$" parts of a second field (@@mescat ruby)
-  char ChoiceParts[kScriptFieldMax][kScriptFieldBytes] = {};   // "@" parts of a choice
-  char LabelFields[kScriptFieldMax][kScriptFieldBytes] = {};   // space fields during the label search
+  char ScriptFields[kScriptFieldMax][kScriptFieldBytes] =
+      {};                                              // comma fields; field 0 is the command
+  int32_t ScriptFieldUsed = 0;                         // fields written by the last split
+  char Parts[kScriptPartMax][kScriptFieldBytes] = {};  // "$" parts of one field
+  char SecondParts[kScriptFieldMax][kScriptFieldBytes] =
+      {};  // "$" parts of a second field (@@mescat ruby)
+  char ChoiceParts[kScriptFieldMax][kScriptFieldBytes] = {};  // "@" parts of a choice
+  char LabelFields[kScriptFieldMax][kScriptFieldBytes] =
+      {};  // space fields during the label search
 
   // Text commands
-  char CurrentName[kNameBytes] = "mess";               // speaker for the next @@message; "mess" = none
-  char RubyLines[3][kRubyLineBytes] = {};              // ruby for the next message
-  bool RubyPending = false;                            // @@ruby set, not yet taken by @@message
-  bool HasRuby = false;                                // the shown message has ruby
-  char SavedBackground[kScriptLineBytes] = {};         // background path kept while centred text shows
+  char CurrentName[kNameBytes] = "mess";        // speaker for the next @@message; "mess" = none
+  char RubyLines[3][kRubyLineBytes] = {};       // ruby for the next message
+  bool RubyPending = false;                     // @@ruby set, not yet taken by @@message
+  bool HasRuby = false;                         // the shown message has ruby
+  char SavedBackground[kScriptLineBytes] = {};  // background path kept while centred text shows
 
   // Choices (flow commands)
-  ChoiceEntry ChoiceTable[kChoiceEntryMax] = {};       // entry k: text and label of choice k + 1
-  int32_t ChoiceCount = 0;                             // entries filled by the last @@select
-  bool ChimeHold = false;                              // "@@chaim,wait" holds until the next advance
-  bool ChimeTextComplete = false;                      // the shown message was complete during the hold
+  ChoiceEntry ChoiceTable[kChoiceEntryMax] = {};  // entry k: text and label of choice k + 1
+  int32_t ChoiceCount = 0;                        // entries filled by the last @@select
+  bool ChimeHold = false;                         // "@@chaim,wait" holds until the next advance
+  bool ChimeTextComplete = false;                 // the shown message was complete during the hold
 };

@@ -6,7 +6,9 @@
 #include <cstdint>
 
 // True for a byte that starts a two-byte Shift-JIS (code page 932) character.
-inline bool sjisIsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+inline bool sjisIsLead(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // Length of the longest prefix of src (at most srcLen bytes, stopping at a NUL) that holds at most
 // limit bytes and ends on a character boundary.
@@ -14,7 +16,8 @@ inline size_t sjisBoundedLength(const char* src, size_t srcLen, size_t limit) {
   size_t i = 0;
   while (i < srcLen && src[i] != '\0') {
     size_t step = 1;
-    if (sjisIsLead(static_cast<unsigned char>(src[i])) && i + 1 < srcLen && src[i + 1] != '\0') step = 2;
+    if (sjisIsLead(static_cast<unsigned char>(src[i])) && i + 1 < srcLen && src[i + 1] != '\0')
+      step = 2;
     if (i + step > limit) break;
     i += step;
   }

@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 #include "script/sjis.h"
 
-static constexpr int kSliderX = 1369;       // backlog slider track, layout units
+static constexpr int kSliderX = 1369;  // backlog slider track, layout units
 static constexpr int kSliderWidth = 38;
 static constexpr int kSliderTop = 89;
 static constexpr int kSliderBottom = 989;
@@ -205,8 +205,7 @@ int sliderDrag(ListSlider& s, int mx, int my, bool leftDown, double sx, double s
     }
   } else {
     bool inTrack = static_cast<int>(s.top * sy) <= my && my <= static_cast<int>(s.bottom * sy) &&
-                   static_cast<int>(s.x * sx) <= mx &&
-                   mx <= static_cast<int>((s.x + s.width) * sx);
+                   static_cast<int>(s.x * sx) <= mx && mx <= static_cast<int>((s.x + s.width) * sx);
     if (!inTrack) {
       s.moved = false;
       return 0;

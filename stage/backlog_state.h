@@ -14,25 +14,25 @@ constexpr int kBacklogNone = -1;     // link to no entry
 
 // One message of the ring. Links are entry indices, kBacklogNone for none.
 struct BacklogEntry {
-  int32_t older = kBacklogNone;  // the next older entry; none for the oldest
-  int32_t newer = kBacklogNone;  // the next newer entry; none for the newest
-  char name[kSpeakerNameBytes] = {};                         // speaker name
-  char lines[kMessageLineCount][kMessageLineBytes] = {};     // the message's lines
-  int32_t lastLineLen = 0;                                   // length of its last line
-  int32_t lineCount = 0;                                     // number of lines of the message
+  int32_t older = kBacklogNone;       // the next older entry; none for the oldest
+  int32_t newer = kBacklogNone;       // the next newer entry; none for the newest
+  char name[kSpeakerNameBytes] = {};  // speaker name
+  char lines[kMessageLineCount][kMessageLineBytes] = {};  // the message's lines
+  int32_t lastLineLen = 0;                                // length of its last line
+  int32_t lineCount = 0;                                  // number of lines of the message
 };
 
 // A vertical slider: a thumb moved in steps along a track (layout units, 1920 x 1080).
 struct ListSlider {
-  int32_t x = 0;        // left of the track
-  int32_t width = 0;    // width of the track and thumb
-  int32_t top = 0;      // top of the track
-  int32_t bottom = 0;   // bottom of the track
-  int32_t height = 0;   // thumb height = track height / divNum
-  int32_t y = 0;        // top of the thumb
-  int32_t divNum = 1;   // steps of the track
-  int32_t position = 1; // step shown, 1 = the bottom one
-  bool moved = false;   // the thumb is being dragged
+  int32_t x = 0;         // left of the track
+  int32_t width = 0;     // width of the track and thumb
+  int32_t top = 0;       // top of the track
+  int32_t bottom = 0;    // bottom of the track
+  int32_t height = 0;    // thumb height = track height / divNum
+  int32_t y = 0;         // top of the thumb
+  int32_t divNum = 1;    // steps of the track
+  int32_t position = 1;  // step shown, 1 = the bottom one
+  bool moved = false;    // the thumb is being dragged
 };
 
 struct BacklogState {
@@ -44,23 +44,23 @@ struct BacklogState {
   // The view (scene 2)
   char LogView[kLogViewLines][kMessageLineBytes] = {};   // lines on screen, top first
   char LogNames[kLogViewNames][kSpeakerNameBytes] = {};  // name slots, "mess" when filled
-  int32_t BacklogScroll = 0;           // lines scrolled back, 0 = newest
-  bool BacklogAtEnd = false;           // the view shows the oldest entry
-  bool InBacklog = false;              // the backlog is open
-  bool BackFromBacklog = false;        // the player has just come back: show the message whole
-  bool SavedCenterText = false;        // CenterText when the backlog was opened
-  bool SavedBlackText = false;         // BlackText when the backlog was opened
-  ListSlider BacklogSlider;            // x 1369, width 38, top 89, bottom 989
+  int32_t BacklogScroll = 0;                             // lines scrolled back, 0 = newest
+  bool BacklogAtEnd = false;                             // the view shows the oldest entry
+  bool InBacklog = false;                                // the backlog is open
+  bool BackFromBacklog = false;  // the player has just come back: show the message whole
+  bool SavedCenterText = false;  // CenterText when the backlog was opened
+  bool SavedBlackText = false;   // BlackText when the backlog was opened
+  ListSlider BacklogSlider;      // x 1369, width 38, top 89, bottom 989
 
   // Pictures, loaded by the first messageWindowInit
-  ImageHandle LogBackImage = -1;   // "./01/Log_Back.png", view background
-  ImageHandle SliderOff = -1;      // "./01/Slider_Off.png", the thumb
-  ImageHandle SliderOn = -1;       // "./01/Slider_On.png", loaded, not shown
-  ImageHandle BottomOff = -1;      // "./01/Bottom_Off.png"
-  ImageHandle BottomOn = -1;       // "./01/Bottom_On.png", loaded, not shown
-  ImageHandle UpperOff = -1;       // "./01/Upper_Off.png", loaded, not shown
-  ImageHandle UpperOn = -1;        // "./01/Upper_On.png", loaded, not shown
-  ImageHandle CloseOff = -1;       // "./01/Close_Off.png"
-  ImageHandle CloseOn = -1;        // "./01/Close_On.png"
-  ImageHandle CloseCurrent = -1;   // close button image drawn now
+  ImageHandle LogBackImage = -1;  // "./01/Log_Back.png", view background
+  ImageHandle SliderOff = -1;     // "./01/Slider_Off.png", the thumb
+  ImageHandle SliderOn = -1;      // "./01/Slider_On.png", loaded, not shown
+  ImageHandle BottomOff = -1;     // "./01/Bottom_Off.png"
+  ImageHandle BottomOn = -1;      // "./01/Bottom_On.png", loaded, not shown
+  ImageHandle UpperOff = -1;      // "./01/Upper_Off.png", loaded, not shown
+  ImageHandle UpperOn = -1;       // "./01/Upper_On.png", loaded, not shown
+  ImageHandle CloseOff = -1;      // "./01/Close_Off.png"
+  ImageHandle CloseOn = -1;       // "./01/Close_On.png"
+  ImageHandle CloseCurrent = -1;  // close button image drawn now
 };

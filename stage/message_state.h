@@ -18,8 +18,14 @@ constexpr int kToolbarLooks = 4;       // Off, On, Over, Out
 
 // Toolbar button numbers (ToolbarHoverButton; index = number - 1).
 enum ToolbarButton {
-  kToolbarNone = 0, kToolbarSave = 1, kToolbarLoad = 2, kToolbarAuto = 3, kToolbarSkip = 4,
-  kToolbarConfig = 5, kToolbarLog = 6, kToolbarReturn = 7,
+  kToolbarNone = 0,
+  kToolbarSave = 1,
+  kToolbarLoad = 2,
+  kToolbarAuto = 3,
+  kToolbarSkip = 4,
+  kToolbarConfig = 5,
+  kToolbarLog = 6,
+  kToolbarReturn = 7,
 };
 // Looks of a toolbar button (last index of ToolbarImages).
 enum ToolbarLook { kLookOff = 0, kLookOn = 1, kLookOver = 2, kLookOut = 3 };
@@ -32,10 +38,10 @@ struct MessageState {
   int32_t LastLineLen = 0;  // byte length of that line
 
   // Typewriter
-  int32_t RevealLine = 0;          // lines before it are shown whole
-  int32_t RevealChar = 0;          // bytes of line RevealLine shown
-  bool TextComplete = false;       // every character of the message is shown
-  int32_t TextCompleteTime = 0;    // ms tick when TextComplete was first set
+  int32_t RevealLine = 0;        // lines before it are shown whole
+  int32_t RevealChar = 0;        // bytes of line RevealLine shown
+  bool TextComplete = false;     // every character of the message is shown
+  int32_t TextCompleteTime = 0;  // ms tick when TextComplete was first set
 
   // Display modes
   bool KeySkip = false;       // skip started by holding Ctrl; ignores read progress
@@ -53,10 +59,10 @@ struct MessageState {
   uint32_t ColourRead = 0;  // light cyan (136, 255, 255), read text
 
   // Pictures
-  bool PicturesLoaded = false;                                         // the first messageWindowInit ran
-  ImageHandle WindowImages[kWindowVariants] = {-1, -1, -1};            // window of views 0, 1, 2
-  ImageHandle WindowCurrent = -1;                                      // window drawn now
-  ImageHandle ClickWaitImage = -1;                                     // "./01/Click_Wait.png"
+  bool PicturesLoaded = false;                               // the first messageWindowInit ran
+  ImageHandle WindowImages[kWindowVariants] = {-1, -1, -1};  // window of views 0, 1, 2
+  ImageHandle WindowCurrent = -1;                            // window drawn now
+  ImageHandle ClickWaitImage = -1;                           // "./01/Click_Wait.png"
   // [set][button - 1][look]; a button without a second set holds -1 there and uses the plain set
   ImageHandle ToolbarImages[kToolbarSets][kToolbarButtons][kToolbarLooks] = {};
   ImageHandle ToolbarCurrent[kToolbarButtons] = {-1, -1, -1, -1, -1, -1, -1};  // drawn this frame

@@ -242,7 +242,8 @@ bool typewriterStep(MessageState& m) {
   if (m.RevealLine >= kMessageLineCount) return true;
   if (m.RevealChar < 0) m.RevealChar = 0;
   const char* line = m.MessageLines[m.RevealLine];
-  unsigned char b = m.RevealChar < kMessageLineMax ? static_cast<unsigned char>(line[m.RevealChar]) : 0;
+  unsigned char b =
+      m.RevealChar < kMessageLineMax ? static_cast<unsigned char>(line[m.RevealChar]) : 0;
   if (b == 0) {
     if (m.RevealLine < m.LastLine) {
       m.RevealLine += 1;
@@ -276,7 +277,8 @@ static void drawText(double textTop) {
     if (i < m.RevealLine) {
       sjisCopyBounded(visible, sizeof visible, m.MessageLines[i]);
     } else if (i == m.RevealLine) {
-      int cut = m.RevealChar < 0 ? 0 : (m.RevealChar > kMessageLineMax ? kMessageLineMax : m.RevealChar);
+      int cut =
+          m.RevealChar < 0 ? 0 : (m.RevealChar > kMessageLineMax ? kMessageLineMax : m.RevealChar);
       size_t n = sjisBoundedLength(m.MessageLines[i], kMessageLineBytes, static_cast<size_t>(cut));
       memcpy(visible, m.MessageLines[i], n);
       visible[n] = '\0';

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/platform_internal.h"
 #include "app/game_state.h"
+#include "platform/platform_internal.h"
 #include "script/commands.h"
 #include "script/flow.h"
 #include "script/scramble.h"

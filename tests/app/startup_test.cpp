@@ -22,12 +22,12 @@ int storedWindowSize() {
 
 struct QuestionCase {
   const char* name;
-  int stored;          // window_size in the database before start-up
-  int answer;          // kAnswerYes / kAnswerNo
+  int stored;  // window_size in the database before start-up
+  int answer;  // kAnswerYes / kAnswerNo
   int desktopW, desktopH;
-  int width, height;   // back buffer after start-up
+  int width, height;  // back buffer after start-up
   bool fullScreen;
-  int storedAfter;     // window_size in the database after start-up
+  int storedAfter;  // window_size in the database after start-up
 };
 
 const QuestionCase kQuestionCases[] = {
@@ -220,7 +220,8 @@ void pngSize(const std::string& bytes, int* width, int* height) {
   auto be32 = [&](size_t at) {
     return (static_cast<unsigned char>(bytes[at]) << 24) |
            (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+           static_cast<unsigned char>(bytes[at + 3]);
   };
   *width = be32(16);
   *height = be32(20);
@@ -301,9 +302,12 @@ struct PendingSceneCase {
 // Scenes whose screens are not built yet go back where they came from, so a player who opens
 // them from the toolbar keeps the running story.
 const PendingSceneCase kPendingSceneCases[] = {
-    {"SaveFromTheScript", 4, 1, 1},  {"LoadFromTheScript", 5, 1, 1},
-    {"ConfigFromTheScript", 6, 1, 1}, {"ConfigFromTheTitle", 6, 0, 0},
-    {"Gallery", 7, 0, 0},            {"MusicRoom", 9, 0, 0},
+    {"SaveFromTheScript", 4, 1, 1},
+    {"LoadFromTheScript", 5, 1, 1},
+    {"ConfigFromTheScript", 6, 1, 1},
+    {"ConfigFromTheTitle", 6, 0, 0},
+    {"Gallery", 7, 0, 0},
+    {"MusicRoom", 9, 0, 0},
 };
 
 class PendingScene : public GameTest, public ::testing::WithParamInterface<PendingSceneCase> {};

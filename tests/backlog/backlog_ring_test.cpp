@@ -37,7 +37,8 @@ class BacklogRing : public ::testing::Test {
     const BacklogState& b = game().backlog;
     int e = b.BacklogNewest;
     int guard = 0;
-    while (e != kBacklogNone && b.entries[e].older != kBacklogNone && guard++ < 40) e = b.entries[e].older;
+    while (e != kBacklogNone && b.entries[e].older != kBacklogNone && guard++ < 40)
+      e = b.entries[e].older;
     std::vector<std::string> names;
     for (; e != kBacklogNone && names.size() <= 40; e = b.entries[e].newer) {
       names.push_back(b.entries[e].name);
@@ -118,10 +119,16 @@ TEST_F(BacklogRing, FillViewShowsTheTwelveLinesEndingScrollLinesBack) {
   };
   const FillCase cases[] = {
       {"empty ring", {}, 0, {}, true},
-      {"fewer than twelve fill from the top", {msg("a", "b", ""), msg("c", "", "")}, 0,
-       {"a", "b", "c"}, true},
-      {"empty lines are neither shown nor counted", {msg("", "a", ""), msg("", "", ""), msg("b", "", "c")}, 0,
-       {"a", "b", "c"}, true},
+      {"fewer than twelve fill from the top",
+       {msg("a", "b", ""), msg("c", "", "")},
+       0,
+       {"a", "b", "c"},
+       true},
+      {"empty lines are neither shown nor counted",
+       {msg("", "a", ""), msg("", "", ""), msg("b", "", "c")},
+       0,
+       {"a", "b", "c"},
+       true},
       {"newest twelve", fifteen, 0, range(3, 14), false},
       {"one back", fifteen, 1, range(2, 13), false},
       {"three back reaches line 0 of the oldest", fifteen, 3, range(0, 11), true},
@@ -164,12 +171,13 @@ TEST_F(BacklogRing, EnterViewSetsTheSliderFromTheLineCount) {
     int divNum;
     int height;
   };
-  const Case cases[] = {{1, 1, 1, 900}, {3, 3, 1, 900}, {4, 3, 1, 900}, {5, 3, 4, 225},
-                        {20, 3, 49, 18}};
+  const Case cases[] = {
+      {1, 1, 1, 900}, {3, 3, 1, 900}, {4, 3, 1, 900}, {5, 3, 4, 225}, {20, 3, 49, 18}};
   for (const Case& c : cases) {
     gameReset();
     for (int k = 0; k < c.messages; ++k) {
-      backlogAdd("mess", "a", c.linesEach > 1 ? "b" : "", c.linesEach > 2 ? "c" : "", 1, c.linesEach);
+      backlogAdd("mess", "a", c.linesEach > 1 ? "b" : "", c.linesEach > 2 ? "c" : "", 1,
+                 c.linesEach);
     }
     backlogEnterView();
     const ListSlider& s = game().backlog.BacklogSlider;

@@ -62,7 +62,7 @@ std::string demoValue(const std::string& file, const std::string& name) {
 struct TableShape {
   const char* table;
   std::vector<std::string> columns;
-  int rows;  // -1: checked elsewhere
+  int rows;                      // -1: checked elsewhere
   std::vector<std::string> key;  // the key columns (none for the one-row tables)
 };
 

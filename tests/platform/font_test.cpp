@@ -46,7 +46,8 @@ TEST_F(FontTest, WidthGrowsWithTextAndSpacing) {
 TEST_F(FontTest, JapaneseTextIsDrawnInItsColour) {
   FontHandle f = fontCreate(nullptr, 28, -1, kFontAntialias);
   gfxClearScreen();
-  EXPECT_EQ(fontDrawTextScaled(10, 10, 1.0, 1.0, "貴方にとって自殺は、", colorOf(255, 0, 0), f, 0, 0), 0);
+  EXPECT_EQ(
+      fontDrawTextScaled(10, 10, 1.0, 1.0, "貴方にとって自殺は、", colorOf(255, 0, 0), f, 0, 0), 0);
   EXPECT_EQ(fontDrawText(10, 100, "選択肢", colorOf(0, 255, 0), 0), 0);
   presentAndRead();
   EXPECT_GT(lit(10, 10, 330, 50), 400);
@@ -107,7 +108,8 @@ TEST_F(FontTest, UnknownOrNonJapaneseFaceFallsBackToAJapaneseFace) {
   FontHandle reference = fontCreate("Noto Sans CJK JP", 28, -1, kFontAntialias);
   ASSERT_GT(reference, 0);
   int want = fontTextWidth(reference, "漢字かな");
-  for (const char* face : {"No Such Face At All", "DejaVu Sans", "", static_cast<const char*>(nullptr)}) {
+  for (const char* face :
+       {"No Such Face At All", "DejaVu Sans", "", static_cast<const char*>(nullptr)}) {
     FontHandle f = fontCreate(face, 28, -1, kFontAntialias);
     ASSERT_GT(f, 0) << (face ? face : "(null)");
     EXPECT_EQ(fontTextWidth(f, "漢字かな"), want) << (face ? face : "(null)");

@@ -30,17 +30,18 @@ TEST_P(BlendModes, MixPictureWithBackground) {
   EXPECT_RGB_NEAR(at(10, 10), 100, 100, 100, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Platform, BlendModes,
-    ::testing::Values(BlendCase{"None", kBlendNone, 0, 200, 50, 20},
-                      BlendCase{"AlphaOpaque", kBlendAlpha, 255, 200, 50, 20},
-                      BlendCase{"AlphaHalf", kBlendAlpha, 128, 150, 75, 60},
-                      BlendCase{"AlphaZero", kBlendAlpha, 0, 100, 100, 100},
-                      BlendCase{"AddFull", kBlendAdd, 255, 255, 150, 120},
-                      BlendCase{"AddHalf", kBlendAdd, 128, 200, 125, 110},
-                      BlendCase{"SubFull", kBlendSub, 255, 0, 50, 80},
-                      BlendCase{"SubHalf", kBlendSub, 128, 0, 75, 90}),
-    [](const ::testing::TestParamInfo<BlendCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Platform, BlendModes,
+                         ::testing::Values(BlendCase{"None", kBlendNone, 0, 200, 50, 20},
+                                           BlendCase{"AlphaOpaque", kBlendAlpha, 255, 200, 50, 20},
+                                           BlendCase{"AlphaHalf", kBlendAlpha, 128, 150, 75, 60},
+                                           BlendCase{"AlphaZero", kBlendAlpha, 0, 100, 100, 100},
+                                           BlendCase{"AddFull", kBlendAdd, 255, 255, 150, 120},
+                                           BlendCase{"AddHalf", kBlendAdd, 128, 200, 125, 110},
+                                           BlendCase{"SubFull", kBlendSub, 255, 0, 50, 80},
+                                           BlendCase{"SubHalf", kBlendSub, 128, 0, 75, 90}),
+                         [](const ::testing::TestParamInfo<BlendCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST_F(GfxTest, BoxesFollowTheBlendMode) {
   gfxClearScreen();
@@ -54,7 +55,7 @@ TEST_F(GfxTest, BoxesFollowTheBlendMode) {
   presentAndRead();
   EXPECT_RGB_NEAR(at(50, 50), 150, 50, 50, 3);
   EXPECT_RGB_NEAR(at(250, 50), 150, 150, 150, 2);
-  EXPECT_RGB_NEAR(at(10, 140), 0, 255, 0, 1);   // outline
+  EXPECT_RGB_NEAR(at(10, 140), 0, 255, 0, 1);      // outline
   EXPECT_RGB_NEAR(at(35, 145), 100, 100, 100, 1);  // inside the outline
 }
 
@@ -90,8 +91,9 @@ TEST_F(GfxTest, TransparencyFlagUsesOrIgnoresThePicturesAlpha) {
 class QuadrantTest : public GfxTest {
  protected:
   ImageHandle quad() {
-    return picture(2, 2, {argb(255, 255, 0, 0), argb(255, 0, 255, 0), argb(255, 0, 0, 255),
-                          argb(255, 255, 255, 255)});
+    return picture(2, 2,
+                   {argb(255, 255, 0, 0), argb(255, 0, 255, 0), argb(255, 0, 0, 255),
+                    argb(255, 255, 255, 255)});
   }
 };
 
@@ -116,9 +118,10 @@ TEST_P(Stretch, FillsTheRectangleMirroredWhenReversed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Platform, Stretch,
-    ::testing::Values(StretchCase{"Plain", 0, 0, 100, 100, argb(255, 255, 0, 0), argb(255, 255, 255, 255)},
-                      StretchCase{"MirroredX", 100, 0, 0, 100, argb(255, 0, 255, 0), argb(255, 0, 0, 255)},
-                      StretchCase{"MirroredY", 0, 100, 100, 0, argb(255, 0, 0, 255), argb(255, 0, 255, 0)}),
+    ::testing::Values(
+        StretchCase{"Plain", 0, 0, 100, 100, argb(255, 255, 0, 0), argb(255, 255, 255, 255)},
+        StretchCase{"MirroredX", 100, 0, 0, 100, argb(255, 0, 255, 0), argb(255, 0, 0, 255)},
+        StretchCase{"MirroredY", 0, 100, 100, 0, argb(255, 0, 0, 255), argb(255, 0, 255, 0)}),
     [](const ::testing::TestParamInfo<StretchCase>& i) { return std::string(i.param.name); });
 
 struct RotateCase {
@@ -181,7 +184,7 @@ TEST_F(GfxTest, CirclesFilledAndOutlined) {
   EXPECT_RGB_NEAR(at(60, 90), 255, 255, 0, 0);
   EXPECT_RGB_NEAR(at(60, 55), 255, 255, 0, 0);
   EXPECT_RGB_NEAR(at(60, 20), 0, 0, 0, 0);
-  EXPECT_RGB_NEAR(at(200, 90), 0, 0, 0, 0);     // hollow
+  EXPECT_RGB_NEAR(at(200, 90), 0, 0, 0, 0);      // hollow
   EXPECT_RGB_NEAR(at(238, 90), 0, 255, 255, 0);  // on the ring
 }
 
@@ -279,7 +282,7 @@ TEST_F(GfxTest, SurfacesAreDrawTargets) {
   presentAndRead();
   EXPECT_RGB_NEAR(at(110, 120), 0, 255, 0, 0);
   EXPECT_RGB_NEAR(at(140, 120), 50, 50, 50, 0);  // the surface's transparent half
-  EXPECT_RGB_NEAR(at(10, 10), 50, 50, 50, 0);  // the surface draw did not reach the screen
+  EXPECT_RGB_NEAR(at(10, 10), 50, 50, 50, 0);    // the surface draw did not reach the screen
   ImageHandle img = solid(4, 4, kRed);
   EXPECT_EQ(gfxSetDrawTarget(img), -1) << "a loaded picture is not a draw target";
 }

@@ -107,7 +107,8 @@ TEST_F(GfxTest, DrawListRecordsWhatWasDrawn) {
 
 TEST_F(GfxTest, SavedScreenPngLoadsBackWithTheSamePixels) {
   gfxClearScreen();
-  for (int i = 0; i < 16; ++i) gfxFillBox(i * 20, 0, i * 20 + 20, 180, colorOf(i * 16, 255 - i * 16, (i * 40) % 256));
+  for (int i = 0; i < 16; ++i)
+    gfxFillBox(i * 20, 0, i * 20 + 20, 180, colorOf(i * 16, 255 - i * 16, (i * 40) % 256));
   gfxDrawCircle(160, 90, 50, colorOf(250, 250, 10), 1, 1);
   presentAndRead();
   std::vector<uint32_t> before = frame_;

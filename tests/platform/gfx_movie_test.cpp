@@ -10,9 +10,11 @@ namespace {
 TEST_F(GfxTest, MovieIsDrawnWithItsCurrentPicture) {
   // Half a second of red, then half a second of blue.
   std::string movie = path("two.mp4");
-  std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i color=c=red:s=64x48:r=25:d=0.5 "
-                    "-f lavfi -i color=c=blue:s=64x48:r=25:d=0.5 -filter_complex concat=n=2:v=1:a=0 "
-                    "-c:v libx264 -pix_fmt yuv420p " + movie + " > /dev/null 2>&1";
+  std::string cmd =
+      "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i color=c=red:s=64x48:r=25:d=0.5 "
+      "-f lavfi -i color=c=blue:s=64x48:r=25:d=0.5 -filter_complex concat=n=2:v=1:a=0 "
+      "-c:v libx264 -pix_fmt yuv420p " +
+      movie + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   MovieHandle m = gfxLoadImage(movie.c_str(), 0);
   ASSERT_GT(m, 0);

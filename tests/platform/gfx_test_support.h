@@ -1,10 +1,9 @@
-// Header-only fixture for the platform's drawing, font and input tests: a fresh platform with a small back
-// buffer on the offscreen driver, a temp folder for the pictures a test writes, and readers of
-// the presented frame.
+// Header-only fixture for the platform's drawing, font and input tests: a fresh platform with a
+// small back buffer on the offscreen driver, a temp folder for the pictures a test writes, and
+// readers of the presented frame.
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <zlib.h>
 
@@ -27,7 +26,8 @@ inline int greenOf(uint32_t p) { return (p >> 8) & 0xFF; }
 inline int blueOf(uint32_t p) { return p & 0xFF; }
 
 // Writes an RGBA PNG of 0xAARRGGBB pixels. False on failure.
-bool writeTestPng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
+bool writeTestPng(const std::string& path, int width, int height,
+                  const std::vector<uint32_t>& pixels);
 
 class GfxTest : public ::testing::Test {
  protected:
@@ -51,9 +51,9 @@ class GfxTest : public ::testing::Test {
 };
 
 // Expects a pixel's colour within a tolerance per channel.
-#define EXPECT_RGB_NEAR(pixel, R, G, B, tol)                 \
-  do {                                                       \
-    uint32_t p_ = (pixel);                                   \
+#define EXPECT_RGB_NEAR(pixel, R, G, B, tol)                               \
+  do {                                                                     \
+    uint32_t p_ = (pixel);                                                 \
     EXPECT_NEAR(redOf(p_), (R), (tol)) << "red of " << std::hex << p_;     \
     EXPECT_NEAR(greenOf(p_), (G), (tol)) << "green of " << std::hex << p_; \
     EXPECT_NEAR(blueOf(p_), (B), (tol)) << "blue of " << std::hex << p_;   \
@@ -77,7 +77,8 @@ inline void chunk(std::vector<uint8_t>& out, const char* type, const std::vector
 
 }  // namespace gfx_test_detail
 
-inline bool writeTestPng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels) {
+inline bool writeTestPng(const std::string& path, int width, int height,
+                         const std::vector<uint32_t>& pixels) {
   std::vector<uint8_t> raw;
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);
@@ -88,7 +89,8 @@ inline bool writeTestPng(const std::string& path, int width, int height, const s
   }
   uLongf len = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> z(len);
-  if (compress2(z.data(), &len, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return false;
+  if (compress2(z.data(), &len, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
+    return false;
   z.resize(len);
   std::vector<uint8_t> png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   std::vector<uint8_t> ihdr;

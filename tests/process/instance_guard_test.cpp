@@ -1,7 +1,7 @@
 // The single-instance guard "WREN" between real processes: the program ends at once with -1 while
 // another process holds the name, and a running program holds it until it dies.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -68,7 +68,8 @@ class GuardProcess : public ::testing::Test {
   static int waitExit(pid_t pid, int ms) {
     for (int waited = 0; waited <= ms; waited += 20) {
       int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+      if (waitpid(pid, &status, WNOHANG) == pid)
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
       usleep(20000);
     }
     return -1;

@@ -105,8 +105,8 @@ TEST_F(Interpreter, DollarPartsFollowTheCommaRules) {
 
 TEST_F(Interpreter, UnknownCommandPrintsTheScriptErrorLine) {
   const char* unknown[] = {
-      "@@Message,x",          // names are case-sensitive
-      "@@label start",        // the space form is one field
+      "@@Message,x",    // names are case-sensitive
+      "@@label start",  // the space form is one field
       "message,x",
       "@@messagex",
   };
@@ -138,12 +138,14 @@ TEST_F(Interpreter, LineTextOutsideTheBufferIsEmpty) {
 
 TEST(CommandTable, HoldsEveryCommandOnce) {
   const char* names[] = {
-      "@@message", "@@name", "@@ruby", "@@mescat", "@@chara", "@@charaload", "@@changeface",
-      "@@hide", "@@delchara", "@@alldel", "@@move", "@@fall", "@@back", "@@quake", "@@pintout",
-      "@@zoom", "@@blink", "@@filter", "@@attack", "@@blood", "@@shoot", "@@timePassed", "@@run",
-      "@@seload", "@@seplay", "@@sestop", "@@bgm", "@@chView", "@@armerOn", "@@armerOff", "@@ecm",
-      "@@usaMode", "@@comWindow", "@@zoomWin", "@@usaAlart", "@@cg", "@@label", "@@goto",
-      "@@select", "@@nescript", "@@chaim", "@@op", "@@ending", "@@end",
+      "@@message",    "@@name",    "@@ruby",      "@@mescat",     "@@chara",    "@@charaload",
+      "@@changeface", "@@hide",    "@@delchara",  "@@alldel",     "@@move",     "@@fall",
+      "@@back",       "@@quake",   "@@pintout",   "@@zoom",       "@@blink",    "@@filter",
+      "@@attack",     "@@blood",   "@@shoot",     "@@timePassed", "@@run",      "@@seload",
+      "@@seplay",     "@@sestop",  "@@bgm",       "@@chView",     "@@armerOn",  "@@armerOff",
+      "@@ecm",        "@@usaMode", "@@comWindow", "@@zoomWin",    "@@usaAlart", "@@cg",
+      "@@label",      "@@goto",    "@@select",    "@@nescript",   "@@chaim",    "@@op",
+      "@@ending",     "@@end",
   };
   std::set<std::string> seen;
   for (int i = 0; i < commandCount(); ++i) {

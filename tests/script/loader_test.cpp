@@ -35,7 +35,8 @@ std::string scramble(const std::string& plain, int elem = kElem, int key = kKey)
     }
     char b = static_cast<char>(p % 2 == 0 ? c + key : c - elem);
     // The stored format cannot hold these: text mode would read them as line ends or the end.
-    if (b == '\n' || b == '\r' || b == 0x1A) ADD_FAILURE() << "fixture text scrambles to a control byte";
+    if (b == '\n' || b == '\r' || b == 0x1A)
+      ADD_FAILURE() << "fixture text scrambles to a control byte";
     out += b;
     ++p;
   }
@@ -97,27 +98,35 @@ using Strings = std::vector<std::string>;
 
 struct FileCase {
   const char* label;
-  std::string bytes;        // the file as stored
-  Strings expected;         // counted lines
-  std::string behind;       // line kept behind lineCount
+  std::string bytes;   // the file as stored
+  Strings expected;    // counted lines
+  std::string behind;  // line kept behind lineCount
 };
 
 std::string raw(int b) { return std::string(1, static_cast<char>(b)); }
 
 TEST_F(Loader, ReadsLinesAsTheGameStoresThem) {
   const FileCase cases[] = {
-      {"even and odd positions wrap around", scramble("@@name,ab\n@@message,xyz\n"),
-       {"@@name,ab", "@@message,xyz"}, ""},
+      {"even and odd positions wrap around",
+       scramble("@@name,ab\n@@message,xyz\n"),
+       {"@@name,ab", "@@message,xyz"},
+       ""},
       {"Shift-JIS text", scramble("@@message,あいう$えお\n"), {"@@message,あいう$えお"}, ""},
       {"blank lines take no slot", scramble("\n\na\n\n\nb\n\n"), {"a", "b"}, ""},
       {"CR LF reads as LF", scramble("ab") + "\r\n" + scramble("cd") + "\r\n", {"ab", "cd"}, ""},
-      {"a lone CR is data", scramble("a") + "\r" + scramble("b") + "\n",
-       {"a" + raw('\r' + kElem) + "b"}, ""},
+      {"a lone CR is data",
+       scramble("a") + "\r" + scramble("b") + "\n",
+       {"a" + raw('\r' + kElem) + "b"},
+       ""},
       {"0x1A ends the file", scramble("ab\n") + raw(0x1A) + scramble("cd\n"), {"ab"}, ""},
-      {"byte unscrambling to LF at an even position splits", scramble("ab") + raw('\n' + kKey) + scramble("cd\n"),
-       {"ab", "cd"}, ""},
-      {"byte unscrambling to LF at an odd position splits", scramble("a") + raw('\n' - kElem) + scramble("cd\n"),
-       {"a", "cd"}, ""},
+      {"byte unscrambling to LF at an even position splits",
+       scramble("ab") + raw('\n' + kKey) + scramble("cd\n"),
+       {"ab", "cd"},
+       ""},
+      {"byte unscrambling to LF at an odd position splits",
+       scramble("a") + raw('\n' - kElem) + scramble("cd\n"),
+       {"a", "cd"},
+       ""},
       {"unterminated last line stays behind the count", scramble("ab\ncd"), {"ab"}, "cd"},
       {"empty file", "", {}, ""},
   };
@@ -170,7 +179,8 @@ TEST_F(Loader, DescriptionThatCannotOpenLeavesProgressZero) {
   EXPECT_EQ(game().script.ReadProgress, 0);
   std::string text = out.text();
   EXPECT_EQ(text.rfind("error\n\n", 0), 0u) << text;
-  EXPECT_NE(text.find(u8"?シナリオt.rvk5の既読行数が取得できないね......\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(u8"?シナリオt.rvk5の既読行数が取得できないね......\n"), std::string::npos)
+      << text;
   EXPECT_EQ(lines(), (Strings{"a"}));
 }
 
@@ -245,7 +255,8 @@ TEST_F(Loader, LoadingStopsAtThirtyThousandLines) {
     ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0) << c.label;
     EXPECT_EQ(game().script.cursor.lineCount, kScriptMaxLines) << c.label;
     EXPECT_STREQ(scriptLineText(kScriptMaxLines - 1), "L29999") << c.label;
-    EXPECT_EQ(out.text().find(u8"30000行を超えていたから") != std::string::npos, c.warned) << c.label;
+    EXPECT_EQ(out.text().find(u8"30000行を超えていたから") != std::string::npos, c.warned)
+        << c.label;
   }
 }
 

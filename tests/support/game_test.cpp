@@ -19,8 +19,8 @@ static std::string gOriginalDir;
 // back to a copy across file systems). Everything else (the databases, scripts, saves,
 // screenshots) is copied, so a test can change it freely.
 static bool readOnlyFolder(const fs::path& name) {
-  static const char* const kFolders[] = {"01", "02", "03", "04", "05", "06", "07", "08",
-                                         "09", "back", "bgm", "se"};
+  static const char* const kFolders[] = {"01", "02", "03", "04",   "05",  "06",
+                                         "07", "08", "09", "back", "bgm", "se"};
   for (const char* f : kFolders) {
     if (name == f) return true;
   }
