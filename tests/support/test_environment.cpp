@@ -1,8 +1,12 @@
-// The environment every test program runs in: headless video and audio, and the leaks of
-// system libraries (Mesa, fontconfig, X11, ALSA) kept out of LeakSanitizer's report.
+// The environment every test program runs in: headless video and audio, the drawing backend
+// when the program is built for one, and the leaks of system libraries (Mesa, fontconfig, X11,
+// ALSA) kept out of LeakSanitizer's report.
 #include <cstdlib>
 
 #include "platform/leak_suppressions.h"
+#ifdef LANTERNFALL_TEST_BACKEND
+#include "platform/test_hooks_gfx.h"
+#endif
 
 namespace {
 
@@ -11,6 +15,9 @@ struct HeadlessEnvironment {
     // A variable already set wins, so a test that needs a real display can ask for one.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+#ifdef LANTERNFALL_TEST_BACKEND
+    testForceRenderDriver(LANTERNFALL_TEST_BACKEND);
+#endif
   }
 };
 
