@@ -181,10 +181,10 @@ static bool sceneWork() {
       configReleaseImages();
       return true;
     case 7:
-      g.shared.SceneId = cgGallery();
+      g.shared.SceneId = cgGalleryRun();
       return true;
     case 9:
-      g.shared.SceneId = musicRoom();
+      g.shared.SceneId = musicRoomRun();
       return true;
     case 10:
       g.shared.SceneId = 0;
