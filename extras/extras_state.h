@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/scene.h"
 #include "platform/platform.h"
 #include "stage/choice_state.h"
 
@@ -52,7 +53,7 @@ struct GalleryState {
   ImageHandle CgBack = -1;                 // "./05/CGBack.jpg"
   ImageHandle CgPlaceholder = -1;          // "./05/CG_Gray.png", the locked look
   SoundHandle CgBgm = -1;                  // "./bgm/Menu.mp3" while the gallery is open
-  int32_t CgReturnScene = 0;               // PrevSceneId found on entry: where it returns
+  Scene CgReturnScene = Scene::Title;      // PrevSceneId found on entry: where it returns
 };
 
 struct MusicRoomState {
@@ -72,7 +73,7 @@ struct MusicRoomState {
   ImageHandle PlayRest = -1, StopRest = -1;      // look when not hovered
   ButtonImages Tracks[kMusicPerPage];            // "./05/Gift" + slot
   ImageHandle TrackCurrent[kMusicPerPage] = {};  // drawn this frame
-  int32_t MusicReturnScene = 0;                  // PrevSceneId found on entry
+  Scene MusicReturnScene = Scene::Title;         // PrevSceneId found on entry
 };
 
 struct ExtrasState {

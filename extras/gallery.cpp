@@ -250,10 +250,10 @@ static void enterGallery() {
   showPage(0);
   extrasNavLoad();
   extrasNavRest(0);
-  g.shared.SceneId = 7;
+  changeScene(Scene::Gallery);
 }
 
-static int leaveGallery() {
+static Scene leaveGallery() {
   GameState& g = game();
   GalleryState& s = g.extras.gallery;
   closeViewer();
@@ -270,13 +270,13 @@ static int leaveGallery() {
 
 // [SECTION] The scene
 
-int cgGalleryRun() {
+Scene cgGalleryRun() {
   GameState& g = game();
   GalleryState& s = g.extras.gallery;
   enterGallery();
   uint8_t* keys = g.app.Keys;
   bool leaving = false;
-  while (!leaving && g.shared.SceneId == 7) {
+  while (!leaving && g.shared.SceneId == Scene::Gallery) {
     if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) break;
     gfxClearScreen();
     int mx = 0, my = 0;

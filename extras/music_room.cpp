@@ -315,10 +315,10 @@ static void enterMusicRoom() {
   readPage();
   s.MusicCount = dbCountMusic();
   restImages();
-  g.shared.SceneId = 9;
+  changeScene(Scene::MusicRoom);
 }
 
-static int leaveMusicRoom() {
+static Scene leaveMusicRoom() {
   MusicRoomState& s = game().extras.music;
   s.MusicPage = 0;
   stopTrack();
@@ -329,11 +329,11 @@ static int leaveMusicRoom() {
 
 // [SECTION] The scene
 
-int musicRoomRun() {
+Scene musicRoomRun() {
   GameState& g = game();
   enterMusicRoom();
   bool leaving = false;
-  while (!leaving && g.shared.SceneId == 9) {
+  while (!leaving && g.shared.SceneId == Scene::MusicRoom) {
     if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) break;
     gfxClearScreen();
     int mx = 0, my = 0;

@@ -1,9 +1,11 @@
 // The music room (scene 9): the tracks of t_music page by page, with Play, Stop and a loop switch.
 #pragma once
 
+#include "app/scene.h"
+
 // Runs the music room in its own frame loop until its exit is pressed, the window closes or
 // Escape is down. Returns the scene to go to: the PrevSceneId found on entry.
-int musicRoomRun();
+Scene musicRoomRun();
 
 // The controls of the music room.
 enum MusicControl { kMusicPlay = 0, kMusicStop = 1, kMusicReplay = 2 };

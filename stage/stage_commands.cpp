@@ -176,7 +176,7 @@ int cmdBack(ScriptCursor&) {
   StageState& s = g.stage;
   const char* file = scriptField(1);
 
-  if (s.BackTransition != 1) attackReset();
+  if (s.BackTransition != kAttackOff) attackReset();
 
   if (fieldGiven(2)) {
     const char* option = lastField();

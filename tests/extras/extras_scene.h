@@ -93,14 +93,14 @@ inline void execSql(const std::string& sql) {
 }
 
 // The game booted in a window as the title leaves it for an extras screen: opened from the
-// title (PrevSceneId 0) with the press that chose the screen still latched.
+// title (the title as the opener) with the press that chose the screen still latched.
 class ExtrasScene : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     bootGame(kAnswerNo);
     testSetWindowActive(true);
-    game().shared.PrevSceneId = 0;
+    game().shared.PrevSceneId = Scene::Title;
     game().shared.InputLock = true;
     game().shared.InputLockTime = sysNowMs();
   }

@@ -57,7 +57,7 @@ TEST_P(GalleryPages, ShowTheRouteAndCommonPicturesUnlockedAndTheOthersLocked) {
   std::string look;
   ImageHandle pageImages[3] = {}, pageExpected[3] = {};
   const int shown = kFirstPress + 2 * kPressGap;
-  const int next = menutest::runScene(cgGalleryRun, [&](int f) {
+  const Scene next = menutest::runScene(cgGalleryRun, [&](int f) {
     if (c.via >= 0) pressAt(f, kFirstPress, pageButton(c.via));
     if (c.page != 0 || c.via >= 0) pressAt(f, kFirstPress + kPressGap, pageButton(c.page));
     if (f == shown) {
@@ -70,7 +70,7 @@ TEST_P(GalleryPages, ShowTheRouteAndCommonPicturesUnlockedAndTheOthersLocked) {
     }
     pressAt(f, shown + kPressGap, exitButton());
   });
-  EXPECT_EQ(next, 0) << "the gallery does not return to the title that opened it";
+  EXPECT_EQ(next, Scene::Title) << "the gallery does not return to the title that opened it";
   EXPECT_EQ(look, c.cells);
   for (int p = 0; p < 3; ++p) {
     EXPECT_EQ(pageImages[p], pageExpected[p]) << "page button " << p;

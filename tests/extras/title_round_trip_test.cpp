@@ -14,7 +14,7 @@ namespace {
 struct RoundTripCase {
   const char* name;
   int subRow;  // sub-menu row: 0 gallery, 1 music room
-  int scene;
+  Scene scene;
 };
 class ExtrasFromTheTitle : public GameTest, public ::testing::WithParamInterface<RoundTripCase> {
  protected:
@@ -35,7 +35,7 @@ TEST_P(ExtrasFromTheTitle, OpenFromTheSubMenuAndTheirExitBringsBackTheTitleAndIt
   bool backAtTitle = false;
   const bool done = runUntil(
       [&] {
-        backAtTitle = opened >= 0 && g.shared.SceneId == 0 && g.menus.MenuBgm > 0 &&
+        backAtTitle = opened >= 0 && g.shared.SceneId == Scene::Title && g.menus.MenuBgm > 0 &&
                       sndIsPlaying(g.menus.MenuBgm) == 1;
         return backAtTitle;
       },
@@ -44,21 +44,21 @@ TEST_P(ExtrasFromTheTitle, OpenFromTheSubMenuAndTheirExitBringsBackTheTitleAndIt
         pressAt(f, 5, gift);
         pressAt(f, 10, sub);
         if (opened < 0 && g.shared.SceneId == c.scene) opened = f;
-        if (opened >= 0 && g.shared.SceneId == 7 && g.extras.gallery.CgBgm > 0) {
+        if (opened >= 0 && g.shared.SceneId == Scene::Gallery && g.extras.gallery.CgBgm > 0) {
           menuMusicInGallery = menuMusicInGallery || sndIsPlaying(g.extras.gallery.CgBgm) == 1;
         }
         if (opened >= 0) pressAt(f, opened + 16, exitButton());
       });
   EXPECT_GE(opened, 0) << "the screen did not open from the sub-menu";
   EXPECT_TRUE(done) << "the exit did not lead back to the title with its music";
-  if (c.scene == 7) {
+  if (c.scene == Scene::Gallery) {
     EXPECT_TRUE(menuMusicInGallery) << "the gallery plays no menu music";
   }
 }
 
 const RoundTripCase kRoundTrips[] = {
-    {"Gallery", 0, 7},
-    {"MusicRoom", 1, 9},
+    {"Gallery", 0, Scene::Gallery},
+    {"MusicRoom", 1, Scene::MusicRoom},
 };
 INSTANTIATE_TEST_SUITE_P(Screens, ExtrasFromTheTitle, ::testing::ValuesIn(kRoundTrips),
                          [](const ::testing::TestParamInfo<RoundTripCase>& i) {
