@@ -20,7 +20,9 @@ static constexpr int kAutoAdvanceMs = 2000;  // auto mode waits this long after 
 static constexpr int kCursorIdleMs = 5000;   // the game cursor hides after this long unmoved
 
 // Full screen, or the window is the foreground window.
-static bool inputActive() { return game().shared.window_size == 3 || winIsActive() != 0; }
+static bool inputActive() {
+  return game().shared.window_size == kFullScreen1920x1080 || winIsActive() != 0;
+}
 
 static void takeLock() {
   SharedState& sh = game().shared;
@@ -255,7 +257,7 @@ static bool developerKeys() {
     seReleaseAll();
     gfxSetBrightness(255, 255, 255);
     gfxSetBlend(kBlendNone, 255);
-    g.shared.SceneId = 0;
+    changeScene(Scene::Title);
     return true;
   }
   bool down = keys[kKeyDown] == 1, up = keys[kKeyUp] == 1;
@@ -333,7 +335,7 @@ static void backlogReturn(int path) {
   b.InBacklog = false;
   sh.AwaitClick = 1;
   sh.InputLockTime = sysNowMs();
-  sh.SceneId = 1;
+  changeScene(Scene::Script);
   sh.InputLock = true;
   toolbarLoadImages();
   b.BacklogSlider.moved = false;

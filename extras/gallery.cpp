@@ -1,4 +1,4 @@
 // Placeholder body until the CG gallery lands: it returns to the title.
 #include "extras/gallery.h"
 
-int cgGallery() { return 0; }
+Scene cgGallery() { return Scene::Title; }

@@ -1,5 +1,7 @@
 // The CG gallery.
 #pragma once
 
-// Runs the CG gallery; returns the next SceneId.
-int cgGallery();
+#include "app/scene.h"
+
+// Runs the CG gallery; returns the next scene.
+Scene cgGallery();

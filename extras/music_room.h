@@ -1,5 +1,7 @@
 // The music room.
 #pragma once
 
-// Runs the music room; returns the next SceneId.
-int musicRoom();
+#include "app/scene.h"
+
+// Runs the music room; returns the next scene.
+Scene musicRoom();

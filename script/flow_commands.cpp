@@ -137,7 +137,7 @@ int cmdOp(ScriptCursor&) {
   movPlay(g.app.CurrentMovie, 1, 0);
   sh.AwaitClick = 1;
   sh.SkipMode = false;
-  sh.SceneId = g.app.CurrentMovie >= 1 ? 12 : 1;
+  changeScene(g.app.CurrentMovie >= 1 ? Scene::OpeningMovie : Scene::Script);
   sh.InputLock = true;
   sh.InputLockTime = sysNowMs();  // the opening's 5000 ms skip guard counts from here
   debugPrint("START UP\n\n");
@@ -151,7 +151,7 @@ int cmdEnding(ScriptCursor&) {
   const std::string path = scriptField(1);
   openMovie(path.c_str());
   movPlay(g.app.CurrentMovie, 1, 0);
-  sh.SceneId = g.app.CurrentMovie >= 1 ? 13 : 1;
+  changeScene(g.app.CurrentMovie >= 1 ? Scene::Movie : Scene::Script);
   sh.InputLockTime = sysNowMs();
   return 0;
 }
@@ -170,7 +170,7 @@ int cmdEnd(ScriptCursor& c) {
   c.lineIndex = -1;
   sh.StageHold = false;
   g.stage.EffectMode = kEffectNone;
-  sh.SceneId = 0;
+  changeScene(Scene::Title);
   if (a.empty()) return 0;
   if (b.empty()) {
     unlockRouteCgs(a.c_str());
@@ -181,7 +181,7 @@ int cmdEnd(ScriptCursor& c) {
   if (opened) movPlay(g.app.CurrentMovie, 1, 0);
   unlockRouteCgs(b.c_str());
   openAllMusic();
-  sh.SceneId = opened ? 11 : 0;
+  changeScene(opened ? Scene::EndingMovie : Scene::Title);
   return 0;
 }
 

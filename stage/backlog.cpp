@@ -246,7 +246,7 @@ void backlogEnterView() {
   GameState& g = game();
   BacklogState& b = g.backlog;
   backlogLoadCloseImages();
-  g.shared.SceneId = 2;
+  changeScene(Scene::Backlog);
   b.BacklogScroll = 0;
   b.BacklogAtEnd = backlogFillView(0);
 #ifdef LANTERNFALL_DEV_BUILD

@@ -312,7 +312,7 @@ void effectsDraw() {
 // [SECTION] Attack picture
 // ---------------------------------------------------------------------------------------------
 
-bool attackActive() { return game().stage.BackTransition != 1; }
+bool attackActive() { return game().stage.BackTransition != kAttackOff; }
 
 static void reloadCover() {
   StageState& s = game().stage;
@@ -328,7 +328,7 @@ void attackReset() {
   reloadCover();
   releaseImage(s.AttackImage);
   s.AttackName[0] = '\0';
-  s.BackTransition = 1;
+  s.BackTransition = kAttackOff;
 }
 
 int attackStart(const char* path, int transition, int duration) {
@@ -343,7 +343,7 @@ int attackStart(const char* path, int transition, int duration) {
   reloadCover();
   std::strcpy(s.AttackName, "black");
   releaseImage(s.AttackImage);
-  if (transition != 1) {
+  if (transition != kAttackOff) {
     // In 64 bits: duration x 100 does not fit an int for durations above 21474836.
     const int64_t ms = static_cast<int64_t>(duration) * 100;
     const int64_t frames = g.shared.FrameDelayMs != 0 ? ms / g.shared.FrameDelayMs : ms;
@@ -357,7 +357,7 @@ int attackStart(const char* path, int transition, int duration) {
   } else {
     rc = -1;
   }
-  s.BackTransition = transition;
+  s.BackTransition = static_cast<AttackTransition>(transition);
   return rc;
 }
 
@@ -367,16 +367,16 @@ void attackDraw() {
   const double w = 1920 * g.shared.ScaleX;
   const double h = 1080 * g.shared.ScaleY;
   switch (s.BackTransition) {
-    case 2:
+    case kAttackSlideLeft:
       if (s.CoverX < w) s.CoverX = -(w / s.AttackFrames) * s.AttackFrame;
       break;
-    case 3:
+    case kAttackSlideRight:
       if (s.CoverX < w) s.CoverX = (w / s.AttackFrames) * s.AttackFrame;
       break;
-    case 4:
+    case kAttackSlideUp:
       if (s.CoverY < h) s.CoverY = -(h / s.AttackFrames) * s.AttackFrame;
       break;
-    case 5:
+    case kAttackSlideDown:
       if (s.CoverY < h) s.CoverY = (h / s.AttackFrames) * s.AttackFrame;
       break;
     default:
@@ -405,7 +405,7 @@ void attackDraw() {
 
 static void clearLayer(CgLayer& layer) {
   layer.alpha = 0;
-  layer.state = 0;
+  layer.state = kCgIdle;
   releaseImage(layer.image);
   layer.name[0] = '\0';
 }
@@ -415,7 +415,7 @@ void cgShow(const char* arg) {
   if (arg == nullptr) arg = "";
   CgLayer& current = s.CgLayers[s.CgIndex];
   if (std::strcmp(arg, "stop") == 0) {
-    current.state = 2;
+    current.state = kCgFadingOut;
     return;
   }
   if (std::strcmp(arg, "del") == 0) {
@@ -426,8 +426,8 @@ void cgShow(const char* arg) {
   CgLayer& next = s.CgLayers[s.CgIndex];
   clearLayer(next);
   next.alpha = 0;
-  next.state = 1;
-  if (current.alpha != 0) current.state = 2;
+  next.state = kCgFadingIn;
+  if (current.alpha != 0) current.state = kCgFadingOut;
   if (!pathFits(arg, sizeof next.name)) {
     clearLayer(next);
     return;
@@ -448,7 +448,7 @@ void cgDraw() {
   StageState& s = g.stage;
   const CgLayer& a = s.CgLayers[0];
   const CgLayer& b = s.CgLayers[1];
-  if (a.state == 0 && a.alpha == 0 && b.state == 0 && b.alpha == 0) {
+  if (a.state == kCgIdle && a.alpha == 0 && b.state == kCgIdle && b.alpha == 0) {
     s.CgLayerOn = false;
     return;
   }
@@ -456,18 +456,18 @@ void cgDraw() {
   fillScreen(colorOf(0, 0, 0));
   for (int k = 0; k < 2; ++k) {
     CgLayer& layer = s.CgLayers[k == 0 ? s.CgIndex : 1 - s.CgIndex];
-    if (layer.state == 0 && layer.alpha == 0) continue;
-    if (layer.state == 1) {
+    if (layer.state == kCgIdle && layer.alpha == 0) continue;
+    if (layer.state == kCgFadingIn) {
       layer.alpha += 5;
       if (layer.alpha > 255) {
         layer.alpha = 255;
-        layer.state = 0;
+        layer.state = kCgIdle;
       }
-    } else if (layer.state == 2 && layer.alpha > 0) {
+    } else if (layer.state == kCgFadingOut && layer.alpha > 0) {
       layer.alpha -= 5;
     }
     // A layer that has faded out completely is released and becomes idle.
-    if (layer.state == 2 && layer.alpha <= 0) {
+    if (layer.state == kCgFadingOut && layer.alpha <= 0) {
       clearLayer(layer);
       continue;
     }

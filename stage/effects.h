@@ -7,10 +7,11 @@ void effectsInitOnce();
 
 // True while a background transition (the attack picture) runs.
 bool attackActive();
-// Starts the attack picture path with transition 1..5 and duration in tenths of a second.
+// Starts the attack picture path with transition 1..5 (AttackTransition) and duration in tenths
+// of a second.
 // Returns 0, -1 when the path does not fit AttackName (the cover then slides off an empty picture).
 int attackStart(const char* path, int transition, int duration);
-// Ends the attack picture: BackTransition 1, the picture released, the cover reloaded.
+// Ends the attack picture: BackTransition off, the picture released, the cover reloaded.
 void attackReset();
 void attackDraw();
 

@@ -415,7 +415,7 @@ void stageDrawViews() {
     if (!runMode(slot)) continue;
     GraphView& v = s.GraphViews[slot];
     int b = v.bright;
-    if (g.shared.SceneId == 2) b /= 2;
+    if (g.shared.SceneId == Scene::Backlog) b /= 2;
     gfxSetBrightness(b, b, b);
     gfxSetBlend(kBlendAlpha, v.bright);
     if (v.slot != 0 && drawSlot(slot)) clipped = true;
@@ -441,8 +441,7 @@ void stageResetAll() {
   StageState& s = g.stage;
 
   sh.InputLock = !sh.InputLock;
-  sh.PrevSceneId = sh.SceneId;
-  sh.SceneId = 0;
+  openScene(Scene::Title);
 
   effectsInitOnce();
 
@@ -463,7 +462,7 @@ void stageResetAll() {
   sh.StageHold = false;
   g.msg.CenterText = false;
   g.msg.BlackText = false;
-  s.BackTransition = 1;
+  s.BackTransition = kAttackOff;
 
   if (!backlogEmpty()) backlogClear();
   bgmStop();
@@ -473,7 +472,7 @@ void stageResetAll() {
   cgClear();
   usaReset();
   clearPendingChoice();  // a choice left on the way to the title waits no more
-  sh.SceneId = 0;
+  changeScene(Scene::Title);
   messageSetView(0);
   gfxSetBlend(kBlendNone, 0);
   gfxSetBrightness(255, 255, 255);

@@ -176,7 +176,7 @@ int cmdBack(ScriptCursor&) {
   StageState& s = g.stage;
   const char* file = scriptField(1);
 
-  if (s.BackTransition != 1) attackReset();
+  if (s.BackTransition != kAttackOff) attackReset();
 
   if (fieldGiven(2)) {
     const char* option = lastField();
@@ -324,10 +324,10 @@ int cmdAttack(ScriptCursor& c) {
     attackReset();
     return 0;
   }
-  // Transitions are 1 (no cover) and 2..5 (the cover slides left, right, up, down); any other
-  // value would leave the cover standing over the stage until the next background.
+  // Any value outside the transitions would leave the cover standing over the stage until the
+  // next background.
   const int transition = fieldInt(2);
-  if (!inRange(c, transition, 1, 5)) return 0;
+  if (!inRange(c, transition, kAttackOff, kAttackSlideDown)) return 0;
   attackStart(scriptField(1), transition, fieldInt(3));
   if (fieldGiven(4)) sePlayNew(scriptField(4));
   return 0;

@@ -231,7 +231,7 @@ TEST_F(Choices, AReturnToTheTitleLeavesNothingPendingInTheNextGame) {
   mouseAt(1833, 976);  // the toolbar's Return
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
-  ASSERT_EQ(game().shared.SceneId, 0);
+  ASSERT_EQ(game().shared.SceneId, Scene::Title);
   testSetMouseButtons(0);
 
   // Through the title and the first answer into the next game, as a player would.

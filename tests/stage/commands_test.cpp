@@ -324,7 +324,7 @@ TEST_F(Commands, Background) {
       {"a running attack picture ends",
        {"@@attack,./back/attack.png,3,10", "@@back," + kRoom},
        [&] {
-         EXPECT_EQ(s.BackTransition, 1);
+         EXPECT_EQ(s.BackTransition, kAttackOff);
          EXPECT_EQ(s.AttackImage, -1);
          EXPECT_STREQ(s.AttackName, "");
          EXPECT_GT(s.AttackCover, 0);
@@ -532,7 +532,7 @@ TEST_F(Commands, ScreenEffects) {
       {"@@attack starts the picture",
        {"@@attack,./back/attack.png,3,10"},
        [&] {
-         EXPECT_EQ(s.BackTransition, 3);
+         EXPECT_EQ(s.BackTransition, kAttackSlideRight);
          EXPECT_EQ(s.AttackFrames, 200.0);  // 10 x 100 / 5
          EXPECT_GT(s.AttackImage, 0);
          EXPECT_STREQ(s.AttackName, "./back/attack.png");
@@ -589,7 +589,7 @@ TEST_F(Commands, ScreenEffects) {
       {"@@attack without a picture resets",
        {"@@attack,./back/attack.png,3,10", "@@attack"},
        [&] {
-         EXPECT_EQ(s.BackTransition, 1);
+         EXPECT_EQ(s.BackTransition, kAttackOff);
          EXPECT_EQ(s.AttackImage, -1);
          EXPECT_STREQ(s.AttackName, "");
        },

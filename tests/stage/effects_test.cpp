@@ -305,31 +305,31 @@ TEST_F(Effects, ACgCrossFadesWhileTheCurrentPictureStillFadesIn) {
   ticks(10);
   int first = s.CgIndex;
   EXPECT_EQ(s.CgLayers[first].alpha, 50);
-  EXPECT_EQ(s.CgLayers[first].state, 1);
+  EXPECT_EQ(s.CgLayers[first].state, kCgFadingIn);
   ImageHandle firstImage = s.CgLayers[first].image;
   cgShow("./cg/two.png");
   int second = s.CgIndex;
   EXPECT_NE(second, first);
-  EXPECT_EQ(s.CgLayers[first].state, 2);  // fades out from where it was
+  EXPECT_EQ(s.CgLayers[first].state, kCgFadingOut);  // fades out from where it was
   EXPECT_EQ(s.CgLayers[first].alpha, 50);
-  EXPECT_EQ(s.CgLayers[second].state, 1);
+  EXPECT_EQ(s.CgLayers[second].state, kCgFadingIn);
   EXPECT_STREQ(s.CgLayers[second].name, "./cg/two.png");
   tick();
   EXPECT_EQ(s.CgLayers[first].alpha, 45);
   EXPECT_EQ(s.CgLayers[second].alpha, 5);
   ticks(9);
   // Faded out: released and idle.
-  EXPECT_EQ(s.CgLayers[first].state, 0);
+  EXPECT_EQ(s.CgLayers[first].state, kCgIdle);
   EXPECT_EQ(s.CgLayers[first].image, -1);
   EXPECT_STREQ(s.CgLayers[first].name, "");
   int w, h;
   EXPECT_EQ(gfxImageSize(firstImage, &w, &h), -1);
   ticks(41);
   EXPECT_EQ(s.CgLayers[second].alpha, 255);
-  EXPECT_EQ(s.CgLayers[second].state, 1);  // idle only once a step would pass 255
+  EXPECT_EQ(s.CgLayers[second].state, kCgFadingIn);  // idle only once a step would pass 255
   tick();
   EXPECT_EQ(s.CgLayers[second].alpha, 255);
-  EXPECT_EQ(s.CgLayers[second].state, 0);
+  EXPECT_EQ(s.CgLayers[second].state, kCgIdle);
   EXPECT_TRUE(cgLayerOn());
   EXPECT_EQ(pixel(640, 360), 0x0000FFu);
 }
@@ -341,8 +341,8 @@ TEST_F(Effects, ACgThatFailsToLoadLeavesTheNewLayerEmptyWhileTheOldOneFadesOut) 
   ticks(60);
   cgShow("./cg/missing.png");
   EXPECT_EQ(s.CgLayers[s.CgIndex].image, -1);
-  EXPECT_EQ(s.CgLayers[s.CgIndex].state, 0);
-  EXPECT_EQ(s.CgLayers[1 - s.CgIndex].state, 2);
+  EXPECT_EQ(s.CgLayers[s.CgIndex].state, kCgIdle);
+  EXPECT_EQ(s.CgLayers[1 - s.CgIndex].state, kCgFadingOut);
   ticks(60);
   EXPECT_FALSE(cgLayerOn());
   const std::string tooLong = "./cg/" + std::string(200, 'c') + ".png";
@@ -357,7 +357,7 @@ TEST_F(Effects, StopFadesTheCgOutAndDelClearsItAtOnce) {
   s.CgLayerOn = true;
   ticks(60);
   cgShow("stop");
-  EXPECT_EQ(s.CgLayers[s.CgIndex].state, 2);
+  EXPECT_EQ(s.CgLayers[s.CgIndex].state, kCgFadingOut);
   ticks(51);
   EXPECT_EQ(s.CgLayers[s.CgIndex].image, -1);
   tick();

@@ -261,7 +261,7 @@ TEST_F(Stage, TheBacklogShowsTheStageAtHalfBrightnessWithFullOpacity) {
   showBackground();
   showChara(3, 3, 600, 0);
   slot(3).bright = 200;
-  game().shared.SceneId = 2;
+  game().shared.SceneId = Scene::Backlog;
   frame();
   const TestDrawCommand* back = drawOf(slot(1).image);
   const TestDrawCommand* chara = drawOf(slot(3).image);
@@ -272,7 +272,7 @@ TEST_F(Stage, TheBacklogShowsTheStageAtHalfBrightnessWithFullOpacity) {
   EXPECT_EQ(back->param, 255);
   EXPECT_EQ(chara->r, 100);
   EXPECT_EQ(chara->param, 200);
-  game().shared.SceneId = 1;
+  game().shared.SceneId = Scene::Script;
   frame();
   EXPECT_EQ(drawOf(slot(1).image)->r, 255);
 }
