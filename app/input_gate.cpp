@@ -8,11 +8,11 @@
 #include "app/game_state.h"
 #include "menus/screenshot.h"
 #include "platform/platform.h"
-#include "script/sjis.h"
 #include "stage/backlog.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "text/sjis.h"
 
 static constexpr int kLockReleaseMs = 100;   // buttons up this long release the latch
 static constexpr int kAdvanceGuardMs = 200;  // an advance needs this long since the last input

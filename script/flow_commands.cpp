@@ -12,12 +12,12 @@
 #include "script/commands.h"
 #include "script/flow.h"
 #include "script/loader.h"
-#include "script/sjis.h"
 #include "script/unlocks.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "text/sjis.h"
 #include "usa/usa.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/game_state.h"
 #include "persist/database.h"
 #include "platform/platform.h"
-#include "script/sjis.h"
+#include "text/sjis.h"
 
 namespace {
 

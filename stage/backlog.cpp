@@ -5,7 +5,7 @@
 
 #include "app/game_state.h"
 #include "platform/platform.h"
-#include "script/sjis.h"
+#include "text/sjis.h"
 
 static constexpr int kSliderX = 1369;  // backlog slider track, layout units
 static constexpr int kSliderWidth = 38;

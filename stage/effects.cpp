@@ -13,9 +13,9 @@
 #include <cstring>
 
 #include "app/game_state.h"
-#include "script/sjis.h"
 #include "stage/graph.h"
 #include "stage/sound.h"
+#include "text/sjis.h"
 #include "usa/usa.h"
 
 static const char* const kDashPaths[2] = {"./back/lines_center.png", "./back/lines_center2.png"};

@@ -12,11 +12,11 @@
 
 #include "app/game_state.h"
 #include "script/flow.h"
-#include "script/sjis.h"
 #include "stage/backlog.h"
 #include "stage/effects.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "text/sjis.h"
 #include "usa/usa.h"
 
 // ---------------------------------------------------------------------------------------------

@@ -7,10 +7,10 @@
 
 #include "app/game_state.h"
 #include "platform/platform.h"
-#include "script/sjis.h"
 #include "stage/backlog.h"
 #include "stage/graph.h"
 #include "stage/sound.h"
+#include "text/sjis.h"
 
 // ---------------------------------------------------------------------------------------------
 // The armoured-suit overlay as the window sees it

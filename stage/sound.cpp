@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/game_state.h"
-#include "script/sjis.h"
+#include "text/sjis.h"
 
 static int clampVolume(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
