@@ -107,6 +107,10 @@ struct StageState {
   int32_t BlinkCount = 0;   // lid turns still to come before the blink ends
   SoundHandle FallSe = -1;  // "./se/ねちょ.mp3", loaded at the first fall's end and kept
 
+  // Holds taken by slot animations: an animation's end releases StageHold only when it took it
+  bool QuakeHoldsScript = false;  // the running quake holds the script (a fall's end started it)
+  bool BlinkHoldsScript = false;  // the running blink holds the script (started with "true")
+
   // Screen effects
   int32_t EffectMode = 0;                   // EffectModeValue
   bool PastFilter = false;                  // sepia picture over the stage
