@@ -15,7 +15,6 @@
 #include "stage/graph.h"
 #include "stage/sound.h"
 #include "text/sjis.h"
-#include "usa/usa.h"
 
 static const char* const kDashPaths[2] = {"./back/lines_center.png", "./back/lines_center2.png"};
 
@@ -75,6 +74,18 @@ void effectsInitOnce() {
   }
 }
 
+void effectsReset() {
+  StageState& s = game().stage;
+  effectsInitOnce();
+  s.EffectMode = kEffectNone;
+  s.PastFilter = false;
+  s.BlueFilter = false;
+  dashLinesOff();
+  s.TimePassedActive = false;
+  s.BackTransition = kAttackOff;
+  cgClear();
+}
+
 void dashLinesOn() {
   StageState& s = game().stage;
   s.EffectMode = kEffectDash;
@@ -102,7 +113,8 @@ void dashLinesOff() {
 
 bool effectsActive() {
   const StageState& s = game().stage;
-  return s.EffectMode != kEffectNone || s.BlueFilter || usaActive() || s.PastFilter || s.DashLines;
+  const bool overlay = game().usa.UsaActive;
+  return s.EffectMode != kEffectNone || s.BlueFilter || overlay || s.PastFilter || s.DashLines;
 }
 
 void shootStart(int count, const int* times, const char* soundPath) {
@@ -301,7 +313,6 @@ void effectsDraw() {
   if (s.EffectMode == kEffectShoot) drawShoot();
   if (s.EffectMode == kEffectBlood) drawBlood();
   drawTimePassed();
-  if (usaActive() && g.msg.ViewIndex == 3) usaDraw();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,8 +19,5 @@ const char* stageImagePath(int imageId);
 
 // Draws slots 1..20 and advances their animations one step.
 void stageDrawViews();
-// Leaves the script for the title: slots, effects, CG layer, overlay, holds and music back to
-// their start; the title scene.
-void stageResetAll();
 // Clears the table of character slots and StageCharaCount (start-up, once).
 void stageClearCharacterTable();

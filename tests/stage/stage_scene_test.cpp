@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/game_state.h"
+#include "app/title_return.h"
 #include "script/loader.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
@@ -139,7 +140,7 @@ TEST_F(StageScene, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   ASSERT_EQ(sndIsPlaying(track), 1);
   g.shared.StageHold = true;
   g.shared.SkipMode = true;
-  stageResetAll();
+  returnToTitle(TitleSounds::Kept);
   EXPECT_EQ(g.shared.SceneId, Scene::Title);
   EXPECT_EQ(g.shared.PrevSceneId, Scene::Script);
   for (int s = 1; s <= 20; ++s) EXPECT_EQ(g.stage.GraphViews[s].slot, 0);
