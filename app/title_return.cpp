@@ -18,7 +18,7 @@ void returnToTitle(TitleSounds sounds) {
   sh.InputLock = !sh.InputLock;
   openScene(Scene::Title);
   effectsReset();
-  stageClearAllSlots();
+  stageReset();
   sh.SkipMode = false;
   sh.AutoMode = false;
   sh.StageHold = false;

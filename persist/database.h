@@ -55,7 +55,7 @@ extern const char* const kSqlSelectGraphNode;    // bind 1: row id
 extern const char* const kSqlSelectGraphView;    // bind 1: row id
 extern const char* const kSqlSelectSlotEffects;  // bind 1: slot id
 // Unlocks and extras.
-extern const char* const kSqlUnlockCgVariant;  // "%d": flag column 1-20; bind 1: name
+extern const char* const kSqlUnlockCgVariant;  // "%d" twice: flag column 1-20; bind 1: name
 extern const char* const kSqlSelectCgFlags;    // bind 1: cg_id; columns 0-19
 extern const char* const kSqlUpdateCgFlags;    // 20 flags, then cg_id
 extern const char* const kSqlOpenAllMusic;
@@ -183,7 +183,8 @@ struct DbSlotRow {
 };
 int dbWriteSlotRow(DbConnection* db, int id, const DbSlotRow& row);
 
-// @@cg: sets flag column flgN (1-20) to 1 in the t_cg rows named sjisName, on its own connection.
+// @@cg: sets flag column flgN (1-20) to 1 in the t_cg rows named sjisName where it does not hold
+// 2 (no such variant), on its own connection.
 // Returns the step result (kDbDone also when no row has the name), kDbRange for another N.
 int dbUnlockCgVariant(const char* sjisName, int n);
 // Route end: the twenty flags of row cgId through a statement prepared from kSqlSelectCgFlags

@@ -70,6 +70,11 @@ int cmdSelect(ScriptCursor& c) {
   ScriptState& s = g.script;
   int given = 0;
   while (given + 1 < kScriptFieldMax && fieldGiven(given + 1)) ++given;
+  if (given == 0) {
+    // No row to click: a pending choice would wait for ever with no panel.
+    debugPrint("%d行目 選択肢がひとつもないから、この選択はとばすね\n", c.lineIndex + 1);
+    return -1;
+  }
   int count = given;
   if (count > kMaxChoices) {
     debugPrint("%d行目 選択肢は%d個までだから、%d個目から先は使わないね\n", c.lineIndex + 1,

@@ -9,6 +9,7 @@
 #include "stage/effects.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "app/game_state.h"
@@ -113,8 +114,12 @@ void dashLinesOff() {
 
 bool effectsActive() {
   const StageState& s = game().stage;
+  // A running clock wipe counts whatever EffectMode says (a filter command may have reset it):
+  // its steps run in the draw and end its hold. The overlay is drawn by the frame after the
+  // effects.
   const bool overlay = game().usa.UsaActive;
-  return s.EffectMode != kEffectNone || s.BlueFilter || overlay || s.PastFilter || s.DashLines;
+  return s.EffectMode != kEffectNone || s.BlueFilter || overlay || s.PastFilter || s.DashLines ||
+         s.TimePassedActive;
 }
 
 void shootStart(int count, const int* times, const char* soundPath) {
@@ -351,9 +356,10 @@ int attackStart(const char* path, int transition, int duration) {
   std::strcpy(s.AttackName, "black");
   releaseImage(s.AttackImage);
   if (transition != kAttackOff) {
-    int frames =
-        g.shared.FrameDelayMs != 0 ? (duration * 100) / g.shared.FrameDelayMs : duration * 100;
-    s.AttackFrames = frames >= 1 ? frames : 1;
+    // In 64 bits: duration x 100 does not fit an int for durations above 21474836.
+    const int64_t ms = static_cast<int64_t>(duration) * 100;
+    const int64_t frames = g.shared.FrameDelayMs != 0 ? ms / g.shared.FrameDelayMs : ms;
+    s.AttackFrames = frames >= 1 ? static_cast<double>(frames) : 1.0;
   }
   int rc = 0;
   if (pathFits(path, sizeof s.AttackName)) {
@@ -483,6 +489,9 @@ void cgDraw() {
       drawOverScreen(layer.image);
     }
   }
+  // What is drawn above the CG (choices, the message window, the cursor) keeps its own look.
+  gfxSetBrightness(255, 255, 255);
+  gfxSetBlend(kBlendNone, 0);
 }
 
 void cgClear() {

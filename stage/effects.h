@@ -19,8 +19,8 @@ int attackStart(const char* path, int transition, int duration);
 void attackReset();
 void attackDraw();
 
-// True when effectsDraw has something to draw (an effect, a filter, the lines), or the overlay is
-// on (the frame draws it right after the effects).
+// True when effectsDraw has something to draw (an effect, a filter, the lines, a running clock
+// wipe), or the overlay is on (the frame draws it right after the effects).
 bool effectsActive();
 // Draws the filters, the speed lines and the running timed effect, and steps their counters.
 void effectsDraw();
@@ -40,6 +40,7 @@ void dashLinesOff();
 // text is a picture path that cross-fades in. The caller switches the layer on (CgLayerOn).
 void cgShow(const char* arg);
 bool cgLayerOn();
+// Draws the layer over the stage; brightness and blend are back to normal afterwards.
 void cgDraw();
 // Both layers lose their images and file names, positions 0, layer off.
 void cgClear();

@@ -14,6 +14,9 @@ void stageUnregisterImage(int imageId);
 int stageShowImage(int imageId, int slot, int x, int y, int fadeType);
 // Frees all twenty slots (the background included) and sets StageCharaCount 0.
 void stageClearAllSlots();
+// The stage back to its start for the title: stageClearAllSlots, and no quake or blink holds the
+// script any more.
+void stageReset();
 // The path registered under imageId ("" for a free entry or an id out of range).
 const char* stageImagePath(int imageId);
 

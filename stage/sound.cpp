@@ -136,6 +136,9 @@ void bgmFadeFrame() {
 void bgmStop() {
   SoundState& s = game().sound;
   if (s.BgmHandle > 0) sndStop(s.BgmHandle);
+  // A fade cut short here does not run on into the next game (its end releases the track).
+  s.BgmFading = false;
+  s.BgmFadeVolume = 0.0f;
 }
 
 void bgmRelease() {

@@ -140,6 +140,7 @@ TEST_F(StageScene, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   ASSERT_EQ(sndIsPlaying(track), 1);
   g.shared.StageHold = true;
   g.shared.SkipMode = true;
+  bgmFadeOut();  // cut short by the way to the title: it must not finish in the next game
   returnToTitle(TitleSounds::Kept);
   EXPECT_EQ(g.shared.SceneId, Scene::Title);
   EXPECT_EQ(g.shared.PrevSceneId, Scene::Script);
@@ -157,6 +158,7 @@ TEST_F(StageScene, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   EXPECT_EQ(g.msg.ViewIndex, 0);
   EXPECT_EQ(g.msg.MessageLines[0][0], '\0');
   EXPECT_EQ(sndIsPlaying(track), 0);  // stopped, kept until the next track replaces it
+  EXPECT_FALSE(g.sound.BgmFading);
   EXPECT_TRUE(g.usa.UsaImagesPending);
 }
 
