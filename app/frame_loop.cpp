@@ -31,8 +31,8 @@
 //   Load         -> Script        a slot chosen              loadScene (here)
 //                -> its opener    no slot chosen             loadScreen (persist/save_load.cpp)
 //   Config       -> its opener                               configScreen (menus/config.cpp)
-//   Gallery      -> Title                                    cgGallery (extras/gallery.cpp)
-//   MusicRoom    -> Title                                    musicRoom (extras/music_room.cpp)
+//   Gallery      -> its opener    exit button, Escape, close cgGalleryRun (extras/gallery.cpp)
+//   MusicRoom    -> its opener    exit button, Escape, close musicRoomRun (extras/music_room.cpp)
 //   BackToTitle  -> Title         at once                    sceneWork (here)
 //   EndingMovie  -> Title         the movie ends             movieScene -> returnToTitle
 //   OpeningMovie -> Script        it ends, or a click or Enter after 5000 ms   movieScene
@@ -222,10 +222,10 @@ static bool sceneWork() {
       configReleaseImages();
       return true;
     case Scene::Gallery:
-      changeScene(cgGallery());
+      changeScene(cgGalleryRun());
       return true;
     case Scene::MusicRoom:
-      changeScene(musicRoom());
+      changeScene(musicRoomRun());
       return true;
     case Scene::BackToTitle:
       changeScene(Scene::Title);
