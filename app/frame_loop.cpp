@@ -18,22 +18,23 @@
 //                -> Backlog       toolbar Log                toolbarOpenLog (stage/message_window)
 //                -> Save, Load,   toolbar Save, Load, Config toolbarAction, opener the script
 //                   Config
-//                -> Title         toolbar Return             toolbarAction -> stageResetAll
-//                -> Title         "@" (developer build)      developerKeys (app/input_gate.cpp)
+//                -> Title         toolbar Return             toolbarAction -> returnToTitle
+//                -> Title         "@" (developer build)      developerKeys -> returnToTitle
 //                -> OpeningMovie  @@op                       cmdOp (script/flow_commands.cpp)
 //                -> Movie         @@ending                   cmdEnding
 //                -> EndingMovie   @@end with a movie         cmdEnd
-//                -> Title         @@end without one, a movie that cannot open (openMovie), a
-//                                 script that cannot be read (loadScript, script/loader.cpp)
+//                -> Title         @@end without one, a movie that cannot open (openMovie): both
+//                                 -> returnToTitle (app/title_return.cpp); a script that cannot
+//                                 be read (loadScript, script/loader.cpp) goes there without it
 //   Backlog      -> Script        right click, close, wheel  backlogReturn (app/input_gate.cpp)
 //   Save         -> its opener    (placeholder)              saveScreen (persist/save_load.cpp)
 //   Load         -> Script        a slot chosen              loadScene (here)
 //                -> its opener    no slot chosen             loadScreen (persist/save_load.cpp)
 //   Config       -> its opener                               configScreen (menus/config.cpp)
-//   Gallery      -> Title                                    cgGallery (extras/gallery.cpp)
-//   MusicRoom    -> Title                                    musicRoom (extras/music_room.cpp)
+//   Gallery      -> its opener    exit button, Escape, close cgGalleryRun (extras/gallery.cpp)
+//   MusicRoom    -> its opener    exit button, Escape, close musicRoomRun (extras/music_room.cpp)
 //   BackToTitle  -> Title         at once                    sceneWork (here)
-//   EndingMovie  -> Title         the movie ends             movieScene (here) -> stageResetAll
+//   EndingMovie  -> Title         the movie ends             movieScene -> returnToTitle
 //   OpeningMovie -> Script        it ends, or a click or Enter after 5000 ms   movieScene
 //   Movie        -> Script        it ends                    movieScene
 //   any scene    -> (the loop ends)  the window closed, Escape down at the frame head, Quit
@@ -42,6 +43,7 @@
 #include "app/app.h"
 #include "app/game_state.h"
 #include "app/input_gate.h"
+#include "app/title_return.h"
 #include "extras/gallery.h"
 #include "extras/music_room.h"
 #include "menus/config.h"
@@ -58,6 +60,7 @@
 #include "stage/graph.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "usa/usa.h"
 
 // Fills Keys for this frame; the frame before's stay in PrevKeys, so a key's press is one edge.
 static void readKeys() {
@@ -157,11 +160,10 @@ static void movieScene() {
   switch (g.shared.SceneId) {
     case Scene::EndingMovie:  // back to the title when it ends
       if (playing == 0) {
-        changeScene(Scene::Title);
+        changeScene(Scene::Title);  // the way back records the title as the scene left
         releaseCurrentMovie();
         g.shared.ScriptStopped = true;
-        stageResetAll();
-        if (mouseOutsideTopLeftZone() && !g.shared.StageHold) g.shared.AwaitClick = 0;
+        returnToTitle(TitleSounds::Kept);
       }
       break;
     case Scene::OpeningMovie:  // a click or Enter ends it after 5000 ms
@@ -239,10 +241,10 @@ static bool sceneWork() {
       configReleaseImages();
       return true;
     case Scene::Gallery:
-      changeScene(cgGallery());
+      changeScene(cgGalleryRun());
       return true;
     case Scene::MusicRoom:
-      changeScene(musicRoom());
+      changeScene(musicRoomRun());
       return true;
     case Scene::BackToTitle:
       changeScene(Scene::Title);
@@ -269,7 +271,10 @@ static void frameTail() {
     if (g.app.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
     stageDrawViews();
     if (attackActive()) attackDraw();
-    if (effectsActive()) effectsDraw();
+    if (effectsActive()) {
+      effectsDraw();
+      if (usaActive() && g.msg.ViewIndex == 3) usaDraw();  // the overlay over the effects
+    }
     if (cgLayerOn()) cgDraw();
     choiceDraw();
     messageWindowDraw();

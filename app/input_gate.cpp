@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/game_state.h"
+#include "app/title_return.h"
 #include "menus/screenshot.h"
 #include "platform/platform.h"
 #include "stage/backlog.h"
@@ -259,11 +260,8 @@ static bool developerKeys() {
     // Slot 0 is the resume memo: writeSave(0) of persist/save_load.h fills it here once the
     // save routine exists; the memo's script name is the loaded script's.
     debugPrint("nowScript is %s %s\n", g.script.cursor.path, g.script.cursor.name);
-    stageResetAll();
-    seReleaseAll();
-    gfxSetBrightness(255, 255, 255);
+    returnToTitle(TitleSounds::Released);
     gfxSetBlend(kBlendNone, 255);
-    changeScene(Scene::Title);
     return true;
   }
   bool down = keys[kKeyDown] == 1, up = keys[kKeyUp] == 1;

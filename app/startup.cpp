@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/game_state.h"
+#include "app/title_return.h"
 #include "menus/settings.h"
 #include "persist/database.h"
 #include "platform/platform.h"
@@ -137,6 +138,10 @@ void initGame() {
   archSetExtension("rvk5");
   archSetKey(dbReadArchiveKey().c_str());
   sndSetLoadMode(2);
+
+  SceneExits exits;
+  exits.toTitle = returnToTitle;
+  setSceneExits(exits);
 
   if (!g.app.InitOnceDone) {
     g.app.InitOnceDone = true;

@@ -102,8 +102,14 @@ std::string dbSqlSlotPage(int page) {
   if (page > 9) return "";
   return formatPage(kSqlSelectSlotPage, page, 10);
 }
-std::string dbSqlCgPage(int page) { return formatPage(kSqlSelectCgPage, page, 12); }
-std::string dbSqlMusicPage(int page) { return formatPage(kSqlSelectMusicPage, page, 20); }
+std::string dbSqlCgPage(int page) {
+  if (page >= kDbCgPages) return "";
+  return formatPage(kSqlSelectCgPage, page, 12);
+}
+std::string dbSqlMusicPage(int page) {
+  if (page >= kDbMusicPages) return "";
+  return formatPage(kSqlSelectMusicPage, page, 20);
+}
 
 std::string dbSqlUnlockCgVariant(int n) {
   if (n < 1 || n > 20) return "";

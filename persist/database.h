@@ -197,15 +197,18 @@ int dbWriteCgFlags(DbStatement* update, int cgId, const int flags[20]);
 // Route end: opens every music track, on its own connection. Returns the execution result.
 int dbOpenAllMusic();
 
+// The gallery and the music room each have three pages (page 0..2).
+constexpr int kDbCgPages = 3;
+constexpr int kDbMusicPages = 3;
 // Gallery: number of t_cg rows (0 when the read fails).
 int dbCountCg();
-// Gallery page (page from 0: cg_id 12 x page + 1 .. 12 x page + 12), on its own connection.
-// Columns cg_id, flg1..flg20, name. Returns the result code; kDbRange for a negative page.
+// Gallery page (page 0..2: cg_id 12 x page + 1 .. 12 x page + 12), on its own connection.
+// Columns cg_id, flg1..flg20, name. Returns the result code; kDbRange for another page.
 int dbReadCgPage(int page, DbRowCallback callback, void* user);
 // Music room: number of t_music rows (0 when the read fails).
 int dbCountMusic();
-// Music page (page from 0: id 20 x page + 1 .. 20 x page + 20), on its own connection.
-// Columns id, name, dispName, loopMs, loopSp, opened. kDbRange for a negative page.
+// Music page (page 0..2: id 20 x page + 1 .. 20 x page + 20), on its own connection.
+// Columns id, name, dispName, loopMs, loopSp, opened. kDbRange for another page.
 int dbReadMusicPage(int page, DbRowCallback callback, void* user);
 
 // Formatted statement texts (the integers checked; "" when out of range).

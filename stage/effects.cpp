@@ -16,7 +16,6 @@
 #include "stage/graph.h"
 #include "stage/sound.h"
 #include "text/sjis.h"
-#include "usa/usa.h"
 
 static const char* const kDashPaths[2] = {"./back/lines_center.png", "./back/lines_center2.png"};
 
@@ -76,6 +75,18 @@ void effectsInitOnce() {
   }
 }
 
+void effectsReset() {
+  StageState& s = game().stage;
+  effectsInitOnce();
+  s.EffectMode = kEffectNone;
+  s.PastFilter = false;
+  s.BlueFilter = false;
+  dashLinesOff();
+  s.TimePassedActive = false;
+  s.BackTransition = kAttackOff;
+  cgClear();
+}
+
 void dashLinesOn() {
   StageState& s = game().stage;
   s.EffectMode = kEffectDash;
@@ -104,9 +115,11 @@ void dashLinesOff() {
 bool effectsActive() {
   const StageState& s = game().stage;
   // A running clock wipe counts whatever EffectMode says (a filter command may have reset it):
-  // its steps run in the draw and end its hold.
-  return s.EffectMode != kEffectNone || s.BlueFilter || usaActive() || s.PastFilter ||
-         s.DashLines || s.TimePassedActive;
+  // its steps run in the draw and end its hold. The overlay is drawn by the frame after the
+  // effects.
+  const bool overlay = game().usa.UsaActive;
+  return s.EffectMode != kEffectNone || s.BlueFilter || overlay || s.PastFilter || s.DashLines ||
+         s.TimePassedActive;
 }
 
 void shootStart(int count, const int* times, const char* soundPath) {
@@ -305,7 +318,6 @@ void effectsDraw() {
   if (s.EffectMode == kEffectShoot) drawShoot();
   if (s.EffectMode == kEffectBlood) drawBlood();
   drawTimePassed();
-  if (usaActive() && g.msg.ViewIndex == 3) usaDraw();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,23 +1,16 @@
 // The image registry and the twenty stage slots: registration, showing, the per-frame slot
-// animations (fades, quake, slide, blur, fall, zoom, blink), all-delete and the stage reset.
+// animations (fades, quake, slide, blur, fall, zoom, blink) and all-delete.
 //
 // [SECTION] Helpers
 // [SECTION] Registry
 // [SECTION] Slots
 // [SECTION] Per-frame animation and drawing
-// [SECTION] Stage reset
 #include "stage/graph.h"
 
 #include <cstring>
 
 #include "app/game_state.h"
-#include "script/flow.h"
-#include "stage/backlog.h"
-#include "stage/effects.h"
-#include "stage/message_window.h"
-#include "stage/sound.h"
 #include "text/sjis.h"
-#include "usa/usa.h"
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Helpers
@@ -431,49 +424,9 @@ void stageDrawViews() {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Stage reset
-// ---------------------------------------------------------------------------------------------
-
-void stageResetAll() {
-  GameState& g = game();
-  SharedState& sh = g.shared;
-  StageState& s = g.stage;
-
-  sh.InputLock = !sh.InputLock;
-  openScene(Scene::Title);
-
-  effectsInitOnce();
-
-  for (int v = 1; v <= 20; ++v) freeSlot(v);
-  s.EffectMode = kEffectNone;
-  s.PastFilter = false;
-  s.BlueFilter = false;
-  dashLinesOff();
-  s.TimePassedActive = false;
-  s.StageCharaCount = 0;
+void stageReset() {
+  StageState& s = game().stage;
+  stageClearAllSlots();
   s.QuakeHoldsScript = false;
   s.BlinkHoldsScript = false;
-  sh.SkipMode = false;
-
-  messageWindowInit();
-  sh.AutoMode = false;
-  g.msg.WindowHidden = false;
-  sh.StageHold = false;
-  g.msg.CenterText = false;
-  g.msg.BlackText = false;
-  s.BackTransition = kAttackOff;
-
-  if (!backlogEmpty()) backlogClear();
-  bgmStop();
-
-  if (mouseOutsideTopLeftZone() && !sh.StageHold) sh.AwaitClick = 0;
-
-  cgClear();
-  usaReset();
-  clearPendingChoice();  // a choice left on the way to the title waits no more
-  changeScene(Scene::Title);
-  messageSetView(0);
-  gfxSetBlend(kBlendNone, 0);
-  gfxSetBrightness(255, 255, 255);
 }

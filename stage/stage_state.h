@@ -1,6 +1,7 @@
 // The image registry (graph nodes), the twenty stage slots (graph views), the screen effects, the
-// attack picture and the CG picture layer. Reset: stageResetAll (slots, effects, CG layer); the
-// registry lives until an entry is replaced, cleared or emptied by the first effectsInitOnce.
+// attack picture and the CG picture layer. Reset: the way back to the title (stageReset,
+// effectsReset); the registry lives until an entry is replaced, cleared or emptied by the first
+// effectsInitOnce.
 #pragma once
 
 #include <cstdint>

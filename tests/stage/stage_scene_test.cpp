@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/game_state.h"
+#include "app/title_return.h"
 #include "script/loader.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
@@ -140,7 +141,7 @@ TEST_F(StageScene, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   g.shared.StageHold = true;
   g.shared.SkipMode = true;
   bgmFadeOut();  // cut short by the way to the title: it must not finish in the next game
-  stageResetAll();
+  returnToTitle(TitleSounds::Kept);
   EXPECT_EQ(g.shared.SceneId, Scene::Title);
   EXPECT_EQ(g.shared.PrevSceneId, Scene::Script);
   for (int s = 1; s <= 20; ++s) EXPECT_EQ(g.stage.GraphViews[s].slot, 0);
