@@ -38,9 +38,10 @@
 //   OpeningMovie -> Script        it ends, or a click or Enter after 5000 ms   movieScene
 //   Movie        -> Script        it ends                    movieScene
 //   any scene    -> (the loop ends)  the window closed, Escape down at the frame head, Quit
+#include "app/frame_loop.h"
+
 #include <cstring>
 
-#include "app/app.h"
 #include "app/game_state.h"
 #include "app/input_gate.h"
 #include "app/title_return.h"
@@ -75,8 +76,9 @@ static void releaseCurrentMovie() {
   g.app.CurrentMovie = -1;
 }
 
-// Runs the line at lineIndex when nothing waits. Returns false when the platform ended while the
-// line ran (an exception), so the loop must leave without drawing.
+// Runs the line at lineIndex when nothing waits; the one guarded call of the game. Returns false
+// when the line threw (its text kept for the program's handler, see runFrameLoop) or the platform
+// ended while it ran, so the loop must leave without drawing.
 static bool runScriptLine() {
   GameState& g = game();
   ScriptCursor& cursor = g.script.cursor;
@@ -99,10 +101,11 @@ static bool runScriptLine() {
   try {
     executeLine(text, cursor);
   } catch (...) {
-    onScriptLineException(text);
+    g.app.FailedLine = text;
+    g.app.ScriptLineFailed = true;
   }
   cursor.lineIndex += 1;
-  return !g.app.PlatformEnded;
+  return !g.app.ScriptLineFailed && !g.app.PlatformEnded;
 }
 
 // The script scene. Returns false when the loop must leave at once.
@@ -207,10 +210,7 @@ static bool sceneWork() {
     case Scene::Title: {
       g.shared.InputLock = true;
       changeScene(titleScene());
-      if (g.shared.SceneId == Scene::Quit) {
-        g.app.PlatformEnded = true;  // the title's exit has ended the platform itself
-        return false;
-      }
+      if (g.shared.SceneId == Scene::Quit) return false;  // the title's exit ended the program
       titleReleaseImages();
       gfxSetBlend(kBlendNone, 0);
       gfxSetBrightness(255, 255, 255);
@@ -299,21 +299,13 @@ static void frameTail() {
 
 bool runOneFrame() {
   GameState& g = game();
-  if (g.app.PlatformEnded) return false;
+  if (g.app.PlatformEnded || g.app.ScriptLineFailed) return false;
   if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1 || g.shared.SceneId == Scene::Quit) {
     return false;
   }
   gfxClearScreen();
-  // A modal scene may have ended the platform itself (its exit path): nothing more is drawn.
+  // A modal scene may have ended the program itself (askForProgramEnd): nothing more is drawn.
   if (!sceneWork() || g.app.PlatformEnded) return false;
   frameTail();
   return true;
-}
-
-int runFrameLoop() {
-  while (runOneFrame()) {
-  }
-  // After the title's exit or a failed script line the platform has already been ended.
-  if (!game().app.PlatformEnded) shutdownGame();
-  return 0;
 }

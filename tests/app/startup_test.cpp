@@ -3,8 +3,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "app/app.h"
+#include "app/frame_loop.h"
 #include "app/game_state.h"
+#include "app/lifecycle.h"
 #include "persist/database.h"
 #include "platform/test_hooks.h"
 #include "script/loader.h"
