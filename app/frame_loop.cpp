@@ -18,28 +18,33 @@
 //                -> Backlog       toolbar Log                toolbarOpenLog (stage/message_window)
 //                -> Save, Load,   toolbar Save, Load, Config toolbarAction, opener the script
 //                   Config
-//                -> Title         toolbar Return             toolbarAction -> stageResetAll
-//                -> Title         "@" (developer build)      developerKeys (app/input_gate.cpp)
+//                -> Title         toolbar Return             toolbarAction -> returnToTitle
+//                -> Title         "@" (developer build)      developerKeys -> returnToTitle
 //                -> OpeningMovie  @@op                       cmdOp (script/flow_commands.cpp)
 //                -> Movie         @@ending                   cmdEnding
 //                -> EndingMovie   @@end with a movie         cmdEnd
-//                -> Title         @@end without one, a movie that cannot open (openMovie), a
-//                                 script that cannot be read (loadScript, script/loader.cpp)
+//                -> Title         @@end without one, a movie that cannot open (openMovie): both
+//                                 -> returnToTitle (app/title_return.cpp); a script that cannot
+//                                 be read (loadScript, script/loader.cpp) goes there without it
 //   Backlog      -> Script        right click, close, wheel  backlogReturn (app/input_gate.cpp)
 //   Save         -> its opener    (placeholder)              saveScreen (persist/save_load.cpp)
 //   Load         -> Script        a slot chosen              loadScene (here)
 //                -> its opener    no slot chosen             loadScreen (persist/save_load.cpp)
 //   Config       -> its opener                               configScreen (menus/config.cpp)
-//   Gallery      -> Title                                    cgGallery (extras/gallery.cpp)
-//   MusicRoom    -> Title                                    musicRoom (extras/music_room.cpp)
+//   Gallery      -> its opener    exit button, Escape, close cgGalleryRun (extras/gallery.cpp)
+//   MusicRoom    -> its opener    exit button, Escape, close musicRoomRun (extras/music_room.cpp)
 //   BackToTitle  -> Title         at once                    sceneWork (here)
-//   EndingMovie  -> Title         the movie ends             movieScene (here) -> stageResetAll
+//   EndingMovie  -> Title         the movie ends             movieScene -> returnToTitle
 //   OpeningMovie -> Script        it ends, or a click or Enter after 5000 ms   movieScene
 //   Movie        -> Script        it ends                    movieScene
 //   any scene    -> (the loop ends)  the window closed, Escape down at the frame head, Quit
-#include "app/app.h"
+#include "app/frame_loop.h"
+
+#include <cstring>
+
 #include "app/game_state.h"
 #include "app/input_gate.h"
+#include "app/title_return.h"
 #include "extras/gallery.h"
 #include "extras/music_room.h"
 #include "menus/config.h"
@@ -56,6 +61,14 @@
 #include "stage/graph.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "usa/usa.h"
+
+// Fills Keys for this frame; the frame before's stay in PrevKeys, so a key's press is one edge.
+static void readKeys() {
+  GameState& g = game();
+  std::memcpy(g.app.PrevKeys, g.app.Keys, sizeof g.app.PrevKeys);
+  inAllKeys(g.app.Keys);
+}
 
 static void releaseCurrentMovie() {
   GameState& g = game();
@@ -63,8 +76,9 @@ static void releaseCurrentMovie() {
   g.app.CurrentMovie = -1;
 }
 
-// Runs the line at lineIndex when nothing waits. Returns false when the platform ended while the
-// line ran (an exception), so the loop must leave without drawing.
+// Runs the line at lineIndex when nothing waits; the one guarded call of the game. Returns false
+// when the line threw (its text kept for the program's handler, see runFrameLoop) or the platform
+// ended while it ran, so the loop must leave without drawing.
 static bool runScriptLine() {
   GameState& g = game();
   ScriptCursor& cursor = g.script.cursor;
@@ -76,14 +90,22 @@ static bool runScriptLine() {
     g.shared.ScriptStopped = true;
     return true;
   }
+  if (cursor.lineIndex >= scriptLinesToRun(cursor)) {
+    // A script that ends without @@end: it stops after its last line instead of running empty
+    // lines up to the buffer's end. The player leaves by the toolbar.
+    g.shared.ScriptStopped = true;
+    debugPrint("スクリプトの最後の行まで来たよ。@@endがないから、ここで止まるね\n");
+    return true;
+  }
   const char* text = scriptLineText(cursor.lineIndex);
   try {
     executeLine(text, cursor);
   } catch (...) {
-    onScriptLineException(text);
+    g.app.FailedLine = text;
+    g.app.ScriptLineFailed = true;
   }
   cursor.lineIndex += 1;
-  return !g.app.PlatformEnded;
+  return !g.app.ScriptLineFailed && !g.app.PlatformEnded;
 }
 
 // The script scene. Returns false when the loop must leave at once.
@@ -94,7 +116,7 @@ static bool scriptScene() {
     g.shared.InputLockTime = sysNowMs();
   }
   inputGate();
-  inAllKeys(g.app.Keys);
+  readKeys();
   if (g.shared.window_size == kFullScreen1920x1080 || winIsActive() != 0) keyboardShortcuts();
   if (g.shared.ChoicePending) resolveChoice();
   autoAdvance();
@@ -135,17 +157,16 @@ static void loadScene() {
 
 static void movieScene() {
   GameState& g = game();
-  inAllKeys(g.app.Keys);
+  readKeys();
   int playing = movIsPlaying(g.app.CurrentMovie);
   int32_t now = sysNowMs();
   switch (g.shared.SceneId) {
     case Scene::EndingMovie:  // back to the title when it ends
       if (playing == 0) {
-        changeScene(Scene::Title);
+        changeScene(Scene::Title);  // the way back records the title as the scene left
         releaseCurrentMovie();
         g.shared.ScriptStopped = true;
-        stageResetAll();
-        if (mouseOutsideTopLeftZone() && !g.shared.StageHold) g.shared.AwaitClick = 0;
+        returnToTitle(TitleSounds::Kept);
       }
       break;
     case Scene::OpeningMovie:  // a click or Enter ends it after 5000 ms
@@ -177,6 +198,9 @@ static void movieScene() {
     default:
       break;
   }
+  // The frame tail paces movies at 10 ms a frame; whatever follows a movie gets the speed
+  // setting's delay back.
+  if (!isMovieScene(g.shared.SceneId)) applySpeed(g.settings.speed);
 }
 
 // The work of the current scene. Returns false when the loop must leave at once.
@@ -186,10 +210,7 @@ static bool sceneWork() {
     case Scene::Title: {
       g.shared.InputLock = true;
       changeScene(titleScene());
-      if (g.shared.SceneId == Scene::Quit) {
-        g.app.PlatformEnded = true;  // the title's exit has ended the platform itself
-        return false;
-      }
+      if (g.shared.SceneId == Scene::Quit) return false;  // the title's exit ended the program
       titleReleaseImages();
       gfxSetBlend(kBlendNone, 0);
       gfxSetBrightness(255, 255, 255);
@@ -199,7 +220,7 @@ static bool sceneWork() {
       return scriptScene();
     case Scene::Backlog:
       cursorUpkeep();
-      inAllKeys(g.app.Keys);
+      readKeys();
       backlogSliderInput();
       backlogInput();
       return true;
@@ -220,10 +241,10 @@ static bool sceneWork() {
       configReleaseImages();
       return true;
     case Scene::Gallery:
-      changeScene(cgGallery());
+      changeScene(cgGalleryRun());
       return true;
     case Scene::MusicRoom:
-      changeScene(musicRoom());
+      changeScene(musicRoomRun());
       return true;
     case Scene::BackToTitle:
       changeScene(Scene::Title);
@@ -250,7 +271,10 @@ static void frameTail() {
     if (g.app.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
     stageDrawViews();
     if (attackActive()) attackDraw();
-    if (effectsActive()) effectsDraw();
+    if (effectsActive()) {
+      effectsDraw();
+      if (usaActive() && g.msg.ViewIndex == 3) usaDraw();  // the overlay over the effects
+    }
     if (cgLayerOn()) cgDraw();
     choiceDraw();
     messageWindowDraw();
@@ -275,21 +299,13 @@ static void frameTail() {
 
 bool runOneFrame() {
   GameState& g = game();
-  if (g.app.PlatformEnded) return false;
+  if (g.app.PlatformEnded || g.app.ScriptLineFailed) return false;
   if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1 || g.shared.SceneId == Scene::Quit) {
     return false;
   }
   gfxClearScreen();
-  // A modal scene may have ended the platform itself (its exit path): nothing more is drawn.
+  // A modal scene may have ended the program itself (askForProgramEnd): nothing more is drawn.
   if (!sceneWork() || g.app.PlatformEnded) return false;
   frameTail();
   return true;
-}
-
-int runFrameLoop() {
-  while (runOneFrame()) {
-  }
-  // After the title's exit or a failed script line the platform has already been ended.
-  if (!game().app.PlatformEnded) shutdownGame();
-  return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/game_state.h"
+#include "app/title_return.h"
 #include "menus/screenshot.h"
 #include "platform/platform.h"
 #include "stage/backlog.h"
@@ -18,6 +19,13 @@ static constexpr int kLockReleaseMs = 100;   // buttons up this long release the
 static constexpr int kAdvanceGuardMs = 200;  // an advance needs this long since the last input
 static constexpr int kAutoAdvanceMs = 2000;  // auto mode waits this long after the text completes
 static constexpr int kCursorIdleMs = 5000;   // the game cursor hides after this long unmoved
+
+// The key went down in the frame whose keys the gate reads (Keys holds the frame before's, the
+// gate running before the refill): a held key counts once.
+static bool keyPressed(int code) {
+  const AppState& a = game().app;
+  return a.Keys[code] == 1 && a.PrevKeys[code] != 1;
+}
 
 // Full screen, or the window is the foreground window.
 static bool inputActive() {
@@ -54,7 +62,7 @@ void applySpeed(int speed) {
   } else if (speed == 4) {
     sh.FrameDelayMs = 30;
   }
-  sh.BgmFadeStep = static_cast<float>(g.settings.BgmVolume / (150.0 / sh.FrameDelayMs));
+  sh.BgmFadeStep = bgmFadeStepRule(g.settings.BgmVolume / (150.0 / sh.FrameDelayMs));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -169,14 +177,13 @@ static void skipAndAuto() {
     g.script.RubyPending = false;
     showSkip(true);
     sh.FrameDelayMs = 5;
-    sh.BgmFadeStep =
-        static_cast<float>((g.settings.BgmVolume / 150.0) * (g.settings.main_vol * 0.1));
+    sh.BgmFadeStep = bgmFadeStepRule((g.settings.BgmVolume / 150.0) * (g.settings.main_vol * 0.1));
   } else if (!ctrl && !m.WindowHidden && m.KeySkip) {
     sh.SkipMode = false;
     m.KeySkip = false;
     applySpeed(g.settings.speed);
     showSkip(false);
-  } else if (g.app.Keys[kKeyA] == 1) {
+  } else if (keyPressed(kKeyA)) {
     sh.AutoMode = !sh.AutoMode;
     takeLock();
     showAuto(sh.AutoMode);
@@ -198,7 +205,7 @@ void inputGate() {
   bool enter = inKeyDown(kKeyEnter) != 0;
   if (left || enter || g.input.Wheel < 0) {
     advanceInput();
-  } else if (g.app.Keys[kKeyE] == 1) {
+  } else if (keyPressed(kKeyE)) {
     m.OutlineText = !m.OutlineText;
     takeLock();
   } else if (g.input.Wheel > 0) {
@@ -253,11 +260,8 @@ static bool developerKeys() {
     // Slot 0 is the resume memo: writeSave(0) of persist/save_load.h fills it here once the
     // save routine exists; the memo's script name is the loaded script's.
     debugPrint("nowScript is %s %s\n", g.script.cursor.path, g.script.cursor.name);
-    stageResetAll();
-    seReleaseAll();
-    gfxSetBrightness(255, 255, 255);
+    returnToTitle(TitleSounds::Released);
     gfxSetBlend(kBlendNone, 255);
-    changeScene(Scene::Title);
     return true;
   }
   bool down = keys[kKeyDown] == 1, up = keys[kKeyUp] == 1;
@@ -364,10 +368,11 @@ void backlogInput() {
   SharedState& sh = g.shared;
   b.CloseCurrent = b.CloseOff;
   if (s.moved) {
-    b.BacklogScroll = s.position;
+    // Position 1 (the bottom band) is the newest view, scroll 0, as the wheel counts it.
+    b.BacklogScroll = s.position - 1;
     sliderPlaceThumb(s);
     printSlider();
-    b.BacklogAtEnd = backlogFillView(s.position);
+    b.BacklogAtEnd = backlogFillView(s.position - 1);
   } else if (sh.InputLock) {
     releaseLatch(kMouseLeft);
   }

@@ -9,6 +9,18 @@ bool isMovieScene(Scene scene) {
 
 void changeScene(Scene next) { game().shared.SceneId = next; }
 
+static SceneExits gExits;
+
+void setSceneExits(const SceneExits& exits) { gExits = exits; }
+
+void askForTitle(TitleSounds sounds) {
+  if (gExits.toTitle != nullptr) gExits.toTitle(sounds);
+}
+
+void askForProgramEnd() {
+  if (gExits.endProgram != nullptr) gExits.endProgram();
+}
+
 void openScene(Scene next) { openScene(next, game().shared.SceneId); }
 
 void openScene(Scene next, Scene opener) {

@@ -66,7 +66,9 @@ const char* const kSqlSelectGraphNode = "select nodeId, graphName, id from t_gno
 const char* const kSqlSelectGraphView =
     "select nodeId,  graphId, bright, x,  y,orgx, orgy,  mode, id from t_gvnode where id = ?";
 const char* const kSqlSelectSlotEffects = "SELECT dash, past, blue FROM t_effect WHERE svId = ? ;";
-const char* const kSqlUnlockCgVariant = "UPDATE t_cg SET flg%d = 1 WHERE name = ?;";
+// A flag holding 2 marks a variant that does not exist and is never overwritten.
+const char* const kSqlUnlockCgVariant =
+    "UPDATE t_cg SET flg%d = 1 WHERE name = ? AND flg%d IS NOT 2;";
 const char* const kSqlSelectCgFlags =
     "SELECT flg1, flg2,flg3, flg4, flg5, flg6, flg7, flg8, flg9, flg10, flg11, flg12, flg13, "
     "flg14, flg15, flg16, flg17, flg18, flg19, flg20  FROM t_cg WHERE cg_id =?;";
@@ -100,13 +102,19 @@ std::string dbSqlSlotPage(int page) {
   if (page > 9) return "";
   return formatPage(kSqlSelectSlotPage, page, 10);
 }
-std::string dbSqlCgPage(int page) { return formatPage(kSqlSelectCgPage, page, 12); }
-std::string dbSqlMusicPage(int page) { return formatPage(kSqlSelectMusicPage, page, 20); }
+std::string dbSqlCgPage(int page) {
+  if (page >= kDbCgPages) return "";
+  return formatPage(kSqlSelectCgPage, page, 12);
+}
+std::string dbSqlMusicPage(int page) {
+  if (page >= kDbMusicPages) return "";
+  return formatPage(kSqlSelectMusicPage, page, 20);
+}
 
 std::string dbSqlUnlockCgVariant(int n) {
   if (n < 1 || n > 20) return "";
   char buf[128];
-  std::snprintf(buf, sizeof buf, kSqlUnlockCgVariant, n);
+  std::snprintf(buf, sizeof buf, kSqlUnlockCgVariant, n, n);
   return buf;
 }
 
@@ -154,51 +162,6 @@ struct DbStatement {
   bool hasRow;  // the last step delivered a row
 };
 
-// UTF-8 to UTF-16 (for sqlite3_open16). Invalid sequences become U+FFFD.
-static std::u16string utf8ToUtf16(const std::string& s) {
-  std::u16string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    uint32_t cp = 0xFFFD;
-    size_t len = 1;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-    }
-    if (len > 1) {
-      if (i + len > s.size()) {
-        len = 1;
-      } else {
-        cp = c & (0x7F >> len);
-        for (size_t k = 1; k < len; ++k) {
-          unsigned char t = static_cast<unsigned char>(s[i + k]);
-          if ((t & 0xC0) != 0x80) {
-            cp = 0xFFFD;
-            len = k;
-            break;
-          }
-          cp = (cp << 6) | (t & 0x3F);
-        }
-      }
-    }
-    i += len;
-    if (cp >= 0x10000 && cp <= 0x10FFFF) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp > 0xFFFF ? 0xFFFD : cp));
-    }
-  }
-  return out;
-}
-
 // UTF-8 (from the file) to Shift-JIS into dest, bounded; "" for nullptr or a failed conversion.
 static int utf8ToSjisInto(const char* utf8, char* dest, int destSize) {
   if (dest == nullptr || destSize <= 0) return 0;
@@ -222,9 +185,10 @@ static std::string utf8ToSjisString(const char* utf8) {
 
 DbConnection* dbOpen(const char* sjisPath, int* result) {
   std::string native = filePathToNative(sjisPath ? sjisPath : "");
-  std::u16string wide = utf8ToUtf16(native);
   sqlite3* handle = nullptr;
-  int rc = sqlite3_open16(wide.c_str(), &handle);
+  // Read-write, never created: the game's files ship with it, and an empty file made here would
+  // pass for a database that the build's "only when missing" never builds again.
+  int rc = sqlite3_open_v2(native.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
   if (result) *result = rc;
   if (rc != SQLITE_OK) {
     sqlite3_close(handle);

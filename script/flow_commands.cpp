@@ -42,7 +42,7 @@ bool openMovie(const char* path) {
     debugPrint("うーん、動画ファイルが読み込めないみたいだ\n");
     releaseMovie();
     g.shared.ScriptStopped = true;
-    stageResetAll();
+    askForTitle(TitleSounds::Kept);
     return false;
   }
   debugPrint("動画ファイルは準備できたよ\n");
@@ -70,6 +70,11 @@ int cmdSelect(ScriptCursor& c) {
   ScriptState& s = g.script;
   int given = 0;
   while (given + 1 < kScriptFieldMax && fieldGiven(given + 1)) ++given;
+  if (given == 0) {
+    // No row to click: a pending choice would wait for ever with no panel.
+    debugPrint("%d行目 選択肢がひとつもないから、この選択はとばすね\n", c.lineIndex + 1);
+    return -1;
+  }
   int count = given;
   if (count > kMaxChoices) {
     debugPrint("%d行目 選択肢は%d個までだから、%d個目から先は使わないね\n", c.lineIndex + 1,
@@ -153,19 +158,14 @@ int cmdEnding(ScriptCursor&) {
 
 int cmdEnd(ScriptCursor& c) {
   GameState& g = game();
-  SharedState& sh = g.shared;
-  // The fields are copied: the stage reset below runs no line, but the names must outlive it.
+  // The fields are copied: the way back to the title runs no line, but the names must outlive it.
   const std::string a = scriptField(1);
   const std::string b = scriptField(2);
   debugPrint("このルートはここで終わりだよ\n");
   messageSetText("mess", "", "", "");
   bgmRelease();
-  stageResetAll();
-  sjisCopyBounded(g.sound.BgmName, sizeof g.sound.BgmName, "NULL");
+  askForTitle(TitleSounds::Kept);
   c.lineIndex = -1;
-  sh.StageHold = false;
-  g.stage.EffectMode = kEffectNone;
-  changeScene(Scene::Title);
   if (a.empty()) return 0;
   if (b.empty()) {
     unlockRouteCgs(a.c_str());

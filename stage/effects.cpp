@@ -9,13 +9,13 @@
 #include "stage/effects.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "app/game_state.h"
 #include "stage/graph.h"
 #include "stage/sound.h"
 #include "text/sjis.h"
-#include "usa/usa.h"
 
 static const char* const kDashPaths[2] = {"./back/lines_center.png", "./back/lines_center2.png"};
 
@@ -75,6 +75,18 @@ void effectsInitOnce() {
   }
 }
 
+void effectsReset() {
+  StageState& s = game().stage;
+  effectsInitOnce();
+  s.EffectMode = kEffectNone;
+  s.PastFilter = false;
+  s.BlueFilter = false;
+  dashLinesOff();
+  s.TimePassedActive = false;
+  s.BackTransition = kAttackOff;
+  cgClear();
+}
+
 void dashLinesOn() {
   StageState& s = game().stage;
   s.EffectMode = kEffectDash;
@@ -102,7 +114,12 @@ void dashLinesOff() {
 
 bool effectsActive() {
   const StageState& s = game().stage;
-  return s.EffectMode != kEffectNone || s.BlueFilter || usaActive() || s.PastFilter || s.DashLines;
+  // A running clock wipe counts whatever EffectMode says (a filter command may have reset it):
+  // its steps run in the draw and end its hold. The overlay is drawn by the frame after the
+  // effects.
+  const bool overlay = game().usa.UsaActive;
+  return s.EffectMode != kEffectNone || s.BlueFilter || overlay || s.PastFilter || s.DashLines ||
+         s.TimePassedActive;
 }
 
 void shootStart(int count, const int* times, const char* soundPath) {
@@ -301,7 +318,6 @@ void effectsDraw() {
   if (s.EffectMode == kEffectShoot) drawShoot();
   if (s.EffectMode == kEffectBlood) drawBlood();
   drawTimePassed();
-  if (usaActive() && g.msg.ViewIndex == 3) usaDraw();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -340,9 +356,10 @@ int attackStart(const char* path, int transition, int duration) {
   std::strcpy(s.AttackName, "black");
   releaseImage(s.AttackImage);
   if (transition != kAttackOff) {
-    int frames =
-        g.shared.FrameDelayMs != 0 ? (duration * 100) / g.shared.FrameDelayMs : duration * 100;
-    s.AttackFrames = frames >= 1 ? frames : 1;
+    // In 64 bits: duration x 100 does not fit an int for durations above 21474836.
+    const int64_t ms = static_cast<int64_t>(duration) * 100;
+    const int64_t frames = g.shared.FrameDelayMs != 0 ? ms / g.shared.FrameDelayMs : ms;
+    s.AttackFrames = frames >= 1 ? static_cast<double>(frames) : 1.0;
   }
   int rc = 0;
   if (pathFits(path, sizeof s.AttackName)) {
@@ -472,6 +489,9 @@ void cgDraw() {
       drawOverScreen(layer.image);
     }
   }
+  // What is drawn above the CG (choices, the message window, the cursor) keeps its own look.
+  gfxSetBrightness(255, 255, 255);
+  gfxSetBlend(kBlendNone, 0);
 }
 
 void cgClear() {

@@ -8,8 +8,6 @@
 #include "app/game_state.h"
 #include "platform/platform.h"
 #include "stage/backlog.h"
-#include "stage/graph.h"
-#include "stage/sound.h"
 #include "text/sjis.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -182,6 +180,14 @@ void messageWindowInit() {
   for (auto& line : m.MessageLines) line[0] = '\0';
   g.script.RubyPending = false;
   g.script.HasRuby = false;
+}
+
+void messageWindowReset() {
+  MessageState& m = game().msg;
+  messageWindowInit();
+  m.WindowHidden = false;
+  m.CenterText = false;
+  m.BlackText = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -432,10 +438,7 @@ static void toolbarAction(int button) {
       break;
     case kToolbarReturn:
       toolbarShow(kToolbarReturn, kLookOn);
-      stageResetAll();
-      seReleaseAll();
-      gfxSetBrightness(255, 255, 255);
-      gfxSetBlend(kBlendNone, 0);
+      askForTitle(TitleSounds::Released);
       break;
     default:
       break;

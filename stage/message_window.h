@@ -9,6 +9,9 @@ struct MessageState;
 // First call: creates the colours and loads the window, click-wait, toolbar and backlog
 // pictures, view 0. Every call: empties the three message lines and clears pending ruby.
 void messageWindowInit();
+// messageWindowInit, and the window shown again without its display modes (not hidden, no centred
+// or black text).
+void messageWindowReset();
 // Per frame: draws the window, toolbar, name and text (or the backlog view in the backlog scene)
 // and advances the typewriter by one character; releases AwaitClick while skipping.
 void messageWindowDraw();

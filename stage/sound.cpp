@@ -101,7 +101,12 @@ static float fadeStepNow() {
   } else {
     step = volume / 150.0;
   }
-  if (step <= 0.0 && g.sound.BgmFadeVolume > 0.0f) step = 1.0;
+  return bgmFadeStepRule(step);
+}
+
+float bgmFadeStepRule(double step) {
+  const SoundState& s = game().sound;
+  if (step <= 0.0 && s.BgmFading && s.BgmFadeVolume > 0.0f) step = 1.0;
   return static_cast<float>(step);
 }
 
@@ -136,6 +141,9 @@ void bgmFadeFrame() {
 void bgmStop() {
   SoundState& s = game().sound;
   if (s.BgmHandle > 0) sndStop(s.BgmHandle);
+  // A fade cut short here does not run on into the next game (its end releases the track).
+  s.BgmFading = false;
+  s.BgmFadeVolume = 0.0f;
 }
 
 void bgmRelease() {

@@ -1,6 +1,7 @@
 // The image registry (graph nodes), the twenty stage slots (graph views), the screen effects, the
-// attack picture and the CG picture layer. Reset: stageResetAll (slots, effects, CG layer); the
-// registry lives until an entry is replaced, cleared or emptied by the first effectsInitOnce.
+// attack picture and the CG picture layer. Reset: the way back to the title (stageReset,
+// effectsReset); the registry lives until an entry is replaced, cleared or emptied by the first
+// effectsInitOnce.
 #pragma once
 
 #include <cstdint>
@@ -106,6 +107,10 @@ struct StageState {
   double BlinkSpeed = 0.0;  // lid rows per frame; the sign turns at each end
   int32_t BlinkCount = 0;   // lid turns still to come before the blink ends
   SoundHandle FallSe = -1;  // "./se/ねちょ.mp3", loaded at the first fall's end and kept
+
+  // Holds taken by slot animations: an animation's end releases StageHold only when it took it
+  bool QuakeHoldsScript = false;  // the running quake holds the script (a fall's end started it)
+  bool BlinkHoldsScript = false;  // the running blink holds the script (started with "true")
 
   // Screen effects
   int32_t EffectMode = 0;                   // EffectModeValue

@@ -163,6 +163,7 @@ TEST_P(CgCommand, ShowsAndUnlocks) {
 const CgCase kCgs[] = {
     {"Unlocks", "@@cg,usa_a,2", "./08/usa_a2.png", 3, 2, false},
     {"CommonPicture", "@@cg,com_b,1", "./08/com_b1.png", 2, 1, false},
+    {"VariantThatDoesNotExistKeepsItsTwo", "@@cg,usa_a,4", "", 0, 0, false},
     {"NumberWithoutColumn", "@@cg,usa_a,25", "", 0, 0, false},
     {"NameWithoutRow", "@@cg,nobody,1", "", 0, 0, false},
     {"MissingNumber", "@@cg,usa_a", "", 0, 0, true},

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
 #include "app/game_state.h"
+#include "app/title_return.h"
 #include "script/loader.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
@@ -139,7 +139,8 @@ TEST_F(StageScene, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   ASSERT_EQ(sndIsPlaying(track), 1);
   g.shared.StageHold = true;
   g.shared.SkipMode = true;
-  stageResetAll();
+  bgmFadeOut();  // cut short by the way to the title: it must not finish in the next game
+  returnToTitle(TitleSounds::Kept);
   EXPECT_EQ(g.shared.SceneId, Scene::Title);
   EXPECT_EQ(g.shared.PrevSceneId, Scene::Script);
   for (int s = 1; s <= 20; ++s) EXPECT_EQ(g.stage.GraphViews[s].slot, 0);
@@ -156,6 +157,7 @@ TEST_F(StageScene, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   EXPECT_EQ(g.msg.ViewIndex, 0);
   EXPECT_EQ(g.msg.MessageLines[0][0], '\0');
   EXPECT_EQ(sndIsPlaying(track), 0);  // stopped, kept until the next track replaces it
+  EXPECT_FALSE(g.sound.BgmFading);
   EXPECT_TRUE(g.usa.UsaImagesPending);
 }
 
