@@ -240,7 +240,7 @@ LANTERNFALL_AVX2 int blendRowAvx2(uint32_t* dst, const uint32_t* src, int n, con
                          alphaLanes256)
 }
 
-const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+const bool kHaveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
 // Blends n source pixels (src; or the single colour solid when src is null) into dst.
@@ -652,7 +652,7 @@ class Workers {
       ++round_;
     }
     wake_.notify_all();
-    work(job);
+    work();
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [&] { return pending_ == 0; });
     job_ = nullptr;
@@ -684,16 +684,20 @@ class Workers {
     for (int i = 0; i < extra; ++i) threads_.emplace_back([this] { loop(); });
   }
 
-  // Takes tasks of the current round until none is left.
-  void work(const std::function<void(int)>& job) {
+  // Takes tasks of the current round until none is left. The job is read with the task under
+  // the lock: a round's job lives until its last task is done, and a thread that wakes late
+  // takes nothing of a round it did not see begin.
+  void work() {
     for (;;) {
       int i;
+      const std::function<void(int)>* job;
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (next_ >= tasks_) return;
+        if (job_ == nullptr || next_ >= tasks_) return;
         i = next_++;
+        job = job_;
       }
-      job(i);
+      (*job)(i);
       std::lock_guard<std::mutex> lock(mutex_);
       if (--pending_ == 0) done_.notify_all();
     }
@@ -702,15 +706,13 @@ class Workers {
   void loop() {
     uint64_t seen = 0;
     for (;;) {
-      const std::function<void(int)>* job;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         wake_.wait(lock, [&] { return quit_ || (round_ != seen && job_ != nullptr); });
         if (quit_) return;
         seen = round_;
-        job = job_;
       }
-      work(*job);
+      work();
     }
   }
 
