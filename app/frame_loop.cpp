@@ -177,7 +177,7 @@ static bool sceneWork() {
       loadScene();
       return true;
     case 6:
-      g.shared.SceneId = configScreen();
+      g.shared.SceneId = configScene();
       configReleaseImages();
       return true;
     case 7:

@@ -120,7 +120,13 @@ void bgmFadeFrame() {
   GameState& g = game();
   SoundState& s = g.sound;
   if (!s.BgmFading) return;
-  s.BgmFadeVolume -= g.shared.BgmFadeStep;
+  // A fade never plays louder than the music level in force (a level lowered during the fade
+  // takes effect at once), and a step of 0 still ends it.
+  const float levelVolume = static_cast<float>(g.settings.BgmVolume * g.settings.main_vol * 0.1);
+  if (s.BgmFadeVolume > levelVolume) s.BgmFadeVolume = levelVolume;
+  float step = g.shared.BgmFadeStep;
+  if (step <= 0.0f) step = 1.0f;
+  s.BgmFadeVolume -= step;
   if (s.BgmFadeVolume <= 0.0f) {
     debugPrint("かかった時間は%d msだよ\n", sysNowMs() - s.BgmFadeStartMs);
     s.BgmFading = false;

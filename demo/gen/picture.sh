@@ -72,11 +72,43 @@ background() {
     ARGS+=(-draw "line $((w * i / 8)),0 $((w * i / 8)),$h")
   done
   ARGS+=(-stroke none)
+  case "$(param layout)" in
+    config-general | config-text) config_page "$(param layout)"; return 0 ;;
+  esac
   if [ "$h" -lt 300 ]; then
     name_band $((h * 18 / 100)) $((h * 22 / 100)) $((h * 30 / 100))
   else
     name_band $((h * 8 / 100)) $((h * 9 / 100)) $((h * 6 / 100))
   fi
+}
+
+# caption X Y W TEXT: a row caption on a dark strip, left aligned (layout pixels of 1920 x 1080).
+caption() {
+  ARGS+=(-fill '#00000070' -draw "rectangle $(($1 - 8)),$2 $(($1 + $3)),$(($2 + 42))")
+  add_text "$1" $(($2 + 3)) "$3" 36 '#ffffff' "$4" "$FONT_BOLD" west
+}
+
+# The pages of the configuration screen: a caption above every row of controls (the buttons
+# themselves are drawn by the game over this picture), the file name at the bottom left, clear of
+# the controls and of the bottom bar.
+config_page() {
+  if [ "$1" = config-general ]; then
+    caption 113 128 781 '画面サイズ  WINDOW SIZE'
+    caption 113 293 512 'ゲームのカーソル  GAME CURSOR'
+    caption 113 455 512 'カーソルを自動で隠す  AUTO HIDE'
+    caption 986 244 817 'BGM  音楽の音量'
+    caption 986 406 817 'SE  効果音の音量'
+    caption 986 568 817 'MAIN  全体の音量'
+  else
+    caption 113 178 512 '既読だけスキップ  SKIP READ ONLY'
+    caption 113 371 782 '文字の速さ  TEXT SPEED'
+    caption 117 569 774 'ウィンドウの濃さ  WINDOW OPACITY'
+    caption 1008 238 816 'プレビュー  PREVIEW'
+    caption 113 753 534 'フォント  FONT'
+  fi
+  ARGS+=(-fill '#00000080' -draw "rectangle 30,950 690,1060")
+  add_text 40 954 640 56 '#ffffff' "$name"
+  add_text 40 1010 640 44 '#ffffff' "$label" "$FONT_REGULAR"
 }
 
 # An event CG: a diagonal gradient, circles that differ per variant, a large caption.
