@@ -64,10 +64,10 @@ enum ConfigLevelRow : int32_t { kCfgRowBgm, kCfgRowSe, kCfgRowMain, kCfgRowOpaci
 
 constexpr int kConfigPageGeneral = 1;
 constexpr int kConfigPageText = 2;
-constexpr int kConfigMarks = 10;        // marks of a level row
-constexpr int kConfigFontMax = 40;      // names the font list holds
+constexpr int kConfigMarks = 10;          // marks of a level row
+constexpr int kConfigFontMax = 40;        // names the font list holds
 constexpr int kConfigFontNameBytes = 64;  // one name, Shift-JIS with its NUL
-constexpr int kConfigFontRows = 3;      // rows of the open list
+constexpr int kConfigFontRows = 3;        // rows of the open list
 
 struct ConfigState {
   // Page and leaving
@@ -103,8 +103,8 @@ struct ConfigState {
   ListSlider FontSlider;                                      // x 575, width 72, 807..1023
 
   // Input of the screen's own loop
-  uint8_t Keys[256] = {};       // key states of the last frame
-  int32_t MouseX = 0;           // pointer, back-buffer pixels
+  uint8_t Keys[256] = {};  // key states of the last frame
+  int32_t MouseX = 0;      // pointer, back-buffer pixels
   int32_t MouseY = 0;
   bool SystemCursorShown = false;  // the system cursor shows instead of the drawn one
 };
