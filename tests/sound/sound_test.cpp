@@ -185,6 +185,28 @@ TEST_F(Sound, TheFadeStepComesFromTheVolumeWhenTheFadeStarts) {
   game().msg.KeySkip = false;
 }
 
+// The music level set to 0 while a fade runs (the configuration screen, opened from the toolbar
+// mid-fade): the fade is silent from then on and ends, also when the speed rule then set a step
+// of 0 from the silent volume.
+TEST_F(Sound, AMusicLevelOfZeroDuringAFadeSilencesAndEndsIt) {
+  setLevels(5, 5, 10);
+  game().shared.FrameDelayMs = 15;
+  ASSERT_EQ(bgmPlay("./bgm/a.wav", nullptr), 0);
+  bgmFadeOut();
+  for (int i = 0; i < 3; ++i) bgmFadeFrame();
+  ASSERT_TRUE(snd().BgmFading);
+  setLevels(0, 5, 10);
+  game().shared.BgmFadeStep = 0.0f;  // the speed rule from a music volume of 0
+  int frames = 0;
+  while (snd().BgmFading && frames < 1000) {
+    bgmFadeFrame();
+    ++frames;
+  }
+  EXPECT_FALSE(snd().BgmFading);
+  EXPECT_EQ(frames, 1) << "the fade went on above the level in force";
+  EXPECT_EQ(snd().BgmHandle, -1);
+}
+
 TEST_F(Sound, ANewTrackDuringAFadeCancelsItAndPlaysAtTheNormalVolume) {
   setLevels(5, 5, 10);
   ASSERT_EQ(bgmPlay("./bgm/a.wav", nullptr), 0);
