@@ -11,15 +11,18 @@ out=$1 name=$2 kind=$3 w=$4 h=$5 PARAM=$6 label=$7
 ARGS=()
 
 # A button in one of its looks: off (resting), over (hovered: lighter, gold border), on
-# (pressed: pale, orange border, dark text), out (disabled: grey). place=tag puts the label small
-# in the top right corner, for buttons whose text the game draws itself.
+# (pressed: pale, orange border, dark text; onlook=dark keeps it dark), out (disabled: grey).
+# place=tag puts the label small in the top right corner, for buttons whose text the game draws
+# itself.
 button() {
   local look=$1 colour fill border bw fg r o
   colour=$(param colour '#2b4c7e')
   case "$look" in
     off) fill=$colour; border=$(mix "$colour" '#ffffff' 45); bw=2; fg='#ffffff' ;;
     over) fill=$(mix "$colour" '#ffffff' 30); border='#ffd200'; bw=5; fg='#ffffff' ;;
-    on) fill='#fff1c1'; border='#ff8a00'; bw=5; fg='#1a1a1a' ;;
+    on) fill='#fff1c1'; border='#ff8a00'; bw=5; fg='#1a1a1a'
+      # onlook=dark: the game writes white text over this button, so its pressed look stays dark.
+      [ "$(param onlook)" = dark ] && { fill=$(mix "$colour" '#000000' 25); fg='#ffffff'; } ;;
     out) fill='#474747'; border='#6a6a6a'; bw=2; fg='#9c9c9c' ;;
   esac
   # Thick borders only where they leave room for the label.
@@ -106,9 +109,13 @@ config_page() {
     caption 1008 238 816 'プレビュー  PREVIEW'
     caption 113 753 534 'フォント  FONT'
   fi
-  ARGS+=(-fill '#00000080' -draw "rectangle 30,950 690,1060")
-  add_text 40 954 640 56 '#ffffff' "$name"
-  add_text 40 1010 640 44 '#ffffff' "$label" "$FONT_REGULAR"
+  # The name: bottom left on the general page; under the preview on the text page, where the open
+  # font list does not reach.
+  local nx=30 ny=950
+  [ "$1" = config-text ] && { nx=1100; ny=815; }
+  ARGS+=(-fill '#00000080' -draw "rectangle $nx,$ny $((nx + 660)),$((ny + 110))")
+  add_text $((nx + 10)) $((ny + 4)) 640 56 '#ffffff' "$name"
+  add_text $((nx + 10)) $((ny + 60)) 640 44 '#ffffff' "$label" "$FONT_REGULAR"
 }
 
 # An event CG: a diagonal gradient, circles that differ per variant, a large caption.
