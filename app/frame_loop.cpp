@@ -1,8 +1,47 @@
 // The frame loop: each frame pumps the platform, clears, runs the current scene, draws the stage
 // and its overlays, sleeps the frame delay, presents and runs the after-present jobs.
+//
+// The scene graph: each scene (app/scene.h), what leads out of it, and the function that makes
+// the change. The modal scenes run their own frame loop inside sceneWork and return (or set) the
+// next scene; the others do one frame's work here.
+//
+//   Title        -> RouteSelect   start button               pressMain (menus/title.cpp)
+//                -> Load, Config  load, options button       pressMain, opener Title
+//                -> Gallery       the extras' CG button      pressSub
+//                -> MusicRoom     the extras' music button   pressSub, opener Title
+//                -> Script        "@" with a stopped script  keysAndWheel
+//                -> Quit          exit button, Escape, close quitFromTitle (the platform ends)
+//   RouteSelect  -> Script        an answer (its script)     hitTest (menus/route_select.cpp)
+//                -> Title         return button, no route    hitTest, leaveRouteSelect
+//                -> (the end)     Escape, close              routeSelectScene (the platform ends)
+//   Script       -> Backlog       wheel away from the player openBacklog (app/input_gate.cpp)
+//                -> Backlog       toolbar Log                toolbarOpenLog (stage/message_window)
+//                -> Save, Load,   toolbar Save, Load, Config toolbarAction, opener the script
+//                   Config
+//                -> Title         toolbar Return             toolbarAction -> returnToTitle
+//                -> Title         "@" (developer build)      developerKeys -> returnToTitle
+//                -> OpeningMovie  @@op                       cmdOp (script/flow_commands.cpp)
+//                -> Movie         @@ending                   cmdEnding
+//                -> EndingMovie   @@end with a movie         cmdEnd
+//                -> Title         @@end without one, a movie that cannot open (openMovie): both
+//                                 -> returnToTitle (app/title_return.cpp); a script that cannot
+//                                 be read (loadScript, script/loader.cpp) goes there without it
+//   Backlog      -> Script        right click, close, wheel  backlogReturn (app/input_gate.cpp)
+//   Save         -> its opener    (placeholder)              saveScreen (persist/save_load.cpp)
+//   Load         -> Script        a slot chosen              loadScene (here)
+//                -> its opener    no slot chosen             loadScreen (persist/save_load.cpp)
+//   Config       -> its opener                               configScreen (menus/config.cpp)
+//   Gallery      -> its opener    exit button, Escape, close cgGalleryRun (extras/gallery.cpp)
+//   MusicRoom    -> its opener    exit button, Escape, close musicRoomRun (extras/music_room.cpp)
+//   BackToTitle  -> Title         at once                    sceneWork (here)
+//   EndingMovie  -> Title         the movie ends             movieScene -> returnToTitle
+//   OpeningMovie -> Script        it ends, or a click or Enter after 5000 ms   movieScene
+//   Movie        -> Script        it ends                    movieScene
+//   any scene    -> (the loop ends)  the window closed, Escape down at the frame head, Quit
 #include "app/app.h"
 #include "app/game_state.h"
 #include "app/input_gate.h"
+#include "app/title_return.h"
 #include "extras/gallery.h"
 #include "extras/music_room.h"
 #include "menus/config.h"
@@ -19,6 +58,7 @@
 #include "stage/graph.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "usa/usa.h"
 
 static void releaseCurrentMovie() {
   GameState& g = game();
@@ -32,7 +72,7 @@ static bool runScriptLine() {
   GameState& g = game();
   ScriptCursor& cursor = g.script.cursor;
   if (g.shared.AwaitClick == 1 || g.shared.ChoicePending || g.shared.ScriptStopped ||
-      g.msg.WindowHidden || g.shared.SceneId != 1) {
+      g.msg.WindowHidden || g.shared.SceneId != Scene::Script) {
     return true;
   }
   if (cursor.lineIndex < 0 || cursor.lineIndex >= kScriptMaxLines) {
@@ -49,7 +89,7 @@ static bool runScriptLine() {
   return !g.app.PlatformEnded;
 }
 
-// Scene 1. Returns false when the loop must leave at once.
+// The script scene. Returns false when the loop must leave at once.
 static bool scriptScene() {
   GameState& g = game();
   cursorUpkeep();
@@ -58,7 +98,7 @@ static bool scriptScene() {
   }
   inputGate();
   inAllKeys(g.app.Keys);
-  if (g.shared.window_size == 3 || winIsActive() != 0) keyboardShortcuts();
+  if (g.shared.window_size == kFullScreen1920x1080 || winIsActive() != 0) keyboardShortcuts();
   if (g.shared.ChoicePending) resolveChoice();
   autoAdvance();
   bgmFadeFrame();
@@ -77,8 +117,8 @@ static bool scriptScene() {
 
 static void loadScene() {
   GameState& g = game();
-  g.shared.SceneId = loadScreen();
-  if (loadChosenSlot() != 200) {
+  changeScene(loadScreen());
+  if (loadChosenSlot() != kNoSlotChosen) {
     gfxClearScreen();
     fontDrawTextScaled(g.shared.ScreenWidth / 2, g.shared.ScreenHeight / 2,
                        g.shared.ScreenWidth / 1280.0, g.shared.ScreenHeight / 720.0,
@@ -90,7 +130,7 @@ static void loadScene() {
     cgClear();
     clearPendingChoice();  // the load replaces the running game: a choice shown before is gone
     restoreSave(loadChosenSlot() + 1);
-    g.shared.SceneId = 1;
+    changeScene(Scene::Script);
   }
   releaseSlotPageImages();
   toolbarResetLoadButton();
@@ -102,40 +142,41 @@ static void movieScene() {
   int playing = movIsPlaying(g.app.CurrentMovie);
   int32_t now = sysNowMs();
   switch (g.shared.SceneId) {
-    case 11:  // ending movie: back to the title when it ends
+    case Scene::EndingMovie:  // back to the title when it ends
       if (playing == 0) {
-        g.shared.SceneId = 0;
+        changeScene(Scene::Title);  // the way back records the title as the scene left
         releaseCurrentMovie();
         g.shared.ScriptStopped = true;
-        stageResetAll();
-        if (mouseOutsideTopLeftZone() && !g.shared.StageHold) g.shared.AwaitClick = 0;
+        returnToTitle(TitleSounds::Kept);
       }
       break;
-    case 12:  // opening movie: a click or Enter ends it after 5000 ms
+    case Scene::OpeningMovie:  // a click or Enter ends it after 5000 ms
       if (playing != 0) {
         int32_t elapsed = now - g.shared.InputLockTime;
         if (elapsed <= 5000) {
           g.shared.AwaitClick = 1;
         } else if (g.app.Keys[kKeyEnter] == 1 || (inMouseButtons() & kMouseLeft) != 0) {
           debugPrint("TIME OUT......%d\n\n", elapsed);
-          g.shared.SceneId = 1;
+          changeScene(Scene::Script);
           releaseCurrentMovie();
           g.shared.InputLockTime = now;
           g.shared.InputLock = false;
         }
       } else {
-        g.shared.SceneId = 1;
+        changeScene(Scene::Script);
         releaseCurrentMovie();
       }
       break;
-    case 13:  // movie without skip
+    case Scene::Movie:  // without skip
       if (playing == 0) {
-        g.shared.SceneId = 1;
+        changeScene(Scene::Script);
         releaseCurrentMovie();
         if (mouseOutsideTopLeftZone() && !g.shared.StageHold) g.shared.AwaitClick = 0;
         g.shared.InputLock = true;
         g.shared.InputLockTime = now;
       }
+      break;
+    default:
       break;
   }
 }
@@ -144,10 +185,10 @@ static void movieScene() {
 static bool sceneWork() {
   GameState& g = game();
   switch (g.shared.SceneId) {
-    case 0: {
+    case Scene::Title: {
       g.shared.InputLock = true;
-      g.shared.SceneId = titleScene();
-      if (g.shared.SceneId == 9999) {
+      changeScene(titleScene());
+      if (g.shared.SceneId == Scene::Quit) {
         g.app.PlatformEnded = true;  // the title's exit has ended the platform itself
         return false;
       }
@@ -156,42 +197,42 @@ static bool sceneWork() {
       gfxSetBrightness(255, 255, 255);
       return true;
     }
-    case 1:
+    case Scene::Script:
       return scriptScene();
-    case 2:
+    case Scene::Backlog:
       cursorUpkeep();
       inAllKeys(g.app.Keys);
       backlogSliderInput();
       backlogInput();
       return true;
-    case 3:
+    case Scene::RouteSelect:
       routeSelectScene();
       return true;
-    case 4:
+    case Scene::Save:
       saveScreen();
       toolbarResetSaveButton();
       fileDelete("./save/kari.png");
       releaseSlotPageImages();
       return true;
-    case 5:
+    case Scene::Load:
       loadScene();
       return true;
-    case 6:
-      g.shared.SceneId = configScene();
+    case Scene::Config:
+      changeScene(configScene());
       configReleaseImages();
       return true;
-    case 7:
-      g.shared.SceneId = cgGallery();
+    case Scene::Gallery:
+      changeScene(cgGalleryRun());
       return true;
-    case 9:
-      g.shared.SceneId = musicRoom();
+    case Scene::MusicRoom:
+      changeScene(musicRoomRun());
       return true;
-    case 10:
-      g.shared.SceneId = 0;
+    case Scene::BackToTitle:
+      changeScene(Scene::Title);
       return true;
-    case 11:
-    case 12:
-    case 13:
+    case Scene::EndingMovie:
+    case Scene::OpeningMovie:
+    case Scene::Movie:
       movieScene();
       return true;
     default:
@@ -203,20 +244,23 @@ static void frameTail() {
   GameState& g = game();
   int fullW = static_cast<int>(1920 * g.shared.ScaleX);
   int fullH = static_cast<int>(1080 * g.shared.ScaleY);
-  int scene = g.shared.SceneId;
-  if (scene == 11 || scene == 12 || scene == 13) {
+  const Scene scene = g.shared.SceneId;
+  if (isMovieScene(scene)) {
     g.shared.FrameDelayMs = 10;
     gfxDrawImageStretched(0, 0, fullW, fullH, g.app.CurrentMovie, 0);
   } else {
-    if (g.app.ScreenshotPending || scene == 4) gfxFillBox(0, 0, fullW, fullH, 1);
+    if (g.app.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
     stageDrawViews();
     if (attackActive()) attackDraw();
-    if (effectsActive()) effectsDraw();
+    if (effectsActive()) {
+      effectsDraw();
+      if (usaActive() && g.msg.ViewIndex == 3) usaDraw();  // the overlay over the effects
+    }
     if (cgLayerOn()) cgDraw();
     choiceDraw();
     messageWindowDraw();
     if (g.input.GameCursorShown && g.settings.mouse_design && !g.input.SystemCursorShown &&
-        scene != 4) {
+        scene != Scene::Save) {
       int mx = g.input.MouseX, my = g.input.MouseY;
       gfxDrawImageStretched(mx, my, static_cast<int>(57 * g.shared.ScaleX + mx),
                             static_cast<int>(57 * g.shared.ScaleY + my), g.app.CursorImage, 1);
@@ -224,7 +268,7 @@ static void frameTail() {
   }
   sysWait(g.shared.FrameDelayMs);
   gfxPresent();
-  if (g.shared.SceneId == 4) {
+  if (g.shared.SceneId == Scene::Save) {
     gfxSaveScreenPng(0, 0, g.shared.ScreenWidth, g.shared.ScreenHeight, "./save/kari.png", -1);
   }
   if (g.app.ScreenshotPending) {
@@ -237,7 +281,7 @@ static void frameTail() {
 bool runOneFrame() {
   GameState& g = game();
   if (g.app.PlatformEnded) return false;
-  if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1 || g.shared.SceneId == 9999) {
+  if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1 || g.shared.SceneId == Scene::Quit) {
     return false;
   }
   gfxClearScreen();

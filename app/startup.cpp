@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/game_state.h"
+#include "app/title_return.h"
 #include "menus/settings.h"
 #include "persist/database.h"
 #include "platform/platform.h"
@@ -34,9 +35,9 @@ static int askWindowSize() {
   }
   int answer = sysAskYesNoCancel("ウィンドウサイズ確認", "フルウィンドウで起動しますか？");
   if (answer == kAnswerYes) {
-    g.app.StartMode = 1;
+    g.app.StartMode = kStartFullScreen;
     g.shared.FullScreen = true;
-    g.shared.window_size = 3;
+    g.shared.window_size = kFullScreen1920x1080;
     ChangeWindowMode(0);
     gfxSetDrawTarget(kBackBuffer);
     return 1;
@@ -47,15 +48,15 @@ static int askWindowSize() {
     return 0;
   }
   g.shared.FullScreen = false;
-  g.app.StartMode = 0;
-  if (g.shared.window_size == 3) {
+  g.app.StartMode = kStartWindow;
+  if (g.shared.window_size == kFullScreen1920x1080) {
     // The stored setting was full screen: pick the window that fits the desktop and store it.
     if (g.app.VirtualScreenWidth >= 1280 && g.app.VirtualScreenHeight >= 720) {
-      g.shared.window_size = 1;
+      g.shared.window_size = kWindow1280x720;
       g.shared.ScreenWidth = 1280;
       g.shared.ScreenHeight = 720;
     } else {
-      g.shared.window_size = 2;
+      g.shared.window_size = kWindow960x540;
       g.shared.ScreenWidth = 960;
       g.shared.ScreenHeight = 540;
     }
@@ -79,9 +80,9 @@ int startUp() {
   settingsLoad();
   sysVirtualScreenSize(&g.app.VirtualScreenWidth, &g.app.VirtualScreenHeight);
 #ifdef LANTERNFALL_DEBUG_START
-  g.app.StartMode = 8;
+  g.app.StartMode = kStartDebugConsole;
 #endif
-  if (g.app.StartMode == 20 && askWindowSize() == 0) return 0;
+  if (g.app.StartMode == kStartAskWindowSize && askWindowSize() == 0) return 0;
 
   if (g.shared.FullScreen) {
     g.shared.ScreenWidth = 1920;
@@ -103,10 +104,10 @@ int startUp() {
 void initGame() {
   GameState& g = game();
   settingsLoad();
-  if (g.app.StartMode == 1 || g.shared.FullScreen) {
+  if (g.app.StartMode == kStartFullScreen || g.shared.FullScreen) {
     // The second settings read may have put the stored size back: the answer at the question wins.
-    dbStoreWindowSize(3);
-    g.shared.window_size = 3;
+    dbStoreWindowSize(kFullScreen1920x1080);
+    g.shared.window_size = kFullScreen1920x1080;
     g.shared.ScreenWidth = 1920;
     g.shared.ScreenHeight = 1080;
     g.shared.FullScreen = true;
@@ -126,6 +127,10 @@ void initGame() {
   archSetExtension("rvk5");
   archSetKey(dbReadArchiveKey().c_str());
   sndSetLoadMode(2);
+
+  SceneExits exits;
+  exits.toTitle = returnToTitle;
+  setSceneExits(exits);
 
   if (!g.app.InitOnceDone) {
     g.app.InitOnceDone = true;
@@ -153,7 +158,7 @@ void initGame() {
         static_cast<float>(bgm / static_cast<double>(1500 / g.shared.FrameDelayMs));
   }
 
-  if (g.app.StartMode == 8) sysOpenDebugConsole();
+  if (g.app.StartMode == kStartDebugConsole) sysOpenDebugConsole();
 }
 
 void shutdownGame() {

@@ -7,8 +7,8 @@
 //   exit button        yes      yes         the opener
 //   right button       yes      yes         the opener
 //   Escape             no       no          the opener (changes kept for this run)
-//   return to title    no       yes         title (0)
-//   game end           no       yes         quit (9999)
+//   return to title    no       yes         the title (the one way back to it)
+//   game end           no       yes         quit
 //   window closed      no       no          the opener (the frame loop then ends)
 #include "menus/config.h"
 
@@ -18,11 +18,10 @@
 #include "menus/menus_internal.h"
 #include "menus/settings.h"
 #include "persist/database.h"
-#include "script/sjis.h"
 #include "stage/backlog.h"
-#include "stage/graph.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "text/sjis.h"
 
 // [SECTION] Layout (1920 x 1080 layout units)
 
@@ -181,9 +180,9 @@ static int32_t& levelOf(int row) {
 // [SECTION] Resting images
 
 // The window-size button of the mode in force shows on (the full-screen one in full screen).
-static bool sizeSelected(int windowSize) {
+static bool sizeSelected(WindowSize size) {
   const SharedState& sh = game().shared;
-  return sh.FullScreen ? windowSize == 3 : sh.window_size == windowSize;
+  return sh.FullScreen ? size == kFullScreen1920x1080 : sh.window_size == size;
 }
 
 static ImageHandle restingImage(int control) {
@@ -193,11 +192,11 @@ static ImageHandle restingImage(int control) {
   auto pick = [&](bool on) { return on ? im.on : im.off; };
   switch (control) {
     case kCfgSize1280:
-      return pick(sizeSelected(1));
+      return pick(sizeSelected(kWindow1280x720));
     case kCfgSize960:
-      return pick(sizeSelected(2));
+      return pick(sizeSelected(kWindow960x540));
     case kCfgSizeFull:
-      return pick(sizeSelected(3));
+      return pick(sizeSelected(kFullScreen1920x1080));
     case kCfgDesignOn:
       return pick(s.mouse_design);
     case kCfgDesignOff:
@@ -288,13 +287,14 @@ static void applyScales() {
 
 static void showCursorForDesign() { winShowCursor(game().settings.mouse_design ? 0 : 1); }
 
-// A window of 1280 x 720 (size 1) or 960 x 540 (size 2), centred on the screen.
-static void switchToWindow(int windowSize) {
+// A window of 1280 x 720 or 960 x 540, centred on the screen.
+static void switchToWindow(WindowSize size) {
   GameState& g = game();
   SharedState& sh = g.shared;
-  const bool wasFull = sh.window_size == 3 || winIsFullScreen() != 0;
-  sh.ScreenWidth = windowSize == 1 ? 1280 : 960;
-  sh.ScreenHeight = windowSize == 1 ? 720 : 540;
+  const bool wasFull = sh.window_size == kFullScreen1920x1080 || winIsFullScreen() != 0;
+  const bool large = size == kWindow1280x720;
+  sh.ScreenWidth = large ? 1280 : 960;
+  sh.ScreenHeight = large ? 720 : 540;
   gfxSetScreenMode(sh.ScreenWidth, sh.ScreenHeight, 32, 60);
   sh.FullScreen = false;
   applyScales();
@@ -303,14 +303,14 @@ static void switchToWindow(int windowSize) {
     gfxSetDrawTarget(kBackBuffer);
     winSetTitle(kWindowTitle);
   }
-  if (g.app.StartMode == 8) {
-    if (windowSize == 1) {
+  if (g.app.StartMode == kStartDebugConsole) {
+    if (large) {
       debugPrint("ウィンドウのサイズを1280にしてみたよ\n");
     } else {
       debugPrint("ウィンドウのサイズを960にしてみたよ %f %f\n", sh.ScaleX, sh.ScaleY);
     }
   }
-  sh.window_size = windowSize;
+  sh.window_size = size;
   showCursorForDesign();
 }
 
@@ -332,14 +332,15 @@ static void switchToFullScreen() {
   ChangeWindowMode(0);
   gfxSetDrawTarget(kBackBuffer);
   showCursorForDesign();
-  sh.window_size = 3;
+  sh.window_size = kFullScreen1920x1080;
 }
 
 // The window size a window gets when full screen is left without a size chosen: 1280 x 720 where
 // the desktop holds it, else 960 x 540.
-static int windowSizeForDesktop() {
+static WindowSize windowSizeForDesktop() {
   const AppState& a = game().app;
-  return a.VirtualScreenWidth >= 1280 && a.VirtualScreenHeight >= 720 ? 1 : 2;
+  return a.VirtualScreenWidth >= 1280 && a.VirtualScreenHeight >= 720 ? kWindow1280x720
+                                                                      : kWindow960x540;
 }
 
 // Alt+Enter or the maximise box switches the mode without the screen: the screen then takes the
@@ -351,7 +352,8 @@ static void followWindowMode() {
   if (full) {
     switchToFullScreen();
   } else {
-    switchToWindow(sh.ScreenWidth == 960 && sh.ScreenHeight == 540 ? 2 : windowSizeForDesktop());
+    const bool small = sh.ScreenWidth == 960 && sh.ScreenHeight == 540;
+    switchToWindow(small ? kWindow960x540 : windowSizeForDesktop());
   }
   restAll();
 }
@@ -539,14 +541,12 @@ static void pickFont(int row) {
 
 // [SECTION] Controls
 
-static void returnToTitle() {
-  GameState& g = game();
-  stageResetAll();
-  seReleaseAll();
+static void leaveForTitle() {
+  askForTitle(TitleSounds::Released);
   gfxSetBrightness(255, 255, 255);
   gfxSetBlend(kBlendNone, 255);
-  g.shared.SceneId = 0;
-  g.config.Leave = true;
+  changeScene(Scene::Title);
+  game().config.Leave = true;
 }
 
 // Hover or press of a control; ignored controls (the selected size, speed or pair half, the
@@ -569,21 +569,23 @@ static void handleControl(int control, bool press) {
     }
     case kCfgReturnToTitle:
       if (!press) return hover(control);
-      returnToTitle();
+      leaveForTitle();
       return;
     case kCfgGameEnd:
       if (!press) return hover(control);
-      g.shared.SceneId = 9999;
+      changeScene(Scene::Quit);
       c.Leave = true;
       soundAndLock();
       return;
     case kCfgSize1280:
     case kCfgSize960:
     case kCfgSizeFull: {
-      const int size = control - kCfgSize1280 + 1;
+      const WindowSize size = control == kCfgSize1280  ? kWindow1280x720
+                              : control == kCfgSize960 ? kWindow960x540
+                                                       : kFullScreen1920x1080;
       if (sizeSelected(size)) return;
       if (!press) return hover(control);
-      if (size == 3) {
+      if (size == kFullScreen1920x1080) {
         switchToFullScreen();
       } else {
         switchToWindow(size);
@@ -863,12 +865,12 @@ static void storeSettings() {
   if (r.rollback >= 0) debugPrint("保存はやめて、元に戻しておいたよ\n");
 }
 
-static int leaveConfig() {
+static Scene leaveConfig() {
   GameState& g = game();
   ConfigState& c = g.config;
   gfxClearScreen();
-  const int scene = g.shared.SceneId;
-  const bool dropped = scene == 0 || scene == 9999;
+  const Scene scene = g.shared.SceneId;
+  const bool dropped = scene == Scene::Title || scene == Scene::Quit;
   if (!dropped) storeSettings();
   c.Page = kConfigPageGeneral;
   c.FontListOpen = false;
@@ -884,7 +886,7 @@ static int leaveConfig() {
 
 // [SECTION] The scene
 
-int configScene() {
+Scene configScene() {
   GameState& g = game();
   ConfigState& c = g.config;
   enterConfig();

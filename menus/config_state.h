@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/scene.h"
 #include "platform/platform.h"
 #include "stage/backlog_state.h"
 #include "stage/choice_state.h"
@@ -75,7 +76,7 @@ struct ConfigState {
   bool FontListOpen = false;          // the font list is shown below the font field
   bool Leave = false;                 // the screen's loop ends after this frame
   bool LeftNormally = false;          // left by the exit button
-  int32_t ResultScene = 0;            // PrevSceneId at entry: where a normal exit returns
+  Scene ResultScene = Scene::Title;   // PrevSceneId at entry: where a normal exit returns
 
   // Hover
   int32_t Hovered = kCfgNone;      // control showing its over image this frame

@@ -4,8 +4,8 @@
 
 #include "app/game_state.h"
 
-void saveScreen() { game().shared.SceneId = game().shared.PrevSceneId; }
-int loadScreen() { return game().shared.PrevSceneId; }
-int loadChosenSlot() { return 200; }
+void saveScreen() { changeScene(game().shared.PrevSceneId); }
+Scene loadScreen() { return game().shared.PrevSceneId; }
+int loadChosenSlot() { return kNoSlotChosen; }
 int restoreSave(int) { return -1; }
 void releaseSlotPageImages() {}

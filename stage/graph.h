@@ -14,13 +14,13 @@ void stageUnregisterImage(int imageId);
 int stageShowImage(int imageId, int slot, int x, int y, int fadeType);
 // Frees all twenty slots (the background included) and sets StageCharaCount 0.
 void stageClearAllSlots();
+// The stage back to its start for the title: stageClearAllSlots, and no quake or blink holds the
+// script any more.
+void stageReset();
 // The path registered under imageId ("" for a free entry or an id out of range).
 const char* stageImagePath(int imageId);
 
 // Draws slots 1..20 and advances their animations one step.
 void stageDrawViews();
-// Leaves the script for the title: slots, effects, CG layer, overlay, holds and music back to
-// their start; SceneId 0.
-void stageResetAll();
 // Clears the table of character slots and StageCharaCount (start-up, once).
 void stageClearCharacterTable();

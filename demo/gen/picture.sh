@@ -78,7 +78,10 @@ background() {
   case "$(param layout)" in
     config-general | config-text) config_page "$(param layout)"; return 0 ;;
   esac
-  if [ "$h" -lt 300 ]; then
+  # band=top: a slim band along the top edge, for screens whose top left holds buttons.
+  if [ "$(param band)" = top ]; then
+    name_band $((h * 1 / 100)) $((h * 6 / 100)) $((h * 4 / 100))
+  elif [ "$h" -lt 300 ]; then
     name_band $((h * 18 / 100)) $((h * 22 / 100)) $((h * 30 / 100))
   else
     name_band $((h * 8 / 100)) $((h * 9 / 100)) $((h * 6 / 100))

@@ -1,6 +1,8 @@
 // The configuration screen played frame by frame on the headless platform: every control with its
 // setting and image, the level rows and mute, the font list, the live window switch, and every way
 // out with what it stores (read back by a second start of the game).
+#include "menus/config.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "menus/config.h"
 #include "menus/settings.h"
 #include "persist/database.h"
 #include "platform/test_hooks_gfx.h"
@@ -109,7 +110,7 @@ class ConfigScript {
     return *this;
   }
   // Runs the screen (the first frame releases the latch of the entry); returns its result.
-  int run() {
+  Scene run() {
     const auto steps = steps_;
     return runScene(configScene, [steps](int f) {
       const int i = f - 1;
@@ -129,13 +130,10 @@ class ConfigScene : public GameTest {
     testSetVirtualScreen(1920, 1080);
     bootGame(kAnswerNo);
     testSetWindowActive(true);
-    openFrom(1);
+    openFrom(Scene::Script);
   }
   // As the toolbar's Config button (scene 1) or the title's options button (scene 0) opens it.
-  void openFrom(int scene) {
-    game().shared.PrevSceneId = scene;
-    game().shared.SceneId = 6;
-  }
+  void openFrom(Scene scene) { openScene(Scene::Config, scene); }
   // Ends this run of the game and starts it again in the same folder.
   void secondStart() {
     testResetPlatform();
@@ -317,9 +315,9 @@ TEST_P(ConfigMarks, APressPicksTheMarkUnderItOrTheOneRightOfAGap) {
 }
 
 const MarkCase kMarkCases[] = {
-    {"FirstMarkLeftEdge", 1029, 1},  {"InsideMark3", 1221, 3},   {"GapAfterMark3", 1260, 4},
-    {"GapAfterMark9", 1728, 10},     {"LastMarkRightEdge", 1803, 10},
-    {"LeftOfTheRow", 1025, 5},       {"RightOfTheRow", 1808, 5},
+    {"FirstMarkLeftEdge", 1029, 1}, {"InsideMark3", 1221, 3},        {"GapAfterMark3", 1260, 4},
+    {"GapAfterMark9", 1728, 10},    {"LastMarkRightEdge", 1803, 10}, {"LeftOfTheRow", 1025, 5},
+    {"RightOfTheRow", 1808, 5},
 };
 INSTANTIATE_TEST_SUITE_P(MusicRow, ConfigMarks, ::testing::ValuesIn(kMarkCases),
                          [](const ::testing::TestParamInfo<MarkCase>& i) {
@@ -421,7 +419,7 @@ enum Way { kByExit, kByRightButton, kByEscape, kByReturnToTitle, kByGameEnd };
 struct LeaveCase {
   const char* name;
   Way way;
-  int next;     // the scene configScene returns
+  Scene next;   // the scene configScene returns
   bool kept;    // this visit's changes are in force afterwards
   bool stored;  // they are in the database: a second start finds them
 };
@@ -449,7 +447,7 @@ TEST_P(ConfigLeave, EachWayOutKeepsAndStoresWhatItShould) {
       script.press(kGameEnd);
       break;
   }
-  const int next = script.wait(5).run();
+  const Scene next = script.wait(5).run();
   const std::string printed = capture->text();
   capture.reset();
   EXPECT_EQ(next, c.next);
@@ -467,11 +465,11 @@ TEST_P(ConfigLeave, EachWayOutKeepsAndStoresWhatItShould) {
 }
 
 const LeaveCase kLeaveCases[] = {
-    {"ExitButton", kByExit, 1, true, true},
-    {"RightButton", kByRightButton, 1, true, true},
-    {"Escape", kByEscape, 1, true, false},
-    {"ReturnToTitle", kByReturnToTitle, 0, false, false},
-    {"GameEnd", kByGameEnd, 9999, false, false},
+    {"ExitButton", kByExit, Scene::Script, true, true},
+    {"RightButton", kByRightButton, Scene::Script, true, true},
+    {"Escape", kByEscape, Scene::Script, true, false},
+    {"ReturnToTitle", kByReturnToTitle, Scene::Title, false, false},
+    {"GameEnd", kByGameEnd, Scene::Quit, false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Ways, ConfigLeave, ::testing::ValuesIn(kLeaveCases),
                          [](const ::testing::TestParamInfo<LeaveCase>& i) {
@@ -510,7 +508,7 @@ TEST_F(ConfigScene, TheExitButtonStoresEveryColumn) {
 TEST_F(ConfigScene, EscapeHeldLeavesOnlyOnceReleasedSoTheNextSceneDoesNotTakeIt) {
   int framesWhileHeld = 0;
   bool stillOpenWhileHeld = false;
-  const int next = runScene(configScene, [&](int f) {
+  const Scene next = runScene(configScene, [&](int f) {
     if (f == 1) testSetKey(kKeyEscape, true);
     if (f > 1 && f < 8) {
       ++framesWhileHeld;
@@ -518,15 +516,15 @@ TEST_F(ConfigScene, EscapeHeldLeavesOnlyOnceReleasedSoTheNextSceneDoesNotTakeIt)
     }
     if (f == 8) testSetKey(kKeyEscape, false);
   });
-  EXPECT_EQ(next, 1);
+  EXPECT_EQ(next, Scene::Script);
   EXPECT_TRUE(stillOpenWhileHeld);
   EXPECT_EQ(inKeyDown(kKeyEscape), 0);
   EXPECT_EQ(framesWhileHeld, 6);
 }
 
 TEST_F(ConfigScene, ReturnToTitleDropsAWindowSwitchAndTheWindowGoesBack) {
-  const int next = ConfigScript().press(kSizeFull).press(kReturnToTitle).run();
-  EXPECT_EQ(next, 0);
+  const Scene next = ConfigScript().press(kSizeFull).press(kReturnToTitle).run();
+  EXPECT_EQ(next, Scene::Title);
   EXPECT_EQ(game().shared.window_size, 1);
   EXPECT_FALSE(game().shared.FullScreen);
   int w = 0, h = 0;
@@ -538,8 +536,8 @@ TEST_F(ConfigScene, ReturnToTitleDropsAWindowSwitchAndTheWindowGoesBack) {
 }
 
 TEST_F(ConfigScene, OpenedFromTheTitleAnExitGoesBackToTheTitle) {
-  openFrom(0);
-  EXPECT_EQ(ConfigScript().press(kExit).run(), 0);
+  openFrom(Scene::Title);
+  EXPECT_EQ(ConfigScript().press(kExit).run(), Scene::Title);
 }
 
 // --- The live window switch --------------------------------------------------------------------
@@ -766,7 +764,7 @@ TEST_F(ConfigScene, TheScreensImagesAreReleasedWhenItClosesAndNotLoadedTwice) {
   ConfigScript().then([&] { during = testLiveHandleCount(); }).press(kExit).run();
   configReleaseImages();
   const int afterFirst = testLiveHandleCount();
-  openFrom(1);
+  openFrom(Scene::Script);
   int duringSecond = 0;
   ConfigScript().then([&] { duringSecond = testLiveHandleCount(); }).press(kExit).run();
   configReleaseImages();
