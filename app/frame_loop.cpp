@@ -38,7 +38,10 @@
 //   OpeningMovie -> Script        it ends, or a click or Enter after 5000 ms   movieScene
 //   Movie        -> Script        it ends                    movieScene
 //   any scene    -> (the loop ends)  the window closed, Escape down at the frame head, Quit
-#include "app/app.h"
+#include "app/frame_loop.h"
+
+#include <cstring>
+
 #include "app/game_state.h"
 #include "app/input_gate.h"
 #include "app/title_return.h"
@@ -60,14 +63,22 @@
 #include "stage/sound.h"
 #include "usa/usa.h"
 
+// Fills Keys for this frame; the frame before's stay in PrevKeys, so a key's press is one edge.
+static void readKeys() {
+  GameState& g = game();
+  std::memcpy(g.app.PrevKeys, g.app.Keys, sizeof g.app.PrevKeys);
+  inAllKeys(g.app.Keys);
+}
+
 static void releaseCurrentMovie() {
   GameState& g = game();
   gfxDeleteImage(g.app.CurrentMovie);
   g.app.CurrentMovie = -1;
 }
 
-// Runs the line at lineIndex when nothing waits. Returns false when the platform ended while the
-// line ran (an exception), so the loop must leave without drawing.
+// Runs the line at lineIndex when nothing waits; the one guarded call of the game. Returns false
+// when the line threw (its text kept for the program's handler, see runFrameLoop) or the platform
+// ended while it ran, so the loop must leave without drawing.
 static bool runScriptLine() {
   GameState& g = game();
   ScriptCursor& cursor = g.script.cursor;
@@ -79,14 +90,22 @@ static bool runScriptLine() {
     g.shared.ScriptStopped = true;
     return true;
   }
+  if (cursor.lineIndex >= scriptLinesToRun(cursor)) {
+    // A script that ends without @@end: it stops after its last line instead of running empty
+    // lines up to the buffer's end. The player leaves by the toolbar.
+    g.shared.ScriptStopped = true;
+    debugPrint("スクリプトの最後の行まで来たよ。@@endがないから、ここで止まるね\n");
+    return true;
+  }
   const char* text = scriptLineText(cursor.lineIndex);
   try {
     executeLine(text, cursor);
   } catch (...) {
-    onScriptLineException(text);
+    g.app.FailedLine = text;
+    g.app.ScriptLineFailed = true;
   }
   cursor.lineIndex += 1;
-  return !g.app.PlatformEnded;
+  return !g.app.ScriptLineFailed && !g.app.PlatformEnded;
 }
 
 // The script scene. Returns false when the loop must leave at once.
@@ -97,7 +116,7 @@ static bool scriptScene() {
     g.shared.InputLockTime = sysNowMs();
   }
   inputGate();
-  inAllKeys(g.app.Keys);
+  readKeys();
   if (g.shared.window_size == kFullScreen1920x1080 || winIsActive() != 0) keyboardShortcuts();
   if (g.shared.ChoicePending) resolveChoice();
   autoAdvance();
@@ -138,7 +157,7 @@ static void loadScene() {
 
 static void movieScene() {
   GameState& g = game();
-  inAllKeys(g.app.Keys);
+  readKeys();
   int playing = movIsPlaying(g.app.CurrentMovie);
   int32_t now = sysNowMs();
   switch (g.shared.SceneId) {
@@ -179,6 +198,9 @@ static void movieScene() {
     default:
       break;
   }
+  // The frame tail paces movies at 10 ms a frame; whatever follows a movie gets the speed
+  // setting's delay back.
+  if (!isMovieScene(g.shared.SceneId)) applySpeed(g.settings.speed);
 }
 
 // The work of the current scene. Returns false when the loop must leave at once.
@@ -188,10 +210,7 @@ static bool sceneWork() {
     case Scene::Title: {
       g.shared.InputLock = true;
       changeScene(titleScene());
-      if (g.shared.SceneId == Scene::Quit) {
-        g.app.PlatformEnded = true;  // the title's exit has ended the platform itself
-        return false;
-      }
+      if (g.shared.SceneId == Scene::Quit) return false;  // the title's exit ended the program
       titleReleaseImages();
       gfxSetBlend(kBlendNone, 0);
       gfxSetBrightness(255, 255, 255);
@@ -201,7 +220,7 @@ static bool sceneWork() {
       return scriptScene();
     case Scene::Backlog:
       cursorUpkeep();
-      inAllKeys(g.app.Keys);
+      readKeys();
       backlogSliderInput();
       backlogInput();
       return true;
@@ -280,21 +299,13 @@ static void frameTail() {
 
 bool runOneFrame() {
   GameState& g = game();
-  if (g.app.PlatformEnded) return false;
+  if (g.app.PlatformEnded || g.app.ScriptLineFailed) return false;
   if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1 || g.shared.SceneId == Scene::Quit) {
     return false;
   }
   gfxClearScreen();
-  // A modal scene may have ended the platform itself (its exit path): nothing more is drawn.
+  // A modal scene may have ended the program itself (askForProgramEnd): nothing more is drawn.
   if (!sceneWork() || g.app.PlatformEnded) return false;
   frameTail();
   return true;
-}
-
-int runFrameLoop() {
-  while (runOneFrame()) {
-  }
-  // After the title's exit or a failed script line the platform has already been ended.
-  if (!game().app.PlatformEnded) shutdownGame();
-  return 0;
 }

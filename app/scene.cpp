@@ -17,6 +17,10 @@ void askForTitle(TitleSounds sounds) {
   if (gExits.toTitle != nullptr) gExits.toTitle(sounds);
 }
 
+void askForProgramEnd() {
+  if (gExits.endProgram != nullptr) gExits.endProgram();
+}
+
 void openScene(Scene next) { openScene(next, game().shared.SceneId); }
 
 void openScene(Scene next, Scene opener) {

@@ -39,13 +39,19 @@ void openScene(Scene next, Scene opener);
 // does; the route's end and the movies keep them).
 enum class TitleSounds { Kept, Released };
 
-// The ways out of a running scene that belong to the app. The app registers them at start-up
-// (app/title_return.cpp: returnToTitle), so the subsystems below it that lead there (the
-// toolbar's Return, the route's end, a movie that cannot be opened) ask for them here without
-// including the app. Nothing happens before the app registered them.
+// The ways out of a running scene that belong to the app: back to the title (returnToTitle,
+// app/title_return.cpp) and the end of the program (shutdownGame, app/lifecycle.cpp). The app
+// registers them at start-up (initGame), so the subsystems below it that lead there (the toolbar's
+// Return, the route's end, a movie that cannot be opened, the title's exit, Escape in the route
+// question) ask for them here without including the app. Nothing happens before the app
+// registered them.
 struct SceneExits {
   void (*toTitle)(TitleSounds sounds) = nullptr;
+  void (*endProgram)() = nullptr;
 };
 void setSceneExits(const SceneExits& exits);
 // Back to the title through the app's one way there.
 void askForTitle(TitleSounds sounds);
+// The program ends through its one shutdown path (guard, console, platform); the frame loop then
+// leaves at once.
+void askForProgramEnd();

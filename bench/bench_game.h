@@ -10,8 +10,9 @@
 #include <string>
 #include <system_error>
 
-#include "app/app.h"
+#include "app/frame_loop.h"
 #include "app/game_state.h"
+#include "app/lifecycle.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "script/loader.h"

@@ -428,13 +428,14 @@ static int32_t& rememberedOf(int row) {
 
 // [SECTION] Settings reset and text speed
 
-static void applySpeed(int speed) {
+// Text speed 1..4: the frame delay and the music fade step that go with it.
+static void setTextSpeed(int speed) {
   GameState& g = game();
   static const int kDelays[5] = {0, 5, 5, 15, 30};
   static const double kFadeDivisors[5] = {1, 30, 30, 10, 5};
   g.settings.speed = speed;
   g.shared.FrameDelayMs = kDelays[speed];
-  g.shared.BgmFadeStep = static_cast<float>(g.settings.BgmVolume / kFadeDivisors[speed]);
+  g.shared.BgmFadeStep = bgmFadeStepRule(g.settings.BgmVolume / kFadeDivisors[speed]);
 }
 
 void settingsReset() {
@@ -451,7 +452,7 @@ void settingsReset() {
   s.mouse_design = true;
   winShowCursor(0);
   s.mouse_auto = false;
-  applySpeed(3);
+  setTextSpeed(3);
   s.skip = false;
   restAll();
 }
@@ -653,7 +654,7 @@ static void handleControl(int control, bool press) {
       const int speed = control - kCfgSpeed1 + 1;
       if (s.speed == speed) return;
       if (!press) return hover(control);
-      applySpeed(speed);
+      setTextSpeed(speed);
       restAll();
       soundAndLock();
       return;

@@ -196,7 +196,7 @@ void routeSelectScene() {
     if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) {
       menusRelease(m.RouteQuestionSe);
       menusRelease(m.RouteBack);
-      menusEndProgram();
+      askForProgramEnd();
       return;
     }
     if (!m.RouteQuestionPlayed && sysNowMs() - m.RouteStartMs >= kQuestionDelayMs) {

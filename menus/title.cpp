@@ -338,7 +338,7 @@ static Scene quitFromTitle() {
   GameState& g = game();
   sndPlay(g.menus.DecideSe, kPlayOnce, 1);
   sysWait(1000);
-  menusEndProgram();
+  askForProgramEnd();
   return Scene::Quit;
 }
 

@@ -101,7 +101,12 @@ static float fadeStepNow() {
   } else {
     step = volume / 150.0;
   }
-  if (step <= 0.0 && g.sound.BgmFadeVolume > 0.0f) step = 1.0;
+  return bgmFadeStepRule(step);
+}
+
+float bgmFadeStepRule(double step) {
+  const SoundState& s = game().sound;
+  if (step <= 0.0 && s.BgmFading && s.BgmFadeVolume > 0.0f) step = 1.0;
   return static_cast<float>(step);
 }
 
@@ -120,13 +125,11 @@ void bgmFadeFrame() {
   GameState& g = game();
   SoundState& s = g.sound;
   if (!s.BgmFading) return;
-  // A fade never plays louder than the music level in force (a level lowered during the fade
-  // takes effect at once), and a step of 0 still ends it.
+  // A fade never plays louder than the music level in force: a level lowered during the fade
+  // (muted on the configuration screen) takes effect at once, and a level of 0 ends the fade.
   const float levelVolume = static_cast<float>(g.settings.BgmVolume * g.settings.main_vol * 0.1);
   if (s.BgmFadeVolume > levelVolume) s.BgmFadeVolume = levelVolume;
-  float step = g.shared.BgmFadeStep;
-  if (step <= 0.0f) step = 1.0f;
-  s.BgmFadeVolume -= step;
+  s.BgmFadeVolume -= g.shared.BgmFadeStep;
   if (s.BgmFadeVolume <= 0.0f) {
     debugPrint("かかった時間は%d msだよ\n", sysNowMs() - s.BgmFadeStartMs);
     s.BgmFading = false;

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/app.h"
 #include "tests/extras/extras_scene.h"
 
 using namespace extrastest;

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/frame_loop.h"
 #include "app/game_state.h"
+#include "app/lifecycle.h"
 #include "stage/message_window.h"
 #include "tests/support/script_scene.h"
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -552,6 +553,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsStore, ::testing::ValuesIn(kSettingsStor
                          [](const ::testing::TestParamInfo<SettingsStoreCase>& i) {
                            return std::string(i.param.name);
                          });
+
+// Without the game's database files every operation fails as a failed open does, and leaves no
+// file behind: an empty file would pass for a database that the build never builds again.
+TEST_F(TempDirTest, MissingDatabaseFilesAreNeverCreated) {
+  struct Case {
+    const char* label;
+    std::function<bool()> failed;
+  };
+  const Case cases[] = {
+      {"open Description",
+       [] {
+         int rc = kDbOk;
+         DbConnection* db = dbOpen(kDescriptionFile, &rc);
+         dbClose(db);
+         return db == nullptr && rc != kDbOk;
+       }},
+      {"open vector", [] { return dbOpen(kVectorFile) == nullptr; }},
+      {"store the window size", [] { return dbStoreWindowSize(1) == -1; }},
+      {"read the archive key", [] { return dbReadArchiveKey().empty(); }},
+      {"read the script keys",
+       [] {
+         int elem = -1, key = -1;
+         return dbReadScriptKeys(&elem, &key) != 0 && elem == 0 && key == 0;
+       }},
+      {"read progress",
+       [] {
+         int value = -1, step = 0;
+         dbReadReadProgress("./script/usa.rvk5", &value, &step);
+         return value == 0 && step != kDbRow && step != kDbDone;
+       }},
+      {"unlock a CG", [] { return dbUnlockCgVariant("usa_a", 3) != kDbDone; }},
+      {"open all music", [] { return dbOpenAllMusic() != kDbOk; }},
+      {"count the gallery", [] { return dbCountCg() <= 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_TRUE(c.failed());
+    EXPECT_FALSE(std::filesystem::exists(kDescriptionFile));
+    EXPECT_FALSE(std::filesystem::exists(kVectorFile));
+  }
+}
 
 TEST_F(TempDirTest, AFailedOpenIsNeverUsed) {
   std::filesystem::create_directory(kDescriptionFile);  // a folder cannot be opened as a database

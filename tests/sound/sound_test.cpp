@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/input_gate.h"
 #include "tests/stage/stage_test_util.h"
 
 using namespace stage_test;
@@ -186,8 +187,8 @@ TEST_F(Sound, TheFadeStepComesFromTheVolumeWhenTheFadeStarts) {
 }
 
 // The music level set to 0 while a fade runs (the configuration screen, opened from the toolbar
-// mid-fade): the fade is silent from then on and ends, also when the speed rule then set a step
-// of 0 from the silent volume.
+// mid-fade): the fade is silent from then on and ends at the next frame, whatever step is in
+// force.
 TEST_F(Sound, AMusicLevelOfZeroDuringAFadeSilencesAndEndsIt) {
   setLevels(5, 5, 10);
   game().shared.FrameDelayMs = 15;
@@ -196,7 +197,7 @@ TEST_F(Sound, AMusicLevelOfZeroDuringAFadeSilencesAndEndsIt) {
   for (int i = 0; i < 3; ++i) bgmFadeFrame();
   ASSERT_TRUE(snd().BgmFading);
   setLevels(0, 5, 10);
-  game().shared.BgmFadeStep = 0.0f;  // the speed rule from a music volume of 0
+  game().shared.BgmFadeStep = 0.0f;
   int frames = 0;
   while (snd().BgmFading && frames < 1000) {
     bgmFadeFrame();
@@ -205,6 +206,44 @@ TEST_F(Sound, AMusicLevelOfZeroDuringAFadeSilencesAndEndsIt) {
   EXPECT_FALSE(snd().BgmFading);
   EXPECT_EQ(frames, 1) << "the fade went on above the level in force";
   EXPECT_EQ(snd().BgmHandle, -1);
+}
+
+// The speed rule sets the step again while a fade runs (the end of a Ctrl skip, the
+// configuration screen): a step that would be 0 with volume left becomes 1, so the fade still
+// ends; without a running fade the rule's value stands.
+TEST_F(Sound, AStepSetByTheSpeedRuleDuringAFadeStillEndsIt) {
+  struct Case {
+    const char* label;
+    bool fading;
+    int levelWhenSet;  // the music level in force when the step is set again
+    int speed;
+    float step;
+  };
+  const Case cases[] = {
+      {"level 0 during a fade", true, 0, 3, 1.0f},
+      {"level 0 during a fade, fastest text", true, 0, 1, 1.0f},
+      {"level 5 during a fade", true, 5, 3, 127.0f / 10.0f},
+      {"level 0 without a fade", false, 0, 3, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    setLevels(5, 5, 10);
+    ASSERT_EQ(bgmPlay("./bgm/a.wav", nullptr), 0);
+    if (c.fading) {
+      bgmFadeOut();
+      for (int i = 0; i < 3; ++i) bgmFadeFrame();
+    }
+    setLevels(c.levelWhenSet, 5, 10);
+    applySpeed(c.speed);
+    EXPECT_FLOAT_EQ(game().shared.BgmFadeStep, c.step);
+    int n = 0;
+    while (snd().BgmFading && n < 1000) {
+      bgmFadeFrame();
+      ++n;
+    }
+    EXPECT_FALSE(snd().BgmFading);
+    bgmRelease();
+  }
 }
 
 TEST_F(Sound, ANewTrackDuringAFadeCancelsItAndPlaysAtTheNormalVolume) {

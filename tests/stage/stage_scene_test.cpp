@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
 #include "app/game_state.h"
 #include "app/title_return.h"
 #include "script/loader.h"

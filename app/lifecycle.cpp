@@ -1,9 +1,20 @@
-// Start-up and shutdown: the single-instance guard, the window-size question, the screen mode,
-// the platform options, the archive key, the objects that live for the whole run, and every way
-// the program ends.
+// The program's life: start-up (the single-instance guard, the window-size question, the screen
+// mode, the platform options, the archive key, the objects that live for the whole run), the loop
+// of frames, and every way the program ends, each through the one shutdown path:
+//
+//   Cancel at the window question   startUp returns 0 (the guard released, no platform yet)
+//   another copy runs, no platform  startUp returns -1
+//   the window closed, Escape down at a frame head, the Quit scene
+//                                   runOneFrame returns false; runFrameLoop shuts down
+//   the title's exit (its button, Escape or a close while it runs), Escape or a close in the route
+//   question                        the scene asks for the end (askForProgramEnd): shutdownGame
+//   a script line that threw        runOneFrame returns false with the line kept; runFrameLoop
+//                                   hands it to onScriptLineException, which shuts down
+#include "app/lifecycle.h"
+
 #include <string>
 
-#include "app/app.h"
+#include "app/frame_loop.h"
 #include "app/game_state.h"
 #include "app/title_return.h"
 #include "menus/settings.h"
@@ -103,9 +114,20 @@ int startUp() {
 
 void initGame() {
   GameState& g = game();
+  const SharedState answered = g.shared;  // the display mode the question settled
   settingsLoad();
-  if (g.app.StartMode == kStartFullScreen || g.shared.FullScreen) {
-    // The second settings read may have put the stored size back: the answer at the question wins.
+  // The second settings read may have put the stored size back: the answer at the question wins.
+  // A No stands too when storing its window size failed (a read-only file, another program's
+  // lock), whatever size the read brought back.
+  if (g.app.StartMode == kStartWindow && g.shared.window_size != answered.window_size) {
+    g.shared.window_size = answered.window_size;
+    g.shared.ScreenWidth = answered.ScreenWidth;
+    g.shared.ScreenHeight = answered.ScreenHeight;
+    g.shared.FullScreen = false;
+    gfxSetScreenMode(g.shared.ScreenWidth, g.shared.ScreenHeight, 32, 60);
+    applyScale();
+  }
+  if (g.app.StartMode == kStartFullScreen) {
     dbStoreWindowSize(kFullScreen1920x1080);
     g.shared.window_size = kFullScreen1920x1080;
     g.shared.ScreenWidth = 1920;
@@ -130,6 +152,7 @@ void initGame() {
 
   SceneExits exits;
   exits.toTitle = returnToTitle;
+  exits.endProgram = shutdownGame;
   setSceneExits(exits);
 
   if (!g.app.InitOnceDone) {
@@ -167,14 +190,26 @@ void shutdownGame() {
   g.app.InstanceMutex = -1;
   sysCloseDebugConsole();
   sysEnd();
+  g.app.PlatformEnded = true;
 }
 
 void onScriptLineException(const char* lineText) {
-  GameState& g = game();
   std::string entry = std::string(lineText ? lineText : "") + "\n";
   fileAppendText("errors.txt", entry.c_str());
   shutdownGame();
-  g.app.PlatformEnded = true;
+}
+
+int runFrameLoop() {
+  GameState& g = game();
+  while (runOneFrame()) {
+  }
+  if (g.app.ScriptLineFailed) {
+    g.app.ScriptLineFailed = false;
+    onScriptLineException(g.app.FailedLine.c_str());
+  }
+  // After the title's exit or a failed script line the platform has already been ended.
+  if (!g.app.PlatformEnded) shutdownGame();
+  return 0;
 }
 
 int lanternfallMain() {
