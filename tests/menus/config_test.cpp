@@ -14,7 +14,7 @@
 #include "persist/database.h"
 #include "platform/test_hooks_gfx.h"
 #include "stage/sound.h"
-#include "tests/menus/menu_scene_support.h"
+#include "tests/support/menu_scene.h"
 #include "tests/support/game_test.h"
 
 using namespace menutest;
