@@ -18,7 +18,6 @@ constexpr int kCellLeft[4] = {98, 526, 954, 1382};
 constexpr int kCellTop[3] = {134, 381, 628};
 constexpr int kCellWidth = 390;
 constexpr int kCellHeight = 219;
-constexpr int kGalleryFrameSleepMs = 40;
 constexpr int kLockReleaseMs = 500;  // the latch holds at least this long after an action
 constexpr int kLeaveWaitMs = 200;
 
@@ -277,13 +276,8 @@ Scene cgGalleryRun() {
   uint8_t* keys = g.app.Keys;
   bool leaving = false;
   while (!leaving && g.shared.SceneId == Scene::Gallery) {
-    if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) break;
-    gfxClearScreen();
     int mx = 0, my = 0;
-    inMousePos(&mx, &my);
-    inAllKeys(keys);
-    extrasSystemCursorUpkeep(g.extras.nav.MouseY);
-    g.extras.nav.MouseY = my;
+    if (!extrasFrameStart(mx, my)) break;
     releaseLock(keys);
     if (s.CgViewing) {
       viewerInput(keys);
@@ -291,8 +285,7 @@ Scene cgGalleryRun() {
       leaving = browseInput(mx, my);
     }
     drawGallery(mx, my);
-    sysWait(kGalleryFrameSleepMs);
-    gfxPresent();
+    extrasFrameEnd();
     if (!leaving) extrasNavRest(s.CgPage);
   }
   return leaveGallery();

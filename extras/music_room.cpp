@@ -26,7 +26,6 @@ constexpr int kTrackTextY = 0;
 constexpr int kControlTop = 473;
 constexpr int kControlBottom = 567;
 constexpr int kPlayLeft = 830, kStopLeft = 918, kReplayLeft = 1000, kReplayRight = 1098;
-constexpr int kMusicFrameSleepMs = 40;
 
 static const char kLockedTitle[] = "??????????";
 
@@ -335,13 +334,8 @@ Scene musicRoomRun() {
   enterMusicRoom();
   bool leaving = false;
   while (!leaving && g.shared.SceneId == Scene::MusicRoom) {
-    if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) break;
-    gfxClearScreen();
     int mx = 0, my = 0;
-    inMousePos(&mx, &my);
-    inAllKeys(g.app.Keys);
-    extrasSystemCursorUpkeep(g.extras.nav.MouseY);
-    g.extras.nav.MouseY = my;
+    if (!extrasFrameStart(mx, my)) break;
     restImages();
     const bool left = (inMouseButtons() & kMouseLeft) != 0;
     if (g.shared.InputLock) {
@@ -357,8 +351,7 @@ Scene musicRoomRun() {
       }
     }
     drawMusicRoom(mx, my);
-    sysWait(kMusicFrameSleepMs);
-    gfxPresent();
+    extrasFrameEnd();
   }
   return leaveMusicRoom();
 }
