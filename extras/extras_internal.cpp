@@ -22,7 +22,13 @@ bool extrasInside(int x, int y, int left, int top, int right, int bottom) {
   return x >= extrasPx(left) && x <= extrasPx(right) && y >= extrasPy(top) && y <= extrasPy(bottom);
 }
 
-// [SECTION] Handles
+// [SECTION] Input latch and handles
+
+void extrasTakeLock() {
+  GameState& g = game();
+  g.shared.InputLock = true;
+  g.shared.InputLockTime = sysNowMs();
+}
 
 void extrasRelease(int32_t& handle) {
   if (handle > 0) gfxDeleteImage(handle);

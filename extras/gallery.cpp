@@ -134,12 +134,6 @@ static void openViewer(int i) {
 
 // [SECTION] Input
 
-static void takeLock() {
-  GameState& g = game();
-  g.shared.InputLock = true;
-  g.shared.InputLockTime = sysNowMs();
-}
-
 // The latch goes once Enter and the left button are up and the last action is 500 ms old.
 static void releaseLock(const uint8_t* keys) {
   GameState& g = game();
@@ -165,7 +159,7 @@ static bool browseInput(int mx, int my) {
   const int cell = galleryCellAt(mx, my);
   if (cell >= 0 && cellInUse(cell) && s.CgEntries[cell].anyUnlocked && left &&
       !g.shared.InputLock) {
-    takeLock();
+    extrasTakeLock();
     openViewer(cell);
     return false;
   }
@@ -174,14 +168,14 @@ static bool browseInput(int mx, int my) {
     if (!left) {
       n.PageCurrent[page] = n.Pages[page].over;
     } else {
-      takeLock();
+      extrasTakeLock();
       showPage(page);
       extrasNavRest(s.CgPage);
     }
   }
   if (extrasExitAt(mx, my)) {
     if (left && !g.shared.InputLock) {
-      takeLock();
+      extrasTakeLock();
       n.ExitCurrent = n.Exit.on;
       return true;
     }
@@ -198,10 +192,10 @@ static void viewerInput(const uint8_t* keys) {
   if (g.shared.InputLock) return;
   const int buttons = inMouseButtons();
   if ((buttons & kMouseRight) != 0) {
-    takeLock();
+    extrasTakeLock();
     closeViewer();
   } else if ((buttons & kMouseLeft) != 0 || keys[kKeyEnter]) {
-    takeLock();
+    extrasTakeLock();
     s.CgViewPos += 1;
     if (s.CgViewPos >= kCgVariants || s.CgViewer[s.CgViewPos] < 1) closeViewer();
   }

@@ -4,6 +4,7 @@
 // opened from.
 #include "extras/music_room.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -89,12 +90,6 @@ static void readPage() {
 
 // [SECTION] Playing
 
-static void takeLock() {
-  GameState& g = game();
-  g.shared.InputLock = true;
-  g.shared.InputLockTime = sysNowMs();
-}
-
 static void stopTrack() {
   MusicRoomState& s = game().extras.music;
   sndStop(s.MusicHandle);
@@ -104,7 +99,7 @@ static void stopTrack() {
 static void pressPlay() {
   MusicRoomState& s = game().extras.music;
   if (s.MusicPath[0] == '\0') return;  // no track chosen: nothing to play, nothing changes
-  takeLock();
+  extrasTakeLock();
   if (s.MusicPlaying) return;
   s.PlayRest = s.Play.on;
   s.StopRest = s.Stop.off;
@@ -127,7 +122,7 @@ static void pressPlay() {
 
 static void pressStop() {
   MusicRoomState& s = game().extras.music;
-  takeLock();
+  extrasTakeLock();
   if (!s.MusicPlaying) return;
   s.StopRest = s.Stop.on;
   s.PlayRest = s.Play.off;
@@ -140,7 +135,7 @@ static void pressStop() {
 static void pressReplay() {
   GameState& g = game();
   MusicRoomState& s = g.extras.music;
-  takeLock();
+  extrasTakeLock();
   s.MusicLoop = !s.MusicLoop;
   if (g.shared.FullScreen) {
     debugPrint(s.MusicLoop ? "ループさせるんだね？任せてよ\n"
@@ -155,7 +150,7 @@ static void pressReplay() {
 // Chooses an unlocked track of the page: its path becomes the one Play plays.
 static void chooseTrack(int slot) {
   MusicRoomState& s = game().extras.music;
-  takeLock();
+  extrasTakeLock();
   const MusicSlot& t = s.MusicSlots[slot];
   if (!t.opened) return;
   std::string name = t.name;
@@ -189,7 +184,7 @@ static bool navInput(int mx, int my, bool left) {
     if (!left) {
       n.PageCurrent[page] = n.Pages[page].over;
     } else {
-      takeLock();
+      extrasTakeLock();
       s.MusicPage = page;
       s.MusicSelected = kMusicNoSlot;
       readPage();
@@ -198,7 +193,7 @@ static bool navInput(int mx, int my, bool left) {
   }
   if (extrasExitAt(mx, my)) {
     if (left) {
-      takeLock();
+      extrasTakeLock();
       n.ExitCurrent = n.Exit.on;
       return true;
     }
