@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "tests/persist/db_test_support.h"
+#include "tests/support/db_test.h"
 
 namespace {
 
