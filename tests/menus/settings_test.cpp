@@ -10,7 +10,7 @@
 #include "persist/database.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "tests/persist/db_test_support.h"
+#include "tests/support/db_test.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // Start-up, the window question, the frame loop's scene table and the ways the program ends.
+#include "app/lifecycle.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/frame_loop.h"
 #include "app/game_state.h"
-#include "app/lifecycle.h"
 #include "persist/database.h"
 #include "platform/test_hooks.h"
 #include "script/loader.h"
