@@ -14,9 +14,10 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
+
+#include "tests/support/test_kit.h"
 
 namespace {
 
@@ -40,14 +41,11 @@ int bindGuardName(const char* name) {
 class GuardProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/lanternfall-guard-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    folder_ = std::make_unique<TempDir>("lanternfall-guard");
+    dir_ = folder_->path();
+    ASSERT_FALSE(dir_.empty());
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void TearDown() override { folder_.reset(); }
   // Starts the program headless in the temp folder, with no display to show a question on.
   pid_t startProgram() {
     pid_t pid = fork();
@@ -79,6 +77,7 @@ class GuardProcess : public ::testing::Test {
     }
     return -1;
   }
+  std::unique_ptr<TempDir> folder_;
   std::string dir_;
 };
 
@@ -94,8 +93,7 @@ TEST_F(GuardProcess, ProgramEndsWithMinusOneWhileTheNameIsHeld) {
   EXPECT_EQ(code, 255) << "exit code of return -1";
   close(held);
   // No window, no question: standard error says why it ended.
-  std::ifstream err(dir_ + "/stderr.txt");
-  std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  const std::string text = readFile(dir_ + "/stderr.txt");
   EXPECT_NE(text.find("another copy is already running"), std::string::npos) << text;
 }
 
