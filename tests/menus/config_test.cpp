@@ -14,8 +14,8 @@
 #include "persist/database.h"
 #include "platform/test_hooks_gfx.h"
 #include "stage/sound.h"
-#include "tests/support/menu_scene.h"
 #include "tests/support/game_test.h"
+#include "tests/support/menu_scene.h"
 
 using namespace menutest;
 
@@ -97,6 +97,14 @@ class ConfigScript {
   ConfigScript& escape() {
     steps_.push_back([] { testSetKey(kKeyEscape, true); });
     steps_.push_back([] { testSetKey(kKeyEscape, false); });
+    return *this;
+  }
+  // Alt+Enter, as the window takes it (the platform toggles full screen).
+  ConfigScript& altEnter() {
+    steps_.push_back([] {
+      testPushKeyWithAlt(40, true);
+      testPushKeyWithAlt(40, false);
+    });
     return *this;
   }
   ConfigScript& wait(int frames) {
@@ -618,10 +626,7 @@ TEST_F(ConfigScene, AltEnterAndTheScreenAgreeOnFullScreen) {
   int fullOnDrawn = 0, windowSize = 0, width = 0;
   bool fullAfterButton = true;
   ConfigScript()
-      .then([] {
-        testPushKeyWithAlt(40, true);
-        testPushKeyWithAlt(40, false);
-      })
+      .altEnter()
       .wait(2)
       .then([&] {
         windowSize = game().shared.window_size;
@@ -645,10 +650,7 @@ TEST_F(ConfigScene, AltEnterOutOfFullScreenGivesTheWindowSize) {
   int windowSize = 0, width = 0;
   ConfigScript()
       .press(kSizeFull)
-      .then([] {
-        testPushKeyWithAlt(40, true);
-        testPushKeyWithAlt(40, false);
-      })
+      .altEnter()
       .wait(2)
       .then([&] {
         windowSize = game().shared.window_size;

@@ -433,14 +433,12 @@ TEST_F(PlayerTest, ConfigSwitchesTheWindowBothWaysAndTheNextStartKeepsTheSetting
   ASSERT_NO_FATAL_FAILURE(answerNo());
   ASSERT_NO_FATAL_FAILURE(findGameWindow());
   ASSERT_EQ(winW, 1280);
+  auto titleShown = [&](const Shot& s) {
+    return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3]).bright >
+           50;
+  };
   // The title's options button, then the configuration screen's general page.
-  waitForScreen(
-      "c0-title",
-      [&](const Shot& s) {
-        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3])
-                   .bright > 50;
-      },
-      15000);
+  waitForScreen("c0-title", titleShown, 15000);
   clickLayout(1498, 757);
   constexpr int kSize1280[4] = {113, 182, 355, 254};
   constexpr int kSize960[4] = {383, 182, 625, 254};
@@ -509,13 +507,7 @@ TEST_F(PlayerTest, ConfigSwitchesTheWindowBothWaysAndTheNextStartKeepsTheSetting
       << "the text page is not shown";
   sleepMs(400);
   clickLayout(959, 1061);
-  waitForScreen(
-      "c8-title",
-      [&](const Shot& s) {
-        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3])
-                   .bright > 50;
-      },
-      10000);
+  waitForScreen("c8-title", titleShown, 10000);
   sleepMs(500);
   clickLayout(1498, 987);
   int code = waitExit(game, 10000);
@@ -532,13 +524,7 @@ TEST_F(PlayerTest, ConfigSwitchesTheWindowBothWaysAndTheNextStartKeepsTheSetting
   EXPECT_EQ(winH, 540);
   EXPECT_EQ(winX, 480);
   EXPECT_EQ(winY, 270);
-  waitForScreen(
-      "c9-title-again",
-      [&](const Shot& s) {
-        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3])
-                   .bright > 50;
-      },
-      15000);
+  waitForScreen("c9-title-again", titleShown, 15000);
   clickLayout(1498, 757);
   sleepMs(1500);
   clickLayout(1082, 989);
