@@ -245,10 +245,18 @@ class PlayerTest : public ::testing::Test {
     ASSERT_TRUE(geometry(box, bw, bh, bx, by)) << box;
     const size_t at = box.find("0x");
     const std::string id = box.substr(at, box.find(' ', at) - at);
-    sleepMs(300);
-    x("xdotool windowfocus " + id + " 2>/dev/null");
-    sleepMs(100);
-    click(bx + bw / 2, by + bh - 30);
+    // A slow start (a sanitizer build on a busy machine) can show the box before it takes
+    // clicks: the answer is given again until the box is gone.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      sleepMs(300);
+      x("xdotool windowfocus " + id + " 2>/dev/null");
+      sleepMs(100);
+      click(bx + bw / 2, by + bh - 30);
+      for (int waited = 0; waited < 3000 * (attempt + 1); waited += 200) {
+        if (findWindow(u8"ウィンドウサイズ確認", 0).find(id) == std::string::npos) return;
+        sleepMs(200);
+      }
+    }
   }
 
   // The game window's place and size (winX, winY, winW, winH).
