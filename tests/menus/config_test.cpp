@@ -31,15 +31,14 @@ struct Point {
 
 // Middle of a control's rectangle (layout units).
 constexpr Point kSize1280 = {234, 218}, kSize960 = {504, 218}, kSizeFull = {773, 218};
-constexpr Point kDesignOn = {234, 383}, kDesignOff = {504, 383};
+constexpr Point kDesignOff = {504, 383};
 constexpr Point kAutoOn = {234, 545};
-constexpr Point kMuteBgm = {1002, 314}, kMuteSe = {1002, 476}, kMuteMain = {1002, 638};
-constexpr Point kReset = {1411, 865};
-constexpr Point kTabGeneral = {837, 989}, kTabText = {1082, 989};
+constexpr Point kMuteBgm = {1002, 314};
+constexpr Point kTabText = {1082, 989};
 constexpr Point kReturnToTitle = {1327, 989}, kGameEnd = {1572, 989};
 constexpr Point kExit = {959, 1061};
 constexpr Point kSkipOn = {234, 268};
-constexpr Point kSpeed1 = {200, 461}, kSpeed2 = {401, 461}, kSpeed4 = {807, 461};
+constexpr Point kSpeed1 = {200, 461}, kSpeed4 = {807, 461};
 constexpr Point kFontField = {380, 843};
 constexpr Point kNowhere = {1700, 150};
 // Middle of mark k of a level row (first mark x, y of the row).
