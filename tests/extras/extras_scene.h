@@ -13,8 +13,8 @@
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "tests/support/game_test.h"
-#include "tests/support/media_files.h"
 #include "tests/support/menu_scene.h"
+#include "tests/support/test_kit.h"
 
 namespace extrastest {
 
@@ -28,6 +28,8 @@ inline Rect layoutRect(int l, int t, int r, int b) { return {px(l), py(t), px(r)
 inline int midX(const Rect& r) { return (r.x1 + r.x2) / 2; }
 inline int midY(const Rect& r) { return (r.y1 + r.y2) / 2; }
 inline void pointAt(const Rect& r) { testSetMouse(midX(r), midY(r)); }
+// A little inside r: neighbouring buttons share their edge pixels.
+inline Rect inside(const Rect& r) { return {r.x1 + 3, r.y1 + 3, r.x2 - 3, r.y2 - 3}; }
 
 // Page button p (0..2) and the exit button as drawn.
 inline Rect pageButton(int p) {
@@ -56,7 +58,6 @@ inline uint32_t pixelAt(int x, int y) {
 
 // An uncompressed 24-bit BMP of one colour (the picture loader reads it whatever its name).
 inline std::string solidBmp(int w, int h, uint32_t rgb) {
-  using test_media::putLE;
   const int rowBytes = (w * 3 + 3) & ~3;
   std::string bmp = "BM";
   putLE(bmp, 54 + rowBytes * h, 4);
@@ -113,6 +114,36 @@ inline void pressAt(int frame, int f, const Rect& r) {
     testSetMouseButtons(kMouseLeft);
   }
   if (frame == f + 1) testSetMouseButtons(0);
+}
+
+// A button of an extras screen and the look it shows while hovered (read while the screen is
+// open: its images are released when it is left).
+struct HoverCase {
+  const char* name;
+  Rect (*where)();
+  ImageHandle (*expected)();
+};
+
+// Runs the screen with the pointer on the button from frame `from` (the screen's latch released
+// by then): the button shows its hovered look, and another once the pointer has left it.
+template <class SceneFunction>
+void expectHoverLook(SceneFunction scene, const HoverCase& c, int from) {
+  ImageHandle hovered = 0, rested = 0, expected = -1;
+  menutest::runScene(scene, [&](int f) {
+    if (f == from) pointAt(inside(c.where()));
+    if (f == from + 2) {
+      hovered = imageAt(c.where());
+      expected = c.expected();
+      testSetMouse(0, 0);
+    }
+    if (f == from + 4) {
+      rested = imageAt(c.where());
+      testRequestClose();
+    }
+  });
+  EXPECT_GT(expected, 0);
+  EXPECT_EQ(hovered, expected);
+  EXPECT_NE(rested, expected);
 }
 
 }  // namespace extrastest

@@ -1,5 +1,6 @@
 // The single-instance guard "WREN" between real processes: the program ends at once with -1 while
-// another process holds the name, and a running program holds it until it dies.
+// another process holds the name, saying why on standard error, and a running program holds it
+// until it dies.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,7 +14,10 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "tests/support/test_kit.h"
 
 namespace {
 
@@ -37,14 +41,11 @@ int bindGuardName(const char* name) {
 class GuardProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/lanternfall-guard-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    folder_ = std::make_unique<TempDir>("lanternfall-guard");
+    dir_ = folder_->path();
+    ASSERT_FALSE(dir_.empty());
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void TearDown() override { folder_.reset(); }
   // Starts the program headless in the temp folder, with no display to show a question on.
   pid_t startProgram() {
     pid_t pid = fork();
@@ -59,6 +60,8 @@ class GuardProcess : public ::testing::Test {
         dup2(devnull, 0);
         dup2(devnull, 1);
       }
+      int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err >= 0) dup2(err, 2);
       execl(LANTERNFALL_PROGRAM, LANTERNFALL_PROGRAM, static_cast<char*>(nullptr));
       _exit(121);
     }
@@ -74,6 +77,7 @@ class GuardProcess : public ::testing::Test {
     }
     return -1;
   }
+  std::unique_ptr<TempDir> folder_;
   std::string dir_;
 };
 
@@ -88,6 +92,9 @@ TEST_F(GuardProcess, ProgramEndsWithMinusOneWhileTheNameIsHeld) {
   }
   EXPECT_EQ(code, 255) << "exit code of return -1";
   close(held);
+  // No window, no question: standard error says why it ended.
+  const std::string text = readFile(dir_ + "/stderr.txt");
+  EXPECT_NE(text.find("another copy is already running"), std::string::npos) << text;
 }
 
 TEST_F(GuardProcess, RunningProgramHoldsTheNameUntilItDies) {

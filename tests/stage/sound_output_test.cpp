@@ -18,24 +18,8 @@
 
 namespace {
 
-uintmax_t fileSize(const std::string& path) {
-  std::error_code ec;
-  uintmax_t n = std::filesystem::file_size(path, ec);
-  return ec ? 0 : n;
-}
-
-// Largest sample magnitude in bytes [from, to) of the raw float output.
-float peakBetween(const std::string& raw, uintmax_t from, uintmax_t to) {
-  float peak = 0.0f;
-  from -= from % sizeof(float);
-  for (uintmax_t i = from; i + sizeof(float) <= to && i + sizeof(float) <= raw.size();
-       i += sizeof(float)) {
-    float x;
-    std::memcpy(&x, raw.data() + i, sizeof x);
-    peak = std::max(peak, std::fabs(x));
-  }
-  return peak;
-}
+using media_test::fileSize;
+using media_test::peakBetween;
 
 TEST(MusicOutput, TheTrackIsHeardAndSilentAfterAFinishedFadeOut) {
   testResetPlatform();
@@ -44,7 +28,7 @@ TEST(MusicOutput, TheTrackIsHeardAndSilentAfterAFinishedFadeOut) {
   const std::string out = dir.path() + "/out.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-  ASSERT_TRUE(media_test::writeBytes("bgm/tone.wav", media_test::sineWav(0.5, 440.0, 0.5)));
+  ASSERT_TRUE(writeFile("bgm/tone.wav", media_test::sineWav(0.5, 440.0, 0.5)));
   GameState& g = game();
   g.settings.dgm_vol = 10;
   g.settings.main_vol = 10;
@@ -73,7 +57,7 @@ TEST(MusicOutput, TheTrackIsHeardAndSilentAfterAFinishedFadeOut) {
   unsetenv("SDL_DISKAUDIOFILE");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-  const std::string raw = media_test::readBytes(out);
+  const std::string raw = readFile(out);
   // While it played: the tone at full volume. After the fade: nothing but silence, leaving a
   // quarter second for the buffer being written when the track was released.
   EXPECT_NEAR(peakBetween(raw, start, playing), 0.5f, 0.05f);
