@@ -9,7 +9,9 @@
 #include "menus/route_select.h"
 #include "menus/screenshot.h"
 #include "menus/title.h"
+#include "persist/database.h"
 #include "persist/save_load.h"
+#include "persist/slot_page.h"
 #include "platform/platform.h"
 #include "script/flow.h"
 #include "script/interpreter.h"
@@ -75,10 +77,16 @@ static bool scriptScene() {
   return runScriptLine();
 }
 
+// Scene 5: the load screen, then the chosen save read and, when it can be, the game replaced
+// with it. A slot that cannot be read changes nothing: the scene that opened the screen goes on.
 static void loadScene() {
   GameState& g = game();
-  g.shared.SceneId = loadScreen();
-  if (loadChosenSlot() != 200) {
+  g.shared.SceneId = loadScreenRun();
+  const int chosen = g.save.LoadSlotChoice;
+  DbSave save;
+  if (chosen != kNoSlotChosen && readSave(chosen + 1, &save) != 0) {
+    g.shared.SceneId = g.shared.PrevSceneId;
+  } else if (chosen != kNoSlotChosen) {
     gfxClearScreen();
     fontDrawTextScaled(g.shared.ScreenWidth / 2, g.shared.ScreenHeight / 2,
                        g.shared.ScreenWidth / 1280.0, g.shared.ScreenHeight / 720.0,
@@ -89,8 +97,8 @@ static void loadScene() {
     gfxPresent();
     cgClear();
     clearPendingChoice();  // the load replaces the running game: a choice shown before is gone
-    restoreSave(loadChosenSlot() + 1);
-    g.shared.SceneId = 1;
+    // A save whose script cannot be resumed has gone back to the title.
+    if (restoreSavedGame(chosen + 1, save) == 0) g.shared.SceneId = 1;
   }
   releaseSlotPageImages();
   toolbarResetLoadButton();
@@ -168,7 +176,7 @@ static bool sceneWork() {
       routeSelectScene();
       return true;
     case 4:
-      saveScreen();
+      saveScreenRun();
       toolbarResetSaveButton();
       fileDelete("./save/kari.png");
       releaseSlotPageImages();

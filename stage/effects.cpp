@@ -86,6 +86,31 @@ void dashLinesOn() {
 #endif
 }
 
+void effectsClearStanding() {
+  StageState& s = game().stage;
+  dashLinesOff();
+  s.EffectMode = kEffectNone;
+  s.PastFilter = false;
+  s.BlueFilter = false;
+  s.TimePassedActive = false;
+}
+
+void effectsRestore(int effectMode, bool dash, bool past, bool blue, bool overlayOn) {
+  StageState& s = game().stage;
+  s.EffectMode = effectMode;
+  if (dash) {
+    dashLinesOn();
+  } else {
+    dashLinesOff();
+    s.EffectMode = effectMode;
+  }
+  s.PastFilter = past;
+  if (past) s.EffectMode = kEffectPast;
+  s.BlueFilter = blue;
+  if (blue) s.EffectMode = kEffectBlue;
+  if (!dash && !past && !blue && !overlayOn) s.EffectMode = kEffectNone;
+}
+
 void dashLinesOff() {
   StageState& s = game().stage;
   s.DashLines = false;

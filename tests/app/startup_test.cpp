@@ -302,8 +302,6 @@ struct PendingSceneCase {
 // Scenes whose screens are not built yet go back where they came from, so a player who opens
 // them from the toolbar keeps the running story.
 const PendingSceneCase kPendingSceneCases[] = {
-    {"SaveFromTheScript", 4, 1, 1},
-    {"LoadFromTheScript", 5, 1, 1},
     {"ConfigFromTheScript", 6, 1, 1},
     {"ConfigFromTheTitle", 6, 0, 0},
     {"Gallery", 7, 0, 0},
