@@ -453,10 +453,11 @@ static int restoreStage(int id, const DbSave& save) {
       debugPrint("グラフィックが読み込めないなんて致命的だね！ %d\n", kDbDone);
     } else if (node.nodeId >= 1 && node.nodeId <= 20) {
       stageRegisterImage(node.nodeId, node.graphName.c_str());
-    } else if (node.nodeId == 0) {
-      stageFreeEntry(n);  // free in the save: the image of the game it replaces goes
     } else {
-      debugPrint("%d 番の画像IDは %d で範囲外だから読まないよ\n", row, node.nodeId);
+      // Free in the save (or not a valid id): the image of the game it replaces goes.
+      if (node.nodeId != 0)
+        debugPrint("%d 番の画像IDは %d で範囲外だから読まないよ\n", row, node.nodeId);
+      stageFreeEntry(n);
     }
     debugPrint("\nID = %d\n", row);
   }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ class SaveScene : public ScriptScene {
     return {[] { testSetMouseButtons(0); }, [] { return true; }};
   }
   static Step waitFor(std::function<bool()> done) { return {{}, std::move(done)}; }
+  // Waits one more frame (the look of this frame is drawn by the next present).
+  static Step nextFrame() {
+    auto seen = std::make_shared<int>(-1);
+    return {[seen] { *seen = testFrameCount(); }, [seen] { return testFrameCount() > *seen + 1; }};
+  }
   static Step unlatched() {
     return waitFor([] { return !game().shared.InputLock; });
   }

@@ -67,10 +67,14 @@ const ItemCase kItemsFullScreen[] = {
 
 // At 1280 x 720 each bound is the layout value x 2/3, truncated.
 const ItemCase kItemsWindow[] = {
-    {"slot 1 top left", 64, 86, 1},        {"left of slot 1", 63, 86, 0},
-    {"above slot 1", 64, 85, 0},           {"slot 10 bottom right", 1216, 608, 10},
-    {"exit top left", 568, 695, 21},       {"page 5 right edge", 604, 660, 15},
-    {"pair 5/6 middle", 605, 660, 0},      {"page 6 left edge", 675, 660, 16},
+    {"slot 1 top left", 64, 86, 1},
+    {"left of slot 1", 63, 86, 0},
+    {"above slot 1", 64, 85, 0},
+    {"slot 10 bottom right", 1216, 608, 10},
+    {"exit top left", 568, 695, 21},
+    {"page 5 right edge", 604, 660, 15},
+    {"pair 5/6 middle", 605, 660, 0},
+    {"page 6 left edge", 675, 660, 16},
     {"page 10 bottom right", 1210, 708, 20},
 };
 
@@ -94,8 +98,9 @@ class SlotPageScene : public SaveScene {
  protected:
   // A running script with a message, saved directly into the given slots (no picture).
   void startWithSaves(std::initializer_list<int> ids) {
-    startScript("@@back,./back/room.jpg\n@@name,茜\n@@message,保存した言葉。$emp$emp\n"
-                "@@message,つぎ。$emp$emp\n");
+    startScript(
+        "@@back,./back/room.jpg\n@@name,茜\n@@message,保存した言葉。$emp$emp\n"
+        "@@message,つぎ。$emp$emp\n");
     ASSERT_TRUE(runUntil([] { return game().shared.AwaitClick == 1; }));
     for (int id : ids) ASSERT_EQ(writeSave(id), 0) << id;
     settle();
@@ -104,9 +109,8 @@ class SlotPageScene : public SaveScene {
   // Whether the last presented frame drew the picture somewhere.
   static bool drawn(ImageHandle image) {
     const auto& list = testLastDrawList();
-    return image > 0 && std::any_of(list.begin(), list.end(), [&](const TestDrawCommand& c) {
-             return c.handle == image;
-           });
+    return image > 0 && std::any_of(list.begin(), list.end(),
+                                    [&](const TestDrawCommand& c) { return c.handle == image; });
   }
   static bool textDrawn(const std::string& sjis) {
     const auto& list = testLastDrawList();
@@ -161,12 +165,6 @@ class SlotPageScene : public SaveScene {
                    [] { return game().shared.SceneId == 4; }});
     all.insert(all.end(), steps.begin(), steps.end());
     return runSteps(all);
-  }
-  // Waits one more frame (the look of this frame is drawn by the next present).
-  static Step nextFrame() {
-    auto seen = std::make_shared<int>(-1);
-    return {[seen] { *seen = testFrameCount(); },
-            [seen] { return testFrameCount() > *seen + 1; }};
   }
 };
 
@@ -247,17 +245,17 @@ TEST_F(SlotPageScene, PageButtonsTurnThePage) {
                    },
                    [] { return true; }});
   steps.push_back(release());
-  steps.push_back({[&] { page1Unchanged = game().save.CurrentSlotPage == 1; },
-                   [] { return true; }});
+  steps.push_back(
+      {[&] { page1Unchanged = game().save.CurrentSlotPage == 1; }, [] { return true; }});
   steps.push_back(move(p7x, p7y));
   steps.push_back(unlatched());
   steps.push_back({[] { testSetKey(kKeyEnter, true); }, [] { return true; }});
-  steps.push_back({[] { testSetKey(kKeyEnter, false); },
-                   [] { return game().save.CurrentSlotPage == 7; }});
+  steps.push_back(
+      {[] { testSetKey(kKeyEnter, false); }, [] { return game().save.CurrentSlotPage == 7; }});
   steps.push_back({[&] {
                      const SaveState& s = game().save;
-                     slot5OfPage7 = s.SlotHasData[4] == 1 &&
-                                    std::string(s.SlotRecords[4].idText) == "065";
+                     slot5OfPage7 =
+                         s.SlotHasData[4] == 1 && std::string(s.SlotRecords[4].idText) == "065";
                      page7On = s.PageLook[6] == kSlotLookOn && s.PageLook[0] == kSlotLookOff;
                    },
                    [] { return true; }});
@@ -291,11 +289,11 @@ TEST_F(SlotPageScene, AClickBetweenAPairsButtonsTurnsNoPage) {
 
 struct ExitCase {
   const char* name;
-  int scene;       // 4 save, 5 load
-  int prevScene;   // the scene that opened it
-  bool enter;      // Enter over the exit button instead of a click
-  bool rightClick; // a right click anywhere instead of the exit button
-  int expected;    // the scene afterwards
+  int scene;        // 4 save, 5 load
+  int prevScene;    // the scene that opened it
+  bool enter;       // Enter over the exit button instead of a click
+  bool rightClick;  // a right click anywhere instead of the exit button
+  int expected;     // the scene afterwards
 };
 
 const ExitCase kExits[] = {
