@@ -2,12 +2,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
+// Values of StartMode.
+enum StartModeValue : int32_t {
+  kStartWindow = 0,          // the player answered No: a window
+  kStartFullScreen = 1,      // the player answered Yes: full screen
+  kStartDebugConsole = 8,    // no question, the debug console open (LANTERNFALL_DEBUG_START)
+  kStartAskWindowSize = 20,  // the window question is still to be asked
+};
+
 struct AppState {
-  int32_t StartMode = 20;          // 20 ask the window question, 1 full screen, 0 window, 8 console
-  int32_t VirtualScreenWidth = 0;  // whole desktop, pixels, read once at start
+  StartModeValue StartMode = kStartAskWindowSize;  // how the program started
+  int32_t VirtualScreenWidth = 0;                  // whole desktop, pixels, read once at start
   int32_t VirtualScreenHeight = 0;
   int InstanceMutex = -1;          // single-instance guard "WREN"; -1 none
   bool InitOnceDone = false;       // the once-per-process loads of start-up have run
@@ -16,9 +25,10 @@ struct AppState {
   // The chime is requested during static initialisation, before the platform starts, so it
   // holds -1 for the whole run; the frame loop's hold check relies on that.
   SoundHandle ChimeSe = sndLoad("./se/Rabit.mp3", 3, -1);
-  MovieHandle CurrentMovie = -1;   // movie of scenes 11-13
+  MovieHandle CurrentMovie = -1;   // movie of the movie scenes
   bool ScreenshotPending = false;  // take a screenshot after this frame's present
   uint8_t Keys[256] = {};          // key states of the frame, filled by inAllKeys
-  bool PlatformEnded = false;      // the platform was ended inside the loop (title exit,
-                                   // a failed script line): the loop leaves at once
+  bool PlatformEnded = false;      // the shutdown path has run: the loop leaves at once
+  bool ScriptLineFailed = false;   // a script line threw; FailedLine waits for its handler
+  std::string FailedLine;          // the text of that line (Shift-JIS)
 };

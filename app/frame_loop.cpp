@@ -1,8 +1,51 @@
 // The frame loop: each frame pumps the platform, clears, runs the current scene, draws the stage
 // and its overlays, sleeps the frame delay, presents and runs the after-present jobs.
-#include "app/app.h"
+//
+// The scene graph: each scene (app/scene.h), what leads out of it, and the function that makes
+// the change. The modal scenes run their own frame loop inside sceneWork and return (or set) the
+// next scene; the others do one frame's work here.
+//
+//   Title        -> RouteSelect   start button               pressMain (menus/title.cpp)
+//                -> Load, Config  load, options button       pressMain, opener Title
+//                -> Gallery       the extras' CG button      pressSub
+//                -> MusicRoom     the extras' music button   pressSub, opener Title
+//                -> Script        "@" with a stopped script  keysAndWheel
+//                -> Quit          exit button, Escape, close quitFromTitle (the platform ends)
+//   RouteSelect  -> Script        an answer (its script)     hitTest (menus/route_select.cpp)
+//                -> Title         return button, no route    hitTest, leaveRouteSelect
+//                -> (the end)     Escape, close              routeSelectScene (the platform ends)
+//   Script       -> Backlog       wheel away from the player openBacklog (app/input_gate.cpp)
+//                -> Backlog       toolbar Log                toolbarOpenLog (stage/message_window)
+//                -> Save, Load,   toolbar Save, Load, Config toolbarAction, opener the script
+//                   Config
+//                -> Title         toolbar Return             toolbarAction -> returnToTitle
+//                -> Title         "@" (developer build)      developerKeys -> returnToTitle
+//                -> OpeningMovie  @@op                       cmdOp (script/flow_commands.cpp)
+//                -> Movie         @@ending                   cmdEnding
+//                -> EndingMovie   @@end with a movie         cmdEnd
+//                -> Title         @@end without one, a movie that cannot open (openMovie): both
+//                                 -> returnToTitle (app/title_return.cpp); a script that cannot
+//                                 be read (loadScript, script/loader.cpp) goes there without it
+//   Backlog      -> Script        right click, close, wheel  backlogReturn (app/input_gate.cpp)
+//   Save         -> Script        exit button, right click   saveScreenRun (persist/save_load.cpp)
+//   Load         -> Script        a slot chosen and restored loadScene (here) -> restoreSavedGame
+//                -> Title         a chosen save whose script cannot go on: restoreSavedGame ->
+//                                 returnToTitle
+//                -> its opener    exit, right click, a slot that cannot be read: loadScreenRun,
+//                                 loadScene
+//   Config       -> its opener                               configScreen (menus/config.cpp)
+//   Gallery      -> its opener    exit button, Escape, close cgGalleryRun (extras/gallery.cpp)
+//   MusicRoom    -> its opener    exit button, Escape, close musicRoomRun (extras/music_room.cpp)
+//   BackToTitle  -> Title         at once                    sceneWork (here)
+//   EndingMovie  -> Title         the movie ends             movieScene -> returnToTitle
+//   OpeningMovie -> Script        it ends, or a click or Enter after 5000 ms   movieScene
+//   Movie        -> Script        it ends                    movieScene
+//   any scene    -> (the loop ends)  the window closed, Escape down at the frame head, Quit
+#include "app/frame_loop.h"
+
 #include "app/game_state.h"
 #include "app/input_gate.h"
+#include "app/title_return.h"
 #include "extras/gallery.h"
 #include "extras/music_room.h"
 #include "menus/config.h"
@@ -21,6 +64,7 @@
 #include "stage/graph.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "usa/usa.h"
 
 static void releaseCurrentMovie() {
   GameState& g = game();
@@ -28,13 +72,14 @@ static void releaseCurrentMovie() {
   g.app.CurrentMovie = -1;
 }
 
-// Runs the line at lineIndex when nothing waits. Returns false when the platform ended while the
-// line ran (an exception), so the loop must leave without drawing.
+// Runs the line at lineIndex when nothing waits; the one guarded call of the game. Returns false
+// when the line threw (its text kept for the program's handler, see runFrameLoop) or the platform
+// ended while it ran, so the loop must leave without drawing.
 static bool runScriptLine() {
   GameState& g = game();
   ScriptCursor& cursor = g.script.cursor;
   if (g.shared.AwaitClick == 1 || g.shared.ChoicePending || g.shared.ScriptStopped ||
-      g.msg.WindowHidden || g.shared.SceneId != 1) {
+      g.msg.WindowHidden || g.shared.SceneId != Scene::Script) {
     return true;
   }
   if (cursor.lineIndex < 0 || cursor.lineIndex >= kScriptMaxLines) {
@@ -45,13 +90,14 @@ static bool runScriptLine() {
   try {
     executeLine(text, cursor);
   } catch (...) {
-    onScriptLineException(text);
+    g.app.FailedLine = text;
+    g.app.ScriptLineFailed = true;
   }
   cursor.lineIndex += 1;
-  return !g.app.PlatformEnded;
+  return !g.app.ScriptLineFailed && !g.app.PlatformEnded;
 }
 
-// Scene 1. Returns false when the loop must leave at once.
+// The script scene. Returns false when the loop must leave at once.
 static bool scriptScene() {
   GameState& g = game();
   cursorUpkeep();
@@ -60,7 +106,7 @@ static bool scriptScene() {
   }
   inputGate();
   inAllKeys(g.app.Keys);
-  if (g.shared.window_size == 3 || winIsActive() != 0) keyboardShortcuts();
+  if (g.shared.window_size == kFullScreen1920x1080 || winIsActive() != 0) keyboardShortcuts();
   if (g.shared.ChoicePending) resolveChoice();
   autoAdvance();
   bgmFadeFrame();
@@ -81,11 +127,11 @@ static bool scriptScene() {
 // with it. A slot that cannot be read changes nothing: the scene that opened the screen goes on.
 static void loadScene() {
   GameState& g = game();
-  g.shared.SceneId = loadScreenRun();
+  changeScene(loadScreenRun());
   const int chosen = g.save.LoadSlotChoice;
   DbSave save;
   if (chosen != kNoSlotChosen && readSave(chosen + 1, &save) != 0) {
-    g.shared.SceneId = g.shared.PrevSceneId;
+    changeScene(g.shared.PrevSceneId);
   } else if (chosen != kNoSlotChosen) {
     gfxClearScreen();
     fontDrawTextScaled(g.shared.ScreenWidth / 2, g.shared.ScreenHeight / 2,
@@ -98,7 +144,7 @@ static void loadScene() {
     cgClear();
     clearPendingChoice();  // the load replaces the running game: a choice shown before is gone
     // A save whose script cannot be resumed has gone back to the title.
-    if (restoreSavedGame(chosen + 1, save) == 0) g.shared.SceneId = 1;
+    if (restoreSavedGame(chosen + 1, save) == 0) changeScene(Scene::Script);
   }
   releaseSlotPageImages();
   toolbarResetLoadButton();
@@ -110,40 +156,41 @@ static void movieScene() {
   int playing = movIsPlaying(g.app.CurrentMovie);
   int32_t now = sysNowMs();
   switch (g.shared.SceneId) {
-    case 11:  // ending movie: back to the title when it ends
+    case Scene::EndingMovie:  // back to the title when it ends
       if (playing == 0) {
-        g.shared.SceneId = 0;
+        changeScene(Scene::Title);  // the way back records the title as the scene left
         releaseCurrentMovie();
         g.shared.ScriptStopped = true;
-        stageResetAll();
-        if (mouseOutsideTopLeftZone() && !g.shared.StageHold) g.shared.AwaitClick = 0;
+        returnToTitle(TitleSounds::Kept);
       }
       break;
-    case 12:  // opening movie: a click or Enter ends it after 5000 ms
+    case Scene::OpeningMovie:  // a click or Enter ends it after 5000 ms
       if (playing != 0) {
         int32_t elapsed = now - g.shared.InputLockTime;
         if (elapsed <= 5000) {
           g.shared.AwaitClick = 1;
         } else if (g.app.Keys[kKeyEnter] == 1 || (inMouseButtons() & kMouseLeft) != 0) {
           debugPrint("TIME OUT......%d\n\n", elapsed);
-          g.shared.SceneId = 1;
+          changeScene(Scene::Script);
           releaseCurrentMovie();
           g.shared.InputLockTime = now;
           g.shared.InputLock = false;
         }
       } else {
-        g.shared.SceneId = 1;
+        changeScene(Scene::Script);
         releaseCurrentMovie();
       }
       break;
-    case 13:  // movie without skip
+    case Scene::Movie:  // without skip
       if (playing == 0) {
-        g.shared.SceneId = 1;
+        changeScene(Scene::Script);
         releaseCurrentMovie();
         if (mouseOutsideTopLeftZone() && !g.shared.StageHold) g.shared.AwaitClick = 0;
         g.shared.InputLock = true;
         g.shared.InputLockTime = now;
       }
+      break;
+    default:
       break;
   }
 }
@@ -152,54 +199,51 @@ static void movieScene() {
 static bool sceneWork() {
   GameState& g = game();
   switch (g.shared.SceneId) {
-    case 0: {
+    case Scene::Title: {
       g.shared.InputLock = true;
-      g.shared.SceneId = titleScene();
-      if (g.shared.SceneId == 9999) {
-        g.app.PlatformEnded = true;  // the title's exit has ended the platform itself
-        return false;
-      }
+      changeScene(titleScene());
+      if (g.shared.SceneId == Scene::Quit) return false;  // the title's exit ended the program
       titleReleaseImages();
       gfxSetBlend(kBlendNone, 0);
       gfxSetBrightness(255, 255, 255);
       return true;
     }
-    case 1:
+    case Scene::Script:
       return scriptScene();
-    case 2:
+    case Scene::Backlog:
       cursorUpkeep();
       inAllKeys(g.app.Keys);
       backlogSliderInput();
       backlogInput();
       return true;
-    case 3:
+    case Scene::RouteSelect:
       routeSelectScene();
       return true;
-    case 4:
+    case Scene::Save:
       saveScreenRun();
       toolbarResetSaveButton();
       fileDelete("./save/kari.png");
       releaseSlotPageImages();
       return true;
-    case 5:
+    case Scene::Load:
       loadScene();
       return true;
-    case 6:
-      g.shared.SceneId = configScreen();
+    case Scene::Config:
+      changeScene(configScreen());
       configReleaseImages();
       return true;
-    case 7:
-      g.shared.SceneId = cgGallery();
+    case Scene::Gallery:
+      changeScene(cgGalleryRun());
       return true;
-    case 9:
-      g.shared.SceneId = musicRoom();
+    case Scene::MusicRoom:
+      changeScene(musicRoomRun());
       return true;
-    case 10:
-      g.shared.SceneId = 0;
+    case Scene::BackToTitle:
+      changeScene(Scene::Title);
       return true;
-    case 11:
-    case 12:
-    case 13:
+    case Scene::EndingMovie:
+    case Scene::OpeningMovie:
+    case Scene::Movie:
       movieScene();
       return true;
     default:
@@ -211,20 +255,23 @@ static void frameTail() {
   GameState& g = game();
   int fullW = static_cast<int>(1920 * g.shared.ScaleX);
   int fullH = static_cast<int>(1080 * g.shared.ScaleY);
-  int scene = g.shared.SceneId;
-  if (scene == 11 || scene == 12 || scene == 13) {
+  const Scene scene = g.shared.SceneId;
+  if (isMovieScene(scene)) {
     g.shared.FrameDelayMs = 10;
     gfxDrawImageStretched(0, 0, fullW, fullH, g.app.CurrentMovie, 0);
   } else {
-    if (g.app.ScreenshotPending || scene == 4) gfxFillBox(0, 0, fullW, fullH, 1);
+    if (g.app.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
     stageDrawViews();
     if (attackActive()) attackDraw();
-    if (effectsActive()) effectsDraw();
+    if (effectsActive()) {
+      effectsDraw();
+      if (usaActive() && g.msg.ViewIndex == 3) usaDraw();  // the overlay over the effects
+    }
     if (cgLayerOn()) cgDraw();
     choiceDraw();
     messageWindowDraw();
     if (g.input.GameCursorShown && g.settings.mouse_design && !g.input.SystemCursorShown &&
-        scene != 4) {
+        scene != Scene::Save) {
       int mx = g.input.MouseX, my = g.input.MouseY;
       gfxDrawImageStretched(mx, my, static_cast<int>(57 * g.shared.ScaleX + mx),
                             static_cast<int>(57 * g.shared.ScaleY + my), g.app.CursorImage, 1);
@@ -232,7 +279,7 @@ static void frameTail() {
   }
   sysWait(g.shared.FrameDelayMs);
   gfxPresent();
-  if (g.shared.SceneId == 4) {
+  if (g.shared.SceneId == Scene::Save) {
     gfxSaveScreenPng(0, 0, g.shared.ScreenWidth, g.shared.ScreenHeight, "./save/kari.png", -1);
   }
   if (g.app.ScreenshotPending) {
@@ -244,21 +291,13 @@ static void frameTail() {
 
 bool runOneFrame() {
   GameState& g = game();
-  if (g.app.PlatformEnded) return false;
-  if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1 || g.shared.SceneId == 9999) {
+  if (g.app.PlatformEnded || g.app.ScriptLineFailed) return false;
+  if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1 || g.shared.SceneId == Scene::Quit) {
     return false;
   }
   gfxClearScreen();
-  // A modal scene may have ended the platform itself (its exit path): nothing more is drawn.
+  // A modal scene may have ended the program itself (askForProgramEnd): nothing more is drawn.
   if (!sceneWork() || g.app.PlatformEnded) return false;
   frameTail();
   return true;
-}
-
-int runFrameLoop() {
-  while (runOneFrame()) {
-  }
-  // After the title's exit or a failed script line the platform has already been ended.
-  if (!game().app.PlatformEnded) shutdownGame();
-  return 0;
 }

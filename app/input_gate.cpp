@@ -6,14 +6,15 @@
 #include <cstring>
 
 #include "app/game_state.h"
+#include "app/title_return.h"
 #include "menus/screenshot.h"
 #include "persist/save_load.h"
 #include "platform/platform.h"
-#include "script/sjis.h"
 #include "stage/backlog.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "text/sjis.h"
 
 static constexpr int kLockReleaseMs = 100;   // buttons up this long release the latch
 static constexpr int kAdvanceGuardMs = 200;  // an advance needs this long since the last input
@@ -21,7 +22,9 @@ static constexpr int kAutoAdvanceMs = 2000;  // auto mode waits this long after 
 static constexpr int kCursorIdleMs = 5000;   // the game cursor hides after this long unmoved
 
 // Full screen, or the window is the foreground window.
-static bool inputActive() { return game().shared.window_size == 3 || winIsActive() != 0; }
+static bool inputActive() {
+  return game().shared.window_size == kFullScreen1920x1080 || winIsActive() != 0;
+}
 
 static void takeLock() {
   SharedState& sh = game().shared;
@@ -251,11 +254,8 @@ static bool developerKeys() {
     g.shared.ScriptStopped = true;
     writeSave(0);  // the resume memo: line, script and speaker of the quick return
     debugPrint("nowScript is %s %s\n", g.script.cursor.path, g.script.cursor.name);
-    stageResetAll();
-    seReleaseAll();
-    gfxSetBrightness(255, 255, 255);
+    returnToTitle(TitleSounds::Released);
     gfxSetBlend(kBlendNone, 255);
-    g.shared.SceneId = 0;
     return true;
   }
   bool down = keys[kKeyDown] == 1, up = keys[kKeyUp] == 1;
@@ -333,7 +333,7 @@ static void backlogReturn(int path) {
   b.InBacklog = false;
   sh.AwaitClick = 1;
   sh.InputLockTime = sysNowMs();
-  sh.SceneId = 1;
+  changeScene(Scene::Script);
   sh.InputLock = true;
   toolbarLoadImages();
   b.BacklogSlider.moved = false;

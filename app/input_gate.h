@@ -2,7 +2,8 @@
 // hiding, keyboard shortcuts, the game-drawn cursor, and the backlog scene's input.
 #pragma once
 
-// Samples the mouse, shows or hides the game and system cursors (scenes 1 and 2, first).
+// Samples the mouse, shows or hides the game and system cursors (the script and backlog scenes,
+// first).
 void cursorUpkeep();
 // Click, Enter, wheel, right click, keys E, A and Ctrl of the script scene.
 void inputGate();

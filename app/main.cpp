@@ -1,5 +1,6 @@
-// The program's entry point.
-#include "app/app.h"
+// The program's entry point: main is lanternfallMain (app/lifecycle.cpp), which owns the
+// program's life.
+#include "app/lifecycle.h"
 
 #ifdef LANTERNFALL_SANITIZE
 #include "platform/leak_suppressions.h"

@@ -4,12 +4,19 @@
 
 #include <cstdint>
 
+#include "app/scene.h"
+
+// Values of window_size (as the settings row stores them).
+enum WindowSize : int32_t {
+  kWindow1280x720 = 1,       // a window of 1280 x 720
+  kWindow960x540 = 2,        // a window of 960 x 540, for a small desktop
+  kFullScreen1920x1080 = 3,  // full screen at 1920 x 1080
+};
+
 struct SharedState {
   // Scenes
-  int32_t SceneId = 0;      // frame-loop scene: 0 title, 1 script, 2 backlog, 3 route, 4 save,
-                            // 5 load, 6 config, 7 gallery, 9 music room, 10 back to title,
-                            // 11-13 movies, 20 quit chosen in the title, 9999 quit
-  int32_t PrevSceneId = 0;  // scene before the last change, where a scene needs to return
+  Scene SceneId = Scene::Title;      // frame-loop scene (changeScene, openScene)
+  Scene PrevSceneId = Scene::Title;  // the opener of the scene, where a scene needs to return
   // Input latch and waiting
   bool InputLock = false;      // an input was accepted and has not been released yet
   int32_t InputLockTime = 0;   // ms tick of the last accepted input or latch event
@@ -23,8 +30,8 @@ struct SharedState {
   int32_t FrameDelayMs = 30;  // sleep before each present, ms
   float BgmFadeStep = 0.0f;   // music volume removed per frame during a fade-out
   // Display mode
-  int32_t window_size = 1;     // 1 window 1280 x 720, 2 window 960 x 540, 3 full screen 1920 x 1080
-  int32_t ScreenWidth = 1280;  // back-buffer size, pixels
+  WindowSize window_size = kWindow1280x720;  // the window or full screen in use
+  int32_t ScreenWidth = 1280;                // back-buffer size, pixels
   int32_t ScreenHeight = 720;
   bool FullScreen = false;
   double ScaleX = 1280 / 1920.0;  // ScreenWidth / 1920

@@ -10,8 +10,9 @@
 #include <string>
 #include <system_error>
 
-#include "app/app.h"
+#include "app/frame_loop.h"
 #include "app/game_state.h"
+#include "app/lifecycle.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "script/loader.h"
@@ -58,8 +59,8 @@ class BenchGame {
 
   bool booted() const { return booted_; }
 
-  // Writes the script text (Shift-JIS lines) as ./script/bench.rvk5, loads it and enters scene 1
-  // at the given speed, the window active and the mouse in the middle of the back buffer.
+  // Writes the script text (Shift-JIS lines) as ./script/bench.rvk5, loads it and enters the script
+  // scene at the given speed, the window active and the mouse in the middle of the back buffer.
   // Returns false when the game did not boot or the script cannot be written or loaded.
   bool startScript(const std::string& text, int speed) {
     if (!booted_) return false;
@@ -67,7 +68,7 @@ class BenchGame {
     if (!writeScript("./script/bench.rvk5", text)) return false;
     if (loadScript("./script/bench.rvk5", g.script.cursor) != 0) return false;
     g.settings.speed = speed;
-    g.shared.SceneId = 1;
+    changeScene(Scene::Script);
     testSetWindowActive(true);
     testSetMouse(width_ / 2, height_ / 2);
     return true;

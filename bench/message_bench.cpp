@@ -9,7 +9,7 @@
 namespace {
 
 // The game booted in a back buffer of the given size, a script showing one full message in
-// scene 1.
+// the script scene.
 struct MessageFrame {
   BenchGame session;
   bool ok = false;
@@ -18,7 +18,7 @@ struct MessageFrame {
     if (!session.startScript("@@back,./back/room.jpg\n" + BenchGame::fullMessage(), 1)) return;
     GameState& g = game();
     for (int i = 0; i < 30; ++i) runOneFrame();
-    ok = g.msg.TextComplete && g.shared.SceneId == 1;
+    ok = g.msg.TextComplete && g.shared.SceneId == Scene::Script;
   }
 };
 

@@ -11,7 +11,7 @@
 namespace {
 
 // The game booted in a back buffer of the given size, a script that builds the full stage in
-// scene 1.
+// the script scene.
 struct StageFrame {
   BenchGame session;
   bool ok = false;
@@ -37,7 +37,7 @@ struct StageFrame {
     int shown = 0;
     for (int s = 3; s <= 7; ++s) shown += g.stage.GraphViews[s].slot != 0 ? 1 : 0;
     bool stage = full ? shown == 5 && g.stage.PastFilter && g.stage.DashLines : shown == 0;
-    ok = stage && g.shared.SceneId == 1 && g.msg.MessageLines[0][0] != '\0';
+    ok = stage && g.shared.SceneId == Scene::Script && g.msg.MessageLines[0][0] != '\0';
   }
 };
 

@@ -1,7 +1,7 @@
 # Fails the build when a platform header (SDL, FFmpeg, iconv, fontconfig) is included outside
 # platform/, or sqlite3.h outside persist/ and tools/.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
-  ${SOURCE_DIR}/app/* ${SOURCE_DIR}/script/* ${SOURCE_DIR}/stage/* ${SOURCE_DIR}/usa/*
+  ${SOURCE_DIR}/app/* ${SOURCE_DIR}/text/* ${SOURCE_DIR}/script/* ${SOURCE_DIR}/stage/* ${SOURCE_DIR}/usa/*
   ${SOURCE_DIR}/persist/* ${SOURCE_DIR}/menus/* ${SOURCE_DIR}/extras/* ${SOURCE_DIR}/tests/*
   ${SOURCE_DIR}/bench/* ${SOURCE_DIR}/tools/*)
 set(bad "")

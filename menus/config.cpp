@@ -4,5 +4,5 @@
 
 #include "app/game_state.h"
 
-int configScreen() { return game().shared.PrevSceneId; }
+Scene configScreen() { return game().shared.PrevSceneId; }
 void configReleaseImages() {}

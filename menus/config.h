@@ -1,6 +1,8 @@
 // The configuration screen.
 #pragma once
 
-// Runs the configuration screen; returns the next SceneId.
-int configScreen();
+#include "app/scene.h"
+
+// Runs the configuration screen; returns the next scene.
+Scene configScreen();
 void configReleaseImages();

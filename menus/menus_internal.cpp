@@ -45,12 +45,3 @@ void menusScreenshotStep() {
   takeScreenshot();
   g.app.ScreenshotPending = false;
 }
-
-void menusEndProgram() {
-  GameState& g = game();
-  sysCloseDebugConsole();
-  sysReleaseInstanceGuard(g.app.InstanceMutex);
-  g.app.InstanceMutex = -1;
-  sysEnd();
-  g.app.PlatformEnded = true;
-}

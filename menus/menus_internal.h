@@ -1,5 +1,5 @@
 // What the title menu and the route selection share: handle release, the menu volumes, the
-// drawn and system cursors, the screenshot keys and the end of the program from a menu.
+// drawn and system cursors and the screenshot keys.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,3 @@ void menusSystemCursorUpkeep(int mouseY, bool& shown);
 void menusDrawCursor(int mouseX, int mouseY);
 // After the present: takes the armed screenshot.
 void menusScreenshotStep();
-// Ends the program from a menu: closes the console, releases the instance guard, ends the
-// platform. The frame loop then leaves at once.
-void menusEndProgram();

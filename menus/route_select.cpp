@@ -107,14 +107,14 @@ static void leaveRouteSelect() {
   GameState& g = game();
   MenusState& m = g.menus;
   if (m.RouteSelected == kReturnButton) {
-    g.shared.SceneId = 0;
+    changeScene(Scene::Title);
     messageSetText("mess", "", "", "");
   } else if (const char* path = routeScriptPath(m.RouteSelected)) {
     // A new game: no choice of an earlier play stays pending.
     g.shared.ChoicePending = false;
     loadScript(path, g.script.cursor);
   } else {
-    g.shared.SceneId = 0;  // no route chosen: back to the title
+    changeScene(Scene::Title);  // no route chosen: back to the title
   }
   menusRelease(m.RouteQuestionSe);
   messageWindowInit();
@@ -153,7 +153,7 @@ static void hitTest(const uint8_t* keys, int mx, int my) {
   }
   m.RouteCurrent[button] = images.on;
   g.shared.ScriptStopped = false;
-  g.shared.SceneId = button == kReturnButton ? 0 : 1;
+  changeScene(button == kReturnButton ? Scene::Title : Scene::Script);
 }
 
 static void drawRouteSelect(int mx, int my) {
@@ -192,11 +192,11 @@ void routeSelectScene() {
   MenusState& m = g.menus;
   enterRouteSelect();
   uint8_t* keys = g.app.Keys;
-  while (g.shared.SceneId == 3) {
+  while (g.shared.SceneId == Scene::RouteSelect) {
     if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) {
       menusRelease(m.RouteQuestionSe);
       menusRelease(m.RouteBack);
-      menusEndProgram();
+      askForProgramEnd();
       return;
     }
     if (!m.RouteQuestionPlayed && sysNowMs() - m.RouteStartMs >= kQuestionDelayMs) {

@@ -18,22 +18,22 @@ static int levelVolume(long level) {
   return static_cast<int>(v);
 }
 
-static void applyWindowSize(long windowSize) {
+static void applyWindowSize(long stored) {
   GameState& g = game();
   int w, h;
   bool full;
-  switch (windowSize) {
-    case 1:
+  switch (stored) {
+    case kWindow1280x720:
       w = 1280;
       h = 720;
       full = false;
       break;
-    case 2:
+    case kWindow960x540:
       w = 960;
       h = 540;
       full = false;
       break;
-    case 3:
+    case kFullScreen1920x1080:
       w = 1920;
       h = 1080;
       full = true;
@@ -41,7 +41,7 @@ static void applyWindowSize(long windowSize) {
     default:
       return;  // any other value changes nothing
   }
-  g.shared.window_size = static_cast<int32_t>(windowSize);
+  g.shared.window_size = static_cast<WindowSize>(stored);
   g.shared.FullScreen = full;
   g.shared.ScreenWidth = w;
   g.shared.ScreenHeight = h;

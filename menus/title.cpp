@@ -124,7 +124,7 @@ static void resetStage() {
 static void enterTitle() {
   GameState& g = game();
   MenusState& m = g.menus;
-  g.shared.PrevSceneId = 0;
+  g.shared.PrevSceneId = Scene::Title;
   if (m.MenuBgm > 0) gfxDeleteImage(m.MenuBgm);
   m.MenuBgm = sndLoad("./bgm/Menu.mp3", 3, -1);
 
@@ -189,11 +189,11 @@ static void keysAndWheel(const uint8_t* keys) {
   }
   gfxClearScreen();
   const int wheel = inWheel(1);
-  if (g.shared.window_size != 3 && !winIsActive()) return;
+  if (g.shared.window_size != kFullScreen1920x1080 && !winIsActive()) return;
   const bool down = keys[kKeyDown] || wheel < 0;
   const bool up = keys[kKeyUp] || wheel > 0;
   if (keys[kKeyAt] && g.shared.ScriptStopped) {
-    g.shared.SceneId = 1;
+    changeScene(Scene::Script);
   } else if (down || up) {
     if (sysNowMs() - g.shared.InputLockTime <= kStepGapMs) return;
     if (m.ExtrasMenuOpen) {
@@ -221,19 +221,17 @@ static void pressMain(int row) {
     case 0:
       if (windowed) debugPrint("ゲームをはじめようか\n");
       g.shared.ScriptStopped = false;
-      g.shared.SceneId = 3;
+      changeScene(Scene::RouteSelect);
       break;
     case 1:
       if (windowed) debugPrint("ロード画面には行けるけど･･･\n");
       g.shared.ScriptStopped = false;
-      g.shared.PrevSceneId = 0;
-      g.shared.SceneId = 5;
+      openScene(Scene::Load, Scene::Title);
       break;
     case 2:
       if (windowed) debugPrint("設定を変えようか\n");
       g.shared.ScriptStopped = false;
-      g.shared.PrevSceneId = 0;
-      g.shared.SceneId = 6;
+      openScene(Scene::Config, Scene::Title);
       break;
     case 3:
       // The gift button opens the extras sub-menu; the press that opened it is latched so it
@@ -248,8 +246,7 @@ static void pressMain(int row) {
     case 4:
       if (windowed) debugPrint("またね\n");
       g.shared.ScriptStopped = false;
-      g.shared.PrevSceneId = 0;
-      g.shared.SceneId = 20;
+      openScene(Scene::QuitChosen, Scene::Title);
       break;
     default:
       break;
@@ -264,13 +261,12 @@ static bool pressSub(int row) {
   switch (row) {
     case 0:
       if (windowed) debugPrint("CGを見たいんだね\n");
-      g.shared.SceneId = 7;
+      changeScene(Scene::Gallery);
       return false;
     case 1:
       if (windowed) debugPrint("音楽鑑賞に行くよ\n");
       g.shared.ScriptStopped = false;
-      g.shared.PrevSceneId = 0;
-      g.shared.SceneId = 9;
+      openScene(Scene::MusicRoom, Scene::Title);
       return false;
     case 2:
       if (windowed) debugPrint("おまけ画面を閉じるよ\n");
@@ -338,15 +334,15 @@ static void drawTitle(int mx, int my) {
 // [SECTION] Leaving
 
 // Exit or window close: the decision sound, a second's wait, then the platform ends here.
-static int quitFromTitle() {
+static Scene quitFromTitle() {
   GameState& g = game();
   sndPlay(g.menus.DecideSe, kPlayOnce, 1);
   sysWait(1000);
-  menusEndProgram();
-  return 9999;
+  askForProgramEnd();
+  return Scene::Quit;
 }
 
-static int leaveTitle() {
+static Scene leaveTitle() {
   GameState& g = game();
   MenusState& m = g.menus;
   g.shared.InputLockTime = sysNowMs();
@@ -366,12 +362,12 @@ static int leaveTitle() {
 
 // [SECTION] The scene
 
-int titleScene() {
+Scene titleScene() {
   GameState& g = game();
   MenusState& m = g.menus;
   enterTitle();
   uint8_t* keys = g.app.Keys;
-  while (g.shared.SceneId == 0) {
+  while (g.shared.SceneId == Scene::Title) {
     if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) break;
     gfxClearScreen();
     inAllKeys(keys);
@@ -402,6 +398,8 @@ int titleScene() {
       if (m.SubCursor < kTitleSubButtons) m.SubCurrent[m.SubCursor] = m.SubButtons[m.SubCursor].off;
     }
   }
-  if (g.shared.SceneId == 20 || g.shared.SceneId == 0) return quitFromTitle();
+  if (g.shared.SceneId == Scene::QuitChosen || g.shared.SceneId == Scene::Title) {
+    return quitFromTitle();
+  }
   return leaveTitle();
 }

@@ -2,10 +2,12 @@
 // (start, load, options, gift, exit) and the extras sub-menu that the gift button opens.
 #pragma once
 
-// Runs the title menu until a scene is chosen; returns the next SceneId: 3 route selection,
-// 5 load, 6 configuration, 7 CG gallery, 9 music room, 1 back into a stopped script, or 9999
-// after exit (the instance guard released, the console closed and the platform ended).
-int titleScene();
+#include "app/scene.h"
+
+// Runs the title menu until a scene is chosen; returns the next scene: RouteSelect, Load, Config,
+// Gallery, MusicRoom, Script (back into a stopped script), or Quit after exit (the instance guard
+// released, the console closed and the platform ended).
+Scene titleScene();
 // Releases the title's ten button image triples.
 void titleReleaseImages();
 

@@ -69,7 +69,9 @@ const char* const kSqlSelectSlotEffects = "SELECT dash, past, blue FROM t_effect
 const char* const kSqlSelectSlotRow =
     "SELECT  id, name, message, month, day, line, scriptName, Screen, savedYmd FROM t_save WHERE "
     "id = ?";
-const char* const kSqlUnlockCgVariant = "UPDATE t_cg SET flg%d = 1 WHERE name = ?;";
+// A flag holding 2 marks a variant that does not exist and is never overwritten.
+const char* const kSqlUnlockCgVariant =
+    "UPDATE t_cg SET flg%d = 1 WHERE name = ? AND flg%d IS NOT 2;";
 const char* const kSqlSelectCgFlags =
     "SELECT flg1, flg2,flg3, flg4, flg5, flg6, flg7, flg8, flg9, flg10, flg11, flg12, flg13, "
     "flg14, flg15, flg16, flg17, flg18, flg19, flg20  FROM t_cg WHERE cg_id =?;";
@@ -103,13 +105,19 @@ std::string dbSqlSlotPage(int page) {
   if (page > 9) return "";
   return formatPage(kSqlSelectSlotPage, page, 10);
 }
-std::string dbSqlCgPage(int page) { return formatPage(kSqlSelectCgPage, page, 12); }
-std::string dbSqlMusicPage(int page) { return formatPage(kSqlSelectMusicPage, page, 20); }
+std::string dbSqlCgPage(int page) {
+  if (page >= kDbCgPages) return "";
+  return formatPage(kSqlSelectCgPage, page, 12);
+}
+std::string dbSqlMusicPage(int page) {
+  if (page >= kDbMusicPages) return "";
+  return formatPage(kSqlSelectMusicPage, page, 20);
+}
 
 std::string dbSqlUnlockCgVariant(int n) {
   if (n < 1 || n > 20) return "";
   char buf[128];
-  std::snprintf(buf, sizeof buf, kSqlUnlockCgVariant, n);
+  std::snprintf(buf, sizeof buf, kSqlUnlockCgVariant, n, n);
   return buf;
 }
 

@@ -57,7 +57,7 @@ extern const char* const kSqlSelectGraphView;    // bind 1: row id
 extern const char* const kSqlSelectSlotEffects;  // bind 1: slot id
 extern const char* const kSqlSelectSlotRow;      // bind 1: slot id; the page read's columns
 // Unlocks and extras.
-extern const char* const kSqlUnlockCgVariant;  // "%d": flag column 1-20; bind 1: name
+extern const char* const kSqlUnlockCgVariant;  // "%d" twice: flag column 1-20; bind 1: name
 extern const char* const kSqlSelectCgFlags;    // bind 1: cg_id; columns 0-19
 extern const char* const kSqlUpdateCgFlags;    // 20 flags, then cg_id
 extern const char* const kSqlOpenAllMusic;
@@ -266,7 +266,8 @@ int dbReadSave(DbConnection* db, int id, DbSave* save);
 // rows are. 0 when the slot cannot be read.
 uint64_t dbSlotDigest(DbConnection* db, int id);
 
-// @@cg: sets flag column flgN (1-20) to 1 in the t_cg rows named sjisName, on its own connection.
+// @@cg: sets flag column flgN (1-20) to 1 in the t_cg rows named sjisName where it does not hold
+// 2 (no such variant), on its own connection.
 // Returns the step result (kDbDone also when no row has the name), kDbRange for another N.
 int dbUnlockCgVariant(const char* sjisName, int n);
 // Route end: the twenty flags of row cgId through a statement prepared from kSqlSelectCgFlags
@@ -278,15 +279,18 @@ int dbWriteCgFlags(DbStatement* update, int cgId, const int flags[20]);
 // Route end: opens every music track, on its own connection. Returns the execution result.
 int dbOpenAllMusic();
 
+// The gallery and the music room each have three pages (page 0..2).
+constexpr int kDbCgPages = 3;
+constexpr int kDbMusicPages = 3;
 // Gallery: number of t_cg rows (0 when the read fails).
 int dbCountCg();
-// Gallery page (page from 0: cg_id 12 x page + 1 .. 12 x page + 12), on its own connection.
-// Columns cg_id, flg1..flg20, name. Returns the result code; kDbRange for a negative page.
+// Gallery page (page 0..2: cg_id 12 x page + 1 .. 12 x page + 12), on its own connection.
+// Columns cg_id, flg1..flg20, name. Returns the result code; kDbRange for another page.
 int dbReadCgPage(int page, DbRowCallback callback, void* user);
 // Music room: number of t_music rows (0 when the read fails).
 int dbCountMusic();
-// Music page (page from 0: id 20 x page + 1 .. 20 x page + 20), on its own connection.
-// Columns id, name, dispName, loopMs, loopSp, opened. kDbRange for a negative page.
+// Music page (page 0..2: id 20 x page + 1 .. 20 x page + 20), on its own connection.
+// Columns id, name, dispName, loopMs, loopSp, opened. kDbRange for another page.
 int dbReadMusicPage(int page, DbRowCallback callback, void* user);
 
 // Formatted statement texts (the integers checked; "" when out of range).

@@ -19,12 +19,12 @@
 #include "persist/save_overlay.h"
 #include "persist/slot_page.h"
 #include "script/loader.h"
-#include "script/sjis.h"
 #include "stage/backlog.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "text/sjis.h"
 #include "usa/usa.h"
 
 static const char* const kScreenPicture = "./save/kari.png";  // made by the frame loop
@@ -386,19 +386,19 @@ void saveScreenRun() {
   GameState& g = game();
   SaveState& s = g.save;
   enterSlotScreen();
-  while (g.shared.SceneId == 4) {
+  while (g.shared.SceneId == Scene::Save) {
     if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1) break;
     int mx = 0, my = 0;
     beginSlotFrame(&mx, &my);
     if (g.shared.InputLock) {
       releaseScreenLatch();
     } else if ((inMouseButtons() & kMouseRight) != 0) {
-      g.shared.SceneId = 1;
+      changeScene(Scene::Script);
     } else {
       slotPageHandleMouse(SlotPageVariant::Save);
     }
     endSlotFrame(mx, my);
-    if (g.shared.SceneId == 1) {
+    if (g.shared.SceneId == Scene::Script) {
       leaveSlotScreen();
       for (SlotRecord& rec : s.SlotRecords) rec = SlotRecord{};
       debugPrint("やあ、ただいま\n");
@@ -407,7 +407,7 @@ void saveScreenRun() {
     }
   }
   gfxClearScreen();
-  g.shared.SceneId = 1;
+  changeScene(Scene::Script);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -432,15 +432,14 @@ int readSave(int id, DbSave* save) {
 
 // The stage and the message window emptied for the save that replaces them.
 static void resetForRestore() {
-  messageWindowInit();
-  effectsInitOnce();
-  stageClearAllSlots();
-  effectsClearStanding();
+  messageWindowReset();
+  effectsReset();
+  stageReset();
 }
 
 // Leaves a save that cannot be resumed for the title.
 static int abandonRestore() {
-  stageResetAll();
+  askForTitle(TitleSounds::Kept);
   return -1;
 }
 
@@ -551,14 +550,14 @@ int restoreSave(int id) {
 // [SECTION] The load screen
 // ---------------------------------------------------------------------------------------------
 
-int loadScreenRun() {
+Scene loadScreenRun() {
   GameState& g = game();
   SaveState& s = g.save;
-  const int prev = g.shared.PrevSceneId;
+  const Scene prev = g.shared.PrevSceneId;
   s.LoadRequested = false;
   s.LeaveRequested = false;
   enterSlotScreen();
-  while (g.shared.SceneId == 5) {
+  while (g.shared.SceneId == Scene::Load) {
     if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1) break;
     int mx = 0, my = 0;
     beginSlotFrame(&mx, &my);
@@ -579,11 +578,11 @@ int loadScreenRun() {
   }
   gfxClearScreen();
   if (s.LoadRequested) {
-    g.shared.SceneId = 1;
-    return 1;
+    changeScene(Scene::Script);
+    return Scene::Script;
   }
   s.LoadSlotChoice = kNoSlotChosen;
-  g.shared.SceneId = prev;
+  changeScene(prev);
   return prev;
 }
 

@@ -12,13 +12,15 @@
 #include <cstdint>
 #include <string>
 
+#include "app/scene.h"
+
 struct DbSave;
 
-// Runs the save screen until it is left; SceneId is 1 afterwards.
+// Runs the save screen until it is left; the script scene follows.
 void saveScreenRun();
-// Runs the load screen. Returns 1 when a slot was chosen (LoadSlotChoice is its id - 1),
-// otherwise PrevSceneId with LoadSlotChoice 200.
-int loadScreenRun();
+// Runs the load screen. Returns Scene::Script when a slot was chosen (LoadSlotChoice is its
+// id - 1), otherwise PrevSceneId with LoadSlotChoice kNoSlotChosen.
+Scene loadScreenRun();
 
 // Writes the game state into slot id (1..100), or fills only the resume memo (0). 0 when the
 // save is complete, -1 when it was not written at all (the slot keeps its old save). The page

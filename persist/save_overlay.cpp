@@ -4,8 +4,8 @@
 
 #include "app/game_state.h"
 #include "persist/database.h"
-#include "script/sjis.h"
 #include "stage/message_window.h"
+#include "text/sjis.h"
 #include "usa/usa.h"
 
 void overlayToSave(DbSlotUsa& usa) {

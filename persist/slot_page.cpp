@@ -14,7 +14,7 @@
 #include "app/game_state.h"
 #include "persist/database.h"
 #include "persist/save_load.h"
-#include "script/sjis.h"
+#include "text/sjis.h"
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Layout (1920 x 1080 layout units)
@@ -101,8 +101,8 @@ static void resetLooks() {
 void loadSlotPageImages() {
   GameState& g = game();
   SaveState& s = g.save;
-  const int scene = g.shared.SceneId;
-  const char* folder = scene == 4 ? "./04" : (scene == 5 ? "./03" : nullptr);
+  const Scene scene = g.shared.SceneId;
+  const char* folder = scene == Scene::Save ? "./04" : (scene == Scene::Load ? "./03" : nullptr);
   if (folder != nullptr) {
     char path[64];
     std::snprintf(path, sizeof path, "%s/bg.jpg", folder);
@@ -342,7 +342,7 @@ void slotPageHandleMouse(SlotPageVariant variant) {
       s.LoadSlotChoice = id - 1;
       if (k == 1) debugPrint("Load対象は %d だね\n", s.LoadSlotChoice);
       s.LoadRequested = true;
-      g.shared.SceneId = 1;
+      changeScene(Scene::Script);
       return;
     } else {
       s.BarLook[k - 1] = kSlotLookOver;
@@ -352,7 +352,7 @@ void slotPageHandleMouse(SlotPageVariant variant) {
     if (enter || left) {
       s.ExitLook = kSlotLookOn;
       takeLatch(variant);
-      g.shared.SceneId = 1;
+      changeScene(Scene::Script);
     } else {
       s.ExitLook = kSlotLookOver;
     }

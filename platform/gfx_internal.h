@@ -1,6 +1,7 @@
 // What the graphics and system files of the platform layer share among themselves
-// (sdl_system.cpp, sdl_gfx.cpp, sdl_font.cpp, sdl_input.cpp, test_hooks.cpp): the window and
-// renderer, GPU textures with content versions, input latching and the rendered-text cache.
+// (sdl_system.cpp, sdl_gfx.cpp, gfx_damage.cpp, gfx_opengl.cpp, gfx_software.cpp, sdl_font.cpp,
+// sdl_input.cpp, test_hooks.cpp): the window, textures with content versions, draw commands and
+// their damage, the two drawing backends, input latching and the rendered-text cache.
 // Only platform/*.cpp include this.
 #pragma once
 
@@ -13,26 +14,29 @@
 
 typedef struct _TTF_Font TTF_Font;
 
-// --- Textures (sdl_gfx.cpp) ---
-// A GPU texture with its size, a content version that changes whenever its pixels do, and (for
-// pictures loaded from files) a CPU copy of the pixels. Destroyed with the renderer it belongs to.
+// --- Textures (sdl_gfx.cpp, held by the backend in use) ---
+// A picture, surface, movie frame or text: its size, a content version that changes whenever its
+// pixels do, and the backend's storage: a GPU texture (OpenGL backend) or the pixels themselves
+// (software backend). Pictures loaded from files keep no CPU copy on the OpenGL backend.
 struct GfxTexture {
-  SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
-  uint64_t version = 0;               // changes with every content change
-  bool hasAlpha = false;              // some pixel is not opaque (or a surface with alpha)
-  bool isTarget = false;              // a surface: drawable, read back through the renderer
-  std::vector<uint32_t> pixels;       // 0xAARRGGBB copy of a loaded picture (empty for surfaces)
+  uint64_t version = 0;       // changes with every content change
+  bool hasAlpha = false;      // some pixel is not opaque (or a surface with alpha)
+  bool isTarget = false;      // a surface or the back buffer: drawable
+  uint64_t pendingFrame = 0;  // frame serial of the last deferred draw that reads it
+  // OpenGL backend
+  SDL_Texture* texture = nullptr;
   SDL_Texture* opaqueTwin = nullptr;  // the picture with alpha forced to 255, made on demand
   uint64_t twinVersion = 0;           // version the twin was made from
-  uint64_t pendingFrame = 0;          // frame serial of the last deferred draw that reads it
   uint32_t generation = 0;            // renderer generation it was made with
+  // Software backend: straight-alpha 0xAARRGGBB, width * height, row-major
+  std::vector<uint32_t> pixels;
   ~GfxTexture();
 };
 using GfxTexturePtr = std::shared_ptr<GfxTexture>;
 
-// A new texture of the current renderer (ARGB8888), version set. nullptr when the platform is
-// down or SDL refuses. target: a drawable surface.
+// A new texture of the backend in use, version set. nullptr when the platform is down or the
+// backend refuses. target: a drawable surface.
 GfxTexturePtr gfxNewTexture(int width, int height, bool target);
 // Uploads 0xAARRGGBB pixels (width * height) into a texture and bumps its version.
 void gfxUploadPixels(GfxTexture& tex, const uint32_t* pixels);
@@ -43,9 +47,89 @@ int gfxDrawTextTexture(int x, int y, double scaleX, double scaleY, const GfxText
 // Starts SDL's video subsystem once (no window). False when no video driver works.
 bool sysVideoUp();
 
+// --- Draw commands (recorded by sdl_gfx.cpp, rendered by a backend) ---
+enum GfxCmdKind {
+  kCmdClear,
+  kCmdImage,
+  kCmdStretch,
+  kCmdRotate,
+  kCmdBox,
+  kCmdCircle,
+  kCmdGauge,
+  kCmdText
+};
+
+// One draw call with everything that decides its pixels.
+struct GfxCmd {
+  GfxCmdKind kind = kCmdClear;
+  GfxTexturePtr tex;          // picture drawn (image, surface, movie frame, text)
+  uint64_t version = 0;       // its content version when the call was made
+  int32_t handle = -1;        // image or font handle (probe)
+  SDL_Rect src{0, 0, 0, 0};   // source rectangle inside the texture
+  SDL_FRect dst{0, 0, 0, 0};  // destination (box: the rectangle)
+  double angle = 0;           // degrees, clockwise
+  SDL_FPoint centre{0, 0};    // rotation centre inside dst
+  int flip = SDL_FLIP_NONE;
+  int blend = 0, param = 255;  // BlendMode and its parameter
+  int r = 255, g = 255, b = 255;
+  bool clip = false;
+  SDL_Rect clipRect{0, 0, 0, 0};
+  bool linear = true;
+  bool transparent = true;
+  uint32_t colour = 0;
+  int fill = 1;
+  float cx = 0, cy = 0, radius = 0, thickness = 1;
+  double percent = 0, start = 0;
+  std::string text;             // text commands: the Shift-JIS text (probe)
+  SDL_Rect bounds{0, 0, 0, 0};  // the target pixels the command may change (gfx_damage.cpp)
+};
+
+// --- Damage (gfx_damage.cpp) ---
+// Pixels of a target of width x height that the command may change, its own clip included.
+SDL_Rect gfxCommandBounds(const GfxCmd& c, int width, int height);
+// True when the two commands draw the same pixels (same picture and version, geometry, state).
+bool gfxSameCommand(const GfxCmd& a, const GfxCmd& b);
+// The part of a width x height screen that differs between two frames' command lists (each
+// starting at a clear): the old and new bounds of every command added, removed or changed, as a
+// few disjoint rectangles. Empty when the frames draw the same; the whole screen as one rectangle
+// when the change covers most of it.
+std::vector<SDL_Rect> gfxFrameDamage(const std::vector<GfxCmd>& before, size_t beforeStart,
+                                     const std::vector<GfxCmd>& after, size_t afterStart, int width,
+                                     int height);
+
+// --- Backends (gfx_opengl.cpp, gfx_software.cpp) ---
+// The drawing side of the platform: textures, rendering commands into a target, and showing the
+// back buffer in the window. Colours are straight-alpha 0xAARRGGBB and every blend follows the
+// same equations in both backends (a picture's alpha times the blend parameter; brightness
+// multiplies the colour).
+struct GfxBackend {
+  const char* name;  // "opengl", "software"
+  // Takes the window (and a render driver name for the OpenGL side). False when this backend
+  // cannot draw into it.
+  bool (*open)(SDL_Window* window, const char* driver);
+  void (*close)();
+  GfxTexturePtr (*newTexture)(int width, int height, bool target);
+  // Pixels (pitch in pixels) into a rectangle of the texture. The caller bumps the version.
+  void (*upload)(GfxTexture& tex, const SDL_Rect& rect, const uint32_t* pixels, int pitch);
+  // A rectangle of the texture into out (rect.w * rect.h pixels). False when it cannot be read.
+  bool (*read)(GfxTexture& tex, const SDL_Rect& rect, uint32_t* out);
+  // Sets every pixel of a drawable texture to one colour, without blending.
+  void (*fill)(GfxTexture& tex, uint32_t argb);
+  // Renders commands into a drawable texture, each clipped to its own clip and to the
+  // rectangles (which do not overlap); no rectangles: the whole target.
+  void (*render)(GfxTexture& target, const GfxCmd* cmds, size_t count,
+                 const std::vector<SDL_Rect>& rects);
+  // Shows the back buffer stretched over the window. changed: the back-buffer rectangles that
+  // changed since the last show (empty: all of it); a backend that cannot show a part shows all.
+  void (*show)(GfxTexture& screen, const std::vector<SDL_Rect>& changed);
+};
+const GfxBackend& gfxOpenGLBackend();
+const GfxBackend& gfxSoftwareBackend();
+// The OpenGL renderer's own name (GL_RENDERER) while the OpenGL backend is open, else "".
+std::string gfxOpenGLRendererString();
+
 // --- Window and renderer (sdl_gfx.cpp) ---
 SDL_Window* gfxWindow();
-SDL_Renderer* gfxRenderer();
 // Opens the window, renderer and back buffer for the recorded mode. 0 ok, -1 failure.
 int gfxOpen();
 // Releases every texture, the renderer and the window.
@@ -62,9 +146,10 @@ void gfxBackBufferSize(int* width, int* height);
 bool gfxIsFullScreen();
 // Resets the recorded mode and options to their start values (test reset).
 void gfxResetSettings();
-// Renderer name in use ("opengl", "software", ...); "" when down.
+// Backend in use ("opengl", "software"); "" when down.
 const char* gfxRendererName();
-// Forces a render driver for the next gfxOpen ("" = the usual order: OpenGL, others, software).
+// Forces a backend for the next gfxOpen: "software", or the name of an SDL render driver for the
+// OpenGL backend ("opengl"); "" = chosen at start (gfxChooseBackend).
 void gfxForceRenderDriver(const char* name);
 
 // --- Fonts (sdl_font.cpp) ---

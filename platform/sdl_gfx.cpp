@@ -1,7 +1,8 @@
-// Drawing: the window, the renderer and the back buffer, images, surfaces, sub-images and movie
-// pictures as GPU textures with content versions, and the per-frame list of draw commands that
-// gfxPresent renders (or skips when it equals the previous frame's). Also the handle counter and
-// the screen PNG writer.
+// Drawing, the front end: the window and screen mode, images, surfaces, sub-images and movie
+// pictures as textures with content versions, the draw state, and the per-frame list of draw
+// commands. gfxPresent compares the list with the previous frame's, has the backend draw only the
+// damaged rectangles into the persistent back buffer, and shows the result (or nothing when the
+// frame equals the previous one). Also the handle counter, blur and the screen PNG writer.
 #include <SDL_image.h>
 #include <zlib.h>
 
@@ -24,59 +25,6 @@
 // =============================================================================================
 
 namespace {
-
-enum CmdKind {
-  kCmdClear,
-  kCmdImage,
-  kCmdStretch,
-  kCmdRotate,
-  kCmdBox,
-  kCmdCircle,
-  kCmdGauge,
-  kCmdText
-};
-
-// One draw call with everything that decides its pixels.
-struct Cmd {
-  CmdKind kind = kCmdClear;
-  GfxTexturePtr tex;          // picture drawn (image, surface, movie frame, text)
-  uint64_t version = 0;       // its content version when the call was made
-  int32_t handle = -1;        // image or font handle (probe)
-  SDL_Rect src{0, 0, 0, 0};   // source rectangle inside the texture
-  SDL_FRect dst{0, 0, 0, 0};  // destination (box: the rectangle)
-  double angle = 0;           // degrees, clockwise
-  SDL_FPoint centre{0, 0};    // rotation centre inside dst
-  int flip = SDL_FLIP_NONE;
-  int blend = kBlendNone, param = 255;
-  int r = 255, g = 255, b = 255;
-  bool clip = false;
-  SDL_Rect clipRect{0, 0, 0, 0};
-  bool linear = true;
-  bool transparent = true;
-  uint32_t colour = 0;
-  int fill = 1;
-  float cx = 0, cy = 0, radius = 0, thickness = 1;
-  double percent = 0, start = 0;
-  std::string text;  // text commands: the Shift-JIS text (probe)
-};
-
-bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
-  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-bool sameFRect(const SDL_FRect& a, const SDL_FRect& b) {
-  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
-bool sameCmd(const Cmd& a, const Cmd& b) {
-  return a.kind == b.kind && a.tex == b.tex && a.version == b.version && sameRect(a.src, b.src) &&
-         sameFRect(a.dst, b.dst) && a.angle == b.angle && a.centre.x == b.centre.x &&
-         a.centre.y == b.centre.y && a.flip == b.flip && a.blend == b.blend && a.param == b.param &&
-         a.r == b.r && a.g == b.g && a.b == b.b && a.clip == b.clip &&
-         (!a.clip || sameRect(a.clipRect, b.clipRect)) && a.linear == b.linear &&
-         a.transparent == b.transparent && a.colour == b.colour && a.fill == b.fill &&
-         a.cx == b.cx && a.cy == b.cy && a.radius == b.radius && a.thickness == b.thickness &&
-         a.percent == b.percent && a.start == b.start;
-}
 
 struct Image {
   GfxTexturePtr tex;
@@ -102,13 +50,9 @@ struct Gfx {
 
   // Live objects.
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  const GfxBackend* backend = nullptr;
   std::string rendererName;
-  GfxTexturePtr work;       // the frame being rendered
-  GfxTexturePtr presented;  // the last presented frame
-  SDL_BlendMode subBlend = SDL_BLENDMODE_INVALID;
-  bool subSupported = false;
-  SDL_Texture* currentTarget = nullptr;
+  GfxTexturePtr screen;  // the back buffer: the last presented frame, kept between frames
 
   // Draw state.
   int32_t target = kBackBuffer;
@@ -118,15 +62,17 @@ struct Gfx {
   bool clip = false;
   SDL_Rect clipRect{0, 0, 0, 0};
 
-  // The frame's commands for the back buffer.
-  std::vector<Cmd> frame, previous;
-  size_t flushed = 0;  // commands of frame already rendered into work
-  bool workStarted = false;
+  // The frame's commands for the back buffer, and the last rendered frame's.
+  std::vector<GfxCmd> frame, previous;
+  size_t previousStart = 0;    // the previous list's last clear (its size when it has none)
+  size_t flushed = 0;          // commands of frame already rendered into the screen
+  bool drawingDirect = false;  // this frame is rendered into the screen as it goes
   uint64_t frameSerial = 1;
-  bool forceRender = true;  // the next present renders whatever the list
-  bool windowDirty = true;  // the window needs the presented picture again
+  bool forceRender = true;  // the next present renders the whole frame whatever the list
+  bool windowDirty = true;  // the window needs the whole picture again
   bool haveFrame = false;
   int renderedFrames = 0;
+  std::vector<SDL_Rect> lastDamage;  // what the last rendered frame drew again
 
   std::map<int32_t, Image> images;
   std::map<int32_t, MovieTexture> movies;
@@ -137,18 +83,9 @@ Gfx& gfx() {
   return s;
 }
 
-uint32_t gGeneration = 1;  // renderer generation
-bool gRendererAlive = false;
 uint64_t gVersion = 0;
 
 }  // namespace
-
-GfxTexture::~GfxTexture() {
-  if (gRendererAlive && generation == gGeneration) {
-    if (texture) SDL_DestroyTexture(texture);
-    if (opaqueTwin) SDL_DestroyTexture(opaqueTwin);
-  }
-}
 
 uint64_t gfxNextVersion() { return ++gVersion; }
 
@@ -158,7 +95,6 @@ int32_t platformNewHandle() {
 }
 
 SDL_Window* gfxWindow() { return gfx().window; }
-SDL_Renderer* gfxRenderer() { return gfx().renderer; }
 const char* gfxRendererName() { return gfx().rendererName.c_str(); }
 void gfxForceRenderDriver(const char* name) { gfx().forcedDriver = name ? name : ""; }
 
@@ -166,280 +102,58 @@ void gfxForceRenderDriver(const char* name) { gfx().forcedDriver = name ? name :
 // [SECTION] Textures
 // =============================================================================================
 
-static void setTarget(SDL_Texture* t) {
-  Gfx& s = gfx();
-  if (s.currentTarget == t) return;
-  SDL_SetRenderTarget(s.renderer, t);
-  s.currentTarget = t;
-}
-
 GfxTexturePtr gfxNewTexture(int width, int height, bool target) {
   Gfx& s = gfx();
-  if (!s.renderer || width <= 0 || height <= 0) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
-                                     width, height);
-  if (!t) return nullptr;
-  auto tex = std::make_shared<GfxTexture>();
-  tex->texture = t;
-  tex->width = width;
-  tex->height = height;
-  tex->isTarget = target;
-  tex->generation = gGeneration;
-  tex->version = gfxNextVersion();
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (!s.backend || width <= 0 || height <= 0) return nullptr;
+  GfxTexturePtr tex = s.backend->newTexture(width, height, target);
+  if (tex) tex->version = gfxNextVersion();
   return tex;
 }
 
 void gfxUploadPixels(GfxTexture& tex, const uint32_t* pixels) {
-  if (tex.texture) SDL_UpdateTexture(tex.texture, nullptr, pixels, tex.width * 4);
+  Gfx& s = gfx();
+  if (s.backend) s.backend->upload(tex, {0, 0, tex.width, tex.height}, pixels, tex.width);
   tex.version = gfxNextVersion();
 }
 
-static void clearTexture(GfxTexture& tex, uint8_t alpha) {
+static void fillTexture(GfxTexture& tex, uint32_t argb) {
   Gfx& s = gfx();
-  setTarget(tex.texture);
-  SDL_RenderSetClipRect(s.renderer, nullptr);
-  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, alpha);
-  SDL_RenderClear(s.renderer);
+  if (s.backend) s.backend->fill(tex, argb);
   tex.version = gfxNextVersion();
 }
 
-// Reads a rectangle of a drawable texture as 0xAARRGGBB.
-static bool readTarget(GfxTexture& tex, const SDL_Rect& rect, std::vector<uint32_t>& out) {
+// Reads a rectangle of a texture (straight-alpha 0xAARRGGBB).
+static bool readTexture(GfxTexture& tex, const SDL_Rect& rect, std::vector<uint32_t>& out) {
   Gfx& s = gfx();
-  if (!tex.isTarget || !s.renderer) return false;
+  if (!s.backend) return false;
   out.assign(static_cast<size_t>(rect.w) * rect.h, 0);
-  setTarget(tex.texture);
-  SDL_RenderSetClipRect(s.renderer, nullptr);
-  return SDL_RenderReadPixels(s.renderer, &rect, SDL_PIXELFORMAT_ARGB8888, out.data(),
-                              rect.w * 4) == 0;
-}
-
-// The picture with alpha forced to 255, for draws without transparency.
-static SDL_Texture* opaqueTwinOf(GfxTexture& tex) {
-  if (tex.pixels.empty()) return tex.texture;
-  if (tex.opaqueTwin && tex.twinVersion == tex.version) return tex.opaqueTwin;
-  Gfx& s = gfx();
-  if (!tex.opaqueTwin) {
-    tex.opaqueTwin = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, tex.width, tex.height);
-    if (!tex.opaqueTwin) return tex.texture;
-  }
-  std::vector<uint32_t> opaque(tex.pixels);
-  for (uint32_t& p : opaque) p |= 0xFF000000u;
-  SDL_UpdateTexture(tex.opaqueTwin, nullptr, opaque.data(), tex.width * 4);
-  tex.twinVersion = tex.version;
-  return tex.opaqueTwin;
-}
-
-// =============================================================================================
-// [SECTION] Rendering one command
-// =============================================================================================
-
-static SDL_BlendMode blendModeOf(int blend, bool useAlpha) {
-  Gfx& s = gfx();
-  switch (blend) {
-    case kBlendAlpha:
-      return SDL_BLENDMODE_BLEND;
-    case kBlendAdd:
-      return SDL_BLENDMODE_ADD;
-    case kBlendSub:
-      return s.subSupported ? s.subBlend : SDL_BLENDMODE_MOD;
-    default:
-      return useAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-  }
-}
-
-static uint8_t alphaOf(const Cmd& c) {
-  if (c.blend == kBlendNone) return 255;
-  return static_cast<uint8_t>(std::clamp(c.param, 0, 255));
-}
-
-static SDL_Color shapeColour(const Cmd& c) {
-  SDL_Color col;
-  col.r = static_cast<uint8_t>(((c.colour >> 16) & 0xFF) * c.r / 255);
-  col.g = static_cast<uint8_t>(((c.colour >> 8) & 0xFF) * c.g / 255);
-  col.b = static_cast<uint8_t>((c.colour & 0xFF) * c.b / 255);
-  col.a = alphaOf(c);
-  return col;
-}
-
-// Prepares the texture of a textured command; returns the SDL texture to draw.
-static SDL_Texture* prepareTexture(const Cmd& c) {
-  GfxTexture& tex = *c.tex;
-  SDL_Texture* t = tex.texture;
-  bool useAlpha = c.transparent && tex.hasAlpha;
-  if (!c.transparent && tex.hasAlpha) t = opaqueTwinOf(tex);
-  SDL_SetTextureBlendMode(t, blendModeOf(c.blend, useAlpha));
-  SDL_SetTextureAlphaMod(t, alphaOf(c));
-  SDL_SetTextureColorMod(t, static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g),
-                         static_cast<uint8_t>(c.b));
-  SDL_SetTextureScaleMode(t, c.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  return t;
-}
-
-static int circleSegments(float radius) {
-  return std::clamp(static_cast<int>(radius * 0.75f), 24, 720);
-}
-
-static void renderCircle(const Cmd& c) {
-  Gfx& s = gfx();
-  SDL_Color col = shapeColour(c);
-  int n = circleSegments(c.radius);
-  std::vector<SDL_Vertex> v;
-  std::vector<int> idx;
-  const float twoPi = 6.28318530718f;
-  if (c.fill) {
-    v.push_back({{c.cx, c.cy}, col, {0, 0}});
-    for (int i = 0; i < n; ++i) {
-      float a = twoPi * i / n;
-      v.push_back({{c.cx + c.radius * std::cos(a), c.cy + c.radius * std::sin(a)}, col, {0, 0}});
-    }
-    for (int i = 0; i < n; ++i) {
-      idx.push_back(0);
-      idx.push_back(1 + i);
-      idx.push_back(1 + (i + 1) % n);
-    }
-  } else {
-    float outer = c.radius;
-    float inner = std::max(0.0f, c.radius - std::max(1.0f, c.thickness));
-    for (int i = 0; i < n; ++i) {
-      float a = twoPi * i / n;
-      float ca = std::cos(a), sa = std::sin(a);
-      v.push_back({{c.cx + outer * ca, c.cy + outer * sa}, col, {0, 0}});
-      v.push_back({{c.cx + inner * ca, c.cy + inner * sa}, col, {0, 0}});
-    }
-    for (int i = 0; i < n; ++i) {
-      int j = (i + 1) % n;
-      idx.insert(idx.end(), {2 * i, 2 * i + 1, 2 * j, 2 * j, 2 * i + 1, 2 * j + 1});
-    }
-  }
-  SDL_SetRenderDrawBlendMode(s.renderer, blendModeOf(c.blend, true));
-  SDL_RenderGeometry(s.renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                     static_cast<int>(idx.size()));
-}
-
-// The pie of the picture from start to percent, clockwise from twelve o'clock, as a fan of
-// triangles whose outer points run along the picture's edge (corners included).
-static void renderGauge(const Cmd& c) {
-  Gfx& s = gfx();
-  double startP = c.start, endP = c.percent;
-  if (endP - startP > 100.0) endP = startP + 100.0;
-  if (endP <= startP) return;
-  const double twoPi = 6.283185307179586;
-  const float hw = c.src.w / 2.0f, hh = c.src.h / 2.0f;
-  const float texW = static_cast<float>(c.tex->width), texH = static_cast<float>(c.tex->height);
-  const double a0 = startP / 100.0 * twoPi, a1 = endP / 100.0 * twoPi;
-  // Angles (clockwise from up) of the four corners, repeated over the turns the range spans.
-  const double cornerA = std::atan2(hw, hh);
-  std::vector<double> angles{a0};
-  for (int turn = -1; turn <= 2; ++turn) {
-    for (double base : {cornerA, M_PI - cornerA, M_PI + cornerA, twoPi - cornerA}) {
-      double a = base + turn * twoPi;
-      if (a > a0 && a < a1) angles.push_back(a);
-    }
-  }
-  angles.push_back(a1);
-  std::sort(angles.begin(), angles.end());
-
-  SDL_Texture* t = prepareTexture(c);
-  SDL_Color col{255, 255, 255, 255};
-  SDL_GetTextureColorMod(t, &col.r, &col.g, &col.b);
-  SDL_GetTextureAlphaMod(t, &col.a);
-  SDL_SetTextureColorMod(t, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t, 255);
-  auto vertexAt = [&](float ox, float oy) {
-    float u = (c.src.x + hw + ox) / texW, w = (c.src.y + hh + oy) / texH;
-    return SDL_Vertex{{c.cx + ox, c.cy + oy}, col, {u, w}};
-  };
-  std::vector<SDL_Vertex> v{vertexAt(0, 0)};
-  for (double a : angles) {
-    double dx = std::sin(a), dy = -std::cos(a);
-    double t1 = std::fabs(dx) > 1e-9 ? hw / std::fabs(dx) : 1e30;
-    double t2 = std::fabs(dy) > 1e-9 ? hh / std::fabs(dy) : 1e30;
-    double k = std::min(t1, t2);
-    v.push_back(vertexAt(static_cast<float>(dx * k), static_cast<float>(dy * k)));
-  }
-  std::vector<int> idx;
-  for (size_t i = 1; i + 1 < v.size(); ++i) {
-    idx.push_back(0);
-    idx.push_back(static_cast<int>(i));
-    idx.push_back(static_cast<int>(i + 1));
-  }
-  SDL_RenderGeometry(s.renderer, t, v.data(), static_cast<int>(v.size()), idx.data(),
-                     static_cast<int>(idx.size()));
-}
-
-static void renderCmd(const Cmd& c) {
-  Gfx& s = gfx();
-  SDL_Renderer* r = s.renderer;
-  if (c.kind != kCmdClear && c.clip && (c.clipRect.w <= 0 || c.clipRect.h <= 0)) return;
-  SDL_RenderSetClipRect(r, c.clip ? &c.clipRect : nullptr);
-  switch (c.kind) {
-    case kCmdClear:
-      SDL_RenderSetClipRect(r, nullptr);
-      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-      SDL_RenderClear(r);
-      break;
-    case kCmdImage:
-    case kCmdStretch:
-    case kCmdRotate:
-    case kCmdText: {
-      SDL_Texture* t = prepareTexture(c);
-      SDL_RenderCopyExF(r, t, &c.src, &c.dst, c.angle, &c.centre,
-                        static_cast<SDL_RendererFlip>(c.flip));
-      break;
-    }
-    case kCmdBox: {
-      SDL_Color col = shapeColour(c);
-      SDL_SetRenderDrawBlendMode(r, blendModeOf(c.blend, true));
-      SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
-      if (c.fill) {
-        SDL_RenderFillRectF(r, &c.dst);
-      } else {
-        SDL_RenderDrawRectF(r, &c.dst);
-      }
-      break;
-    }
-    case kCmdCircle:
-      renderCircle(c);
-      break;
-    case kCmdGauge:
-      renderGauge(c);
-      break;
-  }
+  return s.backend->read(tex, rect, out.data());
 }
 
 // =============================================================================================
 // [SECTION] The frame list
 // =============================================================================================
 
-// Renders the commands of this frame not yet rendered into the work texture.
+// The index of the frame's last clear: what comes before it cannot be seen. size() when the
+// frame has no clear (it draws over the last picture).
+static size_t lastClear(const std::vector<GfxCmd>& list) {
+  for (size_t i = list.size(); i-- > 0;) {
+    if (list[i].kind == kCmdClear) return i;
+  }
+  return list.size();
+}
+
+// Renders the commands of this frame not yet rendered straight into the screen.
 static void flushPending() {
   Gfx& s = gfx();
-  if (!s.renderer || !s.work) return;
-  if (!s.workStarted) {
-    s.workStarted = true;
-    // A frame that does not start with a clear draws over the last presented picture.
-    if (s.frame.empty() || s.frame[0].kind != kCmdClear) {
-      setTarget(s.work->texture);
-      SDL_RenderSetClipRect(s.renderer, nullptr);
-      SDL_SetTextureBlendMode(s.presented->texture, SDL_BLENDMODE_NONE);
-      SDL_SetTextureAlphaMod(s.presented->texture, 255);
-      SDL_SetTextureColorMod(s.presented->texture, 255, 255, 255);
-      SDL_RenderCopy(s.renderer, s.presented->texture, nullptr, nullptr);
-    }
-  }
-  if (s.flushed >= s.frame.size()) return;
-  setTarget(s.work->texture);
-  for (size_t i = s.flushed; i < s.frame.size(); ++i) renderCmd(s.frame[i]);
+  if (!s.backend || !s.screen || s.flushed >= s.frame.size()) return;
+  s.drawingDirect = true;
+  s.backend->render(*s.screen, s.frame.data() + s.flushed, s.frame.size() - s.flushed, {});
   s.flushed = s.frame.size();
 }
 
-// A texture is about to change: commands of this frame that read it are rendered first.
+// A texture is about to change: commands of this frame that read it are rendered first, so they
+// show what it held when they were drawn. The frame is then rendered whole, as it goes.
 static void beforeModify(GfxTexture& tex) {
   Gfx& s = gfx();
   if (tex.pendingFrame == s.frameSerial && s.flushed < s.frame.size()) flushPending();
@@ -455,12 +169,10 @@ static SDL_Rect targetRect() {
 
 // Fills in the state in force and sends the command to the back-buffer list or, for a surface,
 // renders it at once.
-static int submit(Cmd&& c) {
+static int submit(GfxCmd&& c) {
   Gfx& s = gfx();
-  if (!s.renderer) return -1;
-  if (c.kind == kCmdClear) {
-    // A clear does not depend on the draw state.
-  } else {
+  if (!s.backend) return -1;
+  if (c.kind != kCmdClear) {  // a clear does not depend on the draw state
     c.blend = s.blend;
     c.param = s.param;
     c.r = s.r;
@@ -471,6 +183,8 @@ static int submit(Cmd&& c) {
     c.linear = s.linear;
   }
   if (c.tex) c.version = c.tex->version;
+  SDL_Rect area = targetRect();
+  c.bounds = gfxCommandBounds(c, area.w, area.h);
   if (s.target == kBackBuffer || !s.targetTex) {
     if (c.tex) c.tex->pendingFrame = s.frameSerial;
     s.frame.push_back(std::move(c));
@@ -479,8 +193,7 @@ static int submit(Cmd&& c) {
   GfxTexture& target = *s.targetTex;
   if (c.tex.get() == &target) return -1;  // a surface cannot be drawn into itself
   beforeModify(target);
-  setTarget(target.texture);
-  renderCmd(c);
+  s.backend->render(target, &c, 1, {});
   target.version = gfxNextVersion();
   return 0;
 }
@@ -525,58 +238,20 @@ static bool drawable(int32_t handle, GfxTexturePtr& tex, SDL_Rect& src) {
 }
 
 // =============================================================================================
-// [SECTION] Window, renderer and back buffer
+// [SECTION] Window, backend and back buffer
 // =============================================================================================
 
-static SDL_Renderer* createRenderer(SDL_Window* window, std::string& name) {
+// Makes (or remakes) the back buffer at the recorded size.
+static bool makeBackBuffer() {
   Gfx& s = gfx();
-  std::vector<std::string> order;
-  if (!s.forcedDriver.empty()) {
-    order.push_back(s.forcedDriver);
-  } else {
-    order.push_back("opengl");
-    int n = SDL_GetNumRenderDrivers();
-    for (int i = 0; i < n; ++i) {
-      SDL_RendererInfo info;
-      if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
-      std::string d = info.name;
-      if (d != "opengl" && d != "software") order.push_back(d);
-    }
-    order.push_back("software");
-  }
-  int n = SDL_GetNumRenderDrivers();
-  for (const std::string& want : order) {
-    for (int i = 0; i < n; ++i) {
-      SDL_RendererInfo info;
-      if (SDL_GetRenderDriverInfo(i, &info) != 0 || want != info.name) continue;
-      Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
-      flags |= want == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-#ifndef LANTERNFALL_TEST_BUILD
-      if (want != "software") flags |= SDL_RENDERER_PRESENTVSYNC;
-#endif
-      SDL_Renderer* r = SDL_CreateRenderer(window, i, flags);
-      if (r && SDL_RenderTargetSupported(r)) {
-        name = want;
-        return r;
-      }
-      if (r) SDL_DestroyRenderer(r);
-    }
-  }
-  return nullptr;
-}
-
-// Makes (or remakes) the two back-buffer textures at the recorded size.
-static bool makeBackBuffers() {
-  Gfx& s = gfx();
-  s.work = gfxNewTexture(s.width, s.height, true);
-  s.presented = gfxNewTexture(s.width, s.height, true);
-  if (!s.work || !s.presented) return false;
-  clearTexture(*s.work, 255);
-  clearTexture(*s.presented, 255);
+  s.screen = gfxNewTexture(s.width, s.height, true);
+  if (!s.screen) return false;
+  fillTexture(*s.screen, 0xFF000000u);
   s.frame.clear();
   s.previous.clear();
+  s.previousStart = 0;
   s.flushed = 0;
-  s.workStarted = false;
+  s.drawingDirect = false;
   s.forceRender = true;
   s.windowDirty = true;
   s.haveFrame = false;
@@ -591,61 +266,62 @@ static Uint32 windowFlags() {
   return flags;
 }
 
-// Subtractive blending (dst - src x alpha) as a custom blend mode, chosen by drawing one pixel:
-// renderers differ in which operation means "dst - src", and the software renderer has none.
-static void findSubtractiveMode() {
+static SDL_Window* createWindow() {
   Gfx& s = gfx();
-  s.subSupported = false;
-  GfxTexturePtr probe = gfxNewTexture(1, 1, true);
-  GfxTexturePtr ink = gfxNewTexture(1, 1, false);
-  if (!probe || !ink) return;
-  const uint32_t white = 0xFF606060u;
-  gfxUploadPixels(*ink, &white);
-  for (SDL_BlendOperation op : {SDL_BLENDOPERATION_SUBTRACT, SDL_BLENDOPERATION_REV_SUBTRACT}) {
-    SDL_BlendMode mode =
-        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, op,
-                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, op);
-    if (SDL_SetTextureBlendMode(ink->texture, mode) != 0) continue;
-    setTarget(probe->texture);
-    SDL_RenderSetClipRect(s.renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(s.renderer, 0xA0, 0xA0, 0xA0, 0xFF);
-    SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, ink->texture, nullptr, nullptr);
-    uint32_t px = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    if (SDL_RenderReadPixels(s.renderer, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) continue;
-    int red = (px >> 16) & 0xFF, alpha = px >> 24;
-    if (red >= 0x3E && red <= 0x42 && alpha == 0xFF) {
-      s.subBlend = mode;
-      s.subSupported = true;
-      break;
-    }
+  return SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                          s.height, windowFlags());
+}
+
+// Opens a backend on the window; the name it goes by is kept.
+static bool openBackend(const GfxBackend& backend, const char* driver) {
+  Gfx& s = gfx();
+  if (!backend.open(s.window, driver)) return false;
+  s.backend = &backend;
+  s.rendererName = driver && *driver ? driver : backend.name;
+  return true;
+}
+
+// The SDL render drivers the OpenGL backend tries, in order: OpenGL first, then the other
+// accelerated ones.
+static std::vector<std::string> acceleratedDrivers() {
+  std::vector<std::string> order{"opengl"};
+  int n = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < n; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
+    std::string d = info.name;
+    if (d != "opengl" && d != "software") order.push_back(d);
   }
-  setTarget(nullptr);
+  return order;
+}
+
+// Opens the backend for this machine: the one forced (test hook, else SDL's render-driver
+// hint), or the OpenGL backend on the first accelerated driver that works, else SDL's software
+// renderer.
+static bool chooseBackend() {
+  Gfx& s = gfx();
+  std::string forced = s.forcedDriver;
+  if (forced.empty()) {
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (hint) forced = hint;
+  }
+  if (!forced.empty()) return openBackend(gfxOpenGLBackend(), forced.c_str());
+  for (const std::string& d : acceleratedDrivers()) {
+    if (openBackend(gfxOpenGLBackend(), d.c_str())) return true;
+  }
+  return openBackend(gfxOpenGLBackend(), "software");
 }
 
 int gfxOpen() {
   Gfx& s = gfx();
-  if (s.renderer) return 0;
+  if (s.backend) return 0;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              s.width, s.height, windowFlags());
+  s.window = createWindow();
   if (!s.window) return -1;
-  s.renderer = createRenderer(s.window, s.rendererName);
-  if (!s.renderer) {
-    SDL_DestroyWindow(s.window);
-    s.window = nullptr;
-    return -1;
-  }
-  ++gGeneration;
-  gRendererAlive = true;
-  s.currentTarget = nullptr;
-  if (!makeBackBuffers()) {
+  if (!chooseBackend() || !makeBackBuffer()) {
     gfxClose();
     return -1;
   }
-  findSubtractiveMode();
   s.target = kBackBuffer;
   s.targetTex.reset();
   return 0;
@@ -658,17 +334,15 @@ void gfxClose() {
   s.images.clear();
   s.movies.clear();
   s.targetTex.reset();
-  s.work.reset();
-  s.presented.reset();
+  s.screen.reset();
   s.target = kBackBuffer;
-  if (s.renderer) SDL_DestroyRenderer(s.renderer);
-  s.renderer = nullptr;
-  gRendererAlive = false;
-  s.currentTarget = nullptr;
+  if (s.backend) s.backend->close();
+  s.backend = nullptr;
   if (s.window) SDL_DestroyWindow(s.window);
   s.window = nullptr;
   s.rendererName.clear();
   s.haveFrame = false;
+  s.lastDamage.clear();
 }
 
 void gfxResetSettings() {
@@ -688,23 +362,6 @@ void gfxResetSettings() {
   s.forcedDriver = forced;
 }
 
-// Shows the presented picture stretched over the window's drawable area.
-static void showPresented() {
-  Gfx& s = gfx();
-  setTarget(nullptr);
-  SDL_RenderSetClipRect(s.renderer, nullptr);
-  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(s.renderer);
-  SDL_Texture* t = s.presented->texture;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-  SDL_SetTextureAlphaMod(t, 255);
-  SDL_SetTextureColorMod(t, 255, 255, 255);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  SDL_RenderCopy(s.renderer, t, nullptr, nullptr);
-  SDL_RenderPresent(s.renderer);
-}
-
 static void applyWindowMode() {
   Gfx& s = gfx();
   if (!s.window) return;
@@ -717,7 +374,6 @@ static void applyWindowMode() {
   }
   s.windowDirty = true;
 }
-
 void gfxOnWindowEvent(const SDL_WindowEvent& e) {
   Gfx& s = gfx();
   if (e.event == SDL_WINDOWEVENT_MAXIMIZED && s.modeToggle && s.windowed && s.window) {
@@ -790,15 +446,15 @@ void gfxBackBufferToWindow(int bx, int by, int* wx, int* wy) {
 int gfxSetScreenMode(int width, int height, int, int) {
   Gfx& s = gfx();
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return -1;
-  if (s.width == width && s.height == height && s.renderer) return 0;
+  if (s.width == width && s.height == height && s.backend) return 0;
   int oldW = s.width, oldH = s.height;
   s.width = width;
   s.height = height;
-  if (!s.renderer) return 0;
-  if (!makeBackBuffers()) {
+  if (!s.backend) return 0;
+  if (!makeBackBuffer()) {
     s.width = oldW;
     s.height = oldH;
-    makeBackBuffers();
+    makeBackBuffer();
     return -1;
   }
   if (s.target == kBackBuffer) s.clip = false;
@@ -857,8 +513,8 @@ int gfxSetDrawTarget(ImageHandle target) {
 
 int gfxClearScreen() {
   Gfx& s = gfx();
-  if (!s.renderer) return -1;
-  Cmd c;
+  if (!s.backend) return -1;
+  GfxCmd c;
   c.kind = kCmdClear;
   return submit(std::move(c));
 }
@@ -868,7 +524,7 @@ int gfxSetFilterMode(int mode) {
   return 0;
 }
 int gfxSetResetOnModeChange(int) { return 0; }  // images always survive a mode change
-int gfxKeepRestoreData(int) { return 0; }       // textures are kept by the renderer
+int gfxKeepRestoreData(int) { return 0; }       // textures are kept by the backend
 
 int gfxSetBlend(int mode, int param) {
   Gfx& s = gfx();
@@ -948,8 +604,7 @@ static ImageHandle addPicture(std::vector<uint32_t>&& pixels, int w, int h) {
   if (!tex) return -1;
   tex->hasAlpha =
       std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0xFF; });
-  tex->pixels = std::move(pixels);
-  gfxUploadPixels(*tex, tex->pixels.data());
+  gfxUploadPixels(*tex, pixels.data());
   ImageHandle handle = platformNewHandle();
   Image img;
   img.tex = tex;
@@ -959,7 +614,7 @@ static ImageHandle addPicture(std::vector<uint32_t>&& pixels, int w, int h) {
 }
 
 ImageHandle gfxLoadImage(const char* path, int) {
-  if (!sysIsUp() || !gfx().renderer || !path || !*path) return -1;
+  if (!sysIsUp() || !gfx().backend || !path || !*path) return -1;
   if (endsWithMp4(path)) return movieOpen(path);
   std::vector<uint32_t> pixels;
   int w = 0, h = 0;
@@ -968,7 +623,7 @@ ImageHandle gfxLoadImage(const char* path, int) {
 }
 
 ImageHandle gfxLoadBlendImage(const char* path) {
-  if (!sysIsUp() || !gfx().renderer || !path || !*path) return -1;
+  if (!sysIsUp() || !gfx().backend || !path || !*path) return -1;
   std::vector<uint32_t> pixels;
   int w = 0, h = 0;
   if (!decodePicture(path, pixels, w, h)) return -1;
@@ -982,11 +637,11 @@ ImageHandle gfxLoadBlendImage(const char* path) {
 
 ImageHandle gfxMakeScreen(int width, int height, int alpha) {
   Gfx& s = gfx();
-  if (!sysIsUp() || !s.renderer) return -1;
+  if (!sysIsUp() || !s.backend) return -1;
   GfxTexturePtr tex = gfxNewTexture(width, height, true);
   if (!tex) return -1;
   tex->hasAlpha = alpha != 0;
-  clearTexture(*tex, alpha ? 0 : 255);
+  fillTexture(*tex, alpha ? 0 : 0xFF000000u);
   ImageHandle handle = platformNewHandle();
   Image img;
   img.tex = tex;
@@ -1069,7 +724,7 @@ int gfxDeleteImage(int32_t handle) {
 // =============================================================================================
 
 int gfxDrawImage(int x, int y, ImageHandle image, int transparent) {
-  Cmd c;
+  GfxCmd c;
   if (!drawable(image, c.tex, c.src)) return -1;
   c.kind = kCmdImage;
   c.handle = image;
@@ -1079,7 +734,7 @@ int gfxDrawImage(int x, int y, ImageHandle image, int transparent) {
 }
 
 int gfxDrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle image, int transparent) {
-  Cmd c;
+  GfxCmd c;
   if (!drawable(image, c.tex, c.src)) return -1;
   c.kind = kCmdStretch;
   c.handle = image;
@@ -1102,7 +757,7 @@ int gfxDrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle image, int
 
 int gfxDrawImageRotated(int x, int y, int centreX, int centreY, double scale, double angle,
                         ImageHandle image, int transparent, int flipX, int flipY) {
-  Cmd c;
+  GfxCmd c;
   if (!drawable(image, c.tex, c.src)) return -1;
   c.kind = kCmdRotate;
   c.handle = image;
@@ -1119,8 +774,8 @@ int gfxDrawImageRotated(int x, int y, int centreX, int centreY, double scale, do
 }
 
 int gfxDrawBox(int x1, int y1, int x2, int y2, uint32_t colour, int fill) {
-  if (!gfx().renderer) return -1;
-  Cmd c;
+  if (!gfx().backend) return -1;
+  GfxCmd c;
   c.kind = kCmdBox;
   c.colour = colour;
   c.fill = fill ? 1 : 0;
@@ -1135,9 +790,9 @@ int gfxFillBox(int x1, int y1, int x2, int y2, uint32_t colour) {
 }
 
 int gfxDrawCircle(int centreX, int centreY, int radius, uint32_t colour, int fill, int thickness) {
-  if (!gfx().renderer) return -1;
+  if (!gfx().backend) return -1;
   if (radius <= 0) return 0;
-  Cmd c;
+  GfxCmd c;
   c.kind = kCmdCircle;
   c.colour = colour;
   c.fill = fill ? 1 : 0;
@@ -1151,7 +806,7 @@ int gfxDrawCircle(int centreX, int centreY, int radius, uint32_t colour, int fil
 
 int gfxDrawCircleGauge(int centreX, int centreY, double percent, ImageHandle image,
                        double startPercent) {
-  Cmd c;
+  GfxCmd c;
   if (!drawable(image, c.tex, c.src)) return -1;
   c.kind = kCmdGauge;
   c.handle = image;
@@ -1165,8 +820,8 @@ int gfxDrawCircleGauge(int centreX, int centreY, double percent, ImageHandle ima
 
 int gfxDrawTextTexture(int x, int y, double scaleX, double scaleY, const GfxTexturePtr& tex,
                        int32_t font, const char* sjisText) {
-  if (!tex || !gfx().renderer) return -1;
-  Cmd c;
+  if (!tex || !gfx().backend) return -1;
+  GfxCmd c;
   c.kind = kCmdText;
   c.tex = tex;
   c.handle = font;
@@ -1181,36 +836,53 @@ int gfxDrawTextTexture(int x, int y, double scaleX, double scaleY, const GfxText
 // [SECTION] Present
 // =============================================================================================
 
-static bool sameAsPrevious() {
+// Renders this frame into the screen: only the damage when the frame and the previous one both
+// start at a clear, the whole list otherwise. Returns false when nothing needs drawing; damage
+// is then what changed (empty: the whole screen).
+static bool renderFrame(std::vector<SDL_Rect>& damage) {
   Gfx& s = gfx();
-  if (s.frame.size() != s.previous.size()) return false;
-  for (size_t i = 0; i < s.frame.size(); ++i) {
-    if (!sameCmd(s.frame[i], s.previous[i])) return false;
+  const SDL_Rect whole{0, 0, s.width, s.height};
+  damage.clear();
+  size_t start = lastClear(s.frame);
+  if (s.drawingDirect) {
+    flushPending();
+    return true;
   }
+  if (start == s.frame.size() || s.forceRender || s.previousStart == s.previous.size()) {
+    // A frame without a clear draws over the last picture; a forced frame is drawn whole.
+    size_t from = start == s.frame.size() ? 0 : start;
+    s.backend->render(*s.screen, s.frame.data() + from, s.frame.size() - from, {});
+    return true;
+  }
+  damage = gfxFrameDamage(s.previous, s.previousStart, s.frame, start, s.width, s.height);
+  if (damage.empty()) return false;
+  bool all = damage.size() == 1 && SDL_RectEquals(&damage[0], &whole);
+  if (all) damage.clear();
+  s.backend->render(*s.screen, s.frame.data() + start, s.frame.size() - start, damage);
   return true;
 }
 
 int gfxPresent() {
   Gfx& s = gfx();
-  if (!s.renderer) return -1;
-  bool selfContained =
-      std::any_of(s.frame.begin(), s.frame.end(), [](const Cmd& c) { return c.kind == kCmdClear; });
-  bool skip = !s.forceRender && !s.workStarted && selfContained && sameAsPrevious();
-  if (!skip) {
-    flushPending();
-    std::swap(s.work, s.presented);
+  if (!s.backend || !s.screen) return -1;
+  std::vector<SDL_Rect> damage;
+  bool rendered = renderFrame(damage);
+  if (rendered) {
     s.previous.swap(s.frame);
+    s.previousStart = lastClear(s.previous);
     s.forceRender = false;
-    s.windowDirty = true;
     s.haveFrame = true;
     ++s.renderedFrames;
+    s.lastDamage = damage.empty() ? std::vector<SDL_Rect>{{0, 0, s.width, s.height}} : damage;
+  } else {
+    s.lastDamage.clear();
   }
   s.frame.clear();
   s.flushed = 0;
-  s.workStarted = false;
+  s.drawingDirect = false;
   ++s.frameSerial;
-  if (s.windowDirty) {
-    showPresented();
+  if (rendered || s.windowDirty) {
+    s.backend->show(*s.screen, s.windowDirty ? std::vector<SDL_Rect>{} : damage);
     s.windowDirty = false;
   }
   fontCacheEndFrame();
@@ -1283,37 +955,25 @@ static void gaussianBlur(std::vector<uint32_t>& px, int w, int h, int pixelWidth
 
 // The pixels an image handle shows.
 static bool readImage(const Image& img, std::vector<uint32_t>& out) {
-  GfxTexture& tex = *img.tex;
-  if (!tex.pixels.empty()) {
-    out.resize(static_cast<size_t>(img.src.w) * img.src.h);
-    for (int y = 0; y < img.src.h; ++y) {
-      std::memcpy(&out[static_cast<size_t>(y) * img.src.w],
-                  &tex.pixels[static_cast<size_t>(img.src.y + y) * tex.width + img.src.x],
-                  static_cast<size_t>(img.src.w) * 4);
-    }
-    return true;
-  }
-  return readTarget(tex, img.src, out);
+  return readTexture(*img.tex, img.src, out);
 }
 
 static void writeImage(const Image& img, const std::vector<uint32_t>& px) {
+  Gfx& s = gfx();
   GfxTexture& tex = *img.tex;
   beforeModify(tex);
-  if (!tex.pixels.empty()) {
-    for (int y = 0; y < img.src.h; ++y) {
-      std::memcpy(&tex.pixels[static_cast<size_t>(img.src.y + y) * tex.width + img.src.x],
-                  &px[static_cast<size_t>(y) * img.src.w], static_cast<size_t>(img.src.w) * 4);
-    }
-    tex.hasAlpha = std::any_of(tex.pixels.begin(), tex.pixels.end(),
-                               [](uint32_t p) { return (p >> 24) != 0xFF; });
+  s.backend->upload(tex, img.src, px.data(), img.src.w);
+  if (!tex.isTarget) {
+    bool whole = img.src.w == tex.width && img.src.h == tex.height;
+    bool alpha = std::any_of(px.begin(), px.end(), [](uint32_t p) { return (p >> 24) != 0xFF; });
+    tex.hasAlpha = alpha || (!whole && tex.hasAlpha);
   }
-  SDL_UpdateTexture(tex.texture, &img.src, px.data(), img.src.w * 4);
   tex.version = gfxNextVersion();
 }
 
 int gfxFilter(ImageHandle source, ImageHandle destination, int type, int p1, int p2) {
   Gfx& s = gfx();
-  if (type != 1 || !s.renderer) return -1;
+  if (type != 1 || !s.backend) return -1;
   auto si = s.images.find(source);
   auto di = s.images.find(destination);
   if (si == s.images.end() || di == s.images.end()) return -1;
@@ -1385,13 +1045,13 @@ static bool encodePng(const std::vector<uint32_t>& px, int w, int h, int level,
 
 int gfxSaveScreenPng(int x1, int y1, int x2, int y2, const char* path, int compression) {
   Gfx& s = gfx();
-  if (!s.renderer || !s.presented || !path || !*path) return -1;
+  if (!s.backend || !s.screen || !path || !*path) return -1;
   SDL_Rect full{0, 0, s.width, s.height};
   SDL_Rect want{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
   SDL_Rect rect;
   if (!SDL_IntersectRect(&full, &want, &rect)) return -1;
   std::vector<uint32_t> px;
-  if (!readTarget(*s.presented, rect, px)) return -1;
+  if (!readTexture(*s.screen, rect, px)) return -1;
   int level = compression < 0 ? 1 : std::clamp(compression, 0, 9);
   std::vector<uint8_t> png;
   if (!encodePng(px, rect.w, rect.h, level, png)) return -1;
@@ -1411,9 +1071,9 @@ int gfxSaveScreenPng(int x1, int y1, int x2, int y2, const char* path, int compr
 
 bool gfxReadPresented(std::vector<uint32_t>& pixels, int& width, int& height) {
   Gfx& s = gfx();
-  if (!s.renderer || !s.presented || !s.haveFrame) return false;
+  if (!s.backend || !s.screen || !s.haveFrame) return false;
   SDL_Rect rect{0, 0, s.width, s.height};
-  if (!readTarget(*s.presented, rect, pixels)) return false;
+  if (!readTexture(*s.screen, rect, pixels)) return false;
   for (uint32_t& p : pixels) p |= 0xFF000000u;
   width = s.width;
   height = s.height;
@@ -1432,7 +1092,7 @@ const std::vector<TestDrawCommand>& testLastDrawList() {
   list.clear();
   static const char* kNames[] = {"clear", "image",  "stretch", "rotate",
                                  "box",   "circle", "gauge",   "text"};
-  for (const Cmd& c : gfx().previous) {
+  for (const GfxCmd& c : gfx().previous) {
     if (c.kind == kCmdClear) continue;
     TestDrawCommand t;
     t.kind = kNames[c.kind];
@@ -1453,6 +1113,15 @@ const std::vector<TestDrawCommand>& testLastDrawList() {
 }
 
 int testRenderedFrameCount() { return gfxRenderedFrameCount(); }
+
+const std::vector<TestRect>& testLastDamage() {
+  static std::vector<TestRect> rects;
+  rects.clear();
+  for (const SDL_Rect& r : gfx().lastDamage) rects.push_back({r.x, r.y, r.w, r.h});
+  return rects;
+}
+
+void testForceFullRedraw() { gfx().forceRender = true; }
 
 void testScreenMode(int* width, int* height, bool* fullScreen) {
   Gfx& s = gfx();

@@ -53,6 +53,16 @@ struct TestDrawCommand {
 const std::vector<TestDrawCommand>& testLastDrawList();
 // How many frames gfxPresent actually rendered (frames equal to the previous one are skipped).
 int testRenderedFrameCount();
+// A rectangle of back-buffer pixels.
+struct TestRect {
+  int x, y, w, h;
+};
+// What the last present drew again: the damaged rectangles, the whole screen as one rectangle
+// for a frame drawn whole, nothing when the frame equalled the previous one.
+const std::vector<TestRect>& testLastDamage();
+// The next present draws the whole frame whatever it changed (a full redraw, to compare a frame
+// drawn from its damage with).
+void testForceFullRedraw();
 // Number of live handles of every kind (images, sounds, fonts, movies).
 int testLiveHandleCount();
 // Window size in use (back-buffer size and whether full screen).

@@ -7,9 +7,9 @@
 #include "app/game_state.h"
 #include "platform/platform.h"
 #include "script/script_internal.h"
-#include "script/sjis.h"
 #include "stage/choice.h"
 #include "stage/choice_state.h"
+#include "text/sjis.h"
 
 int findLabel(const char* name, const ScriptCursor& cursor) {
   GameState& g = game();

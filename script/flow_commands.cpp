@@ -12,12 +12,12 @@
 #include "script/commands.h"
 #include "script/flow.h"
 #include "script/loader.h"
-#include "script/sjis.h"
 #include "script/unlocks.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "text/sjis.h"
 #include "usa/usa.h"
 
 namespace {
@@ -42,7 +42,7 @@ bool openMovie(const char* path) {
     debugPrint("うーん、動画ファイルが読み込めないみたいだ\n");
     releaseMovie();
     g.shared.ScriptStopped = true;
-    stageResetAll();
+    askForTitle(TitleSounds::Kept);
     return false;
   }
   debugPrint("動画ファイルは準備できたよ\n");
@@ -70,6 +70,11 @@ int cmdSelect(ScriptCursor& c) {
   ScriptState& s = g.script;
   int given = 0;
   while (given + 1 < kScriptFieldMax && fieldGiven(given + 1)) ++given;
+  if (given == 0) {
+    // No row to click: a pending choice would wait for ever with no panel.
+    debugPrint("%d行目 選択肢がひとつもないから、この選択はとばすね\n", c.lineIndex + 1);
+    return -1;
+  }
   int count = given;
   if (count > kMaxChoices) {
     debugPrint("%d行目 選択肢は%d個までだから、%d個目から先は使わないね\n", c.lineIndex + 1,
@@ -132,7 +137,7 @@ int cmdOp(ScriptCursor&) {
   movPlay(g.app.CurrentMovie, 1, 0);
   sh.AwaitClick = 1;
   sh.SkipMode = false;
-  sh.SceneId = g.app.CurrentMovie >= 1 ? 12 : 1;
+  changeScene(g.app.CurrentMovie >= 1 ? Scene::OpeningMovie : Scene::Script);
   sh.InputLock = true;
   sh.InputLockTime = sysNowMs();  // the opening's 5000 ms skip guard counts from here
   debugPrint("START UP\n\n");
@@ -146,26 +151,21 @@ int cmdEnding(ScriptCursor&) {
   const std::string path = scriptField(1);
   openMovie(path.c_str());
   movPlay(g.app.CurrentMovie, 1, 0);
-  sh.SceneId = g.app.CurrentMovie >= 1 ? 13 : 1;
+  changeScene(g.app.CurrentMovie >= 1 ? Scene::Movie : Scene::Script);
   sh.InputLockTime = sysNowMs();
   return 0;
 }
 
 int cmdEnd(ScriptCursor& c) {
   GameState& g = game();
-  SharedState& sh = g.shared;
-  // The fields are copied: the stage reset below runs no line, but the names must outlive it.
+  // The fields are copied: the way back to the title runs no line, but the names must outlive it.
   const std::string a = scriptField(1);
   const std::string b = scriptField(2);
   debugPrint("このルートはここで終わりだよ\n");
   messageSetText("mess", "", "", "");
   bgmRelease();
-  stageResetAll();
-  sjisCopyBounded(g.sound.BgmName, sizeof g.sound.BgmName, "NULL");
+  askForTitle(TitleSounds::Kept);
   c.lineIndex = -1;
-  sh.StageHold = false;
-  g.stage.EffectMode = kEffectNone;
-  sh.SceneId = 0;
   if (a.empty()) return 0;
   if (b.empty()) {
     unlockRouteCgs(a.c_str());
@@ -176,7 +176,7 @@ int cmdEnd(ScriptCursor& c) {
   if (opened) movPlay(g.app.CurrentMovie, 1, 0);
   unlockRouteCgs(b.c_str());
   openAllMusic();
-  sh.SceneId = opened ? 11 : 0;
+  changeScene(opened ? Scene::EndingMovie : Scene::Title);
   return 0;
 }
 

@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "script/commands.h"
 #include "script/script_internal.h"
-#include "script/sjis.h"
+#include "text/sjis.h"
 
 int scriptSplit(const char* text, char sep, char (*buffers)[kScriptFieldBytes], int maxCount) {
   int count = 0;

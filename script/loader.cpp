@@ -9,7 +9,7 @@
 #include "app/game_state.h"
 #include "persist/database.h"
 #include "platform/platform.h"
-#include "script/sjis.h"
+#include "text/sjis.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ int loadScript(const char* path, ScriptCursor& cursor) {
   FILE* file = std::fopen(filePathToNative(pathText.c_str()).c_str(), "rb");
   if (file == nullptr) {
     debugPrint("あれ？スクリプト%sを読み込めなかったよ\n", pathText.c_str());
-    g.shared.SceneId = 0;
+    changeScene(Scene::Title);
     return -1;
   }
 

@@ -4,5 +4,5 @@
 struct ScriptCursor;
 
 // Loads the script at path (Shift-JIS, relative to the working directory) into the script buffer.
-// 0 on success (lineIndex 0), -1 when the file cannot be opened (SceneId then 0).
+// 0 on success (lineIndex 0), -1 when the file cannot be opened (the title scene then follows).
 int loadScript(const char* path, ScriptCursor& cursor);

@@ -8,11 +8,11 @@
 #include "platform/platform.h"
 #include "script/commands.h"
 #include "script/script_internal.h"
-#include "script/sjis.h"
 #include "stage/backlog.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "text/sjis.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "app/game_state.h"
 #include "platform/platform.h"
-#include "script/sjis.h"
+#include "text/sjis.h"
 
 static constexpr int kSliderX = 1369;  // backlog slider track, layout units
 static constexpr int kSliderWidth = 38;
@@ -246,7 +246,7 @@ void backlogEnterView() {
   GameState& g = game();
   BacklogState& b = g.backlog;
   backlogLoadCloseImages();
-  g.shared.SceneId = 2;
+  changeScene(Scene::Backlog);
   b.BacklogScroll = 0;
   b.BacklogAtEnd = backlogFillView(0);
 #ifdef LANTERNFALL_DEV_BUILD

@@ -15,12 +15,12 @@ bool backlogEmpty();
 void backlogUpdateNewest(const char* const lines[3], int lastLineLen, int lineCount);
 // Fills the view scrolled back by scroll lines; returns true when the oldest entry is shown.
 bool backlogFillView(int scroll);
-// Draws the view over the stage (scene 2).
+// Draws the view over the stage (the backlog scene).
 void backlogDraw();
-// Opens the view (scene 2): close button, first fill, slider geometry. The caller has checked
-// that the ring is not empty and saved the text modes.
+// Opens the view (the backlog scene): close button, first fill, slider geometry. The caller has
+// checked that the ring is not empty and saved the text modes.
 void backlogEnterView();
-// The slider drag of the backlog scene (scene 2), before backlogInput.
+// The slider drag of the backlog scene, before backlogInput.
 void backlogSliderInput();
 // Loads the close button's two images (releasing the ones held); the current image is Off.
 void backlogLoadCloseImages();

@@ -1,5 +1,6 @@
 // The backlog: a ring of the last twenty messages, the lines of its view, its slider and
-// pictures. The ring lives until backlogClear; the view exists only in scene 2. Reset: new game.
+// pictures. The ring lives until backlogClear; the view exists only in the backlog scene. Reset:
+// new game.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +42,7 @@ struct BacklogState {
   int32_t BacklogNewest = kBacklogNone;   // newest entry, none when empty
   int32_t BacklogNext = 0;                // ring position written next, 0..20
 
-  // The view (scene 2)
+  // The view (the backlog scene)
   char LogView[kLogViewLines][kMessageLineBytes] = {};   // lines on screen, top first
   char LogNames[kLogViewNames][kSpeakerNameBytes] = {};  // name slots, "mess" when filled
   int32_t BacklogScroll = 0;                             // lines scrolled back, 0 = newest

@@ -7,6 +7,7 @@
 
 #include "app/game_state.h"
 #include "stage/choice_state.h"
+#include "text/sjis.h"
 
 static const char* const kChoiceFiles[2][3] = {
     {"./01/Choice_Off.png", "./01/Choice_On.png", "./01/Choice_Over.png"},
@@ -21,20 +22,6 @@ constexpr int kTextLeft = 360;
 constexpr int kTextDown = 30;
 
 static int rowTop(int row) { return 100 + 100 * row; }
-
-// Copies src into dst (dstSize bytes with the NUL), cut so no two-byte Shift-JIS character splits.
-static void copyShiftJis(char* dst, size_t dstSize, const char* src) {
-  size_t i = 0;
-  while (src[i] != '\0') {
-    const unsigned char b = static_cast<unsigned char>(src[i]);
-    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-    const size_t step = lead && src[i + 1] != '\0' ? 2 : 1;
-    if (i + step > dstSize - 1) break;
-    for (size_t k = 0; k < step; ++k) dst[i + k] = src[i + k];
-    i += step;
-  }
-  dst[i] = '\0';
-}
 
 static void releaseImage(ImageHandle& h) {
   if (h > 0) gfxDeleteImage(h);
@@ -73,7 +60,7 @@ void choiceShowPanel(const char* const texts[], int count, int viewIndex) {
   const ButtonImages& images = choiceImagesForView(viewIndex);
   for (int r = 0; r < kChoiceRows; ++r) {
     if (r < count && texts[r] != nullptr) {
-      copyShiftJis(c.ChoiceTexts[r], sizeof c.ChoiceTexts[r], texts[r]);
+      sjisCopyBounded(c.ChoiceTexts[r], sizeof c.ChoiceTexts[r], texts[r]);
     }
     c.ChoiceRowImages[r] = r < count ? images.off : -1;
   }

@@ -9,13 +9,13 @@
 #include "stage/effects.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "app/game_state.h"
-#include "script/sjis.h"
 #include "stage/graph.h"
 #include "stage/sound.h"
-#include "usa/usa.h"
+#include "text/sjis.h"
 
 static const char* const kDashPaths[2] = {"./back/lines_center.png", "./back/lines_center2.png"};
 
@@ -75,6 +75,18 @@ void effectsInitOnce() {
   }
 }
 
+void effectsReset() {
+  StageState& s = game().stage;
+  effectsInitOnce();
+  s.EffectMode = kEffectNone;
+  s.PastFilter = false;
+  s.BlueFilter = false;
+  dashLinesOff();
+  s.TimePassedActive = false;
+  s.BackTransition = kAttackOff;
+  cgClear();
+}
+
 void dashLinesOn() {
   StageState& s = game().stage;
   s.EffectMode = kEffectDash;
@@ -84,15 +96,6 @@ void dashLinesOn() {
 #ifndef LANTERNFALL_DEV_BUILD
   loadDashImages();
 #endif
-}
-
-void effectsClearStanding() {
-  StageState& s = game().stage;
-  dashLinesOff();
-  s.EffectMode = kEffectNone;
-  s.PastFilter = false;
-  s.BlueFilter = false;
-  s.TimePassedActive = false;
 }
 
 void effectsRestore(int effectMode, bool dash, bool past, bool blue, bool overlayOn) {
@@ -127,7 +130,12 @@ void dashLinesOff() {
 
 bool effectsActive() {
   const StageState& s = game().stage;
-  return s.EffectMode != kEffectNone || s.BlueFilter || usaActive() || s.PastFilter || s.DashLines;
+  // A running clock wipe counts whatever EffectMode says (a filter command may have reset it):
+  // its steps run in the draw and end its hold. The overlay is drawn by the frame after the
+  // effects.
+  const bool overlay = game().usa.UsaActive;
+  return s.EffectMode != kEffectNone || s.BlueFilter || overlay || s.PastFilter || s.DashLines ||
+         s.TimePassedActive;
 }
 
 void shootStart(int count, const int* times, const char* soundPath) {
@@ -326,14 +334,13 @@ void effectsDraw() {
   if (s.EffectMode == kEffectShoot) drawShoot();
   if (s.EffectMode == kEffectBlood) drawBlood();
   drawTimePassed();
-  if (usaActive() && g.msg.ViewIndex == 3) usaDraw();
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Attack picture
 // ---------------------------------------------------------------------------------------------
 
-bool attackActive() { return game().stage.BackTransition != 1; }
+bool attackActive() { return game().stage.BackTransition != kAttackOff; }
 
 static void reloadCover() {
   StageState& s = game().stage;
@@ -349,7 +356,7 @@ void attackReset() {
   reloadCover();
   releaseImage(s.AttackImage);
   s.AttackName[0] = '\0';
-  s.BackTransition = 1;
+  s.BackTransition = kAttackOff;
 }
 
 int attackStart(const char* path, int transition, int duration) {
@@ -364,10 +371,11 @@ int attackStart(const char* path, int transition, int duration) {
   reloadCover();
   std::strcpy(s.AttackName, "black");
   releaseImage(s.AttackImage);
-  if (transition != 1) {
-    int frames =
-        g.shared.FrameDelayMs != 0 ? (duration * 100) / g.shared.FrameDelayMs : duration * 100;
-    s.AttackFrames = frames >= 1 ? frames : 1;
+  if (transition != kAttackOff) {
+    // In 64 bits: duration x 100 does not fit an int for durations above 21474836.
+    const int64_t ms = static_cast<int64_t>(duration) * 100;
+    const int64_t frames = g.shared.FrameDelayMs != 0 ? ms / g.shared.FrameDelayMs : ms;
+    s.AttackFrames = frames >= 1 ? static_cast<double>(frames) : 1.0;
   }
   int rc = 0;
   if (pathFits(path, sizeof s.AttackName)) {
@@ -377,7 +385,7 @@ int attackStart(const char* path, int transition, int duration) {
   } else {
     rc = -1;
   }
-  s.BackTransition = transition;
+  s.BackTransition = static_cast<AttackTransition>(transition);
   return rc;
 }
 
@@ -387,16 +395,16 @@ void attackDraw() {
   const double w = 1920 * g.shared.ScaleX;
   const double h = 1080 * g.shared.ScaleY;
   switch (s.BackTransition) {
-    case 2:
+    case kAttackSlideLeft:
       if (s.CoverX < w) s.CoverX = -(w / s.AttackFrames) * s.AttackFrame;
       break;
-    case 3:
+    case kAttackSlideRight:
       if (s.CoverX < w) s.CoverX = (w / s.AttackFrames) * s.AttackFrame;
       break;
-    case 4:
+    case kAttackSlideUp:
       if (s.CoverY < h) s.CoverY = -(h / s.AttackFrames) * s.AttackFrame;
       break;
-    case 5:
+    case kAttackSlideDown:
       if (s.CoverY < h) s.CoverY = (h / s.AttackFrames) * s.AttackFrame;
       break;
     default:
@@ -425,7 +433,7 @@ void attackDraw() {
 
 static void clearLayer(CgLayer& layer) {
   layer.alpha = 0;
-  layer.state = 0;
+  layer.state = kCgIdle;
   releaseImage(layer.image);
   layer.name[0] = '\0';
 }
@@ -435,7 +443,7 @@ void cgShow(const char* arg) {
   if (arg == nullptr) arg = "";
   CgLayer& current = s.CgLayers[s.CgIndex];
   if (std::strcmp(arg, "stop") == 0) {
-    current.state = 2;
+    current.state = kCgFadingOut;
     return;
   }
   if (std::strcmp(arg, "del") == 0) {
@@ -446,8 +454,8 @@ void cgShow(const char* arg) {
   CgLayer& next = s.CgLayers[s.CgIndex];
   clearLayer(next);
   next.alpha = 0;
-  next.state = 1;
-  if (current.alpha != 0) current.state = 2;
+  next.state = kCgFadingIn;
+  if (current.alpha != 0) current.state = kCgFadingOut;
   if (!pathFits(arg, sizeof next.name)) {
     clearLayer(next);
     return;
@@ -468,7 +476,7 @@ void cgDraw() {
   StageState& s = g.stage;
   const CgLayer& a = s.CgLayers[0];
   const CgLayer& b = s.CgLayers[1];
-  if (a.state == 0 && a.alpha == 0 && b.state == 0 && b.alpha == 0) {
+  if (a.state == kCgIdle && a.alpha == 0 && b.state == kCgIdle && b.alpha == 0) {
     s.CgLayerOn = false;
     return;
   }
@@ -476,18 +484,18 @@ void cgDraw() {
   fillScreen(colorOf(0, 0, 0));
   for (int k = 0; k < 2; ++k) {
     CgLayer& layer = s.CgLayers[k == 0 ? s.CgIndex : 1 - s.CgIndex];
-    if (layer.state == 0 && layer.alpha == 0) continue;
-    if (layer.state == 1) {
+    if (layer.state == kCgIdle && layer.alpha == 0) continue;
+    if (layer.state == kCgFadingIn) {
       layer.alpha += 5;
       if (layer.alpha > 255) {
         layer.alpha = 255;
-        layer.state = 0;
+        layer.state = kCgIdle;
       }
-    } else if (layer.state == 2 && layer.alpha > 0) {
+    } else if (layer.state == kCgFadingOut && layer.alpha > 0) {
       layer.alpha -= 5;
     }
     // A layer that has faded out completely is released and becomes idle.
-    if (layer.state == 2 && layer.alpha <= 0) {
+    if (layer.state == kCgFadingOut && layer.alpha <= 0) {
       clearLayer(layer);
       continue;
     }
@@ -497,6 +505,9 @@ void cgDraw() {
       drawOverScreen(layer.image);
     }
   }
+  // What is drawn above the CG (choices, the message window, the cursor) keeps its own look.
+  gfxSetBrightness(255, 255, 255);
+  gfxSetBlend(kBlendNone, 0);
 }
 
 void cgClear() {

@@ -4,18 +4,25 @@
 
 // The one-time load of the effect pictures; the first call also empties graph nodes 1..20.
 void effectsInitOnce();
+// Every effect off for a new start (the way back to the title): the effect pictures loaded once,
+// no effect mode, no past or blue filter, no speed lines, no clock wipe, the attack transition off
+// (its pictures kept), the CG layer cleared.
+void effectsReset();
 
 // True while a background transition (the attack picture) runs.
 bool attackActive();
-// Starts the attack picture path with transition 1..5 and duration in tenths of a second.
+// Starts the attack picture path with transition 1..5 (AttackTransition) and duration in tenths
+// of a second.
 // Returns 0, -1 when the path does not fit AttackName (the cover then slides off an empty picture).
 int attackStart(const char* path, int transition, int duration);
-// Ends the attack picture: BackTransition 1, the picture released, the cover reloaded.
+// Ends the attack picture: BackTransition off, the picture released, the cover reloaded.
 void attackReset();
 void attackDraw();
 
-// True when effectsDraw has something to draw (an effect, a filter, the lines or the overlay).
+// True when effectsDraw has something to draw (an effect, a filter, the lines, a running clock
+// wipe), or the overlay is on (the frame draws it right after the effects).
 bool effectsActive();
+// Draws the filters, the speed lines and the running timed effect, and steps their counters.
 void effectsDraw();
 
 // Starts the shoot sequence: count + 1 flashes (count 0..10), the waits in ms before the later
@@ -25,8 +32,6 @@ void shootStart(int count, const int* times, const char* soundPath);
 void bloodStart();
 // Starts the clock wipe; nextBackground (or "null") becomes the background halfway. Sets StageHold.
 void timePassedStart(const char* nextBackground);
-// The standing effects off: EffectMode 0, no past or blue filter, no speed lines, no clock wipe.
-void effectsClearStanding();
 // The standing effects of a restored save: EffectMode starts from the saved mode; the speed
 // lines set mode 6, the past filter mode 1, the blue filter mode 8, in that order, each flag
 // from its own column; with none of them and the overlay off the mode is 0.
@@ -39,6 +44,7 @@ void dashLinesOff();
 // text is a picture path that cross-fades in. The caller switches the layer on (CgLayerOn).
 void cgShow(const char* arg);
 bool cgLayerOn();
+// Draws the layer over the stage; brightness and blend are back to normal afterwards.
 void cgDraw();
 // Both layers lose their images and file names, positions 0, layer off.
 void cgClear();

@@ -1,23 +1,16 @@
 // The image registry and the twenty stage slots: registration, showing, the per-frame slot
-// animations (fades, quake, slide, blur, fall, zoom, blink), all-delete and the stage reset.
+// animations (fades, quake, slide, blur, fall, zoom, blink) and all-delete.
 //
 // [SECTION] Helpers
 // [SECTION] Registry
 // [SECTION] Slots
 // [SECTION] Per-frame animation and drawing
-// [SECTION] Stage reset
 #include "stage/graph.h"
 
 #include <cstring>
 
 #include "app/game_state.h"
-#include "script/flow.h"
-#include "script/sjis.h"
-#include "stage/backlog.h"
-#include "stage/effects.h"
-#include "stage/message_window.h"
-#include "stage/sound.h"
-#include "usa/usa.h"
+#include "text/sjis.h"
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Helpers
@@ -46,6 +39,26 @@ static void clearNode(GraphNode& node) {
 }
 
 static void freeSlot(int slot) { game().stage.GraphViews[slot] = GraphView{}; }
+
+// The end of a face change's fade: the registry entry that still holds the fading slot's own
+// picture is released, unless another slot shows that picture too. The id the slot remembers may
+// name a new picture by now (a face change that registers its new face under the old id), and
+// that one stays.
+static void releaseFadedImage(int slot) {
+  StageState& s = game().stage;
+  const ImageHandle image = s.GraphViews[slot].image;
+  if (image < 1) return;  // its picture was replaced or released already
+  for (int v = 1; v <= 20; ++v) {
+    if (v != slot && s.GraphViews[v].slot != 0 && s.GraphViews[v].image == image) return;
+  }
+  for (int i = 1; i <= 20; ++i) {
+    GraphNode& node = s.GraphNodes[i];
+    if (node.nodeId == 0 || node.image != image) continue;
+    debugPrint("ID %d のキャラ %s は控え室からも退場したよ\n", node.nodeId, node.graphName);
+    clearNode(node);
+    return;
+  }
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Registry
@@ -194,7 +207,10 @@ static void quakeStep(int slot) {
     v.x = s.orgx[slot];
     v.mode = kViewIdle;
     s.QuakeCount = 0;
-    g.shared.StageHold = false;
+    // Only the hold the quake took ends with it: a quake from the command holds nothing, and a
+    // hold another effect took (blood, the clock wipe) stays until that effect ends.
+    if (s.QuakeHoldsScript) g.shared.StageHold = false;
+    s.QuakeHoldsScript = false;
     return;
   }
   int reach = static_cast<int>(80 * g.shared.ScaleX);
@@ -243,13 +259,15 @@ static void fallStep(int slot) {
   GraphView& back = s.GraphViews[1];
   if (back.slot != 0) {
     back.mode = kViewQuake;
+    s.QuakeHoldsScript = true;  // the fall's hold passes to the quake, whose end releases it
   } else {
     g.shared.StageHold = false;
   }
   s.FallFrame = 0;
 }
 
-static void blinkStep() {
+// Returns true when it set the eyelid clip for the rest of this frame's stage.
+static bool blinkStep() {
   GameState& g = game();
   StageState& s = g.stage;
   GraphView& v = s.GraphViews[1];
@@ -271,13 +289,14 @@ static void blinkStep() {
       v.mode = kViewIdle;
       fullScreenClip();
       debugPrint("瞬き終わり！\n");
-      g.shared.StageHold = false;
+      if (s.BlinkHoldsScript) g.shared.StageHold = false;
+      s.BlinkHoldsScript = false;
     }
   }
-  if (v.mode == kViewBlink) {
-    int lid = static_cast<int>(s.BlinkLid * g.shared.ScaleY);
-    gfxSetClipRect(0, lid, g.shared.ScreenWidth, g.shared.ScreenHeight - lid);
-  }
+  if (v.mode != kViewBlink) return false;
+  int lid = static_cast<int>(s.BlinkLid * g.shared.ScaleY);
+  gfxSetClipRect(0, lid, g.shared.ScreenWidth, g.shared.ScreenHeight - lid);
+  return true;
 }
 
 // Runs one step of the slot's mode. Returns false when the slot was freed.
@@ -334,7 +353,7 @@ static bool runMode(int slot) {
     case kViewFadeOutRelease:
       v.bright -= 10;
       if (v.bright <= 0) {
-        stageUnregisterImage(v.nodeId);
+        releaseFadedImage(slot);
         freeSlot(slot);
         return false;
       }
@@ -345,32 +364,35 @@ static bool runMode(int slot) {
   return true;
 }
 
-static void drawSlot(int slot) {
+// Draws one slot. Returns true when slot 1's blink step set the eyelid clip.
+static bool drawSlot(int slot) {
   GameState& g = game();
   StageState& s = g.stage;
   GraphView& v = s.GraphViews[slot];
   const double sx = g.shared.ScaleX;
   const double sy = g.shared.ScaleY;
   if (slot >= 2) {
-    if (v.image < 1) return;
+    if (v.image < 1) return false;
     gfxDrawImageStretched(static_cast<int>(v.x * sx), static_cast<int>(v.y * sx),
                           static_cast<int>((v.x + v.width) * sx),
                           static_cast<int>((v.y + v.height) * sx), v.image, 1);
-    return;
+    return false;
   }
   if (v.mode == kViewZoom) {
     int z = s.ZoomDivisor > 0 ? s.ZoomDivisor : 1;
-    if (v.image < 1) return;
+    if (v.image < 1) return false;
     gfxDrawImageStretched(static_cast<int>(v.x - (v.width / z) * sx),
                           static_cast<int>(v.y - (v.height / z) * sx),
                           static_cast<int>(v.x + (1920 / z + 1920) * sx),
                           static_cast<int>(v.y + (1080 / z + 1080) * sy), v.image, 1);
-    return;
+    return false;
   }
-  if (v.mode == kViewBlink) blinkStep();
-  if (v.image < 1) return;
-  gfxDrawImageStretched(v.x, v.y, static_cast<int>(v.x + 1920 * sx),
-                        static_cast<int>(v.y + 1080 * sy), v.image, 1);
+  bool clipped = v.mode == kViewBlink && blinkStep();
+  if (v.image >= 1) {
+    gfxDrawImageStretched(v.x, v.y, static_cast<int>(v.x + 1920 * sx),
+                          static_cast<int>(v.y + 1080 * sy), v.image, 1);
+  }
+  return clipped;
 }
 
 // All-delete of one slot (3..20): its registry entry among 3..20 is cleared, the slot freed.
@@ -392,6 +414,7 @@ static void allDeleteSlot(int slot) {
 void stageDrawViews() {
   GameState& g = game();
   StageState& s = g.stage;
+  bool clipped = false;  // the blink step set the eyelid clip this frame
   for (int slot = 1; slot <= 20; ++slot) {
     if (s.GraphViews[slot].slot == 0) continue;
     if (s.AllDeleteRequest && slot >= 3) {
@@ -401,62 +424,25 @@ void stageDrawViews() {
     if (!runMode(slot)) continue;
     GraphView& v = s.GraphViews[slot];
     int b = v.bright;
-    if (g.shared.SceneId == 2) b /= 2;
+    if (g.shared.SceneId == Scene::Backlog) b /= 2;
     gfxSetBrightness(b, b, b);
     gfxSetBlend(kBlendAlpha, v.bright);
-    if (v.slot != 0) drawSlot(slot);
+    if (v.slot != 0 && drawSlot(slot)) clipped = true;
   }
   gfxSetBrightness(255, 255, 255);
   gfxSetBlend(kBlendNone, 0);
-  if (s.GraphViews[1].slot != 0 && s.GraphViews[1].mode == kViewBlink) fullScreenClip();
+  // The clip goes back even when a later slot ended the blink in this frame (a fall's end sets
+  // the background quaking): the platform keeps a clip across frames.
+  if (clipped) fullScreenClip();
   if (s.AllDeleteRequest) {
     debugPrint("全消し解除！・・・どう、かな？\n");
     s.AllDeleteRequest = false;
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Stage reset
-// ---------------------------------------------------------------------------------------------
-
-void stageResetAll() {
-  GameState& g = game();
-  SharedState& sh = g.shared;
-  StageState& s = g.stage;
-
-  sh.InputLock = !sh.InputLock;
-  sh.PrevSceneId = sh.SceneId;
-  sh.SceneId = 0;
-
-  effectsInitOnce();
-
-  for (int v = 1; v <= 20; ++v) freeSlot(v);
-  s.EffectMode = kEffectNone;
-  s.PastFilter = false;
-  s.BlueFilter = false;
-  dashLinesOff();
-  s.TimePassedActive = false;
-  s.StageCharaCount = 0;
-  sh.SkipMode = false;
-
-  messageWindowInit();
-  sh.AutoMode = false;
-  g.msg.WindowHidden = false;
-  sh.StageHold = false;
-  g.msg.CenterText = false;
-  g.msg.BlackText = false;
-  s.BackTransition = 1;
-
-  if (!backlogEmpty()) backlogClear();
-  bgmStop();
-
-  if (mouseOutsideTopLeftZone() && !sh.StageHold) sh.AwaitClick = 0;
-
-  cgClear();
-  usaReset();
-  clearPendingChoice();  // a choice left on the way to the title waits no more
-  sh.SceneId = 0;
-  messageSetView(0);
-  gfxSetBlend(kBlendNone, 0);
-  gfxSetBrightness(255, 255, 255);
+void stageReset() {
+  StageState& s = game().stage;
+  stageClearAllSlots();
+  s.QuakeHoldsScript = false;
+  s.BlinkHoldsScript = false;
 }

@@ -22,13 +22,13 @@ void stageFreeEntry(int n);
 int stageRestoreSlot(int imageId, int slot, int x, int y, int mode, int bright, int orgx, int orgy);
 // A restored save: the number of characters placed.
 void stageSetCharaCount(int count);
+// The stage back to its start for the title: stageClearAllSlots, and no quake or blink holds the
+// script any more.
+void stageReset();
 // The path registered under imageId ("" for a free entry or an id out of range).
 const char* stageImagePath(int imageId);
 
 // Draws slots 1..20 and advances their animations one step.
 void stageDrawViews();
-// Leaves the script for the title: slots, effects, CG layer, overlay, holds and music back to
-// their start; SceneId 0.
-void stageResetAll();
 // Clears the table of character slots and StageCharaCount (start-up, once).
 void stageClearCharacterTable();

@@ -7,10 +7,8 @@
 
 #include "app/game_state.h"
 #include "platform/platform.h"
-#include "script/sjis.h"
 #include "stage/backlog.h"
-#include "stage/graph.h"
-#include "stage/sound.h"
+#include "text/sjis.h"
 
 // ---------------------------------------------------------------------------------------------
 // The armoured-suit overlay as the window sees it
@@ -184,6 +182,14 @@ void messageWindowInit() {
   g.script.HasRuby = false;
 }
 
+void messageWindowReset() {
+  MessageState& m = game().msg;
+  messageWindowInit();
+  m.WindowHidden = false;
+  m.CenterText = false;
+  m.BlackText = false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text
 // ---------------------------------------------------------------------------------------------
@@ -326,7 +332,7 @@ void messageWindowDraw() {
   GameState& g = game();
   MessageState& m = g.msg;
   BacklogState& b = g.backlog;
-  if (g.shared.SceneId == 2 && b.InBacklog) {
+  if (g.shared.SceneId == Scene::Backlog && b.InBacklog) {
     backlogDraw();
     return;
   }
@@ -422,7 +428,7 @@ static void toolbarOpenLog() {
     debugPrint("logが空みたいだ\n");
     return;
   }
-  g.shared.PrevSceneId = g.shared.SceneId;
+  g.shared.PrevSceneId = g.shared.SceneId;  // the backlog view returns to it
   g.backlog.InBacklog = true;
   g.backlog.SavedCenterText = g.msg.CenterText;
   g.backlog.SavedBlackText = g.msg.BlackText;
@@ -434,12 +440,10 @@ static void toolbarAction(int button) {
   SharedState& sh = g.shared;
   switch (button) {
     case kToolbarSave:
-      sh.PrevSceneId = sh.SceneId;
-      sh.SceneId = 4;
+      openScene(Scene::Save);
       break;
     case kToolbarLoad:
-      sh.PrevSceneId = sh.SceneId;
-      sh.SceneId = 5;
+      openScene(Scene::Load);
       break;
     case kToolbarAuto:
       sh.AutoMode = !sh.AutoMode;
@@ -451,18 +455,14 @@ static void toolbarAction(int button) {
       toolbarShow(kToolbarSkip, sh.SkipMode ? kLookOn : kLookOver);
       break;
     case kToolbarConfig:
-      sh.PrevSceneId = sh.SceneId;
-      sh.SceneId = 6;
+      openScene(Scene::Config);
       break;
     case kToolbarLog:
       toolbarOpenLog();
       break;
     case kToolbarReturn:
       toolbarShow(kToolbarReturn, kLookOn);
-      stageResetAll();
-      seReleaseAll();
-      gfxSetBrightness(255, 255, 255);
-      gfxSetBlend(kBlendNone, 0);
+      askForTitle(TitleSounds::Released);
       break;
     default:
       break;
@@ -494,8 +494,8 @@ void toolbarEndFrame() {
   MessageState& m = g.msg;
   if (m.ToolbarHover) {
     int b = m.ToolbarHoverButton;
-    bool active = (b == kToolbarSave && g.shared.SceneId == 4) ||
-                  (b == kToolbarLoad && g.shared.SceneId == 5) ||
+    bool active = (b == kToolbarSave && g.shared.SceneId == Scene::Save) ||
+                  (b == kToolbarLoad && g.shared.SceneId == Scene::Load) ||
                   (b == kToolbarAuto && g.shared.AutoMode) ||
                   (b == kToolbarSkip && g.shared.SkipMode);
     if (b >= 1 && b <= kToolbarButtons && !active) toolbarShow(b, kLookOff);

@@ -9,14 +9,17 @@ struct MessageState;
 // First call: creates the colours and loads the window, click-wait, toolbar and backlog
 // pictures, view 0. Every call: empties the three message lines and clears pending ruby.
 void messageWindowInit();
-// Per frame: draws the window, toolbar, name and text (or the backlog view in scene 2) and
-// advances the typewriter by one character; releases AwaitClick while skipping.
+// messageWindowInit, and the window shown again without its display modes (not hidden, no centred
+// or black text).
+void messageWindowReset();
+// Per frame: draws the window, toolbar, name and text (or the backlog view in the backlog scene)
+// and advances the typewriter by one character; releases AwaitClick while skipping.
 void messageWindowDraw();
 // Hover, press and actions of the toolbar, with the mouse position cursorUpkeep sampled.
 // Returns 1 when a button fired this frame, else 0.
 int toolbarHandleMouse();
 // After the present: the button hovered this frame returns to its Off image unless its function
-// is still active (Save in scene 4, Load in scene 5, Auto and Skip while on).
+// is still active (Save in the save scene, Load in the load scene, Auto and Skip while on).
 void toolbarEndFrame();
 // Releases the toolbar images held and loads all of them again; current images for the view:
 // Skip Off, Auto On or Off, the others Off.

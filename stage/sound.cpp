@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/game_state.h"
-#include "script/sjis.h"
+#include "text/sjis.h"
 
 static int clampVolume(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
@@ -136,6 +136,9 @@ void bgmFadeFrame() {
 void bgmStop() {
   SoundState& s = game().sound;
   if (s.BgmHandle > 0) sndStop(s.BgmHandle);
+  // A fade cut short here does not run on into the next game (its end releases the track).
+  s.BgmFading = false;
+  s.BgmFadeVolume = 0.0f;
 }
 
 void bgmRelease() {

@@ -23,7 +23,7 @@ int bgmPlay(const char* path, const char* mode);
 void bgmFadeOut();
 // One step of a running fade-out (each frame of the script scene).
 void bgmFadeFrame();
-// Stops the track (it stays loaded).
+// Stops the track (it stays loaded) and ends a running fade-out.
 void bgmStop();
 // Stops and releases the track; BgmName "NULL".
 void bgmRelease();

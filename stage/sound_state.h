@@ -1,6 +1,6 @@
 // Music (one track with fade-out) and the ring of ten sound effects. Reset: title entry and
-// stageResetAll stop the music; the volumes BgmVolume / SeVolume live in SettingsState and the
-// fade step BgmFadeStep in SharedState.
+// the way back to the title (returnToTitle) stop the music; the volumes BgmVolume / SeVolume live
+// in SettingsState and the fade step BgmFadeStep in SharedState.
 #pragma once
 
 #include <cstdint>

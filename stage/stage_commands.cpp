@@ -176,7 +176,7 @@ int cmdBack(ScriptCursor&) {
   StageState& s = g.stage;
   const char* file = scriptField(1);
 
-  if (s.BackTransition != 1) attackReset();
+  if (s.BackTransition != kAttackOff) attackReset();
 
   if (fieldGiven(2)) {
     const char* option = lastField();
@@ -237,6 +237,7 @@ int cmdQuake(ScriptCursor&) {
     debugPrint("指定されてないみたいだけど大丈夫？\n");
   }
   if (occupied(1)) view(1).mode = kViewQuake;
+  s.QuakeHoldsScript = false;  // a quake from the command holds nothing
   debugPrint("背景を揺らすよ、上手くいくかな\n");
   return 0;
 }
@@ -278,10 +279,12 @@ int cmdBlink(ScriptCursor& c) {
   if (speed < 1) speed = 1;
   if (!occupied(1)) return 0;  // no background: nothing blinks and nothing holds the script
   view(1).bright = 255;
+  s.BlinkLid = 0;  // every blink starts with the lids open, whatever an earlier one left
   s.BlinkSpeed = speed;
   s.BlinkCount = count;
   view(1).mode = kViewBlink;
-  if (fieldIs(3, "true")) g.shared.StageHold = true;
+  s.BlinkHoldsScript = fieldIs(3, "true");
+  if (s.BlinkHoldsScript) g.shared.StageHold = true;
   return 0;
 }
 
@@ -315,13 +318,17 @@ int cmdFilter(ScriptCursor&) {
 // Screen effects
 // ---------------------------------------------------------------------------------------------
 
-int cmdAttack(ScriptCursor&) {
+int cmdAttack(ScriptCursor& c) {
   debugPrint("攻撃エフェクト上手くいくかな？\n");
   if (!fieldGiven(1)) {
     attackReset();
     return 0;
   }
-  attackStart(scriptField(1), fieldInt(2), fieldInt(3));
+  // Any value outside the transitions would leave the cover standing over the stage until the
+  // next background.
+  const int transition = fieldInt(2);
+  if (!inRange(c, transition, kAttackOff, kAttackSlideDown)) return 0;
+  attackStart(scriptField(1), transition, fieldInt(3));
   if (fieldGiven(4)) sePlayNew(scriptField(4));
   return 0;
 }

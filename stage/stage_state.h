@@ -1,6 +1,7 @@
 // The image registry (graph nodes), the twenty stage slots (graph views), the screen effects, the
-// attack picture and the CG picture layer. Reset: stageResetAll (slots, effects, CG layer); the
-// registry lives until an entry is replaced, cleared or emptied by the first effectsInitOnce.
+// attack picture and the CG picture layer. Reset: the way back to the title (stageReset,
+// effectsReset); the registry lives until an entry is replaced, cleared or emptied by the first
+// effectsInitOnce.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,22 @@ enum EffectModeValue {
   kEffectBlue = 8,
 };
 
+// Values of BackTransition: the attack picture's black cover, or none.
+enum AttackTransition : int32_t {
+  kAttackOff = 1,         // no attack picture
+  kAttackSlideLeft = 2,   // the cover slides off to the left
+  kAttackSlideRight = 3,  // to the right
+  kAttackSlideUp = 4,     // upwards
+  kAttackSlideDown = 5,   // downwards
+};
+
+// States of a CG layer.
+enum CgLayerState : int32_t {
+  kCgIdle = 0,
+  kCgFadingIn = 1,
+  kCgFadingOut = 2,
+};
+
 // One registry entry: an image loaded under a small id.
 struct GraphNode {
   int32_t nodeId = 0;                    // the image id; 0 = free entry
@@ -65,7 +82,7 @@ struct GraphView {
 // One of the two event-CG layers.
 struct CgLayer {
   int32_t alpha = 0;             // 0..255
-  int32_t state = 0;             // 0 idle, 1 fading in, 2 fading out
+  CgLayerState state = kCgIdle;  // idle, fading in or fading out
   ImageHandle image = -1;        // the picture; -1 none
   char name[kCgNameBytes] = {};  // its path, Shift-JIS
 };
@@ -91,6 +108,10 @@ struct StageState {
   int32_t BlinkCount = 0;   // lid turns still to come before the blink ends
   SoundHandle FallSe = -1;  // "./se/ねちょ.mp3", loaded at the first fall's end and kept
 
+  // Holds taken by slot animations: an animation's end releases StageHold only when it took it
+  bool QuakeHoldsScript = false;  // the running quake holds the script (a fall's end started it)
+  bool BlinkHoldsScript = false;  // the running blink holds the script (started with "true")
+
   // Screen effects
   int32_t EffectMode = 0;                   // EffectModeValue
   bool PastFilter = false;                  // sepia picture over the stage
@@ -115,12 +136,12 @@ struct StageState {
   int32_t WipeSurfaceSize = 0;  // its side in pixels (reused while the screen size stays)
 
   // Attack picture
-  int32_t BackTransition = 1;    // 1 off; the cover slides 2 left, 3 right, 4 up, 5 down
-  ImageHandle AttackImage = -1;  // the attack picture
-  ImageHandle AttackCover = -1;  // "./back/black.jpg"
-  double AttackFrames = 1.0;     // frames the cover takes to slide one screen
-  int32_t AttackFrame = 0;       // frames since the attack started
-  double CoverX = 0.0;           // cover offset, pixels
+  AttackTransition BackTransition = kAttackOff;  // the attack picture runs unless it is off
+  ImageHandle AttackImage = -1;                  // the attack picture
+  ImageHandle AttackCover = -1;                  // "./back/black.jpg"
+  double AttackFrames = 1.0;                     // frames the cover takes to slide one screen
+  int32_t AttackFrame = 0;                       // frames since the attack started
+  double CoverX = 0.0;                           // cover offset, pixels
   double CoverY = 0.0;
   char AttackName[kAttackNameBytes] = "black";  // attack picture name ("black" while none)
   int32_t AttackStartMs = 0;                    // ms tick of the attack's start

@@ -213,6 +213,9 @@ bool assetExists(Linter& lint, const std::string& sjisPath, std::string& note) {
 
 void checkCommand(Linter& lint, const ScriptLine& l, const CommandRow& row,
                   const std::vector<std::string>& fields) {
+  if (row.choiceFields != 0 && field(fields, 1).empty()) {
+    lint.error(l, "a choice without choices: the game skips the line");
+  }
   for (int i = 1; i < 16; ++i) {
     std::string value = field(fields, static_cast<size_t>(i));
     if (value.empty()) continue;

@@ -8,6 +8,7 @@
 
 #include "persist/database.h"
 #include "platform/platform.h"
+#include "text/sjis.h"
 #include "tools/tool.h"
 
 bool parseArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
@@ -233,10 +234,6 @@ bool sourceToSjis(const std::string& utf8In, const std::string& name, std::strin
   return true;
 }
 
-static bool isSjisLeadByte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // One Shift-JIS line to UTF-8; false when a byte sequence is not a Shift-JIS character.
 static bool sjisLineToUtf8(const std::string& line, std::string& out) {
   size_t i = 0;
@@ -248,7 +245,7 @@ static bool sjisLineToUtf8(const std::string& line, std::string& out) {
       ++i;
       continue;
     }
-    size_t len = isSjisLeadByte(c) ? 2 : 1;
+    size_t len = sjisIsLead(c) ? 2 : 1;
     if (i + len > line.size()) return false;
     if (len == 2) {
       unsigned char t = static_cast<unsigned char>(line[i + 1]);
@@ -290,7 +287,7 @@ int sjisColumn(const std::string& line, int offset) {
   int column = 1;
   int i = 0;
   while (i < offset && i < static_cast<int>(line.size())) {
-    int step = isSjisLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1;
+    int step = sjisIsLead(static_cast<unsigned char>(line[i])) ? 2 : 1;
     if (i + step > offset) break;  // offset is the second byte of this character
     i += step;
     ++column;
@@ -301,7 +298,7 @@ int sjisColumn(const std::string& line, int offset) {
 std::string sjisCharAt(const std::string& line, int offset) {
   int i = 0;
   while (i < static_cast<int>(line.size())) {
-    int step = isSjisLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1;
+    int step = sjisIsLead(static_cast<unsigned char>(line[i])) ? 2 : 1;
     if (offset < i + step) return sjisForMessage(line.substr(i, step));
     i += step;
   }

@@ -1,6 +1,6 @@
 // The armoured-suit overlay ("USA"): boot sequence counters, panel stage flags, mode switches,
-// windows, alert and the overlay pictures. Reset: usaReset (stageResetAll, the scenario change,
-// the restore of a save).
+// windows, alert and the overlay pictures. Reset: usaReset (the way back to the title, the scenario
+// change, the restore of a save).
 #pragma once
 
 #include <cstdint>

@@ -72,7 +72,10 @@ background() {
     ARGS+=(-draw "line $((w * i / 8)),0 $((w * i / 8)),$h")
   done
   ARGS+=(-stroke none)
-  if [ "$h" -lt 300 ]; then
+  # band=top: a slim band along the top edge, for screens whose top left holds buttons.
+  if [ "$(param band)" = top ]; then
+    name_band $((h * 1 / 100)) $((h * 6 / 100)) $((h * 4 / 100))
+  elif [ "$h" -lt 300 ]; then
     name_band $((h * 18 / 100)) $((h * 22 / 100)) $((h * 30 / 100))
   else
     name_band $((h * 8 / 100)) $((h * 9 / 100)) $((h * 6 / 100))

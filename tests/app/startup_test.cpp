@@ -3,8 +3,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "app/app.h"
+#include "app/frame_loop.h"
 #include "app/game_state.h"
+#include "app/lifecycle.h"
 #include "persist/database.h"
 #include "platform/test_hooks.h"
 #include "tests/support/game_test.h"
@@ -52,7 +53,7 @@ TEST_P(StartupQuestion, SettlesTheScreenMode) {
   EXPECT_EQ(g.shared.FullScreen, c.fullScreen);
   EXPECT_DOUBLE_EQ(g.shared.ScaleX, c.width / 1920.0);
   EXPECT_DOUBLE_EQ(g.shared.ScaleY, c.height / 1080.0);
-  EXPECT_EQ(g.app.StartMode, c.answer == kAnswerYes ? 1 : 0);
+  EXPECT_EQ(g.app.StartMode, c.answer == kAnswerYes ? kStartFullScreen : kStartWindow);
   int w = 0, h = 0;
   bool fs = false;
   testScreenMode(&w, &h, &fs);
@@ -144,7 +145,7 @@ TEST_F(GameTest, EscapeInTheTitleEndsTheProgramWithZero) {
 TEST_F(GameTest, EscapeInTheScriptSceneEndsTheLoop) {
   bootGame(kAnswerNo);
   GameState& g = game();
-  g.shared.SceneId = 1;
+  g.shared.SceneId = Scene::Script;
   g.shared.ScriptStopped = true;
   int frames = 0;
   testSetFrameHook([&](int) {
@@ -158,7 +159,7 @@ TEST_F(GameTest, EscapeInTheScriptSceneEndsTheLoop) {
 TEST_F(GameTest, AFailedScriptLineGoesToErrorsTxtAndEndsTheLoopAtOnce) {
   bootGame(kAnswerNo);
   GameState& g = game();
-  g.shared.SceneId = 1;
+  g.shared.SceneId = Scene::Script;
   onScriptLineException("@@broken,line");
   EXPECT_FALSE(sysIsUp());
   EXPECT_EQ(g.app.InstanceMutex, -1);
@@ -188,7 +189,7 @@ TEST_P(ScriptLineIndex, OutsideTheBufferRunsNothingAndStopsTheScript) {
   const LineIndexCase& c = GetParam();
   bootGame(kAnswerNo);
   GameState& g = game();
-  g.shared.SceneId = 1;
+  g.shared.SceneId = Scene::Script;
   g.shared.AwaitClick = 0;
   g.script.cursor.lineIndex = c.lineIndex;
   runFrames(1);
@@ -204,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptLineIndex, ::testing::ValuesIn(kLineIndexC
 TEST_F(GameTest, HoldIsKeptWhileTheChimeIsInvalid) {
   bootGame(kAnswerNo);
   GameState& g = game();
-  g.shared.SceneId = 1;
+  g.shared.SceneId = Scene::Script;
   g.shared.AwaitClick = 0;
   g.shared.StageHold = true;
   g.script.cursor.lineIndex = 0;
@@ -234,7 +235,7 @@ TEST_F(GameTest, TheSaveRequestFramePicturesTheStageOnBlackWithoutTheCursor) {
   bootGame(kAnswerNo);
   GameState& g = game();
   ASSERT_TRUE(g.settings.mouse_design);
-  g.shared.SceneId = 1;
+  g.shared.SceneId = Scene::Script;
   g.shared.ScriptStopped = true;
   testSetMouse(640, 300);
   runFrames(3, [](int) { testClockAdvance(200); });  // the start-up latch is released
@@ -247,7 +248,7 @@ TEST_F(GameTest, TheSaveRequestFramePicturesTheStageOnBlackWithoutTheCursor) {
   testSetMouse(1030, 575);  // the toolbar's Save button at 1280 x 720
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
-  ASSERT_EQ(g.shared.SceneId, 4);
+  ASSERT_EQ(g.shared.SceneId, Scene::Save);
   list = &testLastDrawList();
   int firstBox = -1, firstImage = -1;
   for (size_t i = 0; i < list->size(); ++i) {
@@ -272,19 +273,19 @@ TEST_F(GameTest, TheSaveRequestFramePicturesTheStageOnBlackWithoutTheCursor) {
 
   testSetMouseButtons(0);
   runFrames(1);
-  EXPECT_EQ(g.shared.SceneId, 1);
+  EXPECT_EQ(g.shared.SceneId, Scene::Script);
   EXPECT_EQ(fileExists("./save/kari.png"), 0) << "the picture is deleted after the save screen";
 }
 
 TEST_F(GameTest, SceneTenGoesBackToTheTitle) {
   bootGame(kAnswerNo);
   GameState& g = game();
-  g.shared.SceneId = 10;
+  g.shared.SceneId = Scene::BackToTitle;
   testSetFrameHook([](int frame) {
     if (frame >= 1) testRequestClose();
   });
   runOneFrame();
-  EXPECT_EQ(g.shared.SceneId, 0);
+  EXPECT_EQ(g.shared.SceneId, Scene::Title);
   testSetFrameHook({});
 }
 
@@ -294,18 +295,18 @@ namespace {
 
 struct PendingSceneCase {
   const char* name;
-  int scene;
-  int prevScene;
-  int expected;  // SceneId after one frame
+  Scene scene;
+  Scene prevScene;
+  Scene expected;  // SceneId after one frame
 };
 
 // Scenes whose screens are not built yet go back where they came from, so a player who opens
 // them from the toolbar keeps the running story.
 const PendingSceneCase kPendingSceneCases[] = {
-    {"ConfigFromTheScript", 6, 1, 1},
-    {"ConfigFromTheTitle", 6, 0, 0},
-    {"Gallery", 7, 0, 0},
-    {"MusicRoom", 9, 0, 0},
+    {"ConfigFromTheScript", Scene::Config, Scene::Script, Scene::Script},
+    {"ConfigFromTheTitle", Scene::Config, Scene::Title, Scene::Title},
+    {"Gallery", Scene::Gallery, Scene::Title, Scene::Title},
+    {"MusicRoom", Scene::MusicRoom, Scene::Title, Scene::Title},
 };
 
 class PendingScene : public GameTest, public ::testing::WithParamInterface<PendingSceneCase> {};

@@ -185,7 +185,7 @@ TEST_F(BacklogRing, EnterViewSetsTheSliderFromTheLineCount) {
     EXPECT_EQ(s.height, c.height) << c.messages << "x" << c.linesEach;
     EXPECT_EQ(s.y, 989 - c.height);
     EXPECT_EQ(s.position, 1);
-    EXPECT_EQ(game().shared.SceneId, 2);
+    EXPECT_EQ(game().shared.SceneId, Scene::Backlog);
     EXPECT_EQ(game().backlog.BacklogScroll, 0);
   }
 }

@@ -27,7 +27,7 @@ class BacklogScene : public ScriptScene {
     runFrames(1);
     untilComplete();
     settle();
-    ASSERT_EQ(g.shared.SceneId, 1);
+    ASSERT_EQ(g.shared.SceneId, Scene::Script);
   }
 
   void wheel(int notches, int frames = 1) {
@@ -45,7 +45,7 @@ class BacklogScene : public ScriptScene {
   // Checks what every way back to the script has in common.
   static void expectBackInTheScript() {
     GameState& g = game();
-    EXPECT_EQ(g.shared.SceneId, 1);
+    EXPECT_EQ(g.shared.SceneId, Scene::Script);
     EXPECT_FALSE(g.backlog.InBacklog);
     EXPECT_EQ(g.shared.AwaitClick, 1);
     EXPECT_TRUE(g.shared.InputLock);
@@ -57,7 +57,7 @@ TEST_F(BacklogScene, WheelAwayOpensTheViewAndScrollsBackToTheOldest) {
   startWithMessages(14);  // 15 one-line messages
   GameState& g = game();
   wheel(1);
-  ASSERT_EQ(g.shared.SceneId, 2);
+  ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
   std::vector<std::string> v = view();
   ASSERT_EQ(v.size(), 12u);
   EXPECT_EQ(v.front(), "m3");
@@ -83,7 +83,7 @@ TEST_F(BacklogScene, WheelAwayOpensTheViewAndScrollsBackToTheOldest) {
   wheel(-1);
   wheel(-1);
   EXPECT_EQ(g.backlog.BacklogScroll, 0);
-  EXPECT_EQ(g.shared.SceneId, 2);
+  EXPECT_EQ(g.shared.SceneId, Scene::Backlog);
   // At the newest position a turn towards the player leaves (R3).
   wheel(-1);
   expectBackInTheScript();
@@ -95,7 +95,7 @@ TEST_F(BacklogScene, EachWheelStepPrintsTheScrollItMovedTo) {
   startWithMessages(14);
   GameState& g = game();
   wheel(1);
-  ASSERT_EQ(g.shared.SceneId, 2);
+  ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
   struct Step {
     int notches;
     int scroll;           // BacklogScroll after the step
@@ -121,7 +121,7 @@ TEST_F(BacklogScene, TheRightButtonDoesNotHoldTheLatchInTheBacklog) {
   startWithMessages(3);
   GameState& g = game();
   wheel(1);
-  ASSERT_EQ(g.shared.SceneId, 2);
+  ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
   // A latch taken 200 ms ago (a slider press, say): the right click releases it, then leaves.
   g.shared.InputLock = true;
   g.shared.InputLockTime = sysNowMs() - 200;
@@ -141,7 +141,7 @@ TEST_F(BacklogScene, RightClickReturnsWithTheMessageShownWhole) {
   startWithMessages(3);
   GameState& g = game();
   wheel(1);
-  ASSERT_EQ(g.shared.SceneId, 2);
+  ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
   testSetMouseButtons(kMouseRight);
   runFrames(1);
   testSetMouseButtons(0);
@@ -156,7 +156,7 @@ TEST_F(BacklogScene, CloseButtonReturnsToTheScript) {
   startWithMessages(3);
   GameState& g = game();
   wheel(1);
-  ASSERT_EQ(g.shared.SceneId, 2);
+  ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
   testSetMouse(static_cast<int>(1660 * g.shared.ScaleX), static_cast<int>(560 * g.shared.ScaleY));
   runFrames(1);
   EXPECT_EQ(g.backlog.CloseCurrent, g.backlog.CloseOn) << "hovered";
@@ -172,7 +172,7 @@ TEST_F(BacklogScene, SliderPressScrollsToItsBand) {
   startWithMessages(14);
   GameState& g = game();
   wheel(1);
-  ASSERT_EQ(g.shared.SceneId, 2);
+  ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
   const ListSlider& s = g.backlog.BacklogSlider;
   ASSERT_EQ(s.divNum, 4);
   // Band 3 spans layout y 989 - 3 x 225 .. 989 - 2 x 225.
@@ -190,7 +190,7 @@ TEST_F(BacklogScene, SliderPressScrollsToItsBand) {
   testSetMouseButtons(0);
   runFrames(1);
   EXPECT_FALSE(s.moved);
-  EXPECT_EQ(g.shared.SceneId, 2);
+  EXPECT_EQ(g.shared.SceneId, Scene::Backlog);
 }
 
 TEST_F(BacklogScene, LogButtonOpensTheViewAndAnEmptyBacklogStaysInTheScript) {
@@ -203,14 +203,14 @@ TEST_F(BacklogScene, LogButtonOpensTheViewAndAnEmptyBacklogStaysInTheScript) {
   StdoutCapture out;
   testSetMouse(static_cast<int>(1730 * g.shared.ScaleX), static_cast<int>(976 * g.shared.ScaleY));
   clickFrame();
-  EXPECT_EQ(g.shared.SceneId, 1);
+  EXPECT_EQ(g.shared.SceneId, Scene::Script);
   EXPECT_NE(out.text().find(u8"logが空みたいだ"), std::string::npos);
 
   backlogAdd("mess", "only", "", "", 4, 1);
   settle();
   testSetMouse(static_cast<int>(1730 * g.shared.ScaleX), static_cast<int>(976 * g.shared.ScaleY));
   clickFrame();
-  EXPECT_EQ(g.shared.SceneId, 2);
+  EXPECT_EQ(g.shared.SceneId, Scene::Backlog);
   EXPECT_TRUE(g.backlog.InBacklog);
   EXPECT_EQ(view(), std::vector<std::string>{"only"});
 }
@@ -222,12 +222,12 @@ TEST_F(BacklogScene, OpeningAndClosingAgainHoldsNoMoreImages) {
   for (int round = 0; round < 4; ++round) {
     if (round == 1) live = testLiveHandleCount();
     wheel(1);
-    ASSERT_EQ(g.shared.SceneId, 2);
+    ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
     testSetMouseButtons(kMouseRight);
     runFrames(1);
     testSetMouseButtons(0);
     settle();
-    ASSERT_EQ(g.shared.SceneId, 1);
+    ASSERT_EQ(g.shared.SceneId, Scene::Script);
   }
   EXPECT_EQ(testLiveHandleCount(), live);
 }

@@ -1,7 +1,7 @@
 // Choices on the running frame loop: @@select fills the table and raises the panel, a click on a
 // drawn row jumps to its label, clicks elsewhere and the advancing click choose nothing, texts
-// with "@" trail bytes stay whole, long texts are cut, a fourth choice is refused, and a return
-// to the title leaves nothing pending for the next game.
+// with "@" trail bytes stay whole, long texts are cut, a fourth choice is refused, a choice line
+// without choices is refused, and a return to the title leaves nothing pending for the next game.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -213,13 +213,25 @@ TEST_F(Choices, AFourthChoiceIsRefusedWithALine) {
   EXPECT_TRUE(untilMessage("at c", 30));
 }
 
+TEST_F(Choices, ASelectWithoutChoicesIsRefusedWithALineAndTheScriptGoesOn) {
+  startScript(choiceScript("@@select"));
+  ASSERT_TRUE(untilMessage("question"));
+  StdoutCapture out;
+  advance();
+  EXPECT_TRUE(untilMessage("at a", 30));
+  EXPECT_NE(out.text().find(u8"2行目 選択肢がひとつもないから、この選択はとばすね\n"),
+            std::string::npos);
+  EXPECT_FALSE(game().shared.ChoicePending);
+  EXPECT_FALSE(game().choice.ChoicePanelActive);
+}
+
 TEST_F(Choices, AReturnToTheTitleLeavesNothingPendingInTheNextGame) {
   upToTheChoice("@@select,Alpha@@la,Beta@@lb");
   settle();
   mouseAt(1833, 976);  // the toolbar's Return
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
-  ASSERT_EQ(game().shared.SceneId, 0);
+  ASSERT_EQ(game().shared.SceneId, Scene::Title);
   testSetMouseButtons(0);
 
   // Through the title and the first answer into the next game, as a player would.

@@ -55,7 +55,7 @@ TEST_F(Continuation, AMissingScriptFileGoesBackToTheTitle) {
   settle();
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
-  EXPECT_EQ(game().shared.SceneId, 0);
+  EXPECT_EQ(game().shared.SceneId, Scene::Title);
   EXPECT_NE(out.text().find(u8"スクリプト./script/missing.rvk5を読み込めなかったよ"),
             std::string::npos);
 }

@@ -26,7 +26,7 @@ TEST_F(Movies, OpeningIgnoresClicksForFiveSecondsThenAClickEndsIt) {
   startScript("@@op\n@@message,after the opening$emp$emp\n");
   GameState& g = game();
   runFrames(1);
-  ASSERT_EQ(g.shared.SceneId, 12);
+  ASSERT_EQ(g.shared.SceneId, Scene::OpeningMovie);
   EXPECT_GT(g.app.CurrentMovie, 0);
   std::string log = out.text();
   EXPECT_NE(log.find(u8"動画ファイルは準備できたよ\n"), std::string::npos);
@@ -40,18 +40,18 @@ TEST_F(Movies, OpeningIgnoresClicksForFiveSecondsThenAClickEndsIt) {
   testSetKey(kKeyEnter, false);
   testClockAdvance(4500);
   pressFrame();
-  EXPECT_EQ(g.shared.SceneId, 12);
+  EXPECT_EQ(g.shared.SceneId, Scene::OpeningMovie);
   EXPECT_EQ(movIsPlaying(g.app.CurrentMovie), 1);
 
   // After 5000 ms (the movie lasts 8 s) a click ends it.
   testClockAdvance(600);
   runFrames(1);
-  ASSERT_EQ(g.shared.SceneId, 12);
+  ASSERT_EQ(g.shared.SceneId, Scene::OpeningMovie);
   out.text();
   mouseAt(960, 650);
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
-  EXPECT_EQ(g.shared.SceneId, 1);
+  EXPECT_EQ(g.shared.SceneId, Scene::Script);
   EXPECT_LT(g.app.CurrentMovie, 1);
   EXPECT_NE(out.text().find("TIME OUT......"), std::string::npos);
   testSetMouseButtons(0);
@@ -67,10 +67,10 @@ TEST_F(Movies, OpeningPlaysToItsEndWithoutAClick) {
   startScript("@@op\n@@message,after$emp$emp\n");
   GameState& g = game();
   runFrames(1);
-  ASSERT_EQ(g.shared.SceneId, 12);
+  ASSERT_EQ(g.shared.SceneId, Scene::OpeningMovie);
   testClockAdvance(8200);
   runFrames(2);
-  EXPECT_EQ(g.shared.SceneId, 1);
+  EXPECT_EQ(g.shared.SceneId, Scene::Script);
   EXPECT_LT(g.app.CurrentMovie, 1);
 }
 
@@ -79,12 +79,12 @@ TEST_F(Movies, EndingCommandPlaysWithoutSkipAndTheScriptGoesOn) {
   GameState& g = game();
   ASSERT_TRUE(untilMessage("before"));
   advance();
-  ASSERT_EQ(g.shared.SceneId, 13);
+  ASSERT_EQ(g.shared.SceneId, Scene::Movie);
   testClockAdvance(5500);
   pressFrame();  // no skip, whatever the time
-  EXPECT_EQ(g.shared.SceneId, 13);
+  EXPECT_EQ(g.shared.SceneId, Scene::Movie);
   testClockAdvance(1000);
-  ASSERT_TRUE(runUntil([&] { return g.shared.SceneId == 1; }, 20));
+  ASSERT_TRUE(runUntil([&] { return g.shared.SceneId == Scene::Script; }, 20));
   EXPECT_LT(g.app.CurrentMovie, 1);
   EXPECT_EQ(g.shared.FrameDelayMs, 10) << "the movie delay stays";
   EXPECT_TRUE(untilMessage("after", 60)) << "the script goes on without a click";
@@ -96,12 +96,12 @@ TEST_F(Movies, EndingMovieOfARouteReturnsToTheTitle) {
   startScript("@@end,./09/Ending_wav.mp4,wav\n");
   GameState& g = game();
   runFrames(1);
-  ASSERT_EQ(g.shared.SceneId, 11);
+  ASSERT_EQ(g.shared.SceneId, Scene::EndingMovie);
   EXPECT_EQ(cgFlag(16, 1), 1) << "the unlocks come before the movie";
   EXPECT_EQ(musicOpened(), musicOpened(true));
   testClockAdvance(3000);
   pressFrame();
-  EXPECT_EQ(g.shared.SceneId, 11) << "a click does not end it";
+  EXPECT_EQ(g.shared.SceneId, Scene::EndingMovie) << "a click does not end it";
   testClockAdvance(3500);
   EXPECT_TRUE(runUntil([&] { return inTitle(); }, 30));
   EXPECT_TRUE(g.shared.ScriptStopped);
@@ -130,13 +130,13 @@ TEST_P(MissingMovie, StopsTheScriptUntilThePlayerLeaves) {
   GameState& g = game();
   runFrames(3);
   EXPECT_NE(out.text().find(u8"うーん、動画ファイルが読み込めないみたいだ\n"), std::string::npos);
-  EXPECT_EQ(g.shared.SceneId, 1);
+  EXPECT_EQ(g.shared.SceneId, Scene::Script);
   EXPECT_TRUE(g.shared.ScriptStopped);
   EXPECT_LT(g.app.CurrentMovie, 1);
   EXPECT_EQ(g.stage.GraphViews[1].slot, 0) << "the stage is empty";
   for (int i = 0; i < 5; ++i) pressFrame();
   runFrames(30);
-  EXPECT_EQ(g.shared.SceneId, 1);
+  EXPECT_EQ(g.shared.SceneId, Scene::Script);
   EXPECT_STREQ(g.msg.MessageLines[0], "");
 
   if (c.byEscape) {
@@ -147,7 +147,7 @@ TEST_P(MissingMovie, StopsTheScriptUntilThePlayerLeaves) {
     mouseAt(1833, 976);
     testSetMouseButtons(kMouseLeft);
     runFrames(1);
-    EXPECT_EQ(g.shared.SceneId, 0);
+    EXPECT_EQ(g.shared.SceneId, Scene::Title);
     testSetMouseButtons(0);
     EXPECT_TRUE(runUntil([] { return inTitle(); }, 10));
   }
@@ -170,7 +170,7 @@ TEST_F(Movies, AMissingRouteEndingMovieStillUnlocksAndReturnsToTheTitle) {
   startScript("@@end,./09/NoSuchMovie.mp4,bst\n");
   GameState& g = game();
   runFrames(1);
-  EXPECT_EQ(g.shared.SceneId, 0);
+  EXPECT_EQ(g.shared.SceneId, Scene::Title);
   EXPECT_TRUE(g.shared.ScriptStopped);
   EXPECT_EQ(cgFlag(24, 1), 1);
   EXPECT_EQ(musicOpened(), musicOpened(true));

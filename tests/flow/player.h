@@ -22,7 +22,7 @@ class ScriptedPlayer {
     GameState& g = game();
     if (clockStep_ > 0) testClockAdvance(clockStep_);
     ++frame_;
-    const int scene = g.shared.SceneId;
+    const Scene scene = g.shared.SceneId;
     scenes_.insert(scene);
     const std::string path = g.script.cursor.path;
     if (routeStarted_ && !path.empty() && (scripts_.empty() || scripts_.back() != path)) {
@@ -41,7 +41,7 @@ class ScriptedPlayer {
       down_ = false;
       return;
     }
-    if (scene == 0 && g.menus.TitleBack > 0) {
+    if (scene == Scene::Title && g.menus.TitleBack > 0) {
       if (routeStarted_) {
         backAtTitle_ = true;
       } else {
@@ -49,12 +49,12 @@ class ScriptedPlayer {
       }
       return;
     }
-    if (scene == 3) {
+    if (scene == Scene::RouteSelect) {
       routeStarted_ = true;
       pressWhenDue(routeX_, routeY_);
       return;
     }
-    if (scene == 1 && g.shared.ChoicePending && g.choice.ChoicePanelActive) {
+    if (scene == Scene::Script && g.shared.ChoicePending && g.choice.ChoicePanelActive) {
       choiceUp_ = true;
       const size_t k = static_cast<size_t>(choicesMade_);
       const int row = k < answers_.size() ? answers_[k] : 1;
@@ -67,7 +67,7 @@ class ScriptedPlayer {
   bool routeStarted() const { return routeStarted_; }
   bool backAtTitle() const { return backAtTitle_; }
   int choicesMade() const { return choicesMade_; }
-  const std::set<int>& scenes() const { return scenes_; }
+  const std::set<Scene>& scenes() const { return scenes_; }
   const std::vector<std::string>& scripts() const { return scripts_; }    // paths, in order
   const std::vector<std::string>& messages() const { return messages_; }  // first lines, in order
 
@@ -94,7 +94,7 @@ class ScriptedPlayer {
   bool backAtTitle_ = false;
   bool choiceUp_ = false;
   int choicesMade_ = 0;
-  std::set<int> scenes_;
+  std::set<Scene> scenes_;
   std::vector<std::string> scripts_;
   std::vector<std::string> messages_;
 };

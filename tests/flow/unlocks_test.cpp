@@ -58,7 +58,7 @@ TEST_P(RouteEnd, UnlocksExactlyTheRouteAndTheCommonRows) {
   StdoutCapture out;
   startScript("@@end," + std::string(c.route) + "\n@@message,never$emp$emp\n");
   runFrames(1);
-  EXPECT_EQ(game().shared.SceneId, 0) << "back to the title at once";
+  EXPECT_EQ(game().shared.SceneId, Scene::Title) << "back to the title at once";
   EXPECT_EQ(game().script.cursor.lineIndex, 0);
 
   const std::map<int, int> after = allFlags();
@@ -101,7 +101,7 @@ TEST_F(Unlocks, EndWithoutARouteUnlocksNothing) {
   const std::map<int, int> before = allFlags();
   startScript("@@end\n");
   runFrames(1);
-  EXPECT_EQ(game().shared.SceneId, 0);
+  EXPECT_EQ(game().shared.SceneId, Scene::Title);
   EXPECT_EQ(allFlags(), before);
   EXPECT_EQ(musicOpened(), 0);
 }
@@ -115,7 +115,7 @@ TEST_F(Unlocks, EndEmptiesTheMessageAndReleasesTheMusic) {
   settle();
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
-  EXPECT_EQ(g.shared.SceneId, 0);
+  EXPECT_EQ(g.shared.SceneId, Scene::Title);
   EXPECT_STREQ(g.msg.MessageLines[0], "");
   EXPECT_STREQ(g.msg.SpeakerName, "mess");
   EXPECT_LT(g.sound.BgmHandle, 1);
@@ -163,6 +163,7 @@ TEST_P(CgCommand, ShowsAndUnlocks) {
 const CgCase kCgs[] = {
     {"Unlocks", "@@cg,usa_a,2", "./08/usa_a2.png", 3, 2, false},
     {"CommonPicture", "@@cg,com_b,1", "./08/com_b1.png", 2, 1, false},
+    {"VariantThatDoesNotExistKeepsItsTwo", "@@cg,usa_a,4", "", 0, 0, false},
     {"NumberWithoutColumn", "@@cg,usa_a,25", "", 0, 0, false},
     {"NameWithoutRow", "@@cg,nobody,1", "", 0, 0, false},
     {"MissingNumber", "@@cg,usa_a", "", 0, 0, true},

@@ -182,7 +182,7 @@ TEST_F(InputGate, WheelTowardsThePlayerAdvancesAwayOpensTheBacklog) {
   settle();
   testAddWheel(1);
   runFrames(1);
-  EXPECT_EQ(g.shared.SceneId, 2);
+  EXPECT_EQ(g.shared.SceneId, Scene::Backlog);
   EXPECT_TRUE(g.backlog.InBacklog);
 }
 

@@ -102,7 +102,7 @@ TEST(DeveloperKeys, VolumeLevelsStepEvery300MsAndStopAtTheirLimits) {
     gameReset();
     testResetPlatform();
     GameState& g = game();
-    g.shared.window_size = 3;  // full screen counts as active
+    g.shared.window_size = kFullScreen1920x1080;  // full screen counts as active
     bool music = c.key == kKeyDown || c.key == kKeyUp;
     int& level = music ? g.settings.dgm_vol : g.settings.se_vol;
     level = c.before;

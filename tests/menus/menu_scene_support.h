@@ -19,15 +19,16 @@ inline int py(int layoutY) { return static_cast<int>(layoutY * game().shared.Sca
 // f-th pump (0-based, counted from the call). After maxFrames pumps the window is closed, so a
 // scene that never leaves ends through its close path instead of hanging the test.
 // Returns what scene() returns.
-inline int runScene(const std::function<int()>& scene, const std::function<void(int frame)>& step,
-                    int maxFrames = 200) {
+template <class SceneFunction>
+auto runScene(SceneFunction scene, const std::function<void(int frame)>& step, int maxFrames = 200)
+    -> decltype(scene()) {
   const int base = testFrameCount();
   testSetFrameHook([=](int frame) {
     const int f = frame - base;
     if (step) step(f);
     if (f >= maxFrames) testRequestClose();
   });
-  const int result = scene();
+  const auto result = scene();
   testSetFrameHook({});
   return result;
 }

@@ -18,7 +18,7 @@ using namespace menutest;
 
 namespace {
 
-int runRoute(const std::function<void(int)>& step, int maxFrames = 200) {
+Scene runRoute(const std::function<void(int)>& step, int maxFrames = 200) {
   return runScene(
       [] {
         routeSelectScene();
@@ -34,7 +34,7 @@ class RouteScene : public GameTest {
     bootGame(kAnswerNo);
     testSetWindowActive(true);
     game().shared.InputLock = true;  // as the title leaves it
-    game().shared.SceneId = 3;
+    game().shared.SceneId = Scene::RouteSelect;
   }
 };
 
@@ -51,11 +51,11 @@ class RouteAnswer : public RouteScene, public ::testing::WithParamInterface<Answ
 TEST_P(RouteAnswer, LoadsItsScriptAndTheFirstMessageAppears) {
   const AnswerCase c = GetParam();
   GameState& g = game();
-  const int scene = runRoute([&](int f) {
+  const Scene scene = runRoute([&](int f) {
     if (f == 0) testSetMouse(px(c.x), py(c.y));
     if (f == 3) testSetMouseButtons(kMouseLeft);
   });
-  ASSERT_EQ(scene, 1);
+  ASSERT_EQ(scene, Scene::Script);
   EXPECT_STREQ(g.script.cursor.path, c.script);
   EXPECT_EQ(g.script.cursor.lineIndex, 0);
   EXPECT_GT(g.script.cursor.lineCount, 2);
@@ -66,7 +66,7 @@ TEST_P(RouteAnswer, LoadsItsScriptAndTheFirstMessageAppears) {
   testSetMouseButtons(0);
   runUntil([&] { return g.msg.MessageLines[0][0] != '\0'; }, 20);
   EXPECT_EQ(sjisToUtf8(g.msg.MessageLines[0]), c.firstLine);
-  EXPECT_EQ(g.shared.SceneId, 1);
+  EXPECT_EQ(g.shared.SceneId, Scene::Script);
 }
 
 const AnswerCase kAnswers[] = {
@@ -81,24 +81,24 @@ INSTANTIATE_TEST_SUITE_P(Routes, RouteAnswer, ::testing::ValuesIn(kAnswers),
                          });
 
 TEST_F(RouteScene, EnterOnTheAnswerUnderThePointerChoosesIt) {
-  const int scene = runRoute([&](int f) {
+  const Scene scene = runRoute([&](int f) {
     if (f == 0) testSetMouse(px(1285), py(510));
     if (f == 3) testSetKey(kKeyEnter, true);
   });
-  EXPECT_EQ(scene, 1);
+  EXPECT_EQ(scene, Scene::Script);
   EXPECT_STREQ(game().script.cursor.path, "./script/bst.rvk5");
 }
 
 TEST_F(RouteScene, ReturnButtonGoesBackToTheTitleWithTheWindowEmptied) {
   GameState& g = game();
   auto capture = std::make_unique<StdoutCapture>();
-  const int scene = runRoute([&](int f) {
+  const Scene scene = runRoute([&](int f) {
     if (f == 0) testSetMouse(px(1285), py(640));
     if (f == 3) testSetMouseButtons(kMouseLeft);
   });
   const std::string printed = capture->text();
   capture.reset();
-  EXPECT_EQ(scene, 0);
+  EXPECT_EQ(scene, Scene::Title);
   for (int i = 0; i < kMessageLineCount; ++i) EXPECT_STREQ(g.msg.MessageLines[i], "") << i;
   EXPECT_STREQ(g.msg.SpeakerName, "mess");
   EXPECT_TRUE(g.shared.InputLock);
@@ -107,9 +107,10 @@ TEST_F(RouteScene, ReturnButtonGoesBackToTheTitleWithTheWindowEmptied) {
 }
 
 TEST_F(RouteScene, APressHeldFromTheTitleChoosesNothingUntilReleased) {
-  int sceneWhileHeld = -1, overWhileHeld = 0;
+  Scene sceneWhileHeld = Scene::Title;
+  int overWhileHeld = 0;
   const ButtonImages& images = choiceImagesForView(0);
-  const int scene = runRoute([&](int f) {
+  const Scene scene = runRoute([&](int f) {
     if (f == 0) {
       testSetMouse(px(480), py(380));
       testSetMouseButtons(kMouseLeft);
@@ -123,17 +124,17 @@ TEST_F(RouteScene, APressHeldFromTheTitleChoosesNothingUntilReleased) {
     }
     if (f == 9) testSetMouseButtons(kMouseLeft);
   });
-  EXPECT_EQ(sceneWhileHeld, 3);
+  EXPECT_EQ(sceneWhileHeld, Scene::RouteSelect);
   EXPECT_EQ(overWhileHeld, 1);
-  EXPECT_EQ(scene, 1);
+  EXPECT_EQ(scene, Scene::Script);
 }
 
 TEST_F(RouteScene, AnInactiveWindowKeepsTheLatchUntilItIsActiveAgain) {
   // Buttons are up from the start; only the window's activity decides when the latch opens.
   testSetWindowActive(false);
   bool lockedWhileInactive = false;
-  int sceneWhileInactive = -1;
-  const int scene = runRoute([&](int f) {
+  Scene sceneWhileInactive = Scene::Title;
+  const Scene scene = runRoute([&](int f) {
     if (f == 0) testSetMouse(px(480), py(380));
     if (f == 4) testSetMouseButtons(kMouseLeft);  // hover still works, a press chooses nothing
     if (f == 7) {
@@ -145,8 +146,8 @@ TEST_F(RouteScene, AnInactiveWindowKeepsTheLatchUntilItIsActiveAgain) {
     if (f == 10) testSetMouseButtons(kMouseLeft);
   });
   EXPECT_TRUE(lockedWhileInactive);
-  EXPECT_EQ(sceneWhileInactive, 3);
-  EXPECT_EQ(scene, 1);
+  EXPECT_EQ(sceneWhileInactive, Scene::RouteSelect);
+  EXPECT_EQ(scene, Scene::Script);
 }
 
 TEST_F(RouteScene, GapsAndTheHiddenGrandPvEntryHitNothing) {
@@ -166,7 +167,7 @@ TEST_F(RouteScene, GapsAndTheHiddenGrandPvEntryHitNothing) {
       EXPECT_EQ(g.menus.RouteSelected, kRouteNone) << gaps[i].x << "," << gaps[i].y;
       EXPECT_EQ(drawnAnywhere(images.over) + drawnAnywhere(images.on), 0)
           << gaps[i].x << "," << gaps[i].y;
-      EXPECT_EQ(g.shared.SceneId, 3);
+      EXPECT_EQ(g.shared.SceneId, Scene::RouteSelect);
       testSetMouseButtons(0);
       ++checked;
     }
@@ -255,11 +256,11 @@ TEST_F(RouteScene, EscapeEndsTheProgram) {
 
 TEST_F(RouteScene, ChoosingARouteClearsAChoiceLeftPendingByAnEarlierPlay) {
   game().shared.ChoicePending = true;
-  const int scene = runRoute([&](int f) {
+  const Scene scene = runRoute([&](int f) {
     if (f == 0) testSetMouse(px(480), py(380));
     if (f == 3) testSetMouseButtons(kMouseLeft);
   });
-  EXPECT_EQ(scene, 1);
+  EXPECT_EQ(scene, Scene::Script);
   EXPECT_FALSE(game().shared.ChoicePending);
 }
 

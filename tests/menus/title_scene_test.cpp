@@ -45,7 +45,7 @@ class TitleScene : public GameTest {
 
 struct PressCase {
   int row;
-  int next;
+  Scene next;
 };
 class TitlePress : public TitleScene, public ::testing::WithParamInterface<PressCase> {};
 
@@ -53,14 +53,14 @@ TEST_P(TitlePress, HoverShowsOverAndAPressLeavesForTheButtonsScene) {
   const PressCase c = GetParam();
   MenusState& m = game().menus;
   int overDrawn = -1;
-  const int next = runScene(titleScene, [&](int f) {
+  const Scene next = runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(c.row);
     if (f == 3) overDrawn = drawnAt(m.TitleButtons[c.row].over, mainRow(c.row));
     if (f == 3) testSetMouseButtons(kMouseLeft);
   });
   EXPECT_EQ(next, c.next);
   EXPECT_EQ(overDrawn, 1) << "the hovered button is not drawn with its over image";
-  if (c.next == 9999) {
+  if (c.next == Scene::Quit) {
     EXPECT_FALSE(sysIsUp());
     EXPECT_EQ(game().app.InstanceMutex, -1);
   } else {
@@ -73,7 +73,8 @@ TEST_P(TitlePress, HoverShowsOverAndAPressLeavesForTheButtonsScene) {
   }
 }
 
-const PressCase kPressCases[] = {{0, 3}, {1, 5}, {2, 6}, {4, 9999}};
+const PressCase kPressCases[] = {
+    {0, Scene::RouteSelect}, {1, Scene::Load}, {2, Scene::Config}, {4, Scene::Quit}};
 std::string pressName(const ::testing::TestParamInfo<PressCase>& i) {
   const char* names[] = {"Start", "Load", "Options", "Gift", "Exit"};
   return names[i.param.row];
@@ -81,32 +82,32 @@ std::string pressName(const ::testing::TestParamInfo<PressCase>& i) {
 INSTANTIATE_TEST_SUITE_P(MainButtons, TitlePress, ::testing::ValuesIn(kPressCases), pressName);
 
 TEST_F(TitleScene, EnterOnTheHoveredButtonPressesIt) {
-  const int next = runScene(titleScene, [&](int f) {
+  const Scene next = runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(2);
     if (f == 3) testSetKey(kKeyEnter, true);
   });
-  EXPECT_EQ(next, 6);
+  EXPECT_EQ(next, Scene::Config);
 }
 
 TEST_F(TitleScene, ExitButtonPrintsGoodbyeAndEndsThePlatform) {
   auto capture = std::make_unique<StdoutCapture>();
-  const int next = runScene(titleScene, [&](int f) {
+  const Scene next = runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(4);
     if (f == 2) testSetMouseButtons(kMouseLeft);
   });
   const std::string printed = capture->text();
   capture.reset();
-  EXPECT_EQ(next, 9999);
+  EXPECT_EQ(next, Scene::Quit);
   EXPECT_NE(printed.find(u8"やめてしまうのかい？\n"), std::string::npos);
   EXPECT_NE(printed.find(u8"またね\n"), std::string::npos);
   EXPECT_FALSE(sysIsUp());
 }
 
 TEST_F(TitleScene, EscapeQuitsLikeTheExitButton) {
-  const int next = runScene(titleScene, [&](int f) {
+  const Scene next = runScene(titleScene, [&](int f) {
     if (f == 2) testSetKey(kKeyEscape, true);
   });
-  EXPECT_EQ(next, 9999);
+  EXPECT_EQ(next, Scene::Quit);
   EXPECT_FALSE(sysIsUp());
   EXPECT_EQ(game().app.InstanceMutex, -1);
 }
@@ -116,13 +117,13 @@ TEST_F(TitleScene, APressHeldFromBeforeWaitsForItsRelease) {
   MenusState& m = game().menus;
   bool lockedWhileHeld = false;
   int overWhileHeld = 0, onWhileHeld = 0;
-  const int next = runScene(titleScene, [&](int f) {
+  const Scene next = runScene(titleScene, [&](int f) {
     if (f == 0) {
       pointAtMain(0);
       testSetMouseButtons(kMouseLeft);
     }
     if (f == 5) {
-      lockedWhileHeld = game().shared.InputLock && game().shared.SceneId == 0;
+      lockedWhileHeld = game().shared.InputLock && game().shared.SceneId == Scene::Title;
       overWhileHeld = drawnAt(m.TitleButtons[0].over, mainRow(0));
       onWhileHeld = drawnAt(m.TitleButtons[0].on, mainRow(0));
       testSetMouseButtons(0);
@@ -134,7 +135,7 @@ TEST_F(TitleScene, APressHeldFromBeforeWaitsForItsRelease) {
   EXPECT_TRUE(lockedWhileHeld);
   EXPECT_EQ(overWhileHeld, 1);
   EXPECT_EQ(onWhileHeld, 0);
-  EXPECT_EQ(next, 3);
+  EXPECT_EQ(next, Scene::RouteSelect);
   EXPECT_NE(printed.find(u8"ロックを解除したよ\n"), std::string::npos);
 }
 
@@ -142,7 +143,7 @@ TEST_F(TitleScene, GapsBetweenRowsHighlightNothingAndLeavingAButtonTurnsItOff) {
   MenusState& m = game().menus;
   int overOnButton = 0, offAfterLeaving = 0, oversInGap = -1;
   int cursorInGap = -1;
-  const int next = runScene(titleScene, [&](int f) {
+  const Scene next = runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(0);
     if (f == 3) {
       overOnButton = drawnAt(m.TitleButtons[0].over, mainRow(0));
@@ -162,7 +163,7 @@ TEST_F(TitleScene, GapsBetweenRowsHighlightNothingAndLeavingAButtonTurnsItOff) {
   EXPECT_EQ(offAfterLeaving, 1);
   EXPECT_EQ(oversInGap, 0);
   EXPECT_EQ(cursorInGap, 0) << "the cursor keeps the row last hovered";
-  EXPECT_EQ(next, 9999) << "a press in a gap chose a scene";
+  EXPECT_EQ(next, Scene::Quit) << "a press in a gap chose a scene";
 }
 
 // --- Keyboard and wheel -----------------------------------------------------------------------
@@ -260,7 +261,7 @@ TEST_F(TitleScene, KeysDoNothingInAnInactiveWindowButTheMouseStillWorks) {
   MenusState& m = game().menus;
   testSetWindowActive(false);
   int cursorAfterKeys = -2;
-  const int next = runScene(titleScene, [&](int f) {
+  const Scene next = runScene(titleScene, [&](int f) {
     if (f == 0) pointNowhere();
     if (f == 1) testSetKey(kKeyDown, true);
     if (f == 20) {
@@ -271,12 +272,12 @@ TEST_F(TitleScene, KeysDoNothingInAnInactiveWindowButTheMouseStillWorks) {
     if (f == 23) testSetMouseButtons(kMouseLeft);
   });
   EXPECT_EQ(cursorAfterKeys, kTitleNoRow);
-  EXPECT_EQ(next, 3);
+  EXPECT_EQ(next, Scene::RouteSelect);
 }
 
 TEST_F(TitleScene, AtSignKeyReturnsToTheScriptOnlyWhenItWasStopped) {
   game().shared.ScriptStopped = false;
-  int sceneFresh = -1;
+  Scene sceneFresh = Scene::Quit;
   runScene(titleScene, [&](int f) {
     if (f == 0) pointNowhere();
     if (f == 2) testSetKey(kKeyAt, true);
@@ -285,16 +286,16 @@ TEST_F(TitleScene, AtSignKeyReturnsToTheScriptOnlyWhenItWasStopped) {
       testRequestClose();
     }
   });
-  EXPECT_EQ(sceneFresh, 0);
+  EXPECT_EQ(sceneFresh, Scene::Title);
 }
 
 TEST_F(TitleScene, AtSignKeyWithAStoppedScriptGoesBackIntoIt) {
   game().shared.ScriptStopped = true;
-  const int next = runScene(titleScene, [&](int f) {
+  const Scene next = runScene(titleScene, [&](int f) {
     if (f == 0) pointNowhere();
     if (f == 2) testSetKey(kKeyAt, true);
   });
-  EXPECT_EQ(next, 1);
+  EXPECT_EQ(next, Scene::Script);
 }
 
 // --- The extras sub-menu ----------------------------------------------------------------------
@@ -305,7 +306,7 @@ TEST_F(TitleScene, GiftOpensTheExtrasAndItsReturnClosesThem) {
   bool openAfterGift = false, closedAfterReturn = true;
   int subDrawnOpen = 0, subDrawnClosed = -1, dimmedMain = 0;
   int mx = -1, my = -1;
-  const int next = runScene(titleScene, [&](int f) {
+  const Scene next = runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(3);
     if (f == 2) testSetMouseButtons(kMouseLeft);
     if (f == 3) testSetMouseButtons(0);
@@ -345,7 +346,7 @@ TEST_F(TitleScene, GiftOpensTheExtrasAndItsReturnClosesThem) {
   EXPECT_EQ(mx, px(1498)) << "the pointer is not back on the main column";
   EXPECT_EQ(my, py(527 + 115 * 3)) << "the pointer is not back on the gift row";
   EXPECT_EQ(subDrawnClosed, 0);
-  EXPECT_EQ(next, 3);
+  EXPECT_EQ(next, Scene::RouteSelect);
   EXPECT_NE(printed.find(u8"おまけ画面に行くつもりなのかい？悪いことは言わない、やめた方がいい\n"),
             std::string::npos);
   EXPECT_NE(printed.find(u8"おまけ画面を閉じるよ\n"), std::string::npos);
@@ -353,13 +354,13 @@ TEST_F(TitleScene, GiftOpensTheExtrasAndItsReturnClosesThem) {
 
 struct ExtrasCase {
   int subRow;
-  int next;
+  Scene next;
 };
 class TitleExtras : public TitleScene, public ::testing::WithParamInterface<ExtrasCase> {};
 
 TEST_P(TitleExtras, SubMenuButtonsLeaveForGalleryAndMusicRoom) {
   const ExtrasCase c = GetParam();
-  const int next = runScene(titleScene, [&](int f) {
+  const Scene next = runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(3);
     if (f == 2) testSetMouseButtons(kMouseLeft);
     if (f == 3) testSetMouseButtons(0);
@@ -370,7 +371,7 @@ TEST_P(TitleExtras, SubMenuButtonsLeaveForGalleryAndMusicRoom) {
   EXPECT_FALSE(game().menus.ExtrasMenuOpen);
 }
 
-const ExtrasCase kExtrasCases[] = {{0, 7}, {1, 9}};
+const ExtrasCase kExtrasCases[] = {{0, Scene::Gallery}, {1, Scene::MusicRoom}};
 INSTANTIATE_TEST_SUITE_P(Scenes, TitleExtras, ::testing::ValuesIn(kExtrasCases),
                          [](const ::testing::TestParamInfo<ExtrasCase>& i) {
                            return std::string(i.param.subRow == 0 ? "Gallery" : "MusicRoom");
@@ -378,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, TitleExtras, ::testing::ValuesIn(kExtrasCases),
 
 TEST_F(TitleScene, TheGiftPressDoesNotAlsoPressASubMenuButton) {
   // The pointer lands on the sub-menu's first row while the opening press is still held.
-  int sceneWhileHeld = -1;
+  Scene sceneWhileHeld = Scene::Quit;
   runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(3);
     if (f == 2) testSetMouseButtons(kMouseLeft);
@@ -389,7 +390,7 @@ TEST_F(TitleScene, TheGiftPressDoesNotAlsoPressASubMenuButton) {
       testRequestClose();
     }
   });
-  EXPECT_EQ(sceneWhileHeld, 0);
+  EXPECT_EQ(sceneWhileHeld, Scene::Title);
 }
 
 // --- Entry --------------------------------------------------------------------------------------
@@ -434,10 +435,10 @@ TEST_F(TitleScene, ReenteringKeepsOneSetOfImagesAndSounds) {
     if (f == 3) testSetMouseButtons(kMouseLeft);
     if (f == 4) testSetMouseButtons(0);
   };
-  ASSERT_EQ(runScene(titleScene, leaveByStart), 3);
+  ASSERT_EQ(runScene(titleScene, leaveByStart), Scene::RouteSelect);
   titleReleaseImages();
   const int handles = testLiveHandleCount();
-  ASSERT_EQ(runScene(titleScene, leaveByStart), 3);
+  ASSERT_EQ(runScene(titleScene, leaveByStart), Scene::RouteSelect);
   titleReleaseImages();
   EXPECT_EQ(testLiveHandleCount(), handles);
 }

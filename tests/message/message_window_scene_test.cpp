@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/frame_loop.h"
 #include "app/game_state.h"
+#include "app/lifecycle.h"
 #include "stage/message_window.h"
 #include "tests/support/script_scene.h"
 
@@ -224,7 +225,7 @@ TEST_F(MessageWindow, ToolbarSkipOnAnUnreadLineStaysOff) {
 class ToolbarScene : public MessageWindow {
  protected:
   // Clicks the button at layout (lx, ly) and checks the scene the click chose.
-  void clickSetsScene(int lx, int ly, int scene) {
+  void clickSetsScene(int lx, int ly, Scene scene) {
     startScript("@@message,text$emp$emp\n");
     GameState& g = game();
     settle();
@@ -232,14 +233,16 @@ class ToolbarScene : public MessageWindow {
     testSetMouseButtons(kMouseLeft);
     ASSERT_TRUE(runOneFrame());
     EXPECT_EQ(g.shared.SceneId, scene);
-    EXPECT_EQ(g.shared.PrevSceneId, 1);
+    EXPECT_EQ(g.shared.PrevSceneId, Scene::Script);
     testSetMouseButtons(0);
   }
 };
 
-TEST_F(ToolbarScene, SaveOpensTheSaveScreen) { clickSetsScene(1550, 864, 4); }
-TEST_F(ToolbarScene, LoadOpensTheLoadScreen) { clickSetsScene(1550, 920, 5); }
-TEST_F(ToolbarScene, ConfigOpensTheConfigurationScreen) { clickSetsScene(1780, 920, 6); }
+TEST_F(ToolbarScene, SaveOpensTheSaveScreen) { clickSetsScene(1550, 864, Scene::Save); }
+TEST_F(ToolbarScene, LoadOpensTheLoadScreen) { clickSetsScene(1550, 920, Scene::Load); }
+TEST_F(ToolbarScene, ConfigOpensTheConfigurationScreen) {
+  clickSetsScene(1780, 920, Scene::Config);
+}
 
 TEST_F(ToolbarScene, ReturnGoesBackToTheTitle) {
   startScript("@@message,text$emp$emp\n");
@@ -248,7 +251,7 @@ TEST_F(ToolbarScene, ReturnGoesBackToTheTitle) {
   testSetMouse(static_cast<int>(1830 * g.shared.ScaleX), static_cast<int>(976 * g.shared.ScaleY));
   testSetMouseButtons(kMouseLeft);
   ASSERT_TRUE(runOneFrame());
-  EXPECT_EQ(g.shared.SceneId, 0);
+  EXPECT_EQ(g.shared.SceneId, Scene::Title);
   EXPECT_EQ(line0(), "");
   testSetMouseButtons(0);
 }

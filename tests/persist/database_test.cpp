@@ -514,6 +514,8 @@ TEST_F(DatabaseFiles, IntegersOutsideTheirRangeRunNoStatement) {
   EXPECT_EQ(dbSqlCgPage(-1), "");
   EXPECT_EQ(dbSqlCgPage(INT_MAX / 12), "");
   EXPECT_EQ(dbSqlMusicPage(-3), "");
+  EXPECT_EQ(dbSqlCgPage(3), "");     // the gallery has pages 0..2
+  EXPECT_EQ(dbSqlMusicPage(3), "");  // so has the music room
   EXPECT_EQ(dbSqlUnlockCgVariant(0), "");
   EXPECT_EQ(dbSqlUnlockCgVariant(21), "");
   DbConnection* db = dbOpen(kDescriptionFile);
@@ -525,6 +527,8 @@ TEST_F(DatabaseFiles, IntegersOutsideTheirRangeRunNoStatement) {
   EXPECT_EQ(dbUnlockCgVariant("usa_a", 21), kDbRange);
   EXPECT_EQ(dbReadCgPage(-1, nullptr, nullptr), kDbRange);
   EXPECT_EQ(dbReadMusicPage(-1, nullptr, nullptr), kDbRange);
+  EXPECT_EQ(dbReadCgPage(3, nullptr, nullptr), kDbRange);
+  EXPECT_EQ(dbReadMusicPage(3, nullptr, nullptr), kDbRange);
 }
 
 // [SECTION] Unlocks and extras

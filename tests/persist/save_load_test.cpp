@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "app/title_return.h"
 #include "stage/graph.h"
 #include "tests/persist/save_scene.h"
 
@@ -114,20 +115,17 @@ void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
 class RoundTrip : public SaveScene, public ::testing::WithParamInterface<RoundTripCase> {
  protected:
-  // Opens the save screen as the toolbar's Save button does, with the screen picture the frame
-  // loop takes, then saves into slot id and leaves with a right click.
+  // Opens the save screen as the toolbar's Save button does (the toolbar itself is hidden under
+  // centred text; the screen opens before the frame that would take its picture, so the save has
+  // none), then saves into slot id and leaves with a right click.
   bool saveAsTheToolbarWould(int id) {
     std::vector<Step> steps;
-    steps.push_back({[] {
-                       GameState& g = game();
-                       g.shared.PrevSceneId = g.shared.SceneId;
-                       g.shared.SceneId = 4;
-                     },
-                     [] { return game().shared.SceneId == 4; }});
+    steps.push_back({[] { openScene(Scene::Save); },
+                     [] { return game().shared.SceneId == Scene::Save; }});
     addSlotClick(steps, id);
     steps.push_back(unlatched());
     steps.push_back(press(kMouseRight));
-    steps.push_back(waitFor([] { return game().shared.SceneId == 1; }));
+    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
     steps.push_back(release());
     return runSteps(steps);
   }
@@ -512,7 +510,7 @@ TEST_F(SaveRows, ASlotWithoutItsRowChangesNothing) {
   // Chosen on the load screen (its t_save row still says it holds a save): the game goes on.
   ASSERT_TRUE(loadFromToolbar(7));
   EXPECT_EQ(differences(before, restorableState()), "");
-  EXPECT_EQ(game().shared.SceneId, 1);
+  EXPECT_EQ(game().shared.SceneId, Scene::Script);
 }
 
 TEST_F(SaveRows, ASavedLineOutsideItsScriptGoesBackToTheTitle) {
@@ -520,7 +518,7 @@ TEST_F(SaveRows, ASavedLineOutsideItsScriptGoesBackToTheTitle) {
   ASSERT_EQ(writeSave(9), 0);
   execSql("UPDATE t_save SET line = 400 WHERE id = 9");
   EXPECT_EQ(restoreSave(9), -1);
-  EXPECT_EQ(game().shared.SceneId, 0);
+  EXPECT_EQ(game().shared.SceneId, Scene::Title);
 }
 
 // Registry and stage rows whose indexes lie outside 1..20 are skipped with a line; the others
@@ -554,17 +552,17 @@ TEST_F(SaveRows, LoadFromTheTitle) {
   ASSERT_EQ(writeSave(61), 0);
   const auto saved = restorableState();
   GameState& g = game();
-  stageResetAll();  // back to the title
-  ASSERT_EQ(g.shared.SceneId, 0);
+  returnToTitle(TitleSounds::Released);
+  ASSERT_EQ(g.shared.SceneId, Scene::Title);
   std::vector<Step> steps;
   steps.push_back(nextFrame());      // the title has placed the pointer on its first button
   steps.push_back(move(1498, 642));  // the title's Load button
   steps.push_back(unlatched());
   steps.push_back(press(kMouseLeft));
-  steps.push_back(waitFor([] { return game().shared.SceneId == 5; }));
+  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Load; }));
   steps.push_back(release());
   addSlotClick(steps, 61);
-  steps.push_back(waitFor([] { return game().shared.SceneId == 1; }));
+  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
   ASSERT_TRUE(runSteps(steps));
   settleStage();
   auto loaded = restorableState();

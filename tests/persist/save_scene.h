@@ -102,11 +102,11 @@ class SaveScene : public ScriptScene {
   bool saveFromToolbar(int id) {
     std::vector<Step> steps;
     addClick(steps, 1550, 864);
-    steps.push_back(waitFor([] { return game().shared.SceneId == 4; }));
+    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Save; }));
     addSlotClick(steps, id);
     steps.push_back(unlatched());
     steps.push_back(press(kMouseRight));
-    steps.push_back(waitFor([] { return game().shared.SceneId == 1; }));
+    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
     steps.push_back(release());
     return runSteps(steps);
   }
@@ -116,9 +116,9 @@ class SaveScene : public ScriptScene {
   bool loadFromToolbar(int id) {
     std::vector<Step> steps;
     addClick(steps, 1550, 920);
-    steps.push_back(waitFor([] { return game().shared.SceneId == 5; }));
+    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Load; }));
     addSlotClick(steps, id);
-    steps.push_back(waitFor([] { return game().shared.SceneId == 1; }));
+    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
     return runSteps(steps);
   }
 
@@ -211,7 +211,7 @@ class SaveScene : public ScriptScene {
     f["usa.UsaActive"] = num(g.usa.UsaActive);
     f["shared.AwaitClick"] = num(g.shared.AwaitClick);
     f["shared.StageHold"] = num(g.shared.StageHold);
-    f["shared.SceneId"] = num(g.shared.SceneId);
+    f["shared.SceneId"] = num(static_cast<int>(g.shared.SceneId));
     return f;
   }
 

@@ -135,34 +135,22 @@ class SlotPageScene : public SaveScene {
   // Opens the load screen as the title's Load button does, then runs the steps.
   bool onLoadScreenFromTitle(std::vector<Step> steps) {
     std::vector<Step> all;
-    all.push_back({[] {
-                     GameState& g = game();
-                     g.shared.PrevSceneId = 0;
-                     g.shared.SceneId = 5;
-                   },
-                   [] { return game().shared.SceneId == 5; }});
+    all.push_back({[] { openScene(Scene::Load, Scene::Title); },
+                   [] { return game().shared.SceneId == Scene::Load; }});
     all.insert(all.end(), steps.begin(), steps.end());
     return runSteps(all);
   }
   bool onLoadScreenFromScript(std::vector<Step> steps) {
     std::vector<Step> all;
-    all.push_back({[] {
-                     GameState& g = game();
-                     g.shared.PrevSceneId = 1;
-                     g.shared.SceneId = 5;
-                   },
-                   [] { return game().shared.SceneId == 5; }});
+    all.push_back({[] { openScene(Scene::Load, Scene::Script); },
+                   [] { return game().shared.SceneId == Scene::Load; }});
     all.insert(all.end(), steps.begin(), steps.end());
     return runSteps(all);
   }
   bool onSaveScreen(std::vector<Step> steps) {
     std::vector<Step> all;
-    all.push_back({[] {
-                     GameState& g = game();
-                     g.shared.PrevSceneId = 1;
-                     g.shared.SceneId = 4;
-                   },
-                   [] { return game().shared.SceneId == 4; }});
+    all.push_back({[] { openScene(Scene::Save, Scene::Script); },
+                   [] { return game().shared.SceneId == Scene::Save; }});
     all.insert(all.end(), steps.begin(), steps.end());
     return runSteps(all);
   }
@@ -201,11 +189,11 @@ TEST_F(SlotPageScene, LoadScreenClickOnAnEmptySlotDoesNothing) {
   bool stillThere = false;
   steps.push_back({[&] {
                      const GameState& g = game();
-                     stillThere = g.shared.SceneId == 5 && !g.save.LoadRequested &&
+                     stillThere = g.shared.SceneId == Scene::Load && !g.save.LoadRequested &&
                                   g.save.LoadSlotChoice == kNoSlotChosen;
                      testSetMouseButtons(kMouseRight);  // leave
                    },
-                   [] { return game().shared.SceneId == 1; }});
+                   [] { return game().shared.SceneId == Scene::Script; }});
   steps.push_back(release());
   ASSERT_TRUE(onLoadScreenFromScript(steps));
   EXPECT_TRUE(stillThere);
@@ -218,7 +206,7 @@ TEST_F(SlotPageScene, LoadScreenClickOnASavedSlotChoosesIt) {
   slotCentre(4, &x, &y);
   std::vector<Step> steps;
   addClick(steps, x, y);
-  steps.push_back(waitFor([] { return game().shared.SceneId == 1; }));
+  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
   ASSERT_TRUE(onLoadScreenFromTitle(steps));
   const GameState& g = game();
   EXPECT_EQ(g.save.LoadSlotChoice, 3);
@@ -261,7 +249,7 @@ TEST_F(SlotPageScene, PageButtonsTurnThePage) {
                    [] { return true; }});
   steps.push_back(unlatched());
   steps.push_back(press(kMouseRight));
-  steps.push_back(waitFor([] { return game().shared.SceneId == 0; }));
+  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Title; }));
   steps.push_back(release());
   ASSERT_TRUE(onLoadScreenFromTitle(steps));
   EXPECT_EQ(hoverOnCurrent, kSlotLookOn) << "the page shown keeps its On look";
@@ -281,7 +269,7 @@ TEST_F(SlotPageScene, AClickBetweenAPairsButtonsTurnsNoPage) {
                      page = game().save.CurrentSlotPage;
                      testSetMouseButtons(kMouseRight);
                    },
-                   [] { return game().shared.SceneId == 1; }});
+                   [] { return game().shared.SceneId == Scene::Script; }});
   steps.push_back(release());
   ASSERT_TRUE(onSaveScreen(steps));
   EXPECT_EQ(page, 1);
@@ -289,21 +277,21 @@ TEST_F(SlotPageScene, AClickBetweenAPairsButtonsTurnsNoPage) {
 
 struct ExitCase {
   const char* name;
-  int scene;        // 4 save, 5 load
-  int prevScene;    // the scene that opened it
+  Scene scene;      // Save or Load
+  Scene prevScene;  // the scene that opened it
   bool enter;       // Enter over the exit button instead of a click
   bool rightClick;  // a right click anywhere instead of the exit button
-  int expected;     // the scene afterwards
+  Scene expected;   // the scene afterwards
 };
 
 const ExitCase kExits[] = {
-    {"SaveExitButton", 4, 1, false, false, 1},
-    {"SaveExitByEnter", 4, 1, true, false, 1},
-    {"SaveRightClick", 4, 1, false, true, 1},
-    {"LoadFromScriptExitButton", 5, 1, false, false, 1},
-    {"LoadFromTitleExitButton", 5, 0, false, false, 0},
-    {"LoadFromTitleExitByEnter", 5, 0, true, false, 0},
-    {"LoadFromTitleRightClick", 5, 0, false, true, 0},
+    {"SaveExitButton", Scene::Save, Scene::Script, false, false, Scene::Script},
+    {"SaveExitByEnter", Scene::Save, Scene::Script, true, false, Scene::Script},
+    {"SaveRightClick", Scene::Save, Scene::Script, false, true, Scene::Script},
+    {"LoadFromScriptExitButton", Scene::Load, Scene::Script, false, false, Scene::Script},
+    {"LoadFromTitleExitButton", Scene::Load, Scene::Title, false, false, Scene::Title},
+    {"LoadFromTitleExitByEnter", Scene::Load, Scene::Title, true, false, Scene::Title},
+    {"LoadFromTitleRightClick", Scene::Load, Scene::Title, false, true, Scene::Title},
 };
 
 class SlotPageExit : public SlotPageScene, public ::testing::WithParamInterface<ExitCase> {};
@@ -314,13 +302,12 @@ TEST_P(SlotPageExit, GoesBackWhereItCameFrom) {
   const ExitCase& c = GetParam();
   startWithSaves({1});
   GameState& g = game();
-  g.shared.PrevSceneId = c.prevScene;
-  g.shared.SceneId = c.scene;
+  openScene(c.scene, c.prevScene);
   std::vector<Step> steps;
   steps.push_back(waitFor([&] { return g.shared.SceneId == c.scene; }));
   steps.push_back(move(c.rightClick ? 500 : 960, c.rightClick ? 200 : 1060));
   steps.push_back(unlatched());
-  int after = -1;
+  Scene after = Scene::Quit;
   auto left = [&] {
     if (g.shared.SceneId == c.scene) return false;
     after = g.shared.SceneId;  // the title, when it is next, runs at once
@@ -358,7 +345,7 @@ TEST_F(SlotPageScene, EnterOverASlotDoesNotSave) {
                      testSetKey(kKeyEnter, false);
                      testSetMouseButtons(kMouseRight);
                    },
-                   [] { return game().shared.SceneId == 1; }});
+                   [] { return game().shared.SceneId == Scene::Script; }});
   steps.push_back(release());
   ASSERT_TRUE(onSaveScreen(steps));
   EXPECT_EQ(rowsOf(1).slot.line, 0);
@@ -409,7 +396,7 @@ TEST_F(SlotPageScene, TextsAreCutOnACharacterBoundaryAfterConversion) {
                      stamp = textDrawn("2020/3/5  (THU)");
                      testSetMouseButtons(kMouseRight);
                    },
-                   [] { return game().shared.SceneId == 1; }});
+                   [] { return game().shared.SceneId == Scene::Script; }});
   steps.push_back(release());
   ASSERT_TRUE(onSaveScreen(steps));
   EXPECT_TRUE(fullName);

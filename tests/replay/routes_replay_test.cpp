@@ -18,7 +18,7 @@ struct RouteReplay {
   int answerX, answerY;              // layout point of the route's answer
   std::vector<int> answers;          // row chosen at each choice
   std::vector<const char*> scripts;  // script paths passed, in order
-  std::vector<int> movieScenes;      // movie scenes the route passes
+  std::vector<Scene> movieScenes;    // movie scenes the route passes
   const char* lastMessage;           // UTF-8 text of the route's last message
   int firstCg, lastCg;               // cg_id range unlocked with rows 1 and 2
   int shownCg, shownFlag;            // the picture the route shows with @@cg
@@ -33,7 +33,7 @@ const RouteReplay kReplays[] = {
      380,
      {3, 2},
      {"./script/usa.rvk5", "./script/usa2.rvk5"},
-     {11},
+     {Scene::EndingMovie},
      u8"……間に合ったね。",
      3,
      15,
@@ -55,7 +55,7 @@ const RouteReplay kReplays[] = {
      510,
      {1},
      {"./script/maf.rvk5", "./script/maf2.rvk5"},
-     {12, 13},
+     {Scene::OpeningMovie, Scene::Movie},
      u8"――これは、夜を越えると決めた者の物語。",
      20,
      23,
@@ -66,7 +66,7 @@ const RouteReplay kReplays[] = {
      510,
      {3},
      {"./script/bst.rvk5"},
-     {11},
+     {Scene::EndingMovie},
      u8"――これは、引き金の前で立ち止まった者の物語。",
      24,
      26,
@@ -98,7 +98,7 @@ TEST_P(Replay, FromTheTitleToTheEndAndBack) {
   RecordProperty("frames", testFrameCount() - startFrame);
   EXPECT_EQ(player.scripts(), std::vector<std::string>(r.scripts.begin(), r.scripts.end()));
   EXPECT_EQ(player.choicesMade(), static_cast<int>(r.answers.size()));
-  for (int scene : {11, 12, 13}) {
+  for (Scene scene : {Scene::EndingMovie, Scene::OpeningMovie, Scene::Movie}) {
     const bool expected =
         std::find(r.movieScenes.begin(), r.movieScenes.end(), scene) != r.movieScenes.end();
     EXPECT_EQ(player.scenes().count(scene) == 1, expected) << "movie scene " << scene;

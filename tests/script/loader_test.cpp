@@ -197,11 +197,11 @@ TEST_F(Loader, MissingFileReturnsToTitleWithClearedCursor) {
   writeRaw("script/t.rvk5", scramble("a\nb\n"));
   GameState& g = game();
   ASSERT_EQ(loadScript("./script/t.rvk5", g.script.cursor), 0);
-  g.shared.SceneId = 1;
+  g.shared.SceneId = Scene::Script;
   StdoutCapture out;
   EXPECT_EQ(loadScript("./script/none.rvk5", g.script.cursor), -1);
   EXPECT_EQ(out.text(), u8"あれ？スクリプト./script/none.rvk5を読み込めなかったよ\n");
-  EXPECT_EQ(g.shared.SceneId, 0);
+  EXPECT_EQ(g.shared.SceneId, Scene::Title);
   EXPECT_EQ(g.script.cursor.lineCount, 0);
   EXPECT_STREQ(g.script.cursor.path, "");
   EXPECT_STREQ(scriptLineText(0), "");

@@ -15,17 +15,22 @@ namespace {
 
 struct CommandCase {
   const char* label;
-  std::vector<std::string> lines;
+  std::vector<std::string> lines;  // script lines; "#N" runs N stage frames at that point
   std::function<void()> check;
   const char* printed;  // a line the commands print (UTF-8), or nullptr
 };
 
 class Commands : public StageTest {
  protected:
-  // Runs the lines in order and returns what they printed (UTF-8).
+  // Runs the lines in order ("#N" runs N stage frames instead) and returns what they printed
+  // (UTF-8).
   std::string run(const std::vector<std::string>& lines) {
     ::testing::internal::CaptureStdout();
     for (const std::string& l : lines) {
+      if (!l.empty() && l[0] == '#') {
+        frames(std::stoi(l.substr(1)));
+        continue;
+      }
       executeLine(l.c_str(), game().script.cursor);
       game().script.cursor.lineIndex += 1;
     }
@@ -126,6 +131,35 @@ TEST_F(Commands, CharactersAndPictures) {
          EXPECT_EQ(s.GraphViews[5].x, 640);
        },
        u8"登録済みの画像だったみたいだね\n"},
+      {"@@changeface registering the new face under the old id keeps it after the fade",
+       {"@@chara,0,0,3,4," + kA, "@@changeface,4,3," + kB, "#30"},
+       [&] {
+         EXPECT_EQ(s.GraphViews[4].slot, 0);
+         EXPECT_EQ(s.GraphViews[3].slot, 3);
+         EXPECT_GT(s.GraphViews[3].image, 0);
+         EXPECT_EQ(s.GraphViews[3].image, s.GraphNodes[3].image);
+         EXPECT_EQ(s.GraphNodes[3].graphName, kB);
+         EXPECT_EQ(s.GraphViews[3].bright, 255);
+       },
+       nullptr},
+      {"@@changeface moving the shown picture to another slot keeps it after the fade",
+       {"@@chara,0,0,3,4," + kA, "@@changeface,4,5," + kA, "#30"},
+       [&] {
+         EXPECT_EQ(s.GraphViews[4].slot, 0);
+         EXPECT_EQ(s.GraphViews[5].nodeId, 3);
+         EXPECT_GT(s.GraphViews[5].image, 0);
+         EXPECT_EQ(s.GraphViews[5].image, s.GraphNodes[3].image);
+       },
+       u8"登録済みの画像だったみたいだね\n"},
+      {"@@changeface releases the old face once its fade ends",
+       {"@@chara,0,0,3,4," + kA, "@@changeface,4,5," + kB, "#30"},
+       [&] {
+         EXPECT_EQ(s.GraphNodes[3].nodeId, 0);
+         EXPECT_EQ(s.GraphViews[4].slot, 0);
+         EXPECT_EQ(s.GraphViews[5].image, s.GraphNodes[5].image);
+         EXPECT_GT(s.GraphViews[5].image, 0);
+       },
+       u8"ID 3 のキャラ ./chara/a.png は控え室からも退場したよ\n"},
       {"@@changeface of an empty slot places at 0, 0",
        {"@@changeface,9,5," + kB},
        [&] {
@@ -290,7 +324,7 @@ TEST_F(Commands, Background) {
       {"a running attack picture ends",
        {"@@attack,./back/attack.png,3,10", "@@back," + kRoom},
        [&] {
-         EXPECT_EQ(s.BackTransition, 1);
+         EXPECT_EQ(s.BackTransition, kAttackOff);
          EXPECT_EQ(s.AttackImage, -1);
          EXPECT_STREQ(s.AttackName, "");
          EXPECT_GT(s.AttackCover, 0);
@@ -392,6 +426,45 @@ TEST_F(Commands, BackgroundEffects) {
        u8"瞬きのフレーム数 0 はおかしいから無視するね\n"},
       {"@@blink beyond 540 frames uses the slowest moving speed", withBack("@@blink,0,1000,true"),
        [&] { EXPECT_EQ(s.BlinkSpeed, 20.0); }, nullptr},
+      {"a small quake ends without ending the blood's hold",
+       {"@@back," + kRoom, "@@quake,s", "@@blood", "#20"},
+       [&] {
+         EXPECT_EQ(s.GraphViews[1].mode, kViewIdle);
+         EXPECT_EQ(s.EffectMode, kEffectBlood);
+         EXPECT_TRUE(game().shared.StageHold);
+       },
+       nullptr},
+      {"a large quake ends without releasing the clock wipe",
+       {"@@back," + kRoom, "@@quake,l", "@@timePassed", "#40"},
+       [&] {
+         EXPECT_EQ(s.GraphViews[1].mode, kViewIdle);
+         EXPECT_TRUE(s.TimePassedActive);
+         EXPECT_TRUE(game().shared.StageHold);
+       },
+       nullptr},
+      {"a blink without wait ends without releasing the blood's hold",
+       {"@@back," + kRoom, "@@blink,0,60", "@@blood", "#15"},
+       [&] {
+         EXPECT_EQ(s.GraphViews[1].mode, kViewIdle);
+         EXPECT_EQ(s.EffectMode, kEffectBlood);
+         EXPECT_TRUE(game().shared.StageHold);
+       },
+       nullptr},
+      {"the quake after a fall releases the fall's hold",
+       {"@@back," + kRoom, "@@chara,600,100,3,3," + kA, "@@fall,3", "#120"},
+       [&] {
+         EXPECT_EQ(s.GraphViews[1].mode, kViewIdle);
+         EXPECT_FALSE(s.QuakeHoldsScript);
+         EXPECT_FALSE(game().shared.StageHold);
+       },
+       nullptr},
+      {"a new blink starts with the lids open",
+       {"@@back," + kRoom, "@@blink,0,540", "#5", "@@blink,0,540"},
+       [&] {
+         EXPECT_EQ(s.BlinkLid, 0);
+         EXPECT_EQ(s.GraphViews[1].mode, kViewBlink);
+       },
+       nullptr},
       {"@@blink without a background holds nothing",
        {"@@blink,1,60,true"},
        [&] {
@@ -459,7 +532,7 @@ TEST_F(Commands, ScreenEffects) {
       {"@@attack starts the picture",
        {"@@attack,./back/attack.png,3,10"},
        [&] {
-         EXPECT_EQ(s.BackTransition, 3);
+         EXPECT_EQ(s.BackTransition, kAttackSlideRight);
          EXPECT_EQ(s.AttackFrames, 200.0);  // 10 x 100 / 5
          EXPECT_GT(s.AttackImage, 0);
          EXPECT_STREQ(s.AttackName, "./back/attack.png");
@@ -472,6 +545,39 @@ TEST_F(Commands, ScreenEffects) {
          EXPECT_EQ(g.sound.SeNext, 1);
        },
        u8"se ./se/a.wav を再生してみるよ\n"},
+      {"@@attack with transition 0 is refused",
+       {"@@attack,./back/attack.png,0,10"},
+       [&] {
+         EXPECT_EQ(s.BackTransition, 1);
+         EXPECT_EQ(s.AttackImage, -1);
+       },
+       u8"@@attack: 0 は範囲外だから無視するね\n"},
+      {"@@attack with transition 6 is refused",
+       {"@@attack,./back/attack.png,6,10,./se/a.wav"},
+       [&] {
+         EXPECT_EQ(s.BackTransition, 1);
+         EXPECT_EQ(g.sound.SeSlots[0], -1);
+       },
+       u8"@@attack: 6 は範囲外だから無視するね\n"},
+      {"@@attack with a negative transition is refused",
+       {"@@attack,./back/attack.png,-2,10"},
+       [&] { EXPECT_EQ(s.BackTransition, 1); },
+       u8"@@attack: -2 は範囲外だから無視するね\n"},
+      {"@@attack with the longest duration keeps its frame count",
+       {"@@attack,./back/attack.png,5,2147483647"},
+       [&] {
+         EXPECT_EQ(s.BackTransition, 5);
+         EXPECT_EQ(s.AttackFrames, 2147483647.0 * 100 / 5);
+       },
+       nullptr},
+      {"@@filter,normal during a clock wipe leaves the wipe running to its end",
+       {"@@back," + kRoom, "@@timePassed," + kStreet, "@@filter,normal", "#205"},
+       [&] {
+         EXPECT_FALSE(s.TimePassedActive);
+         EXPECT_FALSE(g.shared.StageHold);
+         EXPECT_EQ(s.GraphNodes[1].graphName, kStreet);
+       },
+       nullptr},
       {"@@attack with duration 0 takes one frame",
        {"@@attack,./back/attack.png,2,0"},
        [&] { EXPECT_EQ(s.AttackFrames, 1.0); },
@@ -483,7 +589,7 @@ TEST_F(Commands, ScreenEffects) {
       {"@@attack without a picture resets",
        {"@@attack,./back/attack.png,3,10", "@@attack"},
        [&] {
-         EXPECT_EQ(s.BackTransition, 1);
+         EXPECT_EQ(s.BackTransition, kAttackOff);
          EXPECT_EQ(s.AttackImage, -1);
          EXPECT_STREQ(s.AttackName, "");
        },

@@ -2,6 +2,7 @@
 // waits, blood, the clock wipe, the attack cover in each direction, speed lines and the CG layer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -197,26 +198,104 @@ TEST_F(Effects, SpeedLinesChangePictureEveryTwoHundredMilliseconds) {
 TEST_F(Effects, EffectsAreDrawnWhileAModeOrAStandingEffectIsOn) {
   struct Case {
     int mode;
-    bool past, blue, dash;
+    bool past, blue, dash, wipe;
     bool active;
   };
   const Case cases[] = {
-      {0, false, false, false, false}, {5, false, false, false, true},
-      {0, true, false, false, true},   {0, false, true, false, true},
-      {0, false, false, true, true},
+      {0, false, false, false, false, false},
+      {5, false, false, false, false, true},
+      {0, true, false, false, false, true},
+      {0, false, true, false, false, true},
+      {0, false, false, true, false, true},
+      {0, false, false, false, true, true},  // a clock wipe whose mode a filter command reset
   };
   for (const Case& c : cases) {
     st().EffectMode = c.mode;
     st().PastFilter = c.past;
     st().BlueFilter = c.blue;
     st().DashLines = c.dash;
+    st().TimePassedActive = c.wipe;
     EXPECT_EQ(effectsActive(), c.active);
   }
+  st().TimePassedActive = false;
   st().DashLines = false;
   st().EffectMode = 0;
   st().PastFilter = st().BlueFilter = false;
   game().usa.UsaActive = true;
   EXPECT_TRUE(effectsActive());
+}
+
+// What the frame draws after the stage and its layers (choices, the message window, the cursor)
+// keeps full brightness, no blend and the whole screen, whatever the stage drew last.
+TEST_F(Effects, WhatIsDrawnAboveTheStageKeepsItsLook) {
+  StageState& s = st();
+  auto blink = [&] {
+    background();
+    s.BlinkLid = 0;
+    s.BlinkSpeed = 20;
+    s.BlinkCount = 3;
+    slot(1).mode = kViewBlink;
+  };
+  struct Case {
+    const char* label;
+    std::function<void()> setUp;
+    int framesBefore;  // frames before the probed one
+  };
+  const Case cases[] = {
+      {"a CG fading in",
+       [&] {
+         background();
+         cgShow("./cg/one.png");
+         s.CgLayerOn = true;
+       },
+       2},
+      {"a CG shown whole",
+       [&] {
+         cgShow("./cg/one.png");
+         s.CgLayerOn = true;
+       },
+       60},
+      {"a blink closing the lids", blink, 4},
+      {"a blink cut by the end of a fall in the same frame",
+       [&] {
+         blink();
+         ASSERT_EQ(stageRegisterImage(3, "./chara/a.png"), 0);
+         ASSERT_EQ(stageShowImage(3, 3, 600, 100, 1), 0);
+         slot(3).bright = 255;
+         slot(3).mode = kViewFall;
+         // 24 pixels a frame: frame 56 passes 600 + 720, the fall ends in the next stage draw.
+         s.FallFrame = 55;
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    cgClear();
+    stageClearAllSlots();
+    s.FallFrame = 0;
+    gfxSetClipRect(0, 0, 1280, 720);
+    c.setUp();
+    ticks(c.framesBefore);
+    gfxClearScreen();
+    stageDrawViews();
+    if (effectsActive()) effectsDraw();
+    if (cgLayerOn()) cgDraw();
+    gfxFillBox(0, 0, 20, 20, colorOf(255, 255, 255));  // above the lids' top band
+    gfxFillBox(0, 700, 20, 720, colorOf(255, 255, 255));
+    gfxPresent();
+    int probes = 0;
+    for (const TestDrawCommand& d : testLastDrawList()) {
+      if (d.kind != "box" || d.x1 != 0 || d.x2 != 20) continue;
+      ++probes;
+      EXPECT_EQ(d.r, 255);
+      EXPECT_EQ(d.g, 255);
+      EXPECT_EQ(d.b, 255);
+      EXPECT_EQ(d.blend, kBlendNone);
+    }
+    EXPECT_EQ(probes, 2);
+    EXPECT_EQ(pixel(10, 10), 0xFFFFFFu);
+    EXPECT_EQ(pixel(10, 710), 0xFFFFFFu);
+  }
 }
 
 TEST_F(Effects, ACgCrossFadesWhileTheCurrentPictureStillFadesIn) {
@@ -226,31 +305,31 @@ TEST_F(Effects, ACgCrossFadesWhileTheCurrentPictureStillFadesIn) {
   ticks(10);
   int first = s.CgIndex;
   EXPECT_EQ(s.CgLayers[first].alpha, 50);
-  EXPECT_EQ(s.CgLayers[first].state, 1);
+  EXPECT_EQ(s.CgLayers[first].state, kCgFadingIn);
   ImageHandle firstImage = s.CgLayers[first].image;
   cgShow("./cg/two.png");
   int second = s.CgIndex;
   EXPECT_NE(second, first);
-  EXPECT_EQ(s.CgLayers[first].state, 2);  // fades out from where it was
+  EXPECT_EQ(s.CgLayers[first].state, kCgFadingOut);  // fades out from where it was
   EXPECT_EQ(s.CgLayers[first].alpha, 50);
-  EXPECT_EQ(s.CgLayers[second].state, 1);
+  EXPECT_EQ(s.CgLayers[second].state, kCgFadingIn);
   EXPECT_STREQ(s.CgLayers[second].name, "./cg/two.png");
   tick();
   EXPECT_EQ(s.CgLayers[first].alpha, 45);
   EXPECT_EQ(s.CgLayers[second].alpha, 5);
   ticks(9);
   // Faded out: released and idle.
-  EXPECT_EQ(s.CgLayers[first].state, 0);
+  EXPECT_EQ(s.CgLayers[first].state, kCgIdle);
   EXPECT_EQ(s.CgLayers[first].image, -1);
   EXPECT_STREQ(s.CgLayers[first].name, "");
   int w, h;
   EXPECT_EQ(gfxImageSize(firstImage, &w, &h), -1);
   ticks(41);
   EXPECT_EQ(s.CgLayers[second].alpha, 255);
-  EXPECT_EQ(s.CgLayers[second].state, 1);  // idle only once a step would pass 255
+  EXPECT_EQ(s.CgLayers[second].state, kCgFadingIn);  // idle only once a step would pass 255
   tick();
   EXPECT_EQ(s.CgLayers[second].alpha, 255);
-  EXPECT_EQ(s.CgLayers[second].state, 0);
+  EXPECT_EQ(s.CgLayers[second].state, kCgIdle);
   EXPECT_TRUE(cgLayerOn());
   EXPECT_EQ(pixel(640, 360), 0x0000FFu);
 }
@@ -262,8 +341,8 @@ TEST_F(Effects, ACgThatFailsToLoadLeavesTheNewLayerEmptyWhileTheOldOneFadesOut) 
   ticks(60);
   cgShow("./cg/missing.png");
   EXPECT_EQ(s.CgLayers[s.CgIndex].image, -1);
-  EXPECT_EQ(s.CgLayers[s.CgIndex].state, 0);
-  EXPECT_EQ(s.CgLayers[1 - s.CgIndex].state, 2);
+  EXPECT_EQ(s.CgLayers[s.CgIndex].state, kCgIdle);
+  EXPECT_EQ(s.CgLayers[1 - s.CgIndex].state, kCgFadingOut);
   ticks(60);
   EXPECT_FALSE(cgLayerOn());
   const std::string tooLong = "./cg/" + std::string(200, 'c') + ".png";
@@ -278,7 +357,7 @@ TEST_F(Effects, StopFadesTheCgOutAndDelClearsItAtOnce) {
   s.CgLayerOn = true;
   ticks(60);
   cgShow("stop");
-  EXPECT_EQ(s.CgLayers[s.CgIndex].state, 2);
+  EXPECT_EQ(s.CgLayers[s.CgIndex].state, kCgFadingOut);
   ticks(51);
   EXPECT_EQ(s.CgLayers[s.CgIndex].image, -1);
   tick();

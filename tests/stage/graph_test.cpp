@@ -87,6 +87,7 @@ TEST_F(Stage, QuakeWithLimitTwoReturnsHomeAfterTheSecondTurnAndReleasesTheHold) 
   StageState& s = game().stage;
   s.QuakeLimit = 2;
   slot(1).mode = kViewQuake;
+  s.QuakeHoldsScript = true;  // as a fall's end hands its hold to the quake
   game().shared.StageHold = true;
   // Reach at 1280 x 720: int(80 x 2/3) = 53 pixels either side of home.
   const int expected[] = {50, 100, 50, 0, -50, -100, -50};
@@ -209,6 +210,7 @@ TEST_F(Stage, BlinkClosesAndOpensTheLidsCountTimesAndReleasesTheHold) {
   s.BlinkCount = 1;
   s.BlinkLid = 0;
   slot(1).mode = kViewBlink;
+  s.BlinkHoldsScript = true;  // as @@blink with "true" takes the hold
   game().shared.StageHold = true;
   frames(2);
   EXPECT_EQ(s.BlinkLid, 216);
@@ -259,7 +261,7 @@ TEST_F(Stage, TheBacklogShowsTheStageAtHalfBrightnessWithFullOpacity) {
   showBackground();
   showChara(3, 3, 600, 0);
   slot(3).bright = 200;
-  game().shared.SceneId = 2;
+  game().shared.SceneId = Scene::Backlog;
   frame();
   const TestDrawCommand* back = drawOf(slot(1).image);
   const TestDrawCommand* chara = drawOf(slot(3).image);
@@ -270,7 +272,7 @@ TEST_F(Stage, TheBacklogShowsTheStageAtHalfBrightnessWithFullOpacity) {
   EXPECT_EQ(back->param, 255);
   EXPECT_EQ(chara->r, 100);
   EXPECT_EQ(chara->param, 200);
-  game().shared.SceneId = 1;
+  game().shared.SceneId = Scene::Script;
   frame();
   EXPECT_EQ(drawOf(slot(1).image)->r, 255);
 }

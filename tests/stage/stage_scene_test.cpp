@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
 #include "app/game_state.h"
+#include "app/title_return.h"
 #include "script/loader.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
@@ -139,9 +139,10 @@ TEST_F(StageScene, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   ASSERT_EQ(sndIsPlaying(track), 1);
   g.shared.StageHold = true;
   g.shared.SkipMode = true;
-  stageResetAll();
-  EXPECT_EQ(g.shared.SceneId, 0);
-  EXPECT_EQ(g.shared.PrevSceneId, 1);
+  bgmFadeOut();  // cut short by the way to the title: it must not finish in the next game
+  returnToTitle(TitleSounds::Kept);
+  EXPECT_EQ(g.shared.SceneId, Scene::Title);
+  EXPECT_EQ(g.shared.PrevSceneId, Scene::Script);
   for (int s = 1; s <= 20; ++s) EXPECT_EQ(g.stage.GraphViews[s].slot, 0);
   EXPECT_EQ(g.stage.EffectMode, 0);
   EXPECT_FALSE(g.stage.PastFilter);
@@ -152,10 +153,11 @@ TEST_F(StageScene, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   EXPECT_EQ(g.stage.StageCharaCount, 0);
   EXPECT_FALSE(g.shared.StageHold);
   EXPECT_FALSE(g.shared.SkipMode);
-  EXPECT_EQ(g.stage.BackTransition, 1);
+  EXPECT_EQ(g.stage.BackTransition, kAttackOff);
   EXPECT_EQ(g.msg.ViewIndex, 0);
   EXPECT_EQ(g.msg.MessageLines[0][0], '\0');
   EXPECT_EQ(sndIsPlaying(track), 0);  // stopped, kept until the next track replaces it
+  EXPECT_FALSE(g.sound.BgmFading);
   EXPECT_TRUE(g.usa.UsaImagesPending);
 }
 
@@ -164,17 +166,17 @@ TEST_F(StageScene, TheStageShowcasePlaysToItsEndWhileSkipping) {
   GameState& g = game();
   ASSERT_EQ(loadScript("./script/stage_showcase.rvk5", g.script.cursor), 0);
   g.settings.skip = false;
-  g.shared.SceneId = 1;
+  g.shared.SceneId = Scene::Script;
   testReleaseAllInput();
   testSetWindowActive(true);
   testSetMouse(640, 400);
   testSetKey(kKeyLCtrl, true);  // skip: one line a frame; effects still hold the script
   int held = 0;
-  bool ended = runUntil([&] { return g.shared.SceneId != 1; }, 4000,
+  bool ended = runUntil([&] { return g.shared.SceneId != Scene::Script; }, 4000,
                         [&](int) { held += g.shared.StageHold ? 1 : 0; });
   testSetKey(kKeyLCtrl, false);
   EXPECT_TRUE(ended) << "stopped at line " << g.script.cursor.lineIndex;
-  EXPECT_EQ(g.shared.SceneId, 0);
+  EXPECT_EQ(g.shared.SceneId, Scene::Title);
   EXPECT_GT(held, 500) << "the blood, shoot, blink, wipe and fall effects held it";
 }
 

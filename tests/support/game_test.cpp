@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/app.h"
+#include "app/frame_loop.h"
+#include "app/lifecycle.h"
 #include "persist/database.h"
 #include "script/scramble.h"
 

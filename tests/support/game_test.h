@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "app/game_state.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+
+// Scenes print as their stored number in test messages.
+inline std::ostream& operator<<(std::ostream& os, Scene scene) {
+  return os << static_cast<int>(scene);
+}
 
 class GameTest : public ::testing::Test {
  protected:

@@ -15,9 +15,9 @@ class ScriptScene : public GameTest {
     ASSERT_TRUE(writeScript("./script/" + name + ".rvk5", text));
   }
 
-  // Boots the game and starts the script text (Shift-JIS lines) in scene 1 at the given speed
-  // (3: typewriter; 1: the whole message at once) with 15 ms frames, every input released, the
-  // window active and the mouse at back-buffer pixel (640, 400).
+  // Boots the game and starts the script text (Shift-JIS lines) in the script scene at the given
+  // speed (3: typewriter; 1: the whole message at once) with 15 ms frames, every input released,
+  // the window active and the mouse at back-buffer pixel (640, 400).
   void startScript(const std::string& text, int speed = 3) {
     bootGame(kAnswerNo);
     GameState& g = game();
@@ -26,7 +26,7 @@ class ScriptScene : public GameTest {
     g.settings.speed = speed;
     g.shared.FrameDelayMs = 15;
     g.settings.skip = false;
-    g.shared.SceneId = 1;
+    g.shared.SceneId = Scene::Script;
     testReleaseAllInput();
     testSetWindowActive(true);
     testSetMouse(640, 400);

@@ -262,7 +262,8 @@ TEST_F(ToolTest, LintReportsEachFaultWithItsLine) {
       + longLine +
       "\n"                 // 9, game line 7: too long
       u8"@@goto,here\n"    // 10, game line 8: fine
-      u8"@@message,last";  // 11: no final LF
+      u8"@@select\n"       // 11, game line 9: no choices
+      u8"@@message,last";  // 12: no final LF
   ASSERT_TRUE(writeBytes("bad.txt", script));
   std::string out;
   EXPECT_EQ(runTool("lint bad.txt --game game", &out), 1);
@@ -274,8 +275,9 @@ TEST_F(ToolTest, LintReportsEachFaultWithItsLine) {
       u8"bad.txt:7: [game line 5] error: field 1 names ./bgm/None.mp3, which is not in the game "
       u8"folder",
       u8"bad.txt:9: [game line 7] error: the line holds 2000 bytes; the game keeps at most 1999",
-      u8"bad.txt:11: error: the last line has no LF",
-      u8"bad.txt: 6 errors, 0 warnings",
+      u8"bad.txt:11: [game line 9] error: a choice without choices: the game skips the line",
+      u8"bad.txt:12: error: the last line has no LF",
+      u8"bad.txt: 7 errors, 0 warnings",
   };
   for (const char* e : expected) EXPECT_TRUE(contains(out, e)) << e << "\n---\n" << out;
   EXPECT_FALSE(contains(out, "bad.txt:8:")) << out;

@@ -1,5 +1,5 @@
-// Shift-JIS helpers shared by the script engine: lead-byte test and bounded copies that never
-// split a double-byte character.
+// Shift-JIS helpers for every folder that handles the game's text (script, stage, persistence,
+// the tool): the lead-byte test and bounded copies that never split a double-byte character.
 #pragma once
 
 #include <cstddef>

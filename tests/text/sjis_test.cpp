@@ -1,5 +1,5 @@
 // Bounded Shift-JIS copies never split a double-byte character.
-#include "script/sjis.h"
+#include "text/sjis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,22 @@
-// Start-up and shutdown: the single-instance guard, the window-size question, the screen mode,
-// the platform options, the archive key, the objects that live for the whole run, and every way
-// the program ends.
+// The program's life: start-up (the single-instance guard, the window-size question, the screen
+// mode, the platform options, the archive key, the objects that live for the whole run), the loop
+// of frames, and every way the program ends, each through the one shutdown path:
+//
+//   Cancel at the window question   startUp returns 0 (the guard released, no platform yet)
+//   another copy runs, no platform  startUp returns -1
+//   the window closed, Escape down at a frame head, the Quit scene
+//                                   runOneFrame returns false; runFrameLoop shuts down
+//   the title's exit (its button, Escape or a close while it runs), Escape or a close in the route
+//   question                        the scene asks for the end (askForProgramEnd): shutdownGame
+//   a script line that threw        runOneFrame returns false with the line kept; runFrameLoop
+//                                   hands it to onScriptLineException, which shuts down
+#include "app/lifecycle.h"
+
 #include <string>
 
-#include "app/app.h"
+#include "app/frame_loop.h"
 #include "app/game_state.h"
+#include "app/title_return.h"
 #include "menus/settings.h"
 #include "persist/database.h"
 #include "platform/platform.h"
@@ -34,9 +46,9 @@ static int askWindowSize() {
   }
   int answer = sysAskYesNoCancel("ウィンドウサイズ確認", "フルウィンドウで起動しますか？");
   if (answer == kAnswerYes) {
-    g.app.StartMode = 1;
+    g.app.StartMode = kStartFullScreen;
     g.shared.FullScreen = true;
-    g.shared.window_size = 3;
+    g.shared.window_size = kFullScreen1920x1080;
     ChangeWindowMode(0);
     gfxSetDrawTarget(kBackBuffer);
     return 1;
@@ -47,15 +59,15 @@ static int askWindowSize() {
     return 0;
   }
   g.shared.FullScreen = false;
-  g.app.StartMode = 0;
-  if (g.shared.window_size == 3) {
+  g.app.StartMode = kStartWindow;
+  if (g.shared.window_size == kFullScreen1920x1080) {
     // The stored setting was full screen: pick the window that fits the desktop and store it.
     if (g.app.VirtualScreenWidth >= 1280 && g.app.VirtualScreenHeight >= 720) {
-      g.shared.window_size = 1;
+      g.shared.window_size = kWindow1280x720;
       g.shared.ScreenWidth = 1280;
       g.shared.ScreenHeight = 720;
     } else {
-      g.shared.window_size = 2;
+      g.shared.window_size = kWindow960x540;
       g.shared.ScreenWidth = 960;
       g.shared.ScreenHeight = 540;
     }
@@ -79,9 +91,9 @@ int startUp() {
   settingsLoad();
   sysVirtualScreenSize(&g.app.VirtualScreenWidth, &g.app.VirtualScreenHeight);
 #ifdef LANTERNFALL_DEBUG_START
-  g.app.StartMode = 8;
+  g.app.StartMode = kStartDebugConsole;
 #endif
-  if (g.app.StartMode == 20 && askWindowSize() == 0) return 0;
+  if (g.app.StartMode == kStartAskWindowSize && askWindowSize() == 0) return 0;
 
   if (g.shared.FullScreen) {
     g.shared.ScreenWidth = 1920;
@@ -103,10 +115,10 @@ int startUp() {
 void initGame() {
   GameState& g = game();
   settingsLoad();
-  if (g.app.StartMode == 1 || g.shared.FullScreen) {
+  if (g.app.StartMode == kStartFullScreen || g.shared.FullScreen) {
     // The second settings read may have put the stored size back: the answer at the question wins.
-    dbStoreWindowSize(3);
-    g.shared.window_size = 3;
+    dbStoreWindowSize(kFullScreen1920x1080);
+    g.shared.window_size = kFullScreen1920x1080;
     g.shared.ScreenWidth = 1920;
     g.shared.ScreenHeight = 1080;
     g.shared.FullScreen = true;
@@ -126,6 +138,11 @@ void initGame() {
   archSetExtension("rvk5");
   archSetKey(dbReadArchiveKey().c_str());
   sndSetLoadMode(2);
+
+  SceneExits exits;
+  exits.toTitle = returnToTitle;
+  exits.endProgram = shutdownGame;
+  setSceneExits(exits);
 
   if (!g.app.InitOnceDone) {
     g.app.InitOnceDone = true;
@@ -153,7 +170,7 @@ void initGame() {
         static_cast<float>(bgm / static_cast<double>(1500 / g.shared.FrameDelayMs));
   }
 
-  if (g.app.StartMode == 8) sysOpenDebugConsole();
+  if (g.app.StartMode == kStartDebugConsole) sysOpenDebugConsole();
 }
 
 void shutdownGame() {
@@ -162,14 +179,26 @@ void shutdownGame() {
   g.app.InstanceMutex = -1;
   sysCloseDebugConsole();
   sysEnd();
+  g.app.PlatformEnded = true;
 }
 
 void onScriptLineException(const char* lineText) {
-  GameState& g = game();
   std::string entry = std::string(lineText ? lineText : "") + "\n";
   fileAppendText("errors.txt", entry.c_str());
   shutdownGame();
-  g.app.PlatformEnded = true;
+}
+
+int runFrameLoop() {
+  GameState& g = game();
+  while (runOneFrame()) {
+  }
+  if (g.app.ScriptLineFailed) {
+    g.app.ScriptLineFailed = false;
+    onScriptLineException(g.app.FailedLine.c_str());
+  }
+  // After the title's exit or a failed script line the platform has already been ended.
+  if (!g.app.PlatformEnded) shutdownGame();
+  return 0;
 }
 
 int lanternfallMain() {

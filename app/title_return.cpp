@@ -1,0 +1,35 @@
+// The one way back to the title: each subsystem of the running game back to its start, through
+// that subsystem's own reset, in the order the title relies on.
+#include "app/title_return.h"
+
+#include "app/game_state.h"
+#include "platform/platform.h"
+#include "script/flow.h"
+#include "stage/backlog.h"
+#include "stage/effects.h"
+#include "stage/graph.h"
+#include "stage/message_window.h"
+#include "stage/sound.h"
+#include "usa/usa.h"
+
+void returnToTitle(TitleSounds sounds) {
+  GameState& g = game();
+  SharedState& sh = g.shared;
+  sh.InputLock = !sh.InputLock;
+  openScene(Scene::Title);
+  effectsReset();
+  stageReset();
+  sh.SkipMode = false;
+  sh.AutoMode = false;
+  sh.StageHold = false;
+  messageWindowReset();
+  if (!backlogEmpty()) backlogClear();
+  bgmStop();
+  if (mouseOutsideTopLeftZone()) sh.AwaitClick = 0;
+  usaReset();
+  clearPendingChoice();  // a choice left on the way to the title waits no more
+  messageSetView(0);
+  gfxSetBlend(kBlendNone, 0);
+  gfxSetBrightness(255, 255, 255);
+  if (sounds == TitleSounds::Released) seReleaseAll();
+}

@@ -1,0 +1,131 @@
+// Helpers shared by the CG gallery and the music room.
+#include "extras/extras_internal.h"
+
+#include <string>
+
+#include "app/game_state.h"
+
+// [SECTION] Layout (1920 x 1080 layout units)
+
+constexpr int kPageLeft[kExtrasPages] = {667, 922, 1177};
+constexpr int kPageWidth = 75;
+constexpr int kPageTop = 952;
+constexpr int kPageBottom = 1027;
+// The exit's hit area reaches past its picture to the right and down to the window's edge.
+constexpr int kExitLeft = 852, kExitTop = 1043, kExitRight = 1919, kExitBottom = 2123;
+constexpr int kExitDrawRight = 1067, kExitDrawBottom = 1080;
+
+int extrasPx(int layoutX) { return static_cast<int>(layoutX * game().shared.ScaleX); }
+int extrasPy(int layoutY) { return static_cast<int>(layoutY * game().shared.ScaleY); }
+
+bool extrasInside(int x, int y, int left, int top, int right, int bottom) {
+  return x >= extrasPx(left) && x <= extrasPx(right) && y >= extrasPy(top) && y <= extrasPy(bottom);
+}
+
+// [SECTION] Handles
+
+void extrasRelease(int32_t& handle) {
+  if (handle > 0) gfxDeleteImage(handle);
+  handle = -1;
+}
+
+void extrasLoadTriple(ButtonImages& b, const char* base) {
+  const std::string s = base;
+  b.off = gfxLoadImage((s + "_off.png").c_str(), 0);
+  b.on = gfxLoadImage((s + "_on.png").c_str(), 0);
+  b.over = gfxLoadImage((s + "_over.png").c_str(), 0);
+}
+
+void extrasReleaseTriple(ButtonImages& b) {
+  extrasRelease(b.off);
+  extrasRelease(b.on);
+  extrasRelease(b.over);
+}
+
+bool extrasRowFileName(const DbRow& row, int col, char* dest, int destSize) {
+  const std::string text = dbRowText(row, col);
+  if (text.size() >= static_cast<size_t>(destSize)) {
+    debugPrint("ファイル名が長すぎて読み込めないよ(%d バイトまで): %s\n", destSize - 1,
+               text.c_str());
+    dest[0] = '\0';
+    return false;
+  }
+  dbRowTextTo(row, col, dest, destSize);
+  return true;
+}
+
+// [SECTION] Page and exit buttons
+
+void extrasNavLoad() {
+  ExtrasNav& n = game().extras.nav;
+  extrasNavRelease();
+  for (int i = 0; i < kExtrasPages; ++i) {
+    extrasLoadTriple(n.Pages[i], ("./04/p" + std::to_string(i + 1)).c_str());
+  }
+  extrasLoadTriple(n.Exit, "./05/GiftExit");
+  n.SystemCursorShown = false;
+}
+
+void extrasNavRelease() {
+  ExtrasNav& n = game().extras.nav;
+  for (int i = 0; i < kExtrasPages; ++i) {
+    extrasReleaseTriple(n.Pages[i]);
+    n.PageCurrent[i] = -1;
+  }
+  extrasReleaseTriple(n.Exit);
+  n.ExitCurrent = -1;
+}
+
+void extrasNavRest(int page) {
+  ExtrasNav& n = game().extras.nav;
+  for (int i = 0; i < kExtrasPages; ++i) {
+    n.PageCurrent[i] = i == page ? n.Pages[i].on : n.Pages[i].off;
+  }
+  n.ExitCurrent = n.Exit.off;
+}
+
+void extrasNavDraw() {
+  ExtrasNav& n = game().extras.nav;
+  for (int i = 0; i < kExtrasPages; ++i) {
+    gfxDrawImageStretched(extrasPx(kPageLeft[i]), extrasPy(kPageTop),
+                          extrasPx(kPageLeft[i] + kPageWidth), extrasPy(kPageBottom),
+                          n.PageCurrent[i], 1);
+  }
+  gfxDrawImageStretched(extrasPx(kExitLeft), extrasPy(kExitTop), extrasPx(kExitDrawRight),
+                        extrasPy(kExitDrawBottom), n.ExitCurrent, 1);
+}
+
+int extrasPageButtonAt(int x, int y) {
+  for (int i = 0; i < kExtrasPages; ++i) {
+    if (extrasInside(x, y, kPageLeft[i], kPageTop, kPageLeft[i] + kPageWidth, kPageBottom)) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+bool extrasExitAt(int x, int y) {
+  return extrasInside(x, y, kExitLeft, kExitTop, kExitRight, kExitBottom);
+}
+
+// [SECTION] Cursors
+
+void extrasSystemCursorUpkeep(int mouseY) {
+  GameState& g = game();
+  ExtrasNav& n = g.extras.nav;
+  if (g.shared.FullScreen || !g.settings.mouse_design) return;
+  if (mouseY < 0 && !n.SystemCursorShown) {
+    winShowCursor(1);
+    n.SystemCursorShown = true;
+  } else if (mouseY >= 0 && n.SystemCursorShown) {
+    winShowCursor(0);
+    n.SystemCursorShown = false;
+  }
+}
+
+void extrasDrawCursor(int mouseX, int mouseY) {
+  GameState& g = game();
+  if (!g.settings.mouse_design || g.extras.nav.SystemCursorShown) return;
+  gfxDrawImageStretched(mouseX, mouseY, static_cast<int>(57 * g.shared.ScaleX + mouseX),
+                        static_cast<int>(57 * g.shared.ScaleY + mouseY), g.app.CursorImage, 1);
+}

@@ -1,0 +1,42 @@
+// What the CG gallery and the music room share: their page and exit buttons, handle release,
+// the layout scale and the drawn and system cursors.
+#pragma once
+
+#include <cstdint>
+
+#include "persist/database.h"
+#include "platform/platform.h"
+#include "stage/choice_state.h"
+
+// Pixel of a layout coordinate (1920 x 1080 units), truncated.
+int extrasPx(int layoutX);
+int extrasPy(int layoutY);
+// True when the pixel (x, y) lies in the layout rectangle, both bounds included.
+bool extrasInside(int x, int y, int left, int top, int right, int bottom);
+
+// Releases an image or sound handle when it holds one and sets it to -1.
+void extrasRelease(int32_t& handle);
+// Loads base + "_off.png", "_on.png" and "_over.png".
+void extrasLoadTriple(ButtonImages& b, const char* base);
+void extrasReleaseTriple(ButtonImages& b);
+
+// Column col of a database row, a file name part, into dest (Shift-JIS). A name that does not fit
+// is refused as a file would be ("" and the too-long line); returns false then.
+bool extrasRowFileName(const DbRow& row, int col, char* dest, int destSize);
+
+// Page buttons 1..3 and the exit button: loaded, released, drawn in their rectangles.
+void extrasNavLoad();
+void extrasNavRelease();
+void extrasNavDraw();
+// The resting looks: the page shown On, the other pages Off, the exit Off.
+void extrasNavRest(int page);
+// The page button (0..2) under the pixel (x, y), or -1.
+int extrasPageButtonAt(int x, int y);
+// True when (x, y) lies in the exit button's hit area.
+bool extrasExitAt(int x, int y);
+
+// Windowed mode with the game's cursor: the system cursor shows while the pointer is above the
+// client area and hides again below it.
+void extrasSystemCursorUpkeep(int mouseY);
+// Draws the game's cursor at the mouse unless the system cursor is shown or mouse_design is off.
+void extrasDrawCursor(int mouseX, int mouseY);

@@ -1,0 +1,190 @@
+// Damage: which pixels of the back buffer a frame changes. Each command knows the pixels it may
+// touch; two frames' command lists are matched in order (a longest common subsequence of equal
+// commands), and every command left unmatched on either side contributes its bounds. The bounds
+// are merged into a few disjoint rectangles, or the whole screen when they cover most of it.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gfx_internal.h"
+
+namespace {
+
+// Rectangles with more of their union than this share of the screen become the whole screen.
+constexpr double kFullScreenShare = 0.5;
+// More rectangles than this are drawn as their bounding box.
+constexpr size_t kMaxRects = 8;
+// Longer middle sections than this (old x new commands) are not matched: the whole screen.
+constexpr size_t kMaxMatchCells = 250000;
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+bool sameFRect(const SDL_FRect& a, const SDL_FRect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+int64_t area(const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; }
+
+SDL_Rect unionOf(const SDL_Rect& a, const SDL_Rect& b) {
+  int x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y);
+  int x2 = std::max(a.x + a.w, b.x + b.w), y2 = std::max(a.y + a.h, b.y + b.h);
+  return {x1, y1, x2 - x1, y2 - y1};
+}
+
+SDL_Rect intersectionOf(const SDL_Rect& a, const SDL_Rect& b) {
+  int x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
+  int x2 = std::min(a.x + a.w, b.x + b.w), y2 = std::min(a.y + a.h, b.y + b.h);
+  if (x2 <= x1 || y2 <= y1) return {0, 0, 0, 0};
+  return {x1, y1, x2 - x1, y2 - y1};
+}
+
+// Two rectangles are drawn as one when their bounding box is not much more than what they cover.
+bool worthMerging(const SDL_Rect& a, const SDL_Rect& b) {
+  int64_t covered = area(a) + area(b) - area(intersectionOf(a, b));
+  int64_t box = area(unionOf(a, b));
+  return box <= covered + covered / 4 + 4096;
+}
+
+// The parts of a outside b (at most four).
+void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) {
+  SDL_Rect i = intersectionOf(a, b);
+  if (i.w == 0) {
+    out.push_back(a);
+    return;
+  }
+  if (i.y > a.y) out.push_back({a.x, a.y, a.w, i.y - a.y});
+  if (i.y + i.h < a.y + a.h) out.push_back({a.x, i.y + i.h, a.w, a.y + a.h - i.y - i.h});
+  if (i.x > a.x) out.push_back({a.x, i.y, i.x - a.x, i.h});
+  if (i.x + i.w < a.x + a.w) out.push_back({i.x + i.w, i.y, a.x + a.w - i.x - i.w, i.h});
+}
+
+}  // namespace
+
+SDL_Rect gfxCommandBounds(const GfxCmd& c, int width, int height) {
+  const SDL_Rect full{0, 0, width, height};
+  if (c.kind == kCmdClear) return full;
+  double x1 = c.dst.x, y1 = c.dst.y, x2 = c.dst.x + c.dst.w, y2 = c.dst.y + c.dst.h;
+  if (c.kind == kCmdRotate && c.angle != 0) {
+    // The turned rectangle's corners about the centre point.
+    const double a = c.angle * M_PI / 180.0, ca = std::cos(a), sa = std::sin(a);
+    const double ox = c.dst.x + c.centre.x, oy = c.dst.y + c.centre.y;
+    x1 = y1 = 1e30;
+    x2 = y2 = -1e30;
+    for (double px : {static_cast<double>(c.dst.x), static_cast<double>(c.dst.x + c.dst.w)}) {
+      for (double py : {static_cast<double>(c.dst.y), static_cast<double>(c.dst.y + c.dst.h)}) {
+        double rx = ox + (px - ox) * ca - (py - oy) * sa;
+        double ry = oy + (px - ox) * sa + (py - oy) * ca;
+        x1 = std::min(x1, rx);
+        y1 = std::min(y1, ry);
+        x2 = std::max(x2, rx);
+        y2 = std::max(y2, ry);
+      }
+    }
+  }
+  // One pixel of margin for rounding at the edges.
+  auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+  SDL_Rect r;
+  r.x = clampInt(std::floor(x1)) - 1;
+  r.y = clampInt(std::floor(y1)) - 1;
+  r.w = clampInt(std::ceil(x2)) + 1 - r.x;
+  r.h = clampInt(std::ceil(y2)) + 1 - r.y;
+  r = intersectionOf(r, full);
+  if (c.clip) r = intersectionOf(r, c.clipRect);
+  return r;
+}
+
+bool gfxSameCommand(const GfxCmd& a, const GfxCmd& b) {
+  return a.kind == b.kind && a.tex == b.tex && a.version == b.version && sameRect(a.src, b.src) &&
+         sameFRect(a.dst, b.dst) && a.angle == b.angle && a.centre.x == b.centre.x &&
+         a.centre.y == b.centre.y && a.flip == b.flip && a.blend == b.blend && a.param == b.param &&
+         a.r == b.r && a.g == b.g && a.b == b.b && a.clip == b.clip &&
+         (!a.clip || sameRect(a.clipRect, b.clipRect)) && a.linear == b.linear &&
+         a.transparent == b.transparent && a.colour == b.colour && a.fill == b.fill &&
+         a.cx == b.cx && a.cy == b.cy && a.radius == b.radius && a.thickness == b.thickness &&
+         a.percent == b.percent && a.start == b.start;
+}
+
+std::vector<SDL_Rect> gfxFrameDamage(const std::vector<GfxCmd>& before, size_t beforeStart,
+                                     const std::vector<GfxCmd>& after, size_t afterStart, int width,
+                                     int height) {
+  const SDL_Rect full{0, 0, width, height};
+  size_t i0 = beforeStart, i1 = before.size(), j0 = afterStart, j1 = after.size();
+  // Equal commands at both ends need no matching.
+  while (i0 < i1 && j0 < j1 && gfxSameCommand(before[i0], after[j0])) ++i0, ++j0;
+  while (i1 > i0 && j1 > j0 && gfxSameCommand(before[i1 - 1], after[j1 - 1])) --i1, --j1;
+  const size_t n = i1 - i0, m = j1 - j0;
+  if (n == 0 && m == 0) return {};
+  if (n * m > kMaxMatchCells) return {full};
+
+  // Longest common subsequence of the middle sections; the unmatched commands changed.
+  std::vector<bool> beforeMatched(n, false), afterMatched(m, false);
+  if (n > 0 && m > 0) {
+    std::vector<uint16_t> len((n + 1) * (m + 1), 0);
+    auto at = [&](size_t a, size_t b) -> uint16_t& { return len[a * (m + 1) + b]; };
+    for (size_t a = n; a-- > 0;) {
+      for (size_t b = m; b-- > 0;) {
+        at(a, b) = gfxSameCommand(before[i0 + a], after[j0 + b])
+                       ? static_cast<uint16_t>(at(a + 1, b + 1) + 1)
+                       : std::max(at(a + 1, b), at(a, b + 1));
+      }
+    }
+    for (size_t a = 0, b = 0; a < n && b < m;) {
+      if (gfxSameCommand(before[i0 + a], after[j0 + b])) {
+        beforeMatched[a++] = true;
+        afterMatched[b++] = true;
+      } else if (at(a + 1, b) >= at(a, b + 1)) {
+        ++a;
+      } else {
+        ++b;
+      }
+    }
+  }
+  std::vector<SDL_Rect> rects;
+  auto add = [&](const GfxCmd& c) {
+    if (c.bounds.w > 0 && c.bounds.h > 0) rects.push_back(intersectionOf(c.bounds, full));
+  };
+  for (size_t a = 0; a < n; ++a)
+    if (!beforeMatched[a]) add(before[i0 + a]);
+  for (size_t b = 0; b < m; ++b)
+    if (!afterMatched[b]) add(after[j0 + b]);
+  rects.erase(
+      std::remove_if(rects.begin(), rects.end(), [](const SDL_Rect& r) { return r.w == 0; }),
+      rects.end());
+  if (rects.empty()) return {};
+
+  // Merge rectangles that overlap much (or nearly touch) until none do.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t a = 0; a < rects.size() && !merged; ++a) {
+      for (size_t b = a + 1; b < rects.size(); ++b) {
+        if (worthMerging(rects[a], rects[b])) {
+          rects[a] = unionOf(rects[a], rects[b]);
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+          merged = true;
+          break;
+        }
+      }
+    }
+  }
+  if (rects.size() > kMaxRects) {
+    SDL_Rect box = rects[0];
+    for (const SDL_Rect& r : rects) box = unionOf(box, r);
+    rects.assign(1, box);
+  }
+  // Disjoint pieces: each rectangle without the ones before it.
+  std::vector<SDL_Rect> disjoint;
+  for (const SDL_Rect& r : rects) {
+    std::vector<SDL_Rect> pieces{r};
+    for (const SDL_Rect& d : disjoint) {
+      std::vector<SDL_Rect> next;
+      for (const SDL_Rect& p : pieces) subtract(p, d, next);
+      pieces.swap(next);
+    }
+    disjoint.insert(disjoint.end(), pieces.begin(), pieces.end());
+  }
+  int64_t covered = 0;
+  for (const SDL_Rect& r : disjoint) covered += area(r);
+  if (covered > static_cast<int64_t>(kFullScreenShare * static_cast<double>(area(full))))
+    return {full};
+  return disjoint;
+}

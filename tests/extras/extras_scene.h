@@ -1,0 +1,118 @@
+// Support for the gallery and music-room tests: the booted game as the title leaves it, SQL on the
+// private "Description", solid-colour pictures, and the pixel rectangles of the shared buttons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "app/game_state.h"
+#include "persist/database.h"
+#include "platform/platform.h"
+#include "platform/test_hooks.h"
+#include "tests/menus/menu_scene_support.h"
+#include "tests/support/game_test.h"
+#include "tests/support/media_files.h"
+
+namespace extrastest {
+
+using menutest::px;
+using menutest::py;
+
+struct Rect {
+  int x1, y1, x2, y2;
+};
+inline Rect layoutRect(int l, int t, int r, int b) { return {px(l), py(t), px(r), py(b)}; }
+inline int midX(const Rect& r) { return (r.x1 + r.x2) / 2; }
+inline int midY(const Rect& r) { return (r.y1 + r.y2) / 2; }
+inline void pointAt(const Rect& r) { testSetMouse(midX(r), midY(r)); }
+
+// Page button p (0..2) and the exit button as drawn.
+inline Rect pageButton(int p) {
+  const int left[3] = {667, 922, 1177};
+  return layoutRect(left[p], 952, left[p] + 75, 1027);
+}
+inline Rect exitButton() { return layoutRect(852, 1043, 1067, 1080); }
+
+// The handle drawn stretched into r in the last presented frame; 0 when none.
+inline ImageHandle imageAt(const Rect& r) {
+  for (const TestDrawCommand& c : testLastDrawList()) {
+    if (c.kind != "text" && c.x1 == r.x1 && c.y1 == r.y1 && c.x2 == r.x2 && c.y2 == r.y2) {
+      return c.handle;
+    }
+  }
+  return 0;
+}
+
+// Pixel (x, y) of the last presented frame as 0xRRGGBB; 0 before the first present.
+inline uint32_t pixelAt(int x, int y) {
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  if (!testReadFrame(pixels, w, h) || x < 0 || y < 0 || x >= w || y >= h) return 0;
+  return pixels[static_cast<size_t>(y) * w + x] & 0xFFFFFF;
+}
+
+// An uncompressed 24-bit BMP of one colour (the picture loader reads it whatever its name).
+inline std::string solidBmp(int w, int h, uint32_t rgb) {
+  using test_media::putLE;
+  const int rowBytes = (w * 3 + 3) & ~3;
+  std::string bmp = "BM";
+  putLE(bmp, 54 + rowBytes * h, 4);
+  putLE(bmp, 0, 4);
+  putLE(bmp, 54, 4);
+  putLE(bmp, 40, 4);
+  putLE(bmp, w, 4);
+  putLE(bmp, h, 4);
+  putLE(bmp, 1, 2);
+  putLE(bmp, 24, 2);
+  putLE(bmp, 0, 4);
+  putLE(bmp, rowBytes * h, 4);
+  putLE(bmp, 2835, 4);
+  putLE(bmp, 2835, 4);
+  putLE(bmp, 0, 4);
+  putLE(bmp, 0, 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      bmp.push_back(static_cast<char>(rgb & 0xFF));
+      bmp.push_back(static_cast<char>((rgb >> 8) & 0xFF));
+      bmp.push_back(static_cast<char>((rgb >> 16) & 0xFF));
+    }
+    for (int k = w * 3; k < rowBytes; ++k) bmp.push_back('\0');
+  }
+  return bmp;
+}
+
+// Runs statements on the test's own "Description". The asset folders of the copy are linked to
+// the shared game folder: write new files there, never over a shipped one.
+inline void execSql(const std::string& sql) {
+  DbConnection* db = dbOpen(kDescriptionFile);
+  ASSERT_EQ(dbExec(db, sql.c_str()), kDbOk) << sql;
+  dbClose(db);
+}
+
+// The game booted in a window as the title leaves it for an extras screen: opened from the
+// title (the title as the opener) with the press that chose the screen still latched.
+class ExtrasScene : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    bootGame(kAnswerNo);
+    testSetWindowActive(true);
+    game().shared.PrevSceneId = Scene::Title;
+    game().shared.InputLock = true;
+    game().shared.InputLockTime = sysNowMs();
+  }
+};
+
+// A press held for one frame at r, from frame f (the button goes up at f + 1).
+inline void pressAt(int frame, int f, const Rect& r) {
+  if (frame == f) {
+    pointAt(r);
+    testSetMouseButtons(kMouseLeft);
+  }
+  if (frame == f + 1) testSetMouseButtons(0);
+}
+
+}  // namespace extrastest

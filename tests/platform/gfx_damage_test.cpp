@@ -1,0 +1,234 @@
+// Damage: a frame that differs from the previous one draws again only what changed, and the
+// picture it presents equals a full redraw of the same frame.
+#include <algorithm>
+#include <functional>
+
+#include "tests/platform/gfx_test_support.h"
+
+namespace {
+
+// What a frame of the scene draws: a background, a picture with alpha, a box, a surface.
+struct SceneState {
+  int spriteX = 60, spriteY = 40;
+  bool sprite = true, box = true;
+  int blend = kBlendAlpha, param = 200;
+  int bright = 255;
+  bool clip = false;
+  bool boxFirst = false;  // the box under the sprite instead of over it
+  bool backgroundMoved = false;
+  uint32_t surfaceColour = argb(255, 0, 200, 0);  // what the surface was last filled with
+};
+
+struct DamageCase {
+  const char* name;
+  std::function<void(SceneState&)> first;   // the first frame's state
+  std::function<void(SceneState&)> change;  // what the second frame changes
+  TestRect mustCover;                       // pixels the damage has to include (w 0: none)
+  bool drawsAgain;                          // the second frame is drawn at all
+  bool wholeScreen;                         // the second frame is drawn whole
+};
+
+class DamageScene : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    std::vector<uint32_t> bg(320 * 180);
+    for (int y = 0; y < 180; ++y)
+      for (int x = 0; x < 320; ++x) bg[y * 320 + x] = argb(255, x * 255 / 320, y * 255 / 180, 90);
+    background_ = picture(320, 180, bg);
+    std::vector<uint32_t> sp(30 * 30);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 30; ++x) {
+        int d = (x - 15) * (x - 15) + (y - 15) * (y - 15);
+        sp[y * 30 + x] = d < 196 ? argb(255 - d, 250, 40 + 6 * x, 30) : argb(0, 0, 0, 0);
+      }
+    sprite_ = picture(30, 30, sp);
+    surface_ = gfxMakeScreen(40, 20, 1);
+    ASSERT_GT(background_, 0);
+    ASSERT_GT(sprite_, 0);
+    ASSERT_GT(surface_, 0);
+    fillSurface(argb(255, 0, 200, 0));
+  }
+
+  void fillSurface(uint32_t colour) {
+    gfxSetDrawTarget(surface_);
+    gfxClearScreen();
+    gfxFillBox(0, 0, 40, 20, colour & 0xFFFFFF);
+    gfxSetDrawTarget(kBackBuffer);
+  }
+
+  void draw(const SceneState& st) {
+    gfxClearScreen();
+    gfxSetBlend(kBlendNone, 0);
+    int shift = st.backgroundMoved ? 3 : 0;
+    gfxDrawImageStretched(shift, 0, 320 + shift, 180, background_, 0);
+    auto box = [&] {
+      gfxSetBlend(kBlendAlpha, 160);
+      gfxFillBox(140, 60, 200, 120, colorOf(20, 20, 200));
+    };
+    if (st.box && st.boxFirst) box();
+    if (st.sprite) {
+      gfxSetBlend(st.blend, st.param);
+      gfxSetBrightness(st.bright, st.bright, st.bright);
+      if (st.clip) gfxSetClipRect(0, 0, 320, st.spriteY + 15);
+      gfxDrawImageStretched(st.spriteX, st.spriteY, st.spriteX + 60, st.spriteY + 60, sprite_, 1);
+      gfxResetClipRect();
+      gfxSetBrightness(255, 255, 255);
+    }
+    if (st.box && !st.boxFirst) box();
+    gfxSetBlend(kBlendNone, 0);
+    gfxDrawImage(250, 150, surface_, 1);
+  }
+
+  ImageHandle background_ = -1, sprite_ = -1, surface_ = -1;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class Damage : public DamageScene, public ::testing::WithParamInterface<DamageCase> {};
+
+bool covered(const std::vector<TestRect>& rects, int x, int y) {
+  return std::any_of(rects.begin(), rects.end(), [&](const TestRect& r) {
+    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+  });
+}
+
+int64_t areaOf(const std::vector<TestRect>& rects) {
+  int64_t a = 0;
+  for (const TestRect& r : rects) a += static_cast<int64_t>(r.w) * r.h;
+  return a;
+}
+
+TEST_P(Damage, DrawsWhatChangedAndPresentsWhatAFullRedrawPresents) {
+  const DamageCase& c = GetParam();
+  SceneState st;
+  c.first(st);
+  draw(st);
+  presentAndRead();
+  int rendered = testRenderedFrameCount();
+
+  SceneState next = st;
+  c.change(next);
+  if (next.surfaceColour != st.surfaceColour) fillSurface(next.surfaceColour);
+  draw(next);
+  presentAndRead();
+  std::vector<uint32_t> damaged = frame_;
+  std::vector<TestRect> damage = testLastDamage();
+  EXPECT_EQ(testRenderedFrameCount(), rendered + (c.drawsAgain ? 1 : 0));
+  if (!c.drawsAgain) {
+    EXPECT_TRUE(damage.empty());
+  } else if (c.wholeScreen) {
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_EQ(areaOf(damage), 320 * 180);
+  } else {
+    EXPECT_LT(areaOf(damage), 320 * 180 / 2) << "drawn again: more than what changed";
+  }
+  for (int y = c.mustCover.y; y < c.mustCover.y + c.mustCover.h; ++y)
+    for (int x = c.mustCover.x; x < c.mustCover.x + c.mustCover.w; ++x)
+      ASSERT_TRUE(covered(damage, x, y)) << "pixel " << x << "," << y << " not drawn again";
+  // Rectangles of the damage never overlap (a pixel is drawn once per frame).
+  for (size_t i = 0; i < damage.size(); ++i)
+    for (size_t j = i + 1; j < damage.size(); ++j) {
+      const TestRect &a = damage[i], &b = damage[j];
+      EXPECT_TRUE(a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y);
+    }
+
+  testForceFullRedraw();
+  draw(next);
+  presentAndRead();
+  ASSERT_EQ(testLastDamage().size(), 1u);
+  EXPECT_EQ(frame_, damaged) << "the damaged frame differs from a full redraw";
+}
+
+void same(SceneState&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, Damage,
+    ::testing::Values(DamageCase{"NothingChanged", same, same, {0, 0, 0, 0}, false, false},
+                      DamageCase{"CommandMoved",
+                                 same,
+                                 [](SceneState& s) {
+                                   s.spriteX += 7;
+                                   s.spriteY += 3;
+                                 },
+                                 {60, 40, 67, 63},
+                                 true,
+                                 false},
+                      DamageCase{"ImageContentChanged",
+                                 same,
+                                 [](SceneState& s) { s.surfaceColour = argb(255, 200, 0, 200); },
+                                 {250, 150, 40, 20},
+                                 true,
+                                 false},
+                      DamageCase{"CommandRemoved",
+                                 same,
+                                 [](SceneState& s) { s.sprite = false; },
+                                 {60, 40, 60, 60},
+                                 true,
+                                 false},
+                      DamageCase{"CommandAdded",
+                                 [](SceneState& s) { s.sprite = false; },
+                                 [](SceneState& s) { s.sprite = true; },
+                                 {60, 40, 60, 60},
+                                 true,
+                                 false},
+                      DamageCase{"BlendParameterChanged",
+                                 same,
+                                 [](SceneState& s) { s.param = 90; },
+                                 {60, 40, 60, 60},
+                                 true,
+                                 false},
+                      DamageCase{"BlendModeChanged",
+                                 same,
+                                 [](SceneState& s) { s.blend = kBlendAdd; },
+                                 {60, 40, 60, 60},
+                                 true,
+                                 false},
+                      DamageCase{"BrightnessChanged",
+                                 same,
+                                 [](SceneState& s) { s.bright = 120; },
+                                 {60, 40, 60, 60},
+                                 true,
+                                 false},
+                      DamageCase{"ClipChanged",
+                                 same,
+                                 [](SceneState& s) { s.clip = true; },
+                                 {60, 40, 60, 60},
+                                 true,
+                                 false},
+                      DamageCase{"OrderOfOverlappingCommandsChanged",
+                                 [](SceneState& s) {
+                                   s.spriteX = 150;
+                                   s.spriteY = 70;
+                                 },
+                                 [](SceneState& s) { s.boxFirst = true; },
+                                 {150, 70, 50, 50},
+                                 true,
+                                 false},
+                      DamageCase{"WholeScreenChanged",
+                                 same,
+                                 [](SceneState& s) { s.backgroundMoved = true; },
+                                 {0, 0, 320, 180},
+                                 true,
+                                 true}),
+    [](const ::testing::TestParamInfo<DamageCase>& i) { return std::string(i.param.name); });
+
+// Frames go on from a damaged frame: each one equals its own full redraw, the unchanged parts kept
+// from frames drawn long before.
+TEST_F(DamageScene, AMovingPictureLeavesNothingBehindOverManyFrames) {
+  SceneState st;
+  for (int i = 0; i < 12; ++i) {
+    st.spriteX = 20 + i * 17;
+    st.spriteY = 20 + (i % 5) * 19;
+    st.param = 120 + i * 10;
+    draw(st);
+    presentAndRead();
+  }
+  std::vector<uint32_t> damaged = frame_;
+  testForceFullRedraw();
+  draw(st);
+  presentAndRead();
+  EXPECT_EQ(frame_, damaged);
+}
+
+}  // namespace
