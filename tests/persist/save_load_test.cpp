@@ -120,8 +120,8 @@ class RoundTrip : public SaveScene, public ::testing::WithParamInterface<RoundTr
   // none), then saves into slot id and leaves with a right click.
   bool saveAsTheToolbarWould(int id) {
     std::vector<Step> steps;
-    steps.push_back({[] { openScene(Scene::Save); },
-                     [] { return game().shared.SceneId == Scene::Save; }});
+    steps.push_back(
+        {[] { openScene(Scene::Save); }, [] { return game().shared.SceneId == Scene::Save; }});
     addSlotClick(steps, id);
     steps.push_back(unlatched());
     steps.push_back(press(kMouseRight));
