@@ -43,6 +43,8 @@
 //   any scene    -> (the loop ends)  the window closed, Escape down at the frame head, Quit
 #include "app/frame_loop.h"
 
+#include <cstring>
+
 #include "app/game_state.h"
 #include "app/input_gate.h"
 #include "app/title_return.h"
@@ -66,6 +68,13 @@
 #include "stage/sound.h"
 #include "usa/usa.h"
 
+// Fills Keys for this frame; the frame before's stay in PrevKeys, so a key's press is one edge.
+static void readKeys() {
+  GameState& g = game();
+  std::memcpy(g.app.PrevKeys, g.app.Keys, sizeof g.app.PrevKeys);
+  inAllKeys(g.app.Keys);
+}
+
 static void releaseCurrentMovie() {
   GameState& g = game();
   gfxDeleteImage(g.app.CurrentMovie);
@@ -84,6 +93,13 @@ static bool runScriptLine() {
   }
   if (cursor.lineIndex < 0 || cursor.lineIndex >= kScriptMaxLines) {
     g.shared.ScriptStopped = true;
+    return true;
+  }
+  if (cursor.lineIndex >= scriptLinesToRun(cursor)) {
+    // A script that ends without @@end: it stops after its last line instead of running empty
+    // lines up to the buffer's end. The player leaves by the toolbar.
+    g.shared.ScriptStopped = true;
+    debugPrint("スクリプトの最後の行まで来たよ。@@endがないから、ここで止まるね\n");
     return true;
   }
   const char* text = scriptLineText(cursor.lineIndex);
@@ -105,7 +121,7 @@ static bool scriptScene() {
     g.shared.InputLockTime = sysNowMs();
   }
   inputGate();
-  inAllKeys(g.app.Keys);
+  readKeys();
   if (g.shared.window_size == kFullScreen1920x1080 || winIsActive() != 0) keyboardShortcuts();
   if (g.shared.ChoicePending) resolveChoice();
   autoAdvance();
@@ -152,7 +168,7 @@ static void loadScene() {
 
 static void movieScene() {
   GameState& g = game();
-  inAllKeys(g.app.Keys);
+  readKeys();
   int playing = movIsPlaying(g.app.CurrentMovie);
   int32_t now = sysNowMs();
   switch (g.shared.SceneId) {
@@ -193,6 +209,9 @@ static void movieScene() {
     default:
       break;
   }
+  // The frame tail paces movies at 10 ms a frame; whatever follows a movie gets the speed
+  // setting's delay back.
+  if (!isMovieScene(g.shared.SceneId)) applySpeed(g.settings.speed);
 }
 
 // The work of the current scene. Returns false when the loop must leave at once.
@@ -212,7 +231,7 @@ static bool sceneWork() {
       return scriptScene();
     case Scene::Backlog:
       cursorUpkeep();
-      inAllKeys(g.app.Keys);
+      readKeys();
       backlogSliderInput();
       backlogInput();
       return true;

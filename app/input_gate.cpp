@@ -21,6 +21,13 @@ static constexpr int kAdvanceGuardMs = 200;  // an advance needs this long since
 static constexpr int kAutoAdvanceMs = 2000;  // auto mode waits this long after the text completes
 static constexpr int kCursorIdleMs = 5000;   // the game cursor hides after this long unmoved
 
+// The key went down in the frame whose keys the gate reads (Keys holds the frame before's, the
+// gate running before the refill): a held key counts once.
+static bool keyPressed(int code) {
+  const AppState& a = game().app;
+  return a.Keys[code] == 1 && a.PrevKeys[code] != 1;
+}
+
 // Full screen, or the window is the foreground window.
 static bool inputActive() {
   return game().shared.window_size == kFullScreen1920x1080 || winIsActive() != 0;
@@ -56,7 +63,7 @@ void applySpeed(int speed) {
   } else if (speed == 4) {
     sh.FrameDelayMs = 30;
   }
-  sh.BgmFadeStep = static_cast<float>(g.settings.BgmVolume / (150.0 / sh.FrameDelayMs));
+  sh.BgmFadeStep = bgmFadeStepRule(g.settings.BgmVolume / (150.0 / sh.FrameDelayMs));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -171,14 +178,13 @@ static void skipAndAuto() {
     g.script.RubyPending = false;
     showSkip(true);
     sh.FrameDelayMs = 5;
-    sh.BgmFadeStep =
-        static_cast<float>((g.settings.BgmVolume / 150.0) * (g.settings.main_vol * 0.1));
+    sh.BgmFadeStep = bgmFadeStepRule((g.settings.BgmVolume / 150.0) * (g.settings.main_vol * 0.1));
   } else if (!ctrl && !m.WindowHidden && m.KeySkip) {
     sh.SkipMode = false;
     m.KeySkip = false;
     applySpeed(g.settings.speed);
     showSkip(false);
-  } else if (g.app.Keys[kKeyA] == 1) {
+  } else if (keyPressed(kKeyA)) {
     sh.AutoMode = !sh.AutoMode;
     takeLock();
     showAuto(sh.AutoMode);
@@ -200,7 +206,7 @@ void inputGate() {
   bool enter = inKeyDown(kKeyEnter) != 0;
   if (left || enter || g.input.Wheel < 0) {
     advanceInput();
-  } else if (g.app.Keys[kKeyE] == 1) {
+  } else if (keyPressed(kKeyE)) {
     m.OutlineText = !m.OutlineText;
     takeLock();
   } else if (g.input.Wheel > 0) {
@@ -362,10 +368,11 @@ void backlogInput() {
   SharedState& sh = g.shared;
   b.CloseCurrent = b.CloseOff;
   if (s.moved) {
-    b.BacklogScroll = s.position;
+    // Position 1 (the bottom band) is the newest view, scroll 0, as the wheel counts it.
+    b.BacklogScroll = s.position - 1;
     sliderPlaceThumb(s);
     printSlider();
-    b.BacklogAtEnd = backlogFillView(s.position);
+    b.BacklogAtEnd = backlogFillView(s.position - 1);
   } else if (sh.InputLock) {
     releaseLatch(kMouseLeft);
   }

@@ -114,9 +114,20 @@ int startUp() {
 
 void initGame() {
   GameState& g = game();
+  const SharedState answered = g.shared;  // the display mode the question settled
   settingsLoad();
-  if (g.app.StartMode == kStartFullScreen || g.shared.FullScreen) {
-    // The second settings read may have put the stored size back: the answer at the question wins.
+  // The second settings read may have put the stored size back: the answer at the question wins.
+  // A No stands too when storing its window size failed (a read-only file, another program's
+  // lock), whatever size the read brought back.
+  if (g.app.StartMode == kStartWindow && g.shared.window_size != answered.window_size) {
+    g.shared.window_size = answered.window_size;
+    g.shared.ScreenWidth = answered.ScreenWidth;
+    g.shared.ScreenHeight = answered.ScreenHeight;
+    g.shared.FullScreen = false;
+    gfxSetScreenMode(g.shared.ScreenWidth, g.shared.ScreenHeight, 32, 60);
+    applyScale();
+  }
+  if (g.app.StartMode == kStartFullScreen) {
     dbStoreWindowSize(kFullScreen1920x1080);
     g.shared.window_size = kFullScreen1920x1080;
     g.shared.ScreenWidth = 1920;

@@ -266,9 +266,10 @@ static void drawMusicRoom(int mx, int my) {
     int l, t, r, b;
     musicSlotRect(i, &l, &t, &r, &b);
     gfxDrawImageStretched(extrasPx(l), extrasPy(t), extrasPx(r), extrasPy(b), s.TrackCurrent[i], 1);
+    // Dark on the chosen track's pale look, white on the others.
+    const uint32_t colour = i == s.MusicSelected ? colorOf(26, 26, 26) : colorOf(255, 255, 255);
     fontDrawTextScaled(extrasPx(l + kTrackTextX), extrasPy(t + kTrackTextY), tx, ty,
-                       s.MusicSlots[i].dispName, colorOf(255, 255, 255), g.settings.FontPlain,
-                       colorOf(0, 0, 0), 0);
+                       s.MusicSlots[i].dispName, colour, g.settings.FontPlain, colorOf(0, 0, 0), 0);
   }
   gfxDrawImageStretched(extrasPx(kPlayLeft), extrasPy(kControlTop), extrasPx(kStopLeft),
                         extrasPy(kControlBottom), s.PlayCurrent, 1);

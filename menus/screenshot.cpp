@@ -66,7 +66,11 @@ int takeScreenshot() {
   }
   char path[64];
   snprintf(path, sizeof path, "./saved_screen/SS_0%d.png", n);
-  int rc = saveScreen(path);
+  if (saveScreen(path) != 0) {
+    // Nothing was written (no folder, no room, no permission): the next press tries again.
+    debugPrint("ごめんね、スクリーンショット %sを保存できなかったみたいだ\n", path);
+    return -1;
+  }
   if (windowed) {
     if (names.empty()) {
       debugPrint("1 にスクリーンショット %sを保存したよ\n", path);
@@ -74,5 +78,5 @@ int takeScreenshot() {
       debugPrint("%d にスクリーンショット %sを保存したよ\n", n, path);
     }
   }
-  return rc == 0 ? 0 : -1;
+  return 0;
 }

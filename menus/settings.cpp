@@ -87,7 +87,7 @@ static int settingsRow(void*, const DbRow& row) {
     g.shared.FrameDelayMs = 30;
   }
   double framesPerFade = g.shared.FrameDelayMs > 0 ? 150.0 / g.shared.FrameDelayMs : 150.0;
-  g.shared.BgmFadeStep = static_cast<float>(s.BgmVolume / framesPerFade);
+  g.shared.BgmFadeStep = bgmFadeStepRule(s.BgmVolume / framesPerFade);
 
   dbRowTextTo(row, 8, s.font, sizeof s.font);
   debugPrint("読み込んだフォント名は%sだけどあってるかな？\n", s.font);

@@ -166,51 +166,6 @@ struct DbStatement {
   bool hasRow;  // the last step delivered a row
 };
 
-// UTF-8 to UTF-16 (for sqlite3_open16). Invalid sequences become U+FFFD.
-static std::u16string utf8ToUtf16(const std::string& s) {
-  std::u16string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    uint32_t cp = 0xFFFD;
-    size_t len = 1;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-    }
-    if (len > 1) {
-      if (i + len > s.size()) {
-        len = 1;
-      } else {
-        cp = c & (0x7F >> len);
-        for (size_t k = 1; k < len; ++k) {
-          unsigned char t = static_cast<unsigned char>(s[i + k]);
-          if ((t & 0xC0) != 0x80) {
-            cp = 0xFFFD;
-            len = k;
-            break;
-          }
-          cp = (cp << 6) | (t & 0x3F);
-        }
-      }
-    }
-    i += len;
-    if (cp >= 0x10000 && cp <= 0x10FFFF) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp > 0xFFFF ? 0xFFFD : cp));
-    }
-  }
-  return out;
-}
-
 // UTF-8 (from the file) to Shift-JIS into dest, bounded; "" for nullptr or a failed conversion.
 static int utf8ToSjisInto(const char* utf8, char* dest, int destSize) {
   if (dest == nullptr || destSize <= 0) return 0;
@@ -234,9 +189,10 @@ static std::string utf8ToSjisString(const char* utf8) {
 
 DbConnection* dbOpen(const char* sjisPath, int* result) {
   std::string native = filePathToNative(sjisPath ? sjisPath : "");
-  std::u16string wide = utf8ToUtf16(native);
   sqlite3* handle = nullptr;
-  int rc = sqlite3_open16(wide.c_str(), &handle);
+  // Read-write, never created: the game's files ship with it, and an empty file made here would
+  // pass for a database that the build's "only when missing" never builds again.
+  int rc = sqlite3_open_v2(native.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
   if (result) *result = rc;
   if (rc != SQLITE_OK) {
     sqlite3_close(handle);

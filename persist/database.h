@@ -81,9 +81,10 @@ std::vector<DbCatalogueEntry> dbStatementCatalogue();
 struct DbConnection;  // one open database file; lives for one operation
 struct DbStatement;   // one prepared statement of that connection
 
-// Opens a database file by its path (Shift-JIS, relative to the working directory), through its
-// UTF-16 name. nullptr when the open fails; every call below accepts nullptr and then fails with
-// kDbMisuse (reads give "" and 0). *result, when given, receives the open's result code.
+// Opens an existing database file for reading and writing by its path (Shift-JIS, relative to
+// the working directory); a missing file is not created. nullptr when the open fails; every call
+// below accepts nullptr and then fails with kDbMisuse (reads give "" and 0). *result, when given,
+// receives the open's result code.
 DbConnection* dbOpen(const char* sjisPath, int* result = nullptr);
 // Closes the connection (finalize its statements first). Returns the close result (0 ok; closing
 // nullptr is 0).

@@ -4,9 +4,9 @@
 
 #include "script/commands.h"
 #include "script/flow_commands.h"
+#include "script/stage_commands.h"
 #include "script/text_commands.h"
-#include "stage/stage_commands.h"
-#include "usa/usa_commands.h"
+#include "script/usa_commands.h"
 
 namespace {
 

@@ -65,3 +65,12 @@ const char* scriptLineText(int index) {
   if (index < 0 || index >= kScriptMaxLines) return "";
   return g.script.ScriptBuffer[index];
 }
+
+int scriptLinesToRun(const ScriptCursor& cursor) {
+  GameState& g = game();
+  int count = cursor.lineCount;
+  if (count < 0) count = 0;
+  if (count >= kScriptMaxLines) return kScriptMaxLines;
+  // An unterminated last line is kept behind the counted ones and runs like them.
+  return g.script.ScriptBuffer[count][0] != '\0' ? count + 1 : count;
+}

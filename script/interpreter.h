@@ -7,3 +7,6 @@ struct ScriptCursor;
 int executeLine(const char* lineText, ScriptCursor& cursor);
 // The text of line index of the loaded script ("" outside the buffer).
 const char* scriptLineText(int index);
+// How many lines the loaded script runs: its counted lines and an unterminated last line kept
+// behind them. The frame loop stops the script at this index.
+int scriptLinesToRun(const ScriptCursor& cursor);

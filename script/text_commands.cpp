@@ -35,8 +35,11 @@ void applyMessageMode(const char* mode, const char* background) {
       debugPrint("%s\n", background);
       stageRegisterImage(kBackgroundId, background);
     } else {
-      sjisCopyBounded(g.script.SavedBackground, sizeof g.script.SavedBackground,
-                      stageImagePath(kBackgroundId));
+      // Remembered once: a second centred message in a row would remember its own white page.
+      if (g.script.SavedBackground[0] == '\0') {
+        sjisCopyBounded(g.script.SavedBackground, sizeof g.script.SavedBackground,
+                        stageImagePath(kBackgroundId));
+      }
       stageRegisterImage(kBackgroundId, "./back/white.jpg");
       g.msg.BlackText = true;
     }

@@ -101,7 +101,12 @@ static float fadeStepNow() {
   } else {
     step = volume / 150.0;
   }
-  if (step <= 0.0 && g.sound.BgmFadeVolume > 0.0f) step = 1.0;
+  return bgmFadeStepRule(step);
+}
+
+float bgmFadeStepRule(double step) {
+  const SoundState& s = game().sound;
+  if (step <= 0.0 && s.BgmFading && s.BgmFadeVolume > 0.0f) step = 1.0;
   return static_cast<float>(step);
 }
 

@@ -21,6 +21,9 @@ int sePlayVolume();
 int bgmPlay(const char* path, const char* mode);
 // Starts the fade-out; the frame loop's bgmFadeFrame runs it and releases the track at its end.
 void bgmFadeOut();
+// The fade step to put in force for step (by any pacing rule): 1 when it would be 0 or less
+// while a fade runs with volume left, so every fade ends.
+float bgmFadeStepRule(double step);
 // One step of a running fade-out (each frame of the script scene).
 void bgmFadeFrame();
 // Stops the track (it stays loaded) and ends a running fade-out.

@@ -13,6 +13,7 @@
 
 #include "persist/database.h"
 #include "platform/platform.h"
+#include "script/unlocks.h"
 
 namespace fs = std::filesystem;
 
@@ -160,6 +161,56 @@ TEST_F(DemoAssets, EveryScriptSourceHasItsScrambledScript) {
   }
   EXPECT_TRUE(fs::is_regular_file("Description"));
   EXPECT_TRUE(fs::is_regular_file("vector"));
+}
+
+// Ending the demo's routes unlocks pictures and tracks that the game folder holds: every t_cg row
+// of the shipped file is a common row or lies in a route's range, each of its variants (flags
+// other than 2) has its gallery picture (.jpg) and its script picture (.png), and every t_music
+// track has its file.
+TEST_F(DemoAssets, EveryGalleryPictureAndTrackOfTheShippedFileIsInTheGameFolder) {
+  const std::string shipped = std::string(LANTERNFALL_PRISTINE_DB_DIR) + "/Description";
+  DbConnection* db = dbOpen(shipped.c_str());
+  ASSERT_NE(db, nullptr) << shipped;
+  DbStatement* cg =
+      dbPrepare(db,
+                "SELECT cg_id, name, flg1, flg2, flg3, flg4, flg5, flg6, flg7, flg8, "
+                "flg9, flg10, flg11, flg12, flg13, flg14, flg15, flg16, flg17, flg18, "
+                "flg19, flg20 FROM t_cg ORDER BY cg_id");
+  ASSERT_NE(cg, nullptr);
+  int rows = 0;
+  while (dbStep(cg) == kDbRow) {
+    ++rows;
+    const int id = dbColumnInt(cg, 0);
+    const std::string name = dbColumnText(cg, 1);
+    bool reached = id == 1 || id == 2;  // the common pictures open with every route
+    for (const char* route : {"usa", "wav", "maf", "bst"}) {
+      int first = 0, last = 0;
+      ASSERT_TRUE(routeCgRange(route, &first, &last)) << route;
+      reached = reached || (id >= first && id <= last);
+    }
+    EXPECT_TRUE(reached) << "no route end unlocks t_cg row " << id << " " << name;
+    for (int v = 1; v <= 20; ++v) {
+      if (dbColumnInt(cg, 1 + v) == 2) continue;
+      for (const char* ext : {".jpg", ".png"}) {
+        const std::string file = "./08/" + name + std::to_string(v) + ext;
+        EXPECT_EQ(1, fileExists(file.c_str())) << "t_cg row " << id << ": " << file;
+      }
+    }
+  }
+  dbFinalize(cg);
+  EXPECT_GT(rows, 12) << "the gallery's second page shows nothing";
+  DbStatement* music = dbPrepare(db, "SELECT id, name FROM t_music ORDER BY id");
+  ASSERT_NE(music, nullptr);
+  int tracks = 0;
+  while (dbStep(music) == kDbRow) {
+    ++tracks;
+    const std::string file = "./bgm/" + dbColumnText(music, 1) + ".mp3";
+    EXPECT_EQ(1, fileExists(file.c_str()))
+        << "t_music row " << dbColumnInt(music, 0) << ": " << file;
+  }
+  dbFinalize(music);
+  dbClose(db);
+  EXPECT_GT(tracks, 0);
 }
 
 }  // namespace

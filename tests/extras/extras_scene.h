@@ -12,9 +12,9 @@
 #include "persist/database.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "tests/menus/menu_scene_support.h"
 #include "tests/support/game_test.h"
 #include "tests/support/media_files.h"
+#include "tests/support/menu_scene.h"
 
 namespace extrastest {
 

@@ -14,7 +14,7 @@
 
 #include "script/unlocks.h"
 #include "tests/extras/extras_scene.h"
-#include "tests/platform_media/media_test_util.h"
+#include "tests/support/media_test.h"
 
 using namespace extrastest;
 

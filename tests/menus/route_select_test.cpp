@@ -11,8 +11,8 @@
 #include "stage/choice.h"
 #include "stage/choice_state.h"
 #include "stage/message_state.h"
-#include "tests/menus/menu_scene_support.h"
 #include "tests/support/game_test.h"
+#include "tests/support/menu_scene.h"
 
 using namespace menutest;
 

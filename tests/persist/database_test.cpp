@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
-#include "tests/persist/db_test_support.h"
+#include "tests/support/db_test.h"
 
 namespace {
 
@@ -483,6 +484,47 @@ TEST_F(DatabaseFiles, ATransactionRollsBackAsAWhole) {
   EXPECT_EQ(dbRollback(db), kDbOk);
   dbClose(db);
   EXPECT_EQ(readInt(kDescriptionFile, "SELECT count(*) FROM t_save WHERE line <> 0"), 0);
+}
+
+// Without the game's database files every operation fails as a failed open does, and leaves no
+// file behind: an empty file would pass for a database that the build never builds again.
+TEST_F(TempDirTest, MissingDatabaseFilesAreNeverCreated) {
+  struct Case {
+    const char* label;
+    std::function<bool()> failed;
+  };
+  const Case cases[] = {
+      {"open Description",
+       [] {
+         int rc = kDbOk;
+         DbConnection* db = dbOpen(kDescriptionFile, &rc);
+         dbClose(db);
+         return db == nullptr && rc != kDbOk;
+       }},
+      {"open vector", [] { return dbOpen(kVectorFile) == nullptr; }},
+      {"store the window size", [] { return dbStoreWindowSize(1) == -1; }},
+      {"read the archive key", [] { return dbReadArchiveKey().empty(); }},
+      {"read the script keys",
+       [] {
+         int elem = -1, key = -1;
+         return dbReadScriptKeys(&elem, &key) != 0 && elem == 0 && key == 0;
+       }},
+      {"read progress",
+       [] {
+         int value = -1, step = 0;
+         dbReadReadProgress("./script/usa.rvk5", &value, &step);
+         return value == 0 && step != kDbRow && step != kDbDone;
+       }},
+      {"unlock a CG", [] { return dbUnlockCgVariant("usa_a", 3) != kDbDone; }},
+      {"open all music", [] { return dbOpenAllMusic() != kDbOk; }},
+      {"count the gallery", [] { return dbCountCg() <= 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_TRUE(c.failed());
+    EXPECT_FALSE(std::filesystem::exists(kDescriptionFile));
+    EXPECT_FALSE(std::filesystem::exists(kVectorFile));
+  }
 }
 
 TEST_F(TempDirTest, AFailedOpenIsNeverUsed) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/flow/flow_scene.h"
-#include "tests/flow/player.h"
+#include "tests/support/flow_scene.h"
+#include "tests/support/scripted_player.h"
 
 namespace {
 

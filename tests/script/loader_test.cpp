@@ -65,6 +65,7 @@ class Loader : public ::testing::Test {
 
   void makeVector(bool withRow) {
     fs::remove(kVectorFile);
+    ASSERT_TRUE(writeFile(kVectorFile, ""));  // the game opens only files that exist
     DbConnection* db = dbOpen(kVectorFile);
     ASSERT_NE(db, nullptr);
     run(db, "CREATE TABLE m_pass (elem INTEGER, key INTEGER, arcive TEXT)");
@@ -74,6 +75,7 @@ class Loader : public ::testing::Test {
   }
 
   void makeDescription() {
+    ASSERT_TRUE(writeFile(kDescriptionFile, ""));
     DbConnection* db = dbOpen(kDescriptionFile);
     ASSERT_NE(db, nullptr);
     run(db, "CREATE TABLE t_scenario (scriptName TEXT, currentLine INTEGER)");

@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/game_state.h"
 #include "script/interpreter.h"
+#include "stage/graph.h"
 #include "tests/support/game_test.h"
 
 namespace {
@@ -257,6 +259,53 @@ TEST_F(TextCommands, NormalWithoutBackgroundClearsTheStage) {
   EXPECT_EQ(g.stage.GraphViews[1].slot, 0);
   EXPECT_EQ(g.stage.GraphViews[7].slot, 0);
   EXPECT_EQ(g.stage.StageCharaCount, 0);
+}
+
+// Centred and normal messages in sequence on the running game (pictures load): the background
+// a "normal,black" message brings back is the one shown before the first centred message.
+class CentredSequences : public GameTest {};
+
+TEST_F(CentredSequences, NormalBlackBringsBackTheBackgroundFromBeforeTheCentredText) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> lines;
+    const char* background;  // registry entry 1 afterwards
+  };
+  const Case cases[] = {
+      {"one centred message",
+       {"@@message,a,center", "@@message,b,normal,black"},
+       "./back/room.jpg"},
+      {"two centred messages in a row",
+       {"@@message,a,center", "@@message,b,center", "@@message,c,normal,black"},
+       "./back/room.jpg"},
+      {"three centred messages in a row",
+       {"@@message,a,center", "@@message,b,center", "@@message,c,center",
+        "@@message,d,normal,black"},
+       "./back/room.jpg"},
+      {"a centred message on its own picture, then one on white",
+       {"@@message,a,center,./back/sky.jpg", "@@message,b,center", "@@message,c,normal,black"},
+       "./back/sky.jpg"},
+      {"centred text twice, each time back",
+       {"@@message,a,center", "@@message,b,normal,black", "@@message,c,center",
+        "@@message,d,normal,black"},
+       "./back/room.jpg"},
+      {"normal with a picture ends the remembered one",
+       {"@@message,a,center", "@@message,b,normal,./back/park.jpg", "@@message,c,center",
+        "@@message,d,normal,black"},
+       "./back/park.jpg"},
+  };
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    g.script.SavedBackground[0] = '\0';
+    executeLine("@@back,./back/room.jpg", g.script.cursor);
+    for (const std::string& l : c.lines) executeLine(l.c_str(), g.script.cursor);
+    EXPECT_STREQ(stageImagePath(1), c.background);
+    EXPECT_STREQ(g.script.SavedBackground, "");
+    EXPECT_FALSE(g.msg.CenterText);
+    EXPECT_FALSE(g.msg.BlackText);
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/stage/stage_test_util.h"
+#include "tests/support/stage_test.h"
 
 using namespace stage_test;
 

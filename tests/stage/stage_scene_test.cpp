@@ -1,13 +1,12 @@
 // The stage on the running frame loop with the demo game folder: effects that hold the script
 // until they end, a fall with and without a background, the music fade across frames, the
-// stage draw at 1280 x 720 and the reset on the way back to the title.
+// stage draw at 1280 x 720 and the stage showcase played to its end.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "app/game_state.h"
-#include "app/title_return.h"
 #include "script/loader.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
@@ -123,42 +122,6 @@ TEST_F(StageScene, TheStageIsDrawnUnderTheMessageWindowAt1280x720) {
   ASSERT_TRUE(testReadFrame(px, w, h));
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 720);
-}
-
-TEST_F(StageScene, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
-  startScript(
-      "@@back,./back/room.jpg\n@@chara,560,80,3,3,./07/akane_normal.png\n@@filter,past\n"
-      "@@run\n@@bgm,./bgm/Daily.mp3\n@@chView,2\n@@message,after$emp$emp\n");
-  GameState& g = game();
-  ASSERT_TRUE(runUntil([] { return line0() == "after"; }, 30));
-  cgShow("./08/com_a1.png");
-  g.stage.CgLayerOn = true;
-  runFrames(5);
-  ASSERT_GT(g.stage.CgLayers[g.stage.CgIndex].image, 0);
-  SoundHandle track = g.sound.BgmHandle;
-  ASSERT_EQ(sndIsPlaying(track), 1);
-  g.shared.StageHold = true;
-  g.shared.SkipMode = true;
-  bgmFadeOut();  // cut short by the way to the title: it must not finish in the next game
-  returnToTitle(TitleSounds::Kept);
-  EXPECT_EQ(g.shared.SceneId, Scene::Title);
-  EXPECT_EQ(g.shared.PrevSceneId, Scene::Script);
-  for (int s = 1; s <= 20; ++s) EXPECT_EQ(g.stage.GraphViews[s].slot, 0);
-  EXPECT_EQ(g.stage.EffectMode, 0);
-  EXPECT_FALSE(g.stage.PastFilter);
-  EXPECT_FALSE(g.stage.DashLines);
-  EXPECT_FALSE(g.stage.CgLayerOn);
-  EXPECT_EQ(g.stage.CgLayers[0].image, -1);
-  EXPECT_EQ(g.stage.CgLayers[1].image, -1);
-  EXPECT_EQ(g.stage.StageCharaCount, 0);
-  EXPECT_FALSE(g.shared.StageHold);
-  EXPECT_FALSE(g.shared.SkipMode);
-  EXPECT_EQ(g.stage.BackTransition, kAttackOff);
-  EXPECT_EQ(g.msg.ViewIndex, 0);
-  EXPECT_EQ(g.msg.MessageLines[0][0], '\0');
-  EXPECT_EQ(sndIsPlaying(track), 0);  // stopped, kept until the next track replaces it
-  EXPECT_FALSE(g.sound.BgmFading);
-  EXPECT_TRUE(g.usa.UsaImagesPending);
 }
 
 TEST_F(StageScene, TheStageShowcasePlaysToItsEndWhileSkipping) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "stage/stage_state.h"
-#include "tests/flow/flow_scene.h"
+#include "tests/support/flow_scene.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "script/flow.h"
 #include "stage/choice.h"
 #include "stage/choice_state.h"
-#include "tests/flow/flow_scene.h"
-#include "tests/flow/player.h"
+#include "tests/support/flow_scene.h"
+#include "tests/support/scripted_player.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Placeholder handlers until the overlay commands land: each prints the script-error line.
-#include "usa/usa_commands.h"
+#include "script/usa_commands.h"
 
 #include "script/commands.h"
 

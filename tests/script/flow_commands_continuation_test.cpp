@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/flow/flow_scene.h"
+#include "tests/support/flow_scene.h"
 
 namespace {
 

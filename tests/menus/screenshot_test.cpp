@@ -113,4 +113,40 @@ TEST_F(ScreenshotScene, HoldingShiftSTakesOnePictureEvery350Ms) {
   EXPECT_LE(files, 3);
 }
 
+// A picture that cannot be written is reported with its path, and nothing says it was saved.
+TEST_F(ScreenshotScene, APictureThatCannotBeWrittenIsReportedWithItsPath) {
+  struct Case {
+    const char* label;
+    bool folderIsAFile;  // a file stands where the folder should be: nothing can be written
+    bool saved;
+  };
+  const Case cases[] = {
+      {"a file in the folder's place", true, false},
+      {"the folder itself", false, true},
+  };
+  startScript("@@message,picture$emp$emp\n");
+  runFrames(5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all("saved_screen");
+    if (c.folderIsAFile) {
+      ASSERT_TRUE(writeFile("saved_screen", "not a folder"));
+    }
+    runFrames(30);  // past the 350 ms guard
+    StdoutCapture out;
+    pressShiftS();
+    const std::string printed = out.text();
+    const bool failed =
+        printed.find(u8"ごめんね、スクリーンショット ./saved_screen/SS_01.pngを保存できなかった") !=
+        std::string::npos;
+    const bool claimed =
+        printed.find(u8"にスクリーンショット ./saved_screen/SS_01.pngを保存したよ") !=
+        std::string::npos;
+    EXPECT_EQ(failed, !c.saved) << printed;
+    EXPECT_EQ(claimed, c.saved) << printed;
+    EXPECT_EQ(fs::is_regular_file("saved_screen/SS_01.png"), c.saved);
+  }
+  fs::remove_all("saved_screen");
+}
+
 }  // namespace

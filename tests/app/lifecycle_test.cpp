@@ -1,13 +1,15 @@
 // Start-up, the window question, the frame loop's scene table and the ways the program ends.
+#include "app/lifecycle.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/frame_loop.h"
 #include "app/game_state.h"
-#include "app/lifecycle.h"
 #include "persist/database.h"
 #include "platform/test_hooks.h"
+#include "script/loader.h"
 #include "tests/support/game_test.h"
 
 namespace {
@@ -29,6 +31,9 @@ struct QuestionCase {
   int width, height;  // back buffer after start-up
   bool fullScreen;
   int storedAfter;  // window_size in the database after start-up
+  // Another connection holds the write lock of "Description" through start-up: the game reads
+  // it, but storing the window size fails.
+  bool writeBlocked = false;
 };
 
 const QuestionCase kQuestionCases[] = {
@@ -38,6 +43,11 @@ const QuestionCase kQuestionCases[] = {
     {"NoAfterFullScreenNarrowDesktop", 3, kAnswerNo, 1279, 800, 960, 540, false, 2},
     {"NoAfterFullScreenLowDesktop", 3, kAnswerNo, 1920, 719, 960, 540, false, 2},
     {"YesRunsFullScreenAndStoresIt", 1, kAnswerYes, 1920, 1080, 1920, 1080, true, 3},
+    {"NoAfterFullScreenStandsWhenTheSizeCannotBeStored", 3, kAnswerNo, 1920, 1080, 1280, 720, false,
+     3, true},
+    {"NoOnANarrowDesktopStandsWhenTheSizeCannotBeStored", 3, kAnswerNo, 1279, 800, 960, 540, false,
+     3, true},
+    {"YesStandsWhenTheSizeCannotBeStored", 1, kAnswerYes, 1920, 1080, 1920, 1080, true, 1, true},
 };
 
 class StartupQuestion : public GameTest, public ::testing::WithParamInterface<QuestionCase> {};
@@ -46,7 +56,16 @@ TEST_P(StartupQuestion, SettlesTheScreenMode) {
   const QuestionCase& c = GetParam();
   ASSERT_EQ(dbStoreWindowSize(c.stored), 0);
   testSetVirtualScreen(c.desktopW, c.desktopH);
+  DbConnection* holder = nullptr;
+  if (c.writeBlocked) {
+    holder = dbOpen(kDescriptionFile);
+    ASSERT_EQ(dbExec(holder, "BEGIN IMMEDIATE"), kDbOk);
+  }
   bootGame(c.answer);
+  if (holder != nullptr) {
+    dbRollback(holder);
+    dbClose(holder);
+  }
   GameState& g = game();
   EXPECT_EQ(g.shared.ScreenWidth, c.width);
   EXPECT_EQ(g.shared.ScreenHeight, c.height);
@@ -174,27 +193,42 @@ struct LineIndexCase {
   const char* name;
   int lineIndex;
   bool stops;
+  bool endLine;  // the line saying the script ended without @@end is printed
 };
 
+// The script: two counted lines and an unterminated last one, no @@end.
+const char* const kTwoLinesAndAnUnterminatedOne =
+    "@@message,a$emp$emp\n@@message,b$emp$emp\n@@message,c$emp$emp";
+
 const LineIndexCase kLineIndexCases[] = {
-    {"Negative", -5, true},
-    {"AtTheLimit", 30000, true},
-    {"BeyondTheLimit", 123456, true},
-    {"InsideRunsTheLine", 0, false},
+    {"Negative", -5, true, false},
+    {"AtTheLimit", 30000, true, false},
+    {"BeyondTheLimit", 123456, true, false},
+    {"InsideRunsTheLine", 0, false, false},
+    {"TheUnterminatedLastLineRuns", 2, false, false},
+    {"AfterTheLastLineTheScriptStops", 3, true, true},
+    {"FarBehindTheLastLineTheScriptStops", 2999, true, true},
 };
 
 class ScriptLineIndex : public GameTest, public ::testing::WithParamInterface<LineIndexCase> {};
 
-TEST_P(ScriptLineIndex, OutsideTheBufferRunsNothingAndStopsTheScript) {
+TEST_P(ScriptLineIndex, OutsideTheScriptRunsNothingAndStopsIt) {
   const LineIndexCase& c = GetParam();
   bootGame(kAnswerNo);
   GameState& g = game();
-  g.shared.SceneId = Scene::Script;
+  ASSERT_TRUE(writeScript("./script/lines.rvk5", kTwoLinesAndAnUnterminatedOne));
+  ASSERT_EQ(loadScript("./script/lines.rvk5", g.script.cursor), 0);
+  changeScene(Scene::Script);
   g.shared.AwaitClick = 0;
   g.script.cursor.lineIndex = c.lineIndex;
+  StdoutCapture out;
   runFrames(1);
   EXPECT_EQ(g.shared.ScriptStopped, c.stops);
   EXPECT_EQ(g.script.cursor.lineIndex, c.stops ? c.lineIndex : c.lineIndex + 1);
+  const bool printed =
+      out.text().find(u8"スクリプトの最後の行まで来たよ。@@endがないから、ここで止まるね\n") !=
+      std::string::npos;
+  EXPECT_EQ(printed, c.endLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptLineIndex, ::testing::ValuesIn(kLineIndexCases),

@@ -4,12 +4,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "app/game_state.h"
 #include "persist/database.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
-#include "tests/persist/db_test_support.h"
+#include "tests/support/db_test.h"
 
 namespace {
 
@@ -128,6 +129,10 @@ TEST_P(SettingsLoad, AppliesTheStoredRow) {
   EXPECT_EQ(g.settings.FontEdged, -1);
   if (c.line) {
     EXPECT_NE(out.find(c.line), std::string::npos) << out;
+  }
+  if (c.sql == nullptr) {
+    EXPECT_NE(out.find(u8"ごめんね失敗したみたいだ\n"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(kDescriptionFile)) << "a missing file is not created";
   }
 }
 

@@ -186,6 +186,39 @@ TEST_F(InputGate, WheelTowardsThePlayerAdvancesAwayOpensTheBacklog) {
   EXPECT_TRUE(g.backlog.InBacklog);
 }
 
+// E and A toggle once per press, however long the key is held (a tap lasts 60-120 ms, a slow
+// one 300 ms; the latch of the first toggle is released after 100 ms while the key is still
+// down).
+TEST_F(InputGate, KeysEAndAToggleOncePerPressHoweverLongTheyAreHeld) {
+  struct Case {
+    int key;
+    int heldMs;
+  };
+  const Case cases[] = {
+      {kKeyE, 60}, {kKeyE, 100}, {kKeyE, 150}, {kKeyE, 210}, {kKeyE, 300}, {kKeyE, 1000},
+      {kKeyA, 60}, {kKeyA, 100}, {kKeyA, 150}, {kKeyA, 210}, {kKeyA, 300}, {kKeyA, 1000},
+  };
+  startScript(kThreeMessages);
+  GameState& g = game();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key == kKeyE ? "E" : "A") + " held " + std::to_string(c.heldMs) +
+                 " ms");
+    settle();
+    auto state = [&] { return c.key == kKeyE ? g.msg.OutlineText : g.shared.AutoMode; };
+    bool last = state();
+    int toggles = 0;
+    const int heldFrames = (c.heldMs + g.shared.FrameDelayMs - 1) / g.shared.FrameDelayMs;
+    testSetKey(c.key, true);
+    for (int i = 0; i < heldFrames + 20; ++i) {
+      if (i == heldFrames) testSetKey(c.key, false);
+      runFrames(1);
+      if (state() != last) ++toggles;
+      last = state();
+    }
+    EXPECT_EQ(toggles, 1);
+  }
+}
+
 TEST_F(InputGate, KeyETogglesOutlinedText) {
   startScript(kThreeMessages);
   GameState& g = game();

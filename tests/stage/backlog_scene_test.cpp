@@ -180,17 +180,70 @@ TEST_F(BacklogScene, SliderPressScrollsToItsBand) {
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
   EXPECT_EQ(s.position, 3);
-  EXPECT_EQ(g.backlog.BacklogScroll, 3);
-  EXPECT_EQ(view().front(), "m0");
+  EXPECT_EQ(g.backlog.BacklogScroll, 2);
+  EXPECT_EQ(view().front(), "m1");
   EXPECT_EQ(s.y, 989 - 3 * 225);
-  // Dragging down to band 1.
+  // Dragging down to band 1: the newest view, with the newest entry.
   testSetMouse(static_cast<int>(1388 * g.shared.ScaleX), static_cast<int>(950 * g.shared.ScaleY));
   runFrames(1);
-  EXPECT_EQ(g.backlog.BacklogScroll, 1);
+  EXPECT_EQ(g.backlog.BacklogScroll, 0);
+  EXPECT_EQ(view().back(), "last");
   testSetMouseButtons(0);
   runFrames(1);
   EXPECT_FALSE(s.moved);
   EXPECT_EQ(g.shared.SceneId, Scene::Backlog);
+}
+
+// Each band of the slider shows what the wheel shows at the same position: band 1 the newest
+// view, band divNum the oldest.
+TEST_F(BacklogScene, TheSliderAndTheWheelShowTheSameViewAtEachPosition) {
+  startWithMessages(14);  // 15 one-line messages: four positions
+  GameState& g = game();
+  const ListSlider& s = g.backlog.BacklogSlider;
+  struct Case {
+    int band;    // 1 = the bottom band
+    int scroll;  // the wheel's scroll at the same position
+    const char* first;
+    const char* last;
+    bool atEnd;
+  };
+  const Case cases[] = {
+      {1, 0, "m3", "last", false},
+      {2, 1, "m2", "m13", false},
+      {3, 2, "m1", "m12", false},
+      {4, 3, "m0", "m11", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("band " + std::to_string(c.band));
+    // By the wheel from the newest view.
+    wheel(1);
+    ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
+    for (int i = 0; i < c.scroll; ++i) wheel(1);
+    const std::vector<std::string> byWheel = view();
+    EXPECT_EQ(g.backlog.BacklogScroll, c.scroll);
+    EXPECT_EQ(s.position, c.band);
+    // By the slider, pressed in the middle of the band.
+    const int y = 989 - c.band * s.height + s.height / 2;
+    testSetMouse(static_cast<int>(1388 * g.shared.ScaleX), static_cast<int>(y * g.shared.ScaleY));
+    testSetMouseButtons(kMouseLeft);
+    runFrames(1);
+    testSetMouseButtons(0);
+    runFrames(1);
+    EXPECT_EQ(s.position, c.band);
+    EXPECT_EQ(g.backlog.BacklogScroll, c.scroll);
+    EXPECT_EQ(view(), byWheel);
+    ASSERT_FALSE(byWheel.empty());
+    EXPECT_EQ(byWheel.front(), c.first);
+    EXPECT_EQ(byWheel.back(), c.last);
+    EXPECT_EQ(g.backlog.BacklogAtEnd, c.atEnd);
+    // Back to the script with a right click, for the next case.
+    testSetMouse(640, 400);
+    testSetMouseButtons(kMouseRight);
+    runFrames(1);
+    testSetMouseButtons(0);
+    settle();
+    ASSERT_EQ(g.shared.SceneId, Scene::Script);
+  }
 }
 
 TEST_F(BacklogScene, LogButtonOpensTheViewAndAnEmptyBacklogStaysInTheScript) {

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/flow/flow_scene.h"
+#include "tests/support/flow_scene.h"
 
 namespace {
 
@@ -54,6 +54,7 @@ TEST_F(Movies, OpeningIgnoresClicksForFiveSecondsThenAClickEndsIt) {
   EXPECT_EQ(g.shared.SceneId, Scene::Script);
   EXPECT_LT(g.app.CurrentMovie, 1);
   EXPECT_NE(out.text().find("TIME OUT......"), std::string::npos);
+  EXPECT_EQ(g.shared.FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
   testSetMouseButtons(0);
 
   // The script waits for one more click, then goes on.
@@ -68,10 +69,12 @@ TEST_F(Movies, OpeningPlaysToItsEndWithoutAClick) {
   GameState& g = game();
   runFrames(1);
   ASSERT_EQ(g.shared.SceneId, Scene::OpeningMovie);
+  EXPECT_EQ(g.shared.FrameDelayMs, 10) << "movies play at 10 ms a frame";
   testClockAdvance(8200);
   runFrames(2);
   EXPECT_EQ(g.shared.SceneId, Scene::Script);
   EXPECT_LT(g.app.CurrentMovie, 1);
+  EXPECT_EQ(g.shared.FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
 }
 
 TEST_F(Movies, EndingCommandPlaysWithoutSkipAndTheScriptGoesOn) {
@@ -86,7 +89,7 @@ TEST_F(Movies, EndingCommandPlaysWithoutSkipAndTheScriptGoesOn) {
   testClockAdvance(1000);
   ASSERT_TRUE(runUntil([&] { return g.shared.SceneId == Scene::Script; }, 20));
   EXPECT_LT(g.app.CurrentMovie, 1);
-  EXPECT_EQ(g.shared.FrameDelayMs, 10) << "the movie delay stays";
+  EXPECT_EQ(g.shared.FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
   EXPECT_TRUE(untilMessage("after", 60)) << "the script goes on without a click";
 }
 

@@ -4,7 +4,7 @@
 
 #include "persist/database.h"
 #include "script/scramble.h"
-#include "tests/persist/db_test_support.h"
+#include "tests/support/db_test.h"
 
 namespace fs = std::filesystem;
 

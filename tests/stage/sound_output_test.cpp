@@ -14,7 +14,7 @@
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "stage/sound.h"
-#include "tests/platform_media/media_test_util.h"
+#include "tests/support/media_test.h"
 
 namespace {
 

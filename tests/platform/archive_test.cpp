@@ -9,7 +9,7 @@
 #include "platform/media_internal.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
-#include "tests/platform_media/media_test_util.h"
+#include "tests/support/media_test.h"
 
 namespace fs = std::filesystem;
 using media_test::readBytes;

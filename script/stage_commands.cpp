@@ -2,7 +2,7 @@
 // sound and the window variant. Each runs in one call; the stage runs the animations per frame.
 // Slot and image numbers outside 1..20, ring positions outside 0..9 and window views outside 1..4
 // are ignored with a diagnostic line.
-#include "stage/stage_commands.h"
+#include "script/stage_commands.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "script/interpreter.h"
-#include "tests/stage/stage_test_util.h"
+#include "tests/support/stage_test.h"
 
 using namespace stage_test;
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "tests/stage/stage_test_util.h"
+#include "app/input_gate.h"
+#include "tests/support/stage_test.h"
 
 using namespace stage_test;
 
@@ -183,6 +184,44 @@ TEST_F(Sound, TheFadeStepComesFromTheVolumeWhenTheFadeStarts) {
   }
   game().shared.SkipMode = false;
   game().msg.KeySkip = false;
+}
+
+// The speed rule sets the step again while a fade runs (the end of a Ctrl skip, the
+// configuration screen): a step that would be 0 with volume left becomes 1, so the fade still
+// ends; without a running fade the rule's value stands.
+TEST_F(Sound, AStepSetByTheSpeedRuleDuringAFadeStillEndsIt) {
+  struct Case {
+    const char* label;
+    bool fading;
+    int levelWhenSet;  // the music level in force when the step is set again
+    int speed;
+    float step;
+  };
+  const Case cases[] = {
+      {"level 0 during a fade", true, 0, 3, 1.0f},
+      {"level 0 during a fade, fastest text", true, 0, 1, 1.0f},
+      {"level 5 during a fade", true, 5, 3, 127.0f / 10.0f},
+      {"level 0 without a fade", false, 0, 3, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    setLevels(5, 5, 10);
+    ASSERT_EQ(bgmPlay("./bgm/a.wav", nullptr), 0);
+    if (c.fading) {
+      bgmFadeOut();
+      for (int i = 0; i < 3; ++i) bgmFadeFrame();
+    }
+    setLevels(c.levelWhenSet, 5, 10);
+    applySpeed(c.speed);
+    EXPECT_FLOAT_EQ(game().shared.BgmFadeStep, c.step);
+    int n = 0;
+    while (snd().BgmFading && n < 1000) {
+      bgmFadeFrame();
+      ++n;
+    }
+    EXPECT_FALSE(snd().BgmFading);
+    bgmRelease();
+  }
 }
 
 TEST_F(Sound, ANewTrackDuringAFadeCancelsItAndPlaysAtTheNormalVolume) {

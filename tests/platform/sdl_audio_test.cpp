@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "platform/test_hooks.h"
-#include "tests/platform_media/media_test_util.h"
+#include "tests/support/media_test.h"
 
 using media_test::sineWav;
 using media_test::sleepMs;

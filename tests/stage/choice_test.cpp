@@ -1,11 +1,12 @@
 // The choice buttons and the choice panel on the headless platform: image variants, the rows
 // drawn and clicked, the input latch, and the images released on every init.
+#include "stage/choice.h"
+
 #include <gtest/gtest.h>
 
-#include "stage/choice.h"
 #include "stage/choice_state.h"
-#include "tests/menus/menu_scene_support.h"
 #include "tests/support/game_test.h"
+#include "tests/support/menu_scene.h"
 
 using namespace menutest;
 

@@ -1,5 +1,7 @@
 // The title menu played frame by frame on the headless platform: hover, press, the input latch,
 // keyboard and wheel steps that move the pointer, the extras sub-menu, and the ways out.
+#include "menus/title.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "menus/title.h"
 #include "stage/choice_state.h"
-#include "tests/menus/menu_scene_support.h"
 #include "tests/support/game_test.h"
+#include "tests/support/menu_scene.h"
 
 using namespace menutest;
 

@@ -7,7 +7,7 @@
 
 #include "script/flow.h"
 #include "script/interpreter.h"
-#include "tests/flow/flow_scene.h"
+#include "tests/support/flow_scene.h"
 
 namespace {
 
