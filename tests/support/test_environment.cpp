@@ -11,6 +11,9 @@ struct HeadlessEnvironment {
     // A variable already set wins, so a test that needs a real display can ask for one.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // CTest runs many test programs at once: Mesa's software renderer on two threads each keeps
+    // the machine from drowning in rasteriser threads (the pictures are the same).
+    setenv("LP_NUM_THREADS", "2", 0);
   }
 };
 
