@@ -248,7 +248,7 @@ static bool sceneWork() {
       loadScene();
       return true;
     case Scene::Config:
-      changeScene(configScreen());
+      changeScene(configScene());
       configReleaseImages();
       return true;
     case Scene::Gallery:

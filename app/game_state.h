@@ -6,6 +6,7 @@
 #include "app/input_state.h"
 #include "app/shared_state.h"
 #include "extras/extras_state.h"
+#include "menus/config_state.h"
 #include "menus/menus_state.h"
 #include "menus/settings_state.h"
 #include "persist/save_state.h"
@@ -30,6 +31,7 @@ struct GameState {
   UsaState usa;            // armoured-suit overlay
   ChoiceState choice;      // choice buttons and panel
   MenusState menus;        // title menu and route selection
+  ConfigState config;      // configuration screen
   SaveState save;          // save and load screens
   ExtrasState extras;      // CG gallery and music room
 };

@@ -460,6 +460,19 @@ int dbWriteSettingsRow(DbConnection* db, const DbSettingsRow& row) {
   return rc;
 }
 
+DbSettingsStore dbStoreSettings(const DbSettingsRow& row) {
+  DbSettingsStore r;
+  DbConnection* db = dbOpen(kDescriptionFile);
+  int begun = dbBegin(db);
+  r.step = begun == SQLITE_OK ? dbWriteSettingsRow(db, row) : begun;
+  if (r.step == kDbDone) r.commit = dbCommit(db);
+  if (begun == SQLITE_OK && (r.step != kDbDone || r.commit != SQLITE_OK)) {
+    r.rollback = dbRollback(db);
+  }
+  dbClose(db);
+  return r;
+}
+
 // [SECTION] Saves
 
 static bool validSlotId(int id) { return id >= 1 && id <= 100; }

@@ -168,6 +168,16 @@ struct DbSettingsRow {
 // Runs kSqlUpdateSettings on db (the caller holds the transaction). kDbDone when the row was
 // written, kDbNotFound when there is no row, else the error code.
 int dbWriteSettingsRow(DbConnection* db, const DbSettingsRow& row);
+// The configuration screen's save, on its own connection to "Description": BEGIN, the UPDATE
+// (every value a bound parameter), then COMMIT only when the UPDATE wrote the row; otherwise, and
+// when the COMMIT fails, ROLLBACK. Each step's result is given back for the caller's lines.
+struct DbSettingsStore {
+  int step =
+      kDbMisuse;      // kDbDone: the row was written; kDbNotFound: no row changed; else the error
+  int commit = -1;    // COMMIT's result, -1 when it did not run
+  int rollback = -1;  // ROLLBACK's result, -1 when it did not run
+};
+DbSettingsStore dbStoreSettings(const DbSettingsRow& row);
 
 // Read progress of a save: currentLine = line for the script path (the caller holds the
 // transaction). kDbDone when the script's row was written, kDbNotFound when it has none.

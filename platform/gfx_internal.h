@@ -189,6 +189,9 @@ struct TestInputState {
   bool closeRequested = false;
   int enterKeyState = 0;
   int virtualWidth = 0, virtualHeight = 0;  // 0: the real desktop
+  int primaryWidth = 0, primaryHeight = 0;  // 0: the real primary screen
+  bool fontFamiliesSet = false;             // fontEnumerate lists fontFamilies, not fontconfig's
+  std::vector<std::string> fontFamilies;    // UTF-8 family names
 };
 TestInputState& testInput();
 // Called at the start of every sysProcessMessages; counts the pump.

@@ -48,6 +48,8 @@ enum QuestionAnswer { kAnswerYes = 1, kAnswerNo = 2, kAnswerCancel = 3 };
 int sysAskYesNoCancel(const char* caption, const char* text);
 // Size of the whole desktop (all monitors together).
 void sysVirtualScreenSize(int* width, int* height);
+// Size of the primary screen (the one the window opens on in full screen); 0 x 0 when unknown.
+void sysPrimaryScreenSize(int* width, int* height);
 // Asynchronous Enter-key state: 1 when Enter is down or was pressed since the last poll, else 0.
 // Before a window exists Enter reads as up.
 int sysEnterKeyState();
@@ -89,10 +91,16 @@ std::string fileCurrentDirectory();
 // Window and screen mode
 // ---------------------------------------------------------------------------------------------
 
-// Before sysInit records the mode; afterwards changes the back-buffer size. 0 ok, -1 failure.
+// Before sysInit records the mode; afterwards changes the back-buffer size (the next frame is
+// drawn whole at the new size; images survive) and, in a window, resizes the window to it and
+// centres it. 0 ok, -1 failure.
 int gfxSetScreenMode(int width, int height, int colourBits, int refreshHz);
-// 1 windowed, 0 full screen. 0 ok, -1 failure.
+// 1 windowed, 0 full screen. 0 ok, -1 failure. Full screen covers the primary screen with the
+// back buffer stretched over it; a window is as large as the back buffer, centred on the screen.
 int ChangeWindowMode(int windowed);
+// 1 while the window is full screen, whichever way it got there (ChangeWindowMode, Alt+Enter,
+// the maximise box), else 0.
+int winIsFullScreen();
 int winSetTitle(const char* text);
 // Non-zero while the window is the foreground window.
 int winIsActive();
@@ -214,7 +222,9 @@ int fontTextWidth(FontHandle font, const char* text);
 int fontDrawText(int x, int y, const char* text, uint32_t colour, uint32_t edgeColour);
 int fontDrawTextScaled(int x, int y, double scaleX, double scaleY, const char* text,
                        uint32_t colour, FontHandle font, uint32_t edgeColour, int vertical);
-// Writes up to maxCount face names (Shift-JIS, 64-byte entries) into names. Returns the count.
+constexpr int kFontNameEntryBytes = 64;  // one fontEnumerate entry, with its NUL
+// Writes up to maxCount face names (Shift-JIS, 64-byte entries) into names, a longer name cut on a
+// character boundary. Returns the count.
 int fontEnumerate(char* names, int maxCount, int japaneseOnly);
 
 // ---------------------------------------------------------------------------------------------

@@ -401,10 +401,12 @@ int fontDrawTextScaled(int x, int y, double scaleX, double scaleY, const char* t
   return gfxDrawTextTexture(x, y, scaleX, scaleY, tex, font, text);
 }
 
-int fontEnumerate(char* names, int maxCount, int japaneseOnly) {
-  if (!names || maxCount <= 0 || !fontconfigUp()) return 0;
+// The installed family names (UTF-8), one per face, sorted and without repeats.
+static std::set<std::string> installedFamilies(bool japaneseOnly) {
+  std::set<std::string> unique;
+  if (!fontconfigUp()) return unique;
   FcPattern* pat = FcPatternCreate();
-  if (!pat) return 0;
+  if (!pat) return unique;
   if (japaneseOnly) {
     FcLangSet* ls = FcLangSetCreate();
     FcLangSetAdd(ls, reinterpret_cast<const FcChar8*>("ja"));
@@ -415,37 +417,50 @@ int fontEnumerate(char* names, int maxCount, int japaneseOnly) {
   FcFontSet* set = FcFontList(nullptr, pat, os);
   FcObjectSetDestroy(os);
   FcPatternDestroy(pat);
-  std::set<std::string> unique;
-  if (set) {
-    for (int i = 0; i < set->nfont; ++i) {
-      // One family name per face: the Japanese name where the face has one, else the English,
-      // else the first.
-      std::string chosen, english, first;
-      FcChar8* fam = nullptr;
-      for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &fam) == FcResultMatch; ++k) {
-        FcChar8* lang = nullptr;
-        std::string l;
-        if (FcPatternGetString(set->fonts[i], FC_FAMILYLANG, k, &lang) == FcResultMatch) {
-          l = reinterpret_cast<const char*>(lang);
-        }
-        std::string name = reinterpret_cast<const char*>(fam);
-        if (k == 0) first = name;
-        if (l == "ja" && chosen.empty()) chosen = name;
-        if (l == "en" && english.empty()) english = name;
+  if (!set) return unique;
+  for (int i = 0; i < set->nfont; ++i) {
+    // One family name per face: the Japanese name where the face has one, else the English,
+    // else the first.
+    std::string chosen, english, first;
+    FcChar8* fam = nullptr;
+    for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &fam) == FcResultMatch; ++k) {
+      FcChar8* lang = nullptr;
+      std::string l;
+      if (FcPatternGetString(set->fonts[i], FC_FAMILYLANG, k, &lang) == FcResultMatch) {
+        l = reinterpret_cast<const char*>(lang);
       }
-      if (chosen.empty()) chosen = english.empty() ? first : english;
-      if (!chosen.empty()) unique.insert(chosen);
+      std::string name = reinterpret_cast<const char*>(fam);
+      if (k == 0) first = name;
+      if (l == "ja" && chosen.empty()) chosen = name;
+      if (l == "en" && english.empty()) english = name;
     }
-    FcFontSetDestroy(set);
+    if (chosen.empty()) chosen = english.empty() ? first : english;
+    if (!chosen.empty()) unique.insert(chosen);
+  }
+  FcFontSetDestroy(set);
+  return unique;
+}
+
+int fontEnumerate(char* names, int maxCount, int japaneseOnly) {
+  if (!names || maxCount <= 0) return 0;
+  std::vector<std::string> families;
+  bool listed = false;
+#ifdef LANTERNFALL_TEST_BUILD
+  if (testInput().fontFamiliesSet) {
+    families = testInput().fontFamilies;
+    listed = true;
+  }
+#endif
+  if (!listed) {
+    for (const std::string& f : installedFamilies(japaneseOnly != 0)) families.push_back(f);
   }
   int count = 0;
-  for (const std::string& name : unique) {
+  for (const std::string& name : families) {
     if (count >= maxCount) break;
-    std::string sjis = utf8ToSjis(name);
-    if (sjis.empty() || sjis.size() > 63) continue;  // a name that does not fit is left out
-    char* entry = names + static_cast<size_t>(count) * 64;
-    std::memset(entry, 0, 64);
-    std::memcpy(entry, sjis.data(), sjis.size());
+    // A name longer than its 64-byte entry is cut on a character boundary.
+    char* entry = names + static_cast<size_t>(count) * kFontNameEntryBytes;
+    std::memset(entry, 0, kFontNameEntryBytes);
+    if (convertCodePage(65001, name.c_str(), 932, entry, kFontNameEntryBytes) <= 0) continue;
     ++count;
   }
   return count;

@@ -471,6 +471,8 @@ int ChangeWindowMode(int windowed) {
   return 0;
 }
 
+int winIsFullScreen() { return gfx().windowed ? 0 : 1; }
+
 int winSetTitle(const char* text) {
   Gfx& s = gfx();
   s.title = sjisToUtf8(text ? text : "");

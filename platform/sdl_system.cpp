@@ -387,6 +387,24 @@ void sysVirtualScreenSize(int* width, int* height) {
   if (height) *height = h;
 }
 
+void sysPrimaryScreenSize(int* width, int* height) {
+  int w = 0, h = 0;
+#ifdef LANTERNFALL_TEST_BUILD
+  if (testInput().primaryWidth > 0) {
+    if (width) *width = testInput().primaryWidth;
+    if (height) *height = testInput().primaryHeight;
+    return;
+  }
+#endif
+  SDL_DisplayMode mode;
+  if (sysVideoUp() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    w = mode.w;
+    h = mode.h;
+  }
+  if (width) *width = w;
+  if (height) *height = h;
+}
+
 int sysEnterKeyState() {
 #ifdef LANTERNFALL_TEST_BUILD
   if (!gfxWindow()) return testInput().enterKeyState;

@@ -71,6 +71,16 @@ void testSetVirtualScreen(int width, int height) {
   testInput().virtualHeight = height;
 }
 
+void testSetPrimaryScreen(int width, int height) {
+  testInput().primaryWidth = width;
+  testInput().primaryHeight = height;
+}
+
+void testSetFontFamilies(const std::vector<std::string>& utf8Names) {
+  testInput().fontFamiliesSet = true;
+  testInput().fontFamilies = utf8Names;
+}
+
 // --- Question ---
 
 void testQueueAnswer(int answer) { hooks().answers.push_back(answer); }

@@ -27,6 +27,9 @@ void testRequestClose();               // as if the window's close box was click
 void testCancelClose();                // takes the close request back (the window stays)
 void testSetEnterKeyState(int state);  // what sysEnterKeyState reports before a window exists
 void testSetVirtualScreen(int width, int height);
+void testSetPrimaryScreen(int width, int height);  // what sysPrimaryScreenSize reports
+// The installed family names fontEnumerate lists (UTF-8, in this order) instead of the machine's.
+void testSetFontFamilies(const std::vector<std::string>& utf8Names);
 
 // Answers for sysAskYesNoCancel, taken in order; with none queued the question returns Cancel.
 void testQueueAnswer(int answer);

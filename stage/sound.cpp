@@ -125,6 +125,10 @@ void bgmFadeFrame() {
   GameState& g = game();
   SoundState& s = g.sound;
   if (!s.BgmFading) return;
+  // A fade never plays louder than the music level in force: a level lowered during the fade
+  // (muted on the configuration screen) takes effect at once, and a level of 0 ends the fade.
+  const float levelVolume = static_cast<float>(g.settings.BgmVolume * g.settings.main_vol * 0.1);
+  if (s.BgmFadeVolume > levelVolume) s.BgmFadeVolume = levelVolume;
   s.BgmFadeVolume -= g.shared.BgmFadeStep;
   if (s.BgmFadeVolume <= 0.0f) {
     debugPrint("かかった時間は%d msだよ\n", sysNowMs() - s.BgmFadeStartMs);

@@ -11,15 +11,18 @@ out=$1 name=$2 kind=$3 w=$4 h=$5 PARAM=$6 label=$7
 ARGS=()
 
 # A button in one of its looks: off (resting), over (hovered: lighter, gold border), on
-# (pressed: pale, orange border, dark text), out (disabled: grey). place=tag puts the label small
-# in the top right corner, for buttons whose text the game draws itself.
+# (pressed: pale, orange border, dark text; onlook=dark keeps it dark), out (disabled: grey).
+# place=tag puts the label small in the top right corner, for buttons whose text the game draws
+# itself.
 button() {
   local look=$1 colour fill border bw fg r o
   colour=$(param colour '#2b4c7e')
   case "$look" in
     off) fill=$colour; border=$(mix "$colour" '#ffffff' 45); bw=2; fg='#ffffff' ;;
     over) fill=$(mix "$colour" '#ffffff' 30); border='#ffd200'; bw=5; fg='#ffffff' ;;
-    on) fill='#fff1c1'; border='#ff8a00'; bw=5; fg='#1a1a1a' ;;
+    on) fill='#fff1c1'; border='#ff8a00'; bw=5; fg='#1a1a1a'
+      # onlook=dark: the game writes white text over this button, so its pressed look stays dark.
+      [ "$(param onlook)" = dark ] && { fill=$(mix "$colour" '#000000' 25); fg='#ffffff'; } ;;
     out) fill='#474747'; border='#6a6a6a'; bw=2; fg='#9c9c9c' ;;
   esac
   # Thick borders only where they leave room for the label.
@@ -72,6 +75,9 @@ background() {
     ARGS+=(-draw "line $((w * i / 8)),0 $((w * i / 8)),$h")
   done
   ARGS+=(-stroke none)
+  case "$(param layout)" in
+    config-general | config-text) config_page "$(param layout)"; return 0 ;;
+  esac
   # band=top: a slim band along the top edge, for screens whose top left holds buttons.
   if [ "$(param band)" = top ]; then
     name_band $((h * 1 / 100)) $((h * 6 / 100)) $((h * 4 / 100))
@@ -80,6 +86,39 @@ background() {
   else
     name_band $((h * 8 / 100)) $((h * 9 / 100)) $((h * 6 / 100))
   fi
+}
+
+# caption X Y W TEXT: a row caption on a dark strip, left aligned (layout pixels of 1920 x 1080).
+caption() {
+  ARGS+=(-fill '#00000070' -draw "rectangle $(($1 - 8)),$2 $(($1 + $3)),$(($2 + 42))")
+  add_text "$1" $(($2 + 3)) "$3" 36 '#ffffff' "$4" "$FONT_BOLD" west
+}
+
+# The pages of the configuration screen: a caption above every row of controls (the buttons
+# themselves are drawn by the game over this picture), the file name at the bottom left, clear of
+# the controls and of the bottom bar.
+config_page() {
+  if [ "$1" = config-general ]; then
+    caption 113 128 781 '画面サイズ  WINDOW SIZE'
+    caption 113 293 512 'ゲームのカーソル  GAME CURSOR'
+    caption 113 455 512 'カーソルを自動で隠す  AUTO HIDE'
+    caption 986 244 817 'BGM  音楽の音量'
+    caption 986 406 817 'SE  効果音の音量'
+    caption 986 568 817 'MAIN  全体の音量'
+  else
+    caption 113 178 512 '既読だけスキップ  SKIP READ ONLY'
+    caption 113 371 782 '文字の速さ  TEXT SPEED'
+    caption 117 569 774 'ウィンドウの濃さ  WINDOW OPACITY'
+    caption 1008 238 816 'プレビュー  PREVIEW'
+    caption 113 753 534 'フォント  FONT'
+  fi
+  # The name: bottom left on the general page; under the preview on the text page, where the open
+  # font list does not reach.
+  local nx=30 ny=950
+  [ "$1" = config-text ] && { nx=1100; ny=815; }
+  ARGS+=(-fill '#00000080' -draw "rectangle $nx,$ny $((nx + 660)),$((ny + 110))")
+  add_text $((nx + 10)) $((ny + 4)) 640 56 '#ffffff' "$name"
+  add_text $((nx + 10)) $((ny + 60)) 640 44 '#ffffff' "$label" "$FONT_REGULAR"
 }
 
 # An event CG: a diagonal gradient, circles that differ per variant, a large caption.

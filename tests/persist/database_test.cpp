@@ -486,6 +486,74 @@ TEST_F(DatabaseFiles, ATransactionRollsBackAsAWhole) {
   EXPECT_EQ(readInt(kDescriptionFile, "SELECT count(*) FROM t_save WHERE line <> 0"), 0);
 }
 
+// The settings save: COMMIT only after the UPDATE wrote the row, ROLLBACK in every other case,
+// and the stored row is the old one or the new one, never a mixture.
+enum SettingsBlocker { kNoBlocker, kNoRow, kAnotherWriter, kAnotherReader };
+struct SettingsStoreCase {
+  const char* name;
+  SettingsBlocker blocker;
+  int step;      // the UPDATE's result
+  bool commits;  // COMMIT ran and succeeded
+  bool stored;   // the new values are in the file afterwards
+};
+class SettingsStore : public DatabaseFiles,
+                      public ::testing::WithParamInterface<SettingsStoreCase> {};
+
+TEST_P(SettingsStore, CommitsOnlyAWrittenRowAndRollsBackOtherwise) {
+  const SettingsStoreCase& c = GetParam();
+  if (c.blocker == kNoRow) {
+    ASSERT_EQ(exec(kDescriptionFile, "DELETE FROM t_parameter"), 0);
+  }
+  DbConnection* other = nullptr;
+  if (c.blocker == kAnotherWriter || c.blocker == kAnotherReader) {
+    other = dbOpen(kDescriptionFile);
+    ASSERT_EQ(dbExec(other, c.blocker == kAnotherWriter ? "BEGIN EXCLUSIVE" : "BEGIN"), kDbOk);
+    if (c.blocker == kAnotherReader) {
+      ASSERT_EQ(dbExec(other, "SELECT count(*) FROM t_parameter"), kDbOk);  // holds a read lock
+    }
+  }
+  // A face whose UTF-8 form (96 bytes) is half again as long as its Shift-JIS form.
+  std::string longFace;
+  for (int i = 0; i < 31; ++i) longFace += "\x88\x9f";  // 31 x "亜"
+  DbSettingsRow row{7, 2, 9, 2, 4, 0, 1, 4, longFace, 1, 0, longFace};
+  const DbSettingsStore r = dbStoreSettings(row);
+  if (other) {
+    dbExec(other, "ROLLBACK");
+    dbClose(other);
+  }
+  EXPECT_EQ(r.step, c.step);
+  EXPECT_EQ(r.commit == kDbOk, c.commits);
+  EXPECT_EQ(r.rollback == kDbOk, !c.commits) << "a save that did not commit was not rolled back";
+  if (c.blocker != kNoRow) {
+    EXPECT_EQ(readInt(kDescriptionFile, "SELECT speed FROM t_parameter"), c.stored ? 4 : 3);
+    EXPECT_EQ(readInt(kDescriptionFile, "SELECT dgm_vol FROM t_parameter"), c.stored ? 7 : 5);
+  }
+  if (c.stored) {
+    DbConnection* db = dbOpen(kDescriptionFile);
+    std::string font;
+    dbReadSettingsRow(
+        db,
+        [](void* user, const DbRow& r) {
+          *static_cast<std::string*>(user) = dbRowText(r, 8);
+          return 0;
+        },
+        &font);
+    dbClose(db);
+    EXPECT_EQ(font, longFace) << "the face name did not survive its UTF-8 form";
+  }
+}
+
+const SettingsStoreCase kSettingsStoreCases[] = {
+    {"Written", kNoBlocker, kDbDone, true, true},
+    {"NoRow", kNoRow, kDbNotFound, false, false},
+    {"AnotherWriterHoldsTheFile", kAnotherWriter, 5 /* SQLITE_BUSY */, false, false},
+    {"AReaderBlocksTheCommit", kAnotherReader, kDbDone, false, false},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStore, ::testing::ValuesIn(kSettingsStoreCases),
+                         [](const ::testing::TestParamInfo<SettingsStoreCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
 // Without the game's database files every operation fails as a failed open does, and leaves no
 // file behind: an empty file would pass for a database that the build never builds again.
 TEST_F(TempDirTest, MissingDatabaseFilesAreNeverCreated) {

@@ -142,4 +142,18 @@ TEST(PlatformFonts, EnumerateJapaneseFacesOnly) {
   EXPECT_GE(fontEnumerate(names, 40, 0), n) << "all faces include the Japanese ones";
 }
 
+// A family name longer than its 64-byte entry is listed cut on a character boundary, never with
+// half a character, and the list stops at the count asked for.
+TEST(PlatformFonts, ALongFamilyNameIsCutOnACharacterBoundary) {
+  testResetPlatform();
+  std::string longName = std::string(62, 'A') + u8"漢字";  // 62 + 2 + 2 Shift-JIS bytes
+  testSetFontFamilies({longName, "Short", "Third"});
+  char names[2 * 64];
+  std::memset(names, 'x', sizeof(names));
+  ASSERT_EQ(fontEnumerate(names, 2, 1), 2);
+  EXPECT_EQ(std::string(names), std::string(62, 'A')) << "the cut split a double-byte character";
+  EXPECT_STREQ(names + 64, "Short");
+  testResetPlatform();
+}
+
 }  // namespace

@@ -237,6 +237,27 @@ class PlayerTest : public ::testing::Test {
     return false;
   }
 
+  // The window question: the middle button answers No (a window of the stored size).
+  void answerNo() {
+    const std::string box = findWindow(u8"ウィンドウサイズ確認", 15000);
+    ASSERT_FALSE(box.empty()) << "no start-up question; log:\n" << log();
+    int bw = 0, bh = 0, bx = 0, by = 0;
+    ASSERT_TRUE(geometry(box, bw, bh, bx, by)) << box;
+    const size_t at = box.find("0x");
+    const std::string id = box.substr(at, box.find(' ', at) - at);
+    sleepMs(300);
+    x("xdotool windowfocus " + id + " 2>/dev/null");
+    sleepMs(100);
+    click(bx + bw / 2, by + bh - 30);
+  }
+
+  // The game window's place and size (winX, winY, winW, winH).
+  void findGameWindow() {
+    const std::string win = findWindow("Vessaline", 15000);
+    ASSERT_FALSE(win.empty()) << "no game window; log:\n" << log();
+    ASSERT_TRUE(geometry(win, winW, winH, winX, winY)) << win;
+  }
+
   // A left click held 300 ms at a screen position.
   void click(int sx, int sy) {
     x("xdotool mousemove " + std::to_string(sx) + " " + std::to_string(sy));
@@ -305,22 +326,10 @@ constexpr int kAnswerUsa[4] = {155, 330, 805, 430};
 
 TEST_F(PlayerTest, QuestionTitleRouteThreeAdvancesAndExit) {
   startGame();
-
-  // The window question: the middle button answers No (a window of the stored size).
-  const std::string box = findWindow(u8"ウィンドウサイズ確認", 15000);
-  ASSERT_FALSE(box.empty()) << "no start-up question; log:\n" << log();
-  int bw = 0, bh = 0, bx = 0, by = 0;
-  ASSERT_TRUE(geometry(box, bw, bh, bx, by)) << box;
-  const std::string id = box.substr(box.find("0x"), box.find(' ', box.find("0x")) - box.find("0x"));
-  sleepMs(300);
-  x("xdotool windowfocus " + id + " 2>/dev/null");
-  sleepMs(100);
-  click(bx + bw / 2, by + bh - 30);
+  ASSERT_NO_FATAL_FAILURE(answerNo());
 
   // The game window and the title.
-  const std::string win = findWindow("Vessaline", 15000);
-  ASSERT_FALSE(win.empty()) << "no game window; log:\n" << log();
-  ASSERT_TRUE(geometry(win, winW, winH, winX, winY)) << win;
+  ASSERT_NO_FATAL_FAILURE(findGameWindow());
   EXPECT_EQ(winW, 1280);
   EXPECT_EQ(winH, 720);
   Shot title = waitForScreen(
@@ -412,6 +421,130 @@ TEST_F(PlayerTest, QuestionTitleRouteThreeAdvancesAndExit) {
   EXPECT_EQ(code, 0) << "log:\n" << log();
   if (code != -1000) game = -1;
   EXPECT_NE(log().find(u8"またね"), std::string::npos);
+}
+
+// The configuration screen's window switch in each direction under a real X server: the window
+// really takes the size (a window centred on the 1920 x 1080 screen, full screen over all of it),
+// the picture is drawn again at the new scale (the pressed size button shows its on look where it
+// now lies) and clicks at the new scale still hit the controls. The size and speed chosen are
+// stored and in force at the next start.
+TEST_F(PlayerTest, ConfigSwitchesTheWindowBothWaysAndTheNextStartKeepsTheSettings) {
+  startGame();
+  ASSERT_NO_FATAL_FAILURE(answerNo());
+  ASSERT_NO_FATAL_FAILURE(findGameWindow());
+  ASSERT_EQ(winW, 1280);
+  // The title's options button, then the configuration screen's general page.
+  waitForScreen(
+      "c0-title",
+      [&](const Shot& s) {
+        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3])
+                   .bright > 50;
+      },
+      15000);
+  clickLayout(1498, 757);
+  constexpr int kSize1280[4] = {113, 182, 355, 254};
+  constexpr int kSize960[4] = {383, 182, 625, 254};
+  constexpr int kSizeFull[4] = {652, 182, 894, 254};
+  // The on look of a button is pale yellow, the off look a dark blue.
+  auto isOn = [&](const Shot& s, const int r[4]) {
+    return region(s, r[0] + 20, r[1] + 15, r[2] - 60, r[3] - 15).mean > 180;
+  };
+  Shot general = waitForScreen(
+      "c1-general", [&](const Shot& s) { return isOn(s, kSize1280); }, 10000);
+  ASSERT_TRUE(isOn(general, kSize1280)) << "no configuration screen; log:\n" << log();
+
+  struct Switch {
+    const char* name;
+    const int* button;  // pressed at its middle, at the scale in force
+    int w, h, x, y;     // the window afterwards
+  };
+  const Switch switches[] = {
+      {"c2-960", kSize960, 960, 540, 480, 270},
+      {"c3-1280", kSize1280, 1280, 720, 320, 180},
+      {"c4-full", kSizeFull, 1920, 1080, 0, 0},
+      {"c5-960-from-full", kSize960, 960, 540, 480, 270},
+  };
+  for (const Switch& sw : switches) {
+    SCOPED_TRACE(sw.name);
+    sleepMs(400);
+    clickLayout((sw.button[0] + sw.button[2]) / 2, (sw.button[1] + sw.button[3]) / 2);
+    int w = 0, h = 0, gx = 0, gy = 0;
+    for (int waited = 0; waited < 5000; waited += 200) {
+      sleepMs(200);
+      if (geometry(findWindow("Vessaline", 1000), w, h, gx, gy) && w == sw.w && h == sw.h &&
+          gx == sw.x && gy == sw.y) {
+        break;
+      }
+    }
+    EXPECT_EQ(w, sw.w);
+    EXPECT_EQ(h, sw.h);
+    EXPECT_EQ(gx, sw.x) << "the window is not centred";
+    EXPECT_EQ(gy, sw.y);
+    winX = gx;
+    winY = gy;
+    winW = w;
+    winH = h;
+    Shot after = waitForScreen(
+        sw.name, [&](const Shot& s) { return isOn(s, sw.button); }, 5000);
+    EXPECT_TRUE(isOn(after, sw.button)) << "the pressed size is not drawn at the new scale";
+    for (const int* other : {kSize1280, kSize960, kSizeFull}) {
+      if (other != sw.button) {
+        EXPECT_FALSE(isOn(after, other));
+      }
+    }
+  }
+
+  // At 960 x 540: the text tab, speed 4, the exit button; then the title's exit.
+  sleepMs(400);
+  clickLayout(1082, 989);
+  constexpr int kSpeed4[4] = {720, 425, 895, 497};
+  waitForScreen(
+      "c6-text", [&](const Shot& s) { return !isOn(s, kSpeed4); }, 5000);
+  sleepMs(400);
+  clickLayout(807, 461);
+  Shot speed = waitForScreen(
+      "c7-speed4", [&](const Shot& s) { return isOn(s, kSpeed4); }, 5000);
+  EXPECT_TRUE(isOn(speed, kSpeed4)) << "a click at the new scale missed the speed button";
+  EXPECT_GT(speed.differenceFrom(general, winX, winY, winX + winW, winY + winH), 0.2)
+      << "the text page is not shown";
+  sleepMs(400);
+  clickLayout(959, 1061);
+  waitForScreen(
+      "c8-title",
+      [&](const Shot& s) {
+        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3])
+                   .bright > 50;
+      },
+      10000);
+  sleepMs(500);
+  clickLayout(1498, 987);
+  int code = waitExit(game, 10000);
+  EXPECT_EQ(code, 0) << "log:\n" << log();
+  if (code != -1000) game = -1;
+  EXPECT_NE(log().find(u8"設定値を保存だね、任せて "), std::string::npos);
+
+  // The next start: the stored 960 x 540 window, centred, and the stored speed in force.
+  startGame();
+  ASSERT_NO_FATAL_FAILURE(answerNo());
+  sleepMs(500);
+  ASSERT_NO_FATAL_FAILURE(findGameWindow());
+  EXPECT_EQ(winW, 960);
+  EXPECT_EQ(winH, 540);
+  EXPECT_EQ(winX, 480);
+  EXPECT_EQ(winY, 270);
+  waitForScreen(
+      "c9-title-again",
+      [&](const Shot& s) {
+        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3])
+                   .bright > 50;
+      },
+      15000);
+  clickLayout(1498, 757);
+  sleepMs(1500);
+  clickLayout(1082, 989);
+  Shot again = waitForScreen(
+      "c10-text-again", [&](const Shot& s) { return isOn(s, kSpeed4); }, 8000);
+  EXPECT_TRUE(isOn(again, kSpeed4)) << "speed 4 is not in force after the restart";
 }
 
 }  // namespace

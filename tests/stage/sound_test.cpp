@@ -186,6 +186,28 @@ TEST_F(Sound, TheFadeStepComesFromTheVolumeWhenTheFadeStarts) {
   game().msg.KeySkip = false;
 }
 
+// The music level set to 0 while a fade runs (the configuration screen, opened from the toolbar
+// mid-fade): the fade is silent from then on and ends at the next frame, whatever step is in
+// force.
+TEST_F(Sound, AMusicLevelOfZeroDuringAFadeSilencesAndEndsIt) {
+  setLevels(5, 5, 10);
+  game().shared.FrameDelayMs = 15;
+  ASSERT_EQ(bgmPlay("./bgm/a.wav", nullptr), 0);
+  bgmFadeOut();
+  for (int i = 0; i < 3; ++i) bgmFadeFrame();
+  ASSERT_TRUE(snd().BgmFading);
+  setLevels(0, 5, 10);
+  game().shared.BgmFadeStep = 0.0f;
+  int frames = 0;
+  while (snd().BgmFading && frames < 1000) {
+    bgmFadeFrame();
+    ++frames;
+  }
+  EXPECT_FALSE(snd().BgmFading);
+  EXPECT_EQ(frames, 1) << "the fade went on above the level in force";
+  EXPECT_EQ(snd().BgmHandle, -1);
+}
+
 // The speed rule sets the step again while a fade runs (the end of a Ctrl skip, the
 // configuration screen): a step that would be 0 with volume left becomes 1, so the fade still
 // ends; without a running fade the rule's value stands.
