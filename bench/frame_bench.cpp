@@ -63,14 +63,14 @@ bool openScene(Scene& s, int width, int height, const char* driver) {
   gfxSetScreenMode(width, height, 32, 60);
   if (sysInit() != 0) return false;
   std::string bg = s.dir + "/bg.png", win = s.dir + "/window.png";
-  writeTestPng(bg, width, height, gradient(width, height));
+  writePng(bg, width, height, gradient(width, height));
   std::vector<uint32_t> w(static_cast<size_t>(1200) * 300, argb(180, 20, 20, 60));
-  writeTestPng(win, 1200, 300, w);
+  writePng(win, 1200, 300, w);
   s.background = gfxLoadImage(bg.c_str(), 0);
   s.window = gfxLoadImage(win.c_str(), 0);
   for (int i = 0; i < 5; ++i) {
     std::string c = s.dir + "/chara" + std::to_string(i) + ".png";
-    writeTestPng(c, 800, 1000, character(800, 1000, i));
+    writePng(c, 800, 1000, character(800, 1000, i));
     s.characters[i] = gfxLoadImage(c.c_str(), 0);
   }
   s.font = fontCreate("Noto Sans CJK JP", 28, -1, kFontAntialiasEdge);

@@ -13,8 +13,8 @@
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "tests/support/game_test.h"
-#include "tests/support/media_files.h"
 #include "tests/support/menu_scene.h"
+#include "tests/support/test_kit.h"
 
 namespace extrastest {
 
@@ -56,7 +56,6 @@ inline uint32_t pixelAt(int x, int y) {
 
 // An uncompressed 24-bit BMP of one colour (the picture loader reads it whatever its name).
 inline std::string solidBmp(int w, int h, uint32_t rgb) {
-  using test_media::putLE;
   const int rowBytes = (w * 3 + 3) & ~3;
   std::string bmp = "BM";
   putLE(bmp, 54 + rowBytes * h, 4);

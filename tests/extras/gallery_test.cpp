@@ -104,8 +104,8 @@ void makeTestPicture() {
       "WHERE cg_id = 3;");
   const uint32_t colours[4] = {kRed, kGreen, kBlue, kYellow};
   for (int v = 0; v < 4; ++v) {
-    ASSERT_TRUE(test_media::writeBytes("08/test_a" + std::to_string(v + 1) + ".jpg",
-                                       solidBmp(32, 18, colours[v])));
+    ASSERT_TRUE(
+        writeFile("08/test_a" + std::to_string(v + 1) + ".jpg", solidBmp(32, 18, colours[v])));
   }
 }
 

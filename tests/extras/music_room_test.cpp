@@ -169,10 +169,8 @@ uintmax_t at(uintmax_t base, double seconds) {
 class MusicRoomHeard : public MusicRoom {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/lanternfall-disk-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    outDir = pattern;
-    out = outDir + "/out.raw";
+    outFolder = std::make_unique<TempDir>("lanternfall-disk");
+    out = outFolder->path() + "/out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     MusicRoom::SetUp();
@@ -181,10 +179,10 @@ class MusicRoomHeard : public MusicRoom {
     MusicRoom::TearDown();
     unsetenv("SDL_DISKAUDIOFILE");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::error_code ec;
-    std::filesystem::remove_all(outDir, ec);
+    outFolder.reset();
   }
-  std::string outDir, out;
+  std::unique_ptr<TempDir> outFolder;
+  std::string out;
 };
 
 TEST_F(MusicRoomHeard, PlayIsHeardTheLoopSwitchGoesOnWhereItStoppedAndStopSilencesIt) {
@@ -192,7 +190,7 @@ TEST_F(MusicRoomHeard, PlayIsHeardTheLoopSwitchGoesOnWhereItStoppedAndStopSilenc
   std::string tone = media_test::sineWav(0.5);
   const std::string silence(static_cast<size_t>(1.5 * 44100) * 2, '\0');
   std::string samples = tone.substr(44) + silence;
-  ASSERT_TRUE(test_media::writeBytes("bgm/tone.mp3", test_media::monoWav16(44100, samples)));
+  ASSERT_TRUE(writeFile("bgm/tone.mp3", monoWav16(44100, samples)));
   execSql("UPDATE t_music SET name = 'tone', opened = 1 WHERE id = 1;");
   MusicRoomState& s = game().extras.music;
   uintmax_t started = 0, toggled = 0, stopped = 0;
@@ -224,7 +222,7 @@ TEST_F(MusicRoomHeard, PlayIsHeardTheLoopSwitchGoesOnWhereItStoppedAndStopSilenc
   EXPECT_FALSE(s.MusicPlaying);
   EXPECT_EQ(s.MusicHandle, -1);
   testResetPlatform();  // closes the device: the file is complete
-  const std::string raw = media_test::readBytes(out);
+  const std::string raw = readFile(out);
 
   EXPECT_GT(peakBetween(raw, started, at(started, 0.3)), 0.01f) << "Play is not heard";
   EXPECT_TRUE(loopOn);

@@ -14,8 +14,8 @@
 #include "persist/database.h"
 #include "platform/test_hooks_gfx.h"
 #include "stage/sound.h"
-#include "tests/support/menu_scene.h"
 #include "tests/support/game_test.h"
+#include "tests/support/menu_scene.h"
 
 using namespace menutest;
 

@@ -98,7 +98,7 @@ TEST_P(SettingsLoad, AppliesTheStoredRow) {
   }
   std::string out;
   {
-    CapturedStdout capture;
+    StdoutCapture capture;
     settingsLoad();
     out = capture.text();
   }
@@ -146,7 +146,7 @@ TEST_F(TempDirTest, SettingsLoadPrintsItsLinesInOrder) {
   ASSERT_TRUE(buildDemoDatabases());
   std::string out;
   {
-    CapturedStdout capture;
+    StdoutCapture capture;
     settingsLoad();
     out = capture.text();
   }
@@ -188,7 +188,7 @@ TEST_F(TempDirTest, FontsAreMadeOnceThePlatformIsUp) {
   ASSERT_EQ(sysInit(), 0);
   std::string out;
   {
-    CapturedStdout capture;
+    StdoutCapture capture;
     settingsLoad();
     out = capture.text();
   }

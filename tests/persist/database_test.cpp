@@ -47,7 +47,7 @@ int exec(const char* file, const char* sql) {
 
 // The value of "name = value" in a demo data file.
 std::string demoValue(const std::string& file, const std::string& name) {
-  std::istringstream in(readBytes(demoDir() + "/db/" + file));
+  std::istringstream in(readFile(demoDir() + "/db/" + file));
   std::string line;
   while (std::getline(in, line)) {
     size_t eq = line.find('=');

@@ -12,9 +12,7 @@
 #include "tests/support/media_test.h"
 
 namespace fs = std::filesystem;
-using media_test::readBytes;
 using media_test::WorkDir;
-using media_test::writeBytes;
 
 namespace {
 
@@ -28,10 +26,10 @@ std::string binaryBlob(size_t n) {
 
 // A folder of three files: binary, nested, and a Japanese (UTF-8) name.
 void makeFolder(const std::string& folder) {
-  writeBytes(folder + "/a.png", binaryBlob(5000));
-  writeBytes(folder + "/sub/b.txt", "nested");
-  writeBytes(folder + u8"/ソ表.txt", "kana");
-  writeBytes(folder + "/empty.bin", "");
+  writeFile(folder + "/a.png", binaryBlob(5000));
+  writeFile(folder + "/sub/b.txt", "nested");
+  writeFile(folder + u8"/ソ表.txt", "kana");
+  writeFile(folder + "/empty.bin", "");
 }
 
 class Archive : public ::testing::Test {
@@ -73,7 +71,7 @@ TEST_F(Archive, ReadsEachFileBack) {
 }
 
 TEST_F(Archive, ContentsAreScrambled) {
-  const std::string raw = readBytes("pack.rvk5");
+  const std::string raw = readFile("pack.rvk5");
   EXPECT_EQ(raw.find("nested"), std::string::npos);
   EXPECT_EQ(raw.find("a.png"), std::string::npos);
 }
@@ -146,9 +144,9 @@ TEST_P(DamagedArchive, FailsWithoutReadingOutOfBounds) {
   makeFolder("src");
   std::string error;
   ASSERT_EQ(archiveWrite("src", "pack.rvk5", "key", error), 0) << error;
-  std::string bytes = readBytes("pack.rvk5");
+  std::string bytes = readFile("pack.rvk5");
   GetParam().apply(bytes);
-  writeBytes("pack.rvk5", bytes);
+  writeFile("pack.rvk5", bytes);
 
   std::vector<ArchiveEntry> entries;
   const int listed = archiveList("pack.rvk5", "key", entries, error);
@@ -177,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedArchive, ::testing::ValuesIn(kDamages),
 
 TEST(ArchiveFile, NotAnArchiveOrMissing) {
   WorkDir dir;
-  writeBytes("plain.rvk5", "just some text that is long enough to hold a header, truly");
+  writeFile("plain.rvk5", "just some text that is long enough to hold a header, truly");
   std::vector<ArchiveEntry> entries;
   std::string error;
   EXPECT_EQ(archiveList("plain.rvk5", "key", entries, error), -1);
@@ -191,9 +189,9 @@ TEST(ArchiveFile, NotAnArchiveOrMissing) {
 class ArchiveServing : public ::testing::Test {
  protected:
   void SetUp() override {
-    writeBytes("pack06/x.png", "ARCHIVED");
-    writeBytes(u8"pack06/ソ表.png", "ARCHIVED KANA");
-    writeBytes("pack06/deep/y.png", "DEEP");
+    writeFile("pack06/x.png", "ARCHIVED");
+    writeFile(u8"pack06/ソ表.png", "ARCHIVED KANA");
+    writeFile("pack06/deep/y.png", "DEEP");
     std::string error;
     ASSERT_EQ(archiveWrite("pack06", "06.rvk5", "secret", error), 0) << error;
     fs::remove_all("pack06");
@@ -236,7 +234,7 @@ TEST_F(ArchiveServing, ServesAFileThatIsNotLoose) {
 }
 
 TEST_F(ArchiveServing, LooseFileWins) {
-  writeBytes("06/x.png", "LOOSE");
+  writeFile("06/x.png", "LOOSE");
   EXPECT_EQ(read("./06/x.png"), "LOOSE");
   EXPECT_EQ(read("./06/ソ表.png"), "ARCHIVED KANA");  // the rest still comes from the archive
   fs::remove("06/x.png");
@@ -259,7 +257,7 @@ TEST_F(ArchiveServing, NeedsArchivesOnTheExtensionAndTheKey) {
 }
 
 TEST_F(ArchiveServing, KeyIsTheShiftJisText) {
-  writeBytes("pack08/z.png", "Z");
+  writeFile("pack08/z.png", "Z");
   std::string error;
   ASSERT_EQ(archiveWrite("pack08", "08.rvk5", "鍵①", error), 0) << error;
   archSetKey("鍵①");
@@ -272,9 +270,9 @@ TEST_F(ArchiveServing, KeyIsTheShiftJisText) {
 
 TEST(Files, ListDirGivesShiftJisNamesOfRegularFiles) {
   WorkDir dir;
-  writeBytes("shots/SS_02.png", "2");
-  writeBytes("shots/SS_01.png", "1");
-  writeBytes(u8"shots/ソ表.png", "k");
+  writeFile("shots/SS_02.png", "2");
+  writeFile("shots/SS_01.png", "1");
+  writeFile(u8"shots/ソ表.png", "k");
   fs::create_directories("shots/folder");
   const std::vector<std::string> names = fileListDir("./shots");
   ASSERT_EQ(names.size(), 3u);
@@ -287,10 +285,10 @@ TEST(Files, ListDirGivesShiftJisNamesOfRegularFiles) {
 
 TEST(Files, CopyReplacesDeleteRemovesMakeDirNests) {
   WorkDir dir;
-  writeBytes("save/kari.png", "NEW");
-  writeBytes("save/save3.png", "OLD");
+  writeFile("save/kari.png", "NEW");
+  writeFile("save/save3.png", "OLD");
   EXPECT_EQ(fileCopy("./save/kari.png", "./save/save3.png"), 0);
-  EXPECT_EQ(readBytes("save/save3.png"), "NEW");
+  EXPECT_EQ(readFile("save/save3.png"), "NEW");
   EXPECT_EQ(fileCopy("./save/none.png", "./save/save4.png"), -1);
   EXPECT_FALSE(fs::exists("save/save4.png"));
   EXPECT_EQ(fileCopy("./save/kari.png", "./nofolder/x.png"), -1);
@@ -309,7 +307,7 @@ TEST(Files, AppendTextWritesBytesAsTheyAre) {
   WorkDir dir;
   EXPECT_EQ(fileAppendText("errors.txt", "一行目\n"), 0);
   EXPECT_EQ(fileAppendText("errors.txt", "@@bg,ソ\n"), 0);
-  EXPECT_EQ(readBytes("errors.txt"), std::string("一行目\n") + "@@bg,ソ\n");
+  EXPECT_EQ(readFile("errors.txt"), std::string("一行目\n") + "@@bg,ソ\n");
   EXPECT_EQ(fileAppendText("./missing/errors.txt", "x"), -1);
 }
 
@@ -331,7 +329,7 @@ TEST(Files, CurrentDirectoryIsShiftJis) {
 
 TEST(Files, ExistsAndReadLoose) {
   WorkDir dir;
-  writeBytes("script/usa.rvk5", "abc");
+  writeFile("script/usa.rvk5", "abc");
   EXPECT_EQ(fileExists("./script/usa.rvk5"), 1);
   EXPECT_EQ(fileExists("./script"), 0);
   EXPECT_EQ(fileExists("./script/none"), 0);

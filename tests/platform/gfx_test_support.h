@@ -5,17 +5,18 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "platform/test_hooks_gfx.h"
+#include "tests/support/test_kit.h"
 
 // 0xAARRGGBB helpers.
 constexpr uint32_t argb(int a, int r, int g, int b) {
@@ -24,10 +25,6 @@ constexpr uint32_t argb(int a, int r, int g, int b) {
 inline int redOf(uint32_t p) { return (p >> 16) & 0xFF; }
 inline int greenOf(uint32_t p) { return (p >> 8) & 0xFF; }
 inline int blueOf(uint32_t p) { return p & 0xFF; }
-
-// Writes an RGBA PNG of 0xAARRGGBB pixels. False on failure.
-bool writeTestPng(const std::string& path, int width, int height,
-                  const std::vector<uint32_t>& pixels);
 
 class GfxTest : public ::testing::Test {
  protected:
@@ -44,6 +41,7 @@ class GfxTest : public ::testing::Test {
   uint32_t at(int x, int y) const;  // pixel of the last read frame
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
+  std::unique_ptr<TempDir> folder_;  // the temp folder of the test's pictures
   std::string dir_;
   std::vector<uint32_t> frame_;
   int width_ = 0, height_ = 0;
@@ -61,64 +59,17 @@ class GfxTest : public ::testing::Test {
 
 // --- Bodies ---
 
-namespace gfx_test_detail {
-
-inline void put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
-}
-
-inline void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  put32(out, static_cast<uint32_t>(data.size()));
-  std::vector<uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  put32(out, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
-}
-
-}  // namespace gfx_test_detail
-
-inline bool writeTestPng(const std::string& path, int width, int height,
-                         const std::vector<uint32_t>& pixels) {
-  std::vector<uint8_t> raw;
-  for (int y = 0; y < height; ++y) {
-    raw.push_back(0);
-    for (int x = 0; x < width; ++x) {
-      uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-      raw.insert(raw.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
-    }
-  }
-  uLongf len = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<uint8_t> z(len);
-  if (compress2(z.data(), &len, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
-    return false;
-  z.resize(len);
-  std::vector<uint8_t> png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  std::vector<uint8_t> ihdr;
-  gfx_test_detail::put32(ihdr, static_cast<uint32_t>(width));
-  gfx_test_detail::put32(ihdr, static_cast<uint32_t>(height));
-  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
-  gfx_test_detail::chunk(png, "IHDR", ihdr);
-  gfx_test_detail::chunk(png, "IDAT", z);
-  gfx_test_detail::chunk(png, "IEND", {});
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  return std::fclose(f) == 0 && ok;
-}
-
 inline void GfxTest::SetUp() {
   testResetPlatform();
-  char tmpl[] = "/tmp/lanternfall-gfx-XXXXXX";
-  char* made = mkdtemp(tmpl);
-  ASSERT_NE(made, nullptr);
-  dir_ = made;
+  folder_ = std::make_unique<TempDir>("lanternfall-gfx");
+  dir_ = folder_->path();
+  ASSERT_FALSE(dir_.empty());
   start(320, 180);
 }
 
 inline void GfxTest::TearDown() {
   testResetPlatform();
-  std::error_code ec;
-  if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  folder_.reset();
 }
 
 inline void GfxTest::start(int width, int height) {
@@ -131,7 +82,7 @@ inline void GfxTest::start(int width, int height) {
 
 inline ImageHandle GfxTest::picture(int width, int height, const std::vector<uint32_t>& pixels) {
   std::string p = path("pic" + std::to_string(++pictures_) + ".png");
-  if (!writeTestPng(p, width, height, pixels)) return -1;
+  if (!writePng(p, width, height, pixels)) return -1;
   return gfxLoadImage(p.c_str(), 0);
 }
 

@@ -19,7 +19,6 @@
 using media_test::sineWav;
 using media_test::waitFor;
 using media_test::WorkDir;
-using media_test::writeBytes;
 
 namespace {
 
@@ -30,7 +29,7 @@ float peakOutput(const std::function<void()>& start) {
   const std::string out = dir.path() + "/out.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-  EXPECT_TRUE(writeBytes("bgm/tone.wav", sineWav(0.5, 440.0, 0.5)));
+  EXPECT_TRUE(writeFile("bgm/tone.wav", sineWav(0.5, 440.0, 0.5)));
   EXPECT_EQ(sysInit(), 0);
   start();
   std::error_code ec;
@@ -44,7 +43,7 @@ float peakOutput(const std::function<void()>& start) {
   unsetenv("SDL_DISKAUDIOFILE");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-  const std::string raw = media_test::readBytes(out);
+  const std::string raw = readFile(out);
   EXPECT_GT(raw.size(), wanted);
   float peak = 0.0f;
   for (size_t i = 0; i + sizeof(float) <= raw.size(); i += sizeof(float)) {

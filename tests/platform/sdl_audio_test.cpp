@@ -16,7 +16,6 @@ using media_test::sineWav;
 using media_test::sleepMs;
 using media_test::waitFor;
 using media_test::WorkDir;
-using media_test::writeBytes;
 
 namespace {
 
@@ -38,8 +37,8 @@ bool waitForLoopWrap(SoundHandle h) {
 class SoundTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(writeBytes("se/short.wav", sineWav(0.25)));
-    ASSERT_TRUE(writeBytes("bgm/long.wav", sineWav(4.0)));
+    ASSERT_TRUE(writeFile("se/short.wav", sineWav(0.25)));
+    ASSERT_TRUE(writeFile("bgm/long.wav", sineWav(4.0)));
     ASSERT_EQ(sysInit(), 0);
     sndSetLoadMode(GetParam());
   }
@@ -159,9 +158,9 @@ TEST_P(SoundTest, ReleasedHandleIsInvalid) {
 }
 
 TEST_P(SoundTest, UnreadableFilesGiveNoHandle) {
-  writeBytes("se/text.mp3", "this is not a sound file at all, only some text");
-  writeBytes("se/empty.wav", "");
-  writeBytes("se/cut.wav", sineWav(0.5).substr(0, 30));
+  writeFile("se/text.mp3", "this is not a sound file at all, only some text");
+  writeFile("se/empty.wav", "");
+  writeFile("se/cut.wav", sineWav(0.5).substr(0, 30));
   for (const char* path :
        {"./se/none.wav", "./se/text.mp3", "./se/empty.wav", "./se/cut.wav", "./se"})
     EXPECT_EQ(sndLoad(path), -1) << path;
@@ -180,7 +179,7 @@ class SoundFormat : public ::testing::TestWithParam<const char*> {};
 TEST_P(SoundFormat, PlaysToItsEnd) {
   WorkDir dir;
   const std::string file = std::string("se/tone.") + GetParam();
-  ASSERT_TRUE(writeBytes("se/.keep", ""));
+  ASSERT_TRUE(writeFile("se/.keep", ""));
   ASSERT_TRUE(media_test::ffmpeg("-f lavfi -i sine=frequency=440:duration=0.3 " + file));
   ASSERT_EQ(sysInit(), 0);
   sndSetLoadMode(kStreamed);
@@ -201,14 +200,14 @@ INSTANTIATE_TEST_SUITE_P(Formats, SoundFormat, ::testing::Values("wav", "ogg", "
 
 TEST(SoundBeforeInit, LoadFails) {
   WorkDir dir;
-  writeBytes("se/Rabit.wav", sineWav(0.1));
+  writeFile("se/Rabit.wav", sineWav(0.1));
   EXPECT_EQ(sndLoad("./se/Rabit.wav"), -1);
   EXPECT_EQ(sndIsPlaying(-1), -1);
 }
 
 TEST(SoundDevice, WithoutADeviceTheDummyDriverPlays) {
   WorkDir dir;
-  writeBytes("se/short.wav", sineWav(0.25));
+  writeFile("se/short.wav", sineWav(0.25));
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);  // as on a server where ALSA cannot open
   ASSERT_EQ(sysInit(), 0);
   const SoundHandle h = sndLoad("./se/short.wav");

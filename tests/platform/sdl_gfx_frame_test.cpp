@@ -139,10 +139,9 @@ TEST_F(GfxTest, SavedScreenPngLoadsBackWithTheSamePixels) {
 
 TEST(PlatformHandles, LoadsBeforeSysInitFail) {
   testResetPlatform();
-  char tmpl[] = "/tmp/lanternfall-gfx-XXXXXX";
-  std::string dir = mkdtemp(tmpl);
-  std::string file = dir + "/a.png";
-  ASSERT_TRUE(writeTestPng(file, 2, 2, std::vector<uint32_t>(4, kRed)));
+  TempDir dir("lanternfall-gfx");
+  std::string file = dir.path() + "/a.png";
+  ASSERT_TRUE(writePng(file, 2, 2, std::vector<uint32_t>(4, kRed)));
   EXPECT_EQ(gfxSetScreenMode(640, 360, 32, 60), 0) << "recorded only";
   EXPECT_EQ(gfxLoadImage(file.c_str(), 0), -1);
   EXPECT_EQ(gfxLoadBlendImage(file.c_str()), -1);
@@ -160,7 +159,6 @@ TEST(PlatformHandles, LoadsBeforeSysInitFail) {
   EXPECT_EQ(h, 360);
   EXPECT_GT(gfxLoadImage(file.c_str(), 0), 0);
   testResetPlatform();
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(GfxTest, InvalidHandlesDoNothingAndFail) {

@@ -11,7 +11,6 @@
 #include "tests/support/media_test.h"
 
 using media_test::WorkDir;
-using media_test::writeBytes;
 
 namespace {
 
@@ -28,7 +27,7 @@ bool makeMovie(const std::string& path, bool withSound = true) {
 class Movie : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(writeBytes("09/.keep", ""));
+    ASSERT_TRUE(writeFile("09/.keep", ""));
     ASSERT_TRUE(makeMovie("09/Opening.mp4"));
     ASSERT_EQ(sysInit(), 0);
   }
@@ -113,7 +112,7 @@ TEST_F(Movie, PlayAgainAfterTheEndStartsOver) {
 }
 
 TEST_F(Movie, SilentMovieAndMovieFromAnArchive) {
-  ASSERT_TRUE(writeBytes("pack/.keep", ""));
+  ASSERT_TRUE(writeFile("pack/.keep", ""));
   ASSERT_TRUE(makeMovie("pack/quiet.mp4", false));
   std::string error;
   ASSERT_EQ(archiveWrite("pack", "08.rvk5", "k", error), 0) << error;
@@ -130,7 +129,7 @@ TEST_F(Movie, SilentMovieAndMovieFromAnArchive) {
 }
 
 TEST_F(Movie, BadHandlesAndFiles) {
-  writeBytes("09/text.mp4", "not a movie");
+  writeFile("09/text.mp4", "not a movie");
   for (const char* path : {"./09/none.mp4", "./09/text.mp4"})
     EXPECT_EQ(gfxLoadImage(path, 0), -1) << path;
   EXPECT_EQ(movieOpen(nullptr), -1);

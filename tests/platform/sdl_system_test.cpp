@@ -71,11 +71,11 @@ TEST(PlatformSystem, VirtualScreenFromTheHookOrTheDesktop) {
 }
 
 TEST(PlatformSystem, DebugPrintWritesUtf8) {
-  ::testing::internal::CaptureStdout();
-  debugPrint("ロックを解除したよ %d\n", 42);
   std::string longLine(3000, 'a');
-  debugPrint("%s\n", longLine.c_str());
-  std::string out = ::testing::internal::GetCapturedStdout();
+  std::string out = capturedStdout([&] {
+    debugPrint("ロックを解除したよ %d\n", 42);
+    debugPrint("%s\n", longLine.c_str());
+  });
   EXPECT_EQ(out, std::string(u8"ロックを解除したよ 42\n") + longLine + "\n");
 }
 

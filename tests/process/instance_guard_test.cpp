@@ -13,7 +13,10 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "tests/support/test_kit.h"
 
 namespace {
 
@@ -37,14 +40,11 @@ int bindGuardName(const char* name) {
 class GuardProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/lanternfall-guard-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    folder_ = std::make_unique<TempDir>("lanternfall-guard");
+    dir_ = folder_->path();
+    ASSERT_FALSE(dir_.empty());
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void TearDown() override { folder_.reset(); }
   // Starts the program headless in the temp folder, with no display to show a question on.
   pid_t startProgram() {
     pid_t pid = fork();
@@ -74,6 +74,7 @@ class GuardProcess : public ::testing::Test {
     }
     return -1;
   }
+  std::unique_ptr<TempDir> folder_;
   std::string dir_;
 };
 

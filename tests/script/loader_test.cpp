@@ -48,18 +48,13 @@ class Loader : public ::testing::Test {
  protected:
   void SetUp() override {
     gameReset();
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("lanternfall-loader-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
+    folder_ = std::make_unique<TempDir>("lanternfall-loader", true);
+    dir_ = folder_->path();
     fs::create_directories(dir_ / "script");
-    fs::current_path(dir_);
     makeVector(true);
     makeDescription();
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { folder_.reset(); }
 
   static void run(DbConnection* db, const char* sql) { ASSERT_EQ(dbExec(db, sql), kDbOk) << sql; }
 
@@ -93,7 +88,8 @@ class Loader : public ::testing::Test {
     return out;
   }
 
-  fs::path old_, dir_;
+  std::unique_ptr<TempDir> folder_;
+  fs::path dir_;
 };
 
 using Strings = std::vector<std::string>;

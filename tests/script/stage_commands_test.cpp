@@ -25,7 +25,7 @@ class Commands : public StageTest {
   // Runs the lines in order ("#N" runs N stage frames instead) and returns what they printed
   // (UTF-8).
   std::string run(const std::vector<std::string>& lines) {
-    ::testing::internal::CaptureStdout();
+    StdoutCapture capture;
     for (const std::string& l : lines) {
       if (!l.empty() && l[0] == '#') {
         frames(std::stoi(l.substr(1)));
@@ -34,7 +34,7 @@ class Commands : public StageTest {
       executeLine(l.c_str(), game().script.cursor);
       game().script.cursor.lineIndex += 1;
     }
-    return ::testing::internal::GetCapturedStdout();
+    return capture.text();
   }
   static StageState& st() { return game().stage; }
   // Each case from a fresh stage: its lines run, then its check and its printed line.

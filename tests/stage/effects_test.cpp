@@ -40,7 +40,7 @@ const TestDrawCommand* drawOf(ImageHandle image) {
 
 TEST_F(Effects, ShootWithCountZeroFlashesOnceAndEnds) {
   testClockSet(1000);
-  ::testing::internal::CaptureStdout();
+  StdoutCapture capture;
   shootStart(0, nullptr, "./se/shot.wav");
   EXPECT_GT(st().ShootSound, 0);
   EXPECT_TRUE(game().shared.StageHold);
@@ -49,7 +49,7 @@ TEST_F(Effects, ShootWithCountZeroFlashesOnceAndEnds) {
   ticks(25);
   EXPECT_EQ(st().EffectMode, kEffectShoot);
   tick();
-  std::string out = ::testing::internal::GetCapturedStdout();
+  std::string out = capture.text();
   EXPECT_EQ(st().EffectMode, kEffectNone);
   EXPECT_FALSE(game().shared.StageHold);
   EXPECT_NE(out.find(u8"射撃訓練終了\n"), std::string::npos);
@@ -171,9 +171,7 @@ TEST_F(Effects, TheAttackCoverSlidesOffInItsDirectionAndStartsAgainEachTime) {
     EXPECT_EQ(picture->blend, kBlendNone);
   }
   // To the right the cover stops once it is out, and the finish line prints once.
-  ::testing::internal::CaptureStdout();
-  ticks(150);
-  std::string out = ::testing::internal::GetCapturedStdout();
+  std::string out = capturedStdout([] { ticks(150); });
   EXPECT_EQ(st().CoverX, 1280.0);
   size_t first = out.find("wait time: 5 finish time: ");
   EXPECT_NE(first, std::string::npos);

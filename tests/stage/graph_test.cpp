@@ -29,12 +29,6 @@ class Stage : public StageTest {
   }
 };
 
-std::string captured(const std::function<void()>& f) {
-  ::testing::internal::CaptureStdout();
-  f();
-  return ::testing::internal::GetCapturedStdout();
-}
-
 // The stretched draw of an image in the last presented frame (kind "stretch"), or nullptr.
 const TestDrawCommand* drawOf(ImageHandle image) {
   for (const TestDrawCommand& c : testLastDrawList()) {
@@ -43,44 +37,84 @@ const TestDrawCommand* drawOf(ImageHandle image) {
   return nullptr;
 }
 
-TEST_F(Stage, FadeInReaches255InTwentySixFrames) {
-  ASSERT_EQ(stageRegisterImage(1, "./back/room.png"), 0);
-  ASSERT_EQ(stageShowImage(1, 1, 0, 0, 1), 0);
-  EXPECT_EQ(slot(1).bright, 0);
-  frames(25);
-  EXPECT_EQ(slot(1).bright, 250);
-  EXPECT_EQ(slot(1).mode, kViewFadeIn);
-  frame();
-  EXPECT_EQ(slot(1).bright, 255);
-  EXPECT_EQ(slot(1).mode, kViewIdle);
+// The brightness modes of a slot, frame by frame: a fully shown slot (the background in slot 1 or a
+// character in slot 3) is shown again with a fade type or put into a mode; after each check's
+// frames it shows `bright` in `mode`, or is free. Freeing a slot never releases its image: the
+// registry still holds it.
+struct ModeCheck {
+  int frames;  // frames drawn before the check
+  int bright;
+  int mode;
+  bool freed;  // the slot is free (bright and mode are not checked then)
+};
+struct ModeCase {
+  const char* name;
+  int slot;      // 1 (image 1, the background) or 3 (image 3, a character)
+  int fadeType;  // shown again with this fade type; 0: mode is set instead
+  int mode;
+  std::vector<ModeCheck> checks;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+const ModeCase kModeCases[] = {
+    {"FadeInReaches255InTwentySixFrames",
+     1,
+     1,
+     0,
+     {{0, 0, kViewFadeIn, false}, {25, 250, kViewFadeIn, false}, {1, 255, kViewIdle, false}}},
+    {"QuickFadeInTakesFiveFrames",
+     1,
+     2,
+     0,
+     {{4, 240, kViewQuickFadeIn, false}, {1, 255, kViewIdle, false}}},
+    {"OutOfFocusBlursOnceThenFadesIn",
+     1,
+     3,
+     0,
+     {{0, 0, kViewOutOfFocus, false}, {1, 0, kViewFadeIn, false}, {26, 255, kViewIdle, false}}},
+    {"FadeOutFreesTheBackgroundAtOnce", 1, 0, kViewFadeOut, {{1, 0, 0, true}}},
+    {"FadeOutFreesACharacterAfterTwentySixFrames",
+     3,
+     0,
+     kViewFadeOut,
+     {{1, 245, kViewFadeOut, false}, {24, 5, kViewFadeOut, false}, {1, 0, 0, true}}},
+};
+
+class StageModes : public Stage, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(StageModes, StepFrameByFrame) {
+  const ModeCase& c = GetParam();
+  if (c.slot == 1) {
+    showBackground();
+  } else {
+    showChara(c.slot, c.slot, 600, 100);
+  }
+  if (c.fadeType != 0) {
+    ASSERT_EQ(stageShowImage(c.slot, c.slot, slot(c.slot).x, slot(c.slot).y, c.fadeType), 0);
+  } else {
+    slot(c.slot).mode = c.mode;
+  }
+  int frame_ = 0;
+  for (const ModeCheck& k : c.checks) {
+    frames(k.frames);
+    frame_ += k.frames;
+    SCOPED_TRACE(frame_);
+    if (k.freed) {
+      EXPECT_EQ(slot(c.slot).slot, 0);
+      continue;
+    }
+    EXPECT_EQ(slot(c.slot).slot, c.slot);
+    EXPECT_EQ(slot(c.slot).bright, k.bright);
+    EXPECT_EQ(slot(c.slot).mode, k.mode);
+  }
+  EXPECT_EQ(game().stage.GraphNodes[c.slot].nodeId, c.slot) << "the registry keeps the image";
 }
 
-TEST_F(Stage, QuickFadeInTakesFiveFrames) {
-  showBackground();
-  ASSERT_EQ(stageShowImage(1, 1, 0, 0, 2), 0);
-  frames(4);
-  EXPECT_EQ(slot(1).bright, 240);
-  frame();
-  EXPECT_EQ(slot(1).bright, 255);
-  EXPECT_EQ(slot(1).mode, kViewIdle);
-}
-
-TEST_F(Stage, FadeOutFreesTheBackgroundAtOnceAndACharacterAfterTwentySixFrames) {
-  showBackground();
-  showChara(3, 3, 600, 100);
-  slot(1).mode = kViewFadeOut;
-  slot(3).mode = kViewFadeOut;
-  frame();
-  EXPECT_EQ(slot(1).slot, 0);
-  EXPECT_EQ(slot(3).slot, 3);
-  frames(24);
-  EXPECT_EQ(slot(3).bright, 5);
-  frame();
-  EXPECT_EQ(slot(3).slot, 0);
-  // Freeing a slot never releases the image: the registry still holds both.
-  EXPECT_EQ(game().stage.GraphNodes[1].nodeId, 1);
-  EXPECT_EQ(game().stage.GraphNodes[3].nodeId, 3);
-}
+INSTANTIATE_TEST_SUITE_P(Modes, StageModes, ::testing::ValuesIn(kModeCases),
+                         [](const ::testing::TestParamInfo<ModeCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST_F(Stage, QuakeWithLimitTwoReturnsHomeAfterTheSecondTurnAndReleasesTheHold) {
   showBackground();
@@ -178,18 +212,6 @@ TEST_F(Stage, TheFallSoundIsLoadedOnceForEveryFall) {
   }
 }
 
-TEST_F(Stage, OutOfFocusBlursOnceThenFadesIn) {
-  showBackground();
-  ASSERT_EQ(stageShowImage(1, 1, 0, 0, 3), 0);
-  EXPECT_EQ(slot(1).mode, kViewOutOfFocus);
-  frame();
-  EXPECT_EQ(slot(1).mode, kViewFadeIn);
-  EXPECT_EQ(slot(1).bright, 0);
-  frames(26);
-  EXPECT_EQ(slot(1).mode, kViewIdle);
-  EXPECT_EQ(slot(1).bright, 255);
-}
-
 TEST_F(Stage, ZoomTwoDrawsTheBackgroundTwiceAsLargeAboutTheCentre) {
   showBackground();
   game().stage.ZoomDivisor = 2;
@@ -242,7 +264,7 @@ TEST_F(Stage, AllDeleteClearsSlotsThreeToTwentyAndKeepsTheBackgroundAndSlotTwo) 
   StageState& s = game().stage;
   s.StageCharaCount = 3;
   s.AllDeleteRequest = true;
-  std::string out = captured([] { frame(); });
+  std::string out = capturedStdout([] { frame(); });
   EXPECT_EQ(slot(1).slot, 1);
   EXPECT_EQ(slot(2).slot, 2);
   EXPECT_EQ(slot(3).slot, 0);
@@ -313,7 +335,7 @@ TEST_F(Stage, RegisteringAnIdAgainReleasesTheOldImageAndItsSlotDrawsNothing) {
 TEST_F(Stage, ShowingAnUnregisteredIdLeavesTheSlotAsItWas) {
   showChara(3, 4, 250, 10);
   GraphView before = slot(4);
-  std::string out = captured([] { EXPECT_EQ(stageShowImage(9, 4, 0, 0, 1), -1); });
+  std::string out = capturedStdout([] { EXPECT_EQ(stageShowImage(9, 4, 0, 0, 1), -1); });
   EXPECT_NE(out.find(u8"ID: 9 の画像は登録されていないみたいだ\n"), std::string::npos);
   EXPECT_EQ(slot(4).nodeId, before.nodeId);
   EXPECT_EQ(slot(4).x, 250);
@@ -339,7 +361,8 @@ TEST_F(Stage, RegistryFailuresLeaveTheEntryFree) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    std::string out = captured([&] { EXPECT_EQ(stageRegisterImage(c.id, c.path.c_str()), -1); });
+    std::string out =
+        capturedStdout([&] { EXPECT_EQ(stageRegisterImage(c.id, c.path.c_str()), -1); });
     EXPECT_NE(out.find(c.line), std::string::npos) << out;
     if (c.id >= 1 && c.id <= 20) {
       EXPECT_EQ(game().stage.GraphNodes[c.id].nodeId, 0);
@@ -353,13 +376,13 @@ TEST_F(Stage, RegistryFailuresLeaveTheEntryFree) {
 
 TEST_F(Stage, UnregisterFindsTheEntryByIdAndReportsAMiss) {
   showChara(6, 6, 0, 0);
-  std::string out = captured([] { stageUnregisterImage(6); });
+  std::string out = capturedStdout([] { stageUnregisterImage(6); });
   EXPECT_NE(out.find(u8"ID 6 のキャラ ./chara/a.png は控え室からも退場したよ\n"),
             std::string::npos);
   EXPECT_EQ(game().stage.GraphNodes[6].nodeId, 0);
   EXPECT_EQ(slot(6).image, 0);
   for (int id : {6, -1, 0, 25}) {
-    out = captured([id] { stageUnregisterImage(id); });
+    out = capturedStdout([id] { stageUnregisterImage(id); });
     EXPECT_NE(out.find(u8"もしかすると控室からの完全退場に失敗したかもしれない\n"),
               std::string::npos);
   }

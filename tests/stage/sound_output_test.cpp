@@ -44,7 +44,7 @@ TEST(MusicOutput, TheTrackIsHeardAndSilentAfterAFinishedFadeOut) {
   const std::string out = dir.path() + "/out.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-  ASSERT_TRUE(media_test::writeBytes("bgm/tone.wav", media_test::sineWav(0.5, 440.0, 0.5)));
+  ASSERT_TRUE(writeFile("bgm/tone.wav", media_test::sineWav(0.5, 440.0, 0.5)));
   GameState& g = game();
   g.settings.dgm_vol = 10;
   g.settings.main_vol = 10;
@@ -73,7 +73,7 @@ TEST(MusicOutput, TheTrackIsHeardAndSilentAfterAFinishedFadeOut) {
   unsetenv("SDL_DISKAUDIOFILE");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-  const std::string raw = media_test::readBytes(out);
+  const std::string raw = readFile(out);
   // While it played: the tone at full volume. After the fade: nothing but silence, leaving a
   // quarter second for the buffer being written when the track was released.
   EXPECT_NEAR(peakBetween(raw, start, playing), 0.5f, 0.05f);

@@ -14,11 +14,6 @@ namespace {
 class Sound : public StageTest {
  protected:
   static SoundState& snd() { return game().sound; }
-  static std::string captured(const std::function<void()>& f) {
-    ::testing::internal::CaptureStdout();
-    f();
-    return ::testing::internal::GetCapturedStdout();
-  }
   static void setLevels(int bgm, int se, int main) {
     SettingsState& s = game().settings;
     s.dgm_vol = bgm;
@@ -42,7 +37,7 @@ TEST_F(Sound, TheVolumeRule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.bgm) + " " + std::to_string(c.se) + " " + std::to_string(c.main));
-    std::string out = captured([&] { setLevels(c.bgm, c.se, c.main); });
+    std::string out = capturedStdout([&] { setLevels(c.bgm, c.se, c.main); });
     EXPECT_EQ(bgmVolume(), c.bgmVolume);
     EXPECT_EQ(seVolume(), c.seVolume);
     EXPECT_EQ(bgmPlayVolume(), c.bgmPlays);
@@ -56,7 +51,7 @@ TEST_F(Sound, TheVolumeRule) {
 
 TEST_F(Sound, TheMainLevelAppliesToTheTrackAndTheEffects) {
   setLevels(10, 4, 10);
-  std::string out = captured([] { setMainLevel(5); });
+  std::string out = capturedStdout([] { setMainLevel(5); });
   EXPECT_NE(out.find(u8"BGMの音量を127に変えたよ\nSEの音量を51に変えたよ\n"), std::string::npos)
       << out;
 }
@@ -127,7 +122,7 @@ TEST_F(Sound, TheFadeOutEndsByReleasingTheTrack) {
   EXPECT_TRUE(snd().BgmFading);
   EXPECT_EQ(snd().BgmHandle, a);
   int more = 0;
-  std::string out = captured([&] {
+  std::string out = capturedStdout([&] {
     while (snd().BgmFading && more < 10) {
       bgmFadeFrame();
       ++more;

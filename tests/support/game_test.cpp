@@ -14,8 +14,6 @@
 
 namespace fs = std::filesystem;
 
-static std::string gOriginalDir;
-
 // Folders whose files the game only reads: their files are hard-linked into the copy (falling
 // back to a copy across file systems). Everything else (the databases, scripts, saves,
 // screenshots) is copied, so a test can change it freely.
@@ -49,28 +47,20 @@ static void copyGameFolder(const fs::path& from, const fs::path& to, bool link, 
 void GameTest::SetUp() {
   testResetPlatform();
   gameReset();
-  char tmpl[] = "/tmp/lanternfall-test-XXXXXX";
-  char* made = mkdtemp(tmpl);
-  ASSERT_NE(made, nullptr);
-  dir = made;
+  folder_ = std::make_unique<TempDir>("lanternfall-test", true);
+  dir = folder_->path();
+  ASSERT_FALSE(dir.empty());
   copyGameFolder(LANTERNFALL_GAME_DIR, dir, false, true);
   // The databases as shipped, whatever the game folder's own copies went through in play.
   for (const char* db : {"Description", "vector"}) {
     fs::copy_file(fs::path(LANTERNFALL_PRISTINE_DB_DIR) / db, fs::path(dir) / db,
                   fs::copy_options::overwrite_existing);
   }
-  gOriginalDir = fs::current_path().string();
-  ASSERT_EQ(chdir(dir.c_str()), 0);
 }
 
 void GameTest::TearDown() {
   testResetPlatform();
-  if (!gOriginalDir.empty()) {
-    int rc = chdir(gOriginalDir.c_str());
-    (void)rc;
-  }
-  std::error_code ec;
-  if (!dir.empty()) fs::remove_all(dir, ec);
+  folder_.reset();  // back to the directory before, the copy removed
 }
 
 void GameTest::bootGame(int answer) {
@@ -126,22 +116,6 @@ void GameTest::click(int x, int y, int holdFrames) {
   runFrames(holdFrames);
   testSetMouseButtons(0);
   runFrames(1);
-}
-
-StdoutCapture::StdoutCapture() : active_(true) {
-  fflush(stdout);
-  ::testing::internal::CaptureStdout();
-}
-
-StdoutCapture::~StdoutCapture() {
-  if (active_) ::testing::internal::GetCapturedStdout();
-}
-
-std::string StdoutCapture::text() {
-  fflush(stdout);
-  std::string out = ::testing::internal::GetCapturedStdout();
-  ::testing::internal::CaptureStdout();
-  return out;
 }
 
 bool writeScript(const std::string& path, const std::string& sjisText) {

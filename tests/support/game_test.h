@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "app/game_state.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "tests/support/test_kit.h"
 
 // Scenes print as their stored number in test messages.
 inline std::ostream& operator<<(std::ostream& os, Scene scene) {
@@ -37,22 +39,10 @@ class GameTest : public ::testing::Test {
   void click(int x, int y, int holdFrames = 1);
 
   std::string dir;  // the game folder copy (native path), also the working directory
-};
 
-// Captures what the game prints on standard output (diagnostic lines, UTF-8).
-class StdoutCapture {
- public:
-  StdoutCapture();
-  ~StdoutCapture();
-  std::string text();  // everything printed since construction (or the last text() call)
  private:
-  bool active_;
+  std::unique_ptr<TempDir> folder_;
 };
-
-// Writes text to a file in the working directory, creating folders. Returns false on failure.
-bool writeFile(const std::string& path, const std::string& bytes);
-// Reads a whole file; "" when missing.
-std::string readFile(const std::string& path);
 // Scrambles a plain Shift-JIS script text with the game folder's key pair (from "vector") and
 // writes it to path, so a test can load its own small script.
 bool writeScript(const std::string& path, const std::string& sjisText);

@@ -15,37 +15,15 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/media_files.h"
+#include "tests/support/test_kit.h"
 
 namespace media_test {
 
 // A fresh temporary folder, made the working directory for the object's lifetime.
-class WorkDir {
+class WorkDir : public TempDir {
  public:
-  WorkDir() {
-    old_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "lf_media_XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data())) path_ = buf.data();
-    std::filesystem::current_path(path_);
-  }
-  ~WorkDir() {
-    std::error_code ec;
-    std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  WorkDir(const WorkDir&) = delete;
-  WorkDir& operator=(const WorkDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::filesystem::path old_;
-  std::string path_;
+  WorkDir() : TempDir("lf_media", true) {}
 };
-
-using test_media::putLE;
-using test_media::writeBytes;
 
 // A 16-bit mono 44.1 kHz sine WAV of the given length.
 inline std::string sineWav(double seconds, double hz = 440.0, double amplitude = 0.5) {
@@ -56,12 +34,7 @@ inline std::string sineWav(double seconds, double hz = 440.0, double amplitude =
     const double x = amplitude * std::sin(2.0 * 3.14159265358979323846 * hz * i / rate);
     putLE(data, static_cast<uint32_t>(static_cast<int16_t>(x * 32767.0)) & 0xFFFF, 2);
   }
-  return test_media::monoWav16(rate, data);
-}
-
-inline std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return monoWav16(rate, data);
 }
 
 // Runs the ffmpeg command-line program with the given arguments (quiet, overwriting).

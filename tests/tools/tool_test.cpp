@@ -20,15 +20,15 @@ bool contains(const std::string& text, const std::string& part) {
 
 TEST_F(ToolTest, ScrambleConvertsToShiftJisAndUnscrambleGivesTheSourceBack) {
   // CR LF line ends and blank lines, a double-byte and a CP932-only character.
-  ASSERT_TRUE(writeBytes("in.txt", u8"@@name,漣\r\n\r\n@@message,貴方に$①髙～\r\n"));
+  ASSERT_TRUE(writeFile("in.txt", u8"@@name,漣\r\n\r\n@@message,貴方に$①髙～\r\n"));
   std::string out;
   ASSERT_EQ(runTool("scramble --elem 49 --key 0x57 in.txt out.rvk5", &out), 0) << out;
-  EXPECT_EQ(readBytes("out.rvk5"), scrambleText("@@name,漣\n\n@@message,貴方に$①髙～\n", 49, 0x57));
+  EXPECT_EQ(readFile("out.rvk5"), scrambleText("@@name,漣\n\n@@message,貴方に$①髙～\n", 49, 0x57));
 
   ASSERT_EQ(runTool("unscramble --elem 49 --key 87 out.rvk5 back.txt", &out), 0) << out;
-  EXPECT_EQ(readBytes("back.txt"), u8"@@name,漣\n\n@@message,貴方に$①髙～\n");
+  EXPECT_EQ(readFile("back.txt"), u8"@@name,漣\n\n@@message,貴方に$①髙～\n");
   ASSERT_EQ(runTool("unscramble --elem 49 --key 87 --sjis out.rvk5 back.sjis", &out), 0) << out;
-  EXPECT_EQ(readBytes("back.sjis"), "@@name,漣\n\n@@message,貴方に$①髙～\n");
+  EXPECT_EQ(readFile("back.sjis"), "@@name,漣\n\n@@message,貴方に$①髙～\n");
 }
 
 TEST_F(ToolTest, TheShippedPairScramblesEveryDemoScript) {
@@ -39,8 +39,8 @@ TEST_F(ToolTest, TheShippedPairScramblesEveryDemoScript) {
     EXPECT_EQ(runTool("scramble --vector vector '" + e.path().string() + "' s.rvk5", &out), 0)
         << out;
     EXPECT_EQ(runTool("unscramble --vector vector s.rvk5 back.txt", &out), 0) << out;
-    std::string source = readBytes(e.path().string());
-    std::string back = readBytes("back.txt");
+    std::string source = readFile(e.path().string());
+    std::string back = readFile("back.txt");
     // The text comes back with LF line ends.
     std::string lf;
     for (size_t i = 0; i < source.size(); ++i) {
@@ -88,7 +88,7 @@ class ToolFaults : public TempDirTest, public ::testing::WithParamInterface<Tool
 TEST_P(ToolFaults, ReportAndExitNonZero) {
   const ToolFault& c = GetParam();
   if (c.source[0] != '\0') {
-    ASSERT_TRUE(writeBytes("in.txt", c.source));
+    ASSERT_TRUE(writeFile("in.txt", c.source));
   }
   std::string out;
   EXPECT_EQ(runTool(c.args, &out), c.exit) << out;
@@ -117,16 +117,16 @@ void writeData(const std::string& dir, const std::string& gallery =
                                            "cg_id\tname\tvariants\n"
                                            "1\tcom_a\t2\n2\tusa_a\t20\n") {
   fs::create_directories(dir);
-  writeBytes(dir + "/settings.txt",
-             "dgm_vol = 4\nse_vol = 6\nmain_vol = 9\nwindow_size = 2\nwindow_pct = 7\n"
-             "mouse_design = 0\nmouse_auto = 1\nspeed = 2\nfont = Noto Sans CJK JP\nskip = 1\n"
-             "check_flg = 0\n");
-  writeBytes(dir + "/archive_key.txt", "arcive = test-key\n");
-  writeBytes(dir + "/script_keys.txt", "elem = 3\nkey = 200\n");
-  writeBytes(dir + "/gallery.tsv", gallery);
-  writeBytes(dir + "/music.tsv",
-             u8"id\tname\tdispName\tloopMs\tloopSp\topened\n1\tMenu\tメニュー\t0\t0\t0\n");
-  writeBytes(dir + "/scenarios.txt", "# paths\n./script/usa.rvk5\n");
+  writeFile(dir + "/settings.txt",
+            "dgm_vol = 4\nse_vol = 6\nmain_vol = 9\nwindow_size = 2\nwindow_pct = 7\n"
+            "mouse_design = 0\nmouse_auto = 1\nspeed = 2\nfont = Noto Sans CJK JP\nskip = 1\n"
+            "check_flg = 0\n");
+  writeFile(dir + "/archive_key.txt", "arcive = test-key\n");
+  writeFile(dir + "/script_keys.txt", "elem = 3\nkey = 200\n");
+  writeFile(dir + "/gallery.tsv", gallery);
+  writeFile(dir + "/music.tsv",
+            u8"id\tname\tdispName\tloopMs\tloopSp\topened\n1\tMenu\tメニュー\t0\t0\t0\n");
+  writeFile(dir + "/scenarios.txt", "# paths\n./script/usa.rvk5\n");
 }
 
 int count(const char* sql) {
@@ -141,8 +141,8 @@ int count(const char* sql) {
 TEST_F(ToolTest, MkdbBuildsTheRowsOfTheDataFiles) {
   writeData("data");
   fs::create_directories("scripts");
-  writeBytes("scripts/wav.txt", "@@end\n");
-  writeBytes("scripts/usa.txt", "@@end\n");
+  writeFile("scripts/wav.txt", "@@end\n");
+  writeFile("scripts/usa.txt", "@@end\n");
   std::string out;
   ASSERT_EQ(runTool("mkdb --data data --out game --scripts scripts", &out), 0) << out;
   fs::current_path("game");
@@ -169,7 +169,7 @@ TEST_F(ToolTest, MkdbKeepsAPlayedGameAndAddsOnlyNewScripts) {
   ASSERT_EQ(dbStoreWindowSize(3), 0);  // the player's own setting
   fs::current_path("..");
   fs::create_directories("scripts");
-  writeBytes("scripts/maf.txt", "@@end\n");
+  writeFile("scripts/maf.txt", "@@end\n");
   ASSERT_EQ(runTool("mkdb --data data --out game --scripts scripts", &out), 0) << out;
   EXPECT_TRUE(contains(out, "kept")) << out;
   fs::current_path("game");
@@ -214,7 +214,7 @@ class MkdbFaults : public TempDirTest, public ::testing::WithParamInterface<Data
 TEST_P(MkdbFaults, NameTheFileAndLeaveNoDatabase) {
   const DataFault& c = GetParam();
   writeData("data");
-  writeBytes(std::string("data/") + c.file, c.content);
+  writeFile(std::string("data/") + c.file, c.content);
   std::string out;
   EXPECT_EQ(runTool("mkdb --data data --out game", &out), 1) << out;
   EXPECT_TRUE(contains(out, c.message)) << out;
@@ -234,8 +234,8 @@ TEST_F(ToolTest, PackAndListAnArchive) {
   std::string out;
   ASSERT_EQ(runTool("mkdb --data data --out .", &out), 0) << out;
   fs::create_directories("06");
-  writeBytes("06/a.png", "picture a");
-  writeBytes("06/b.png", std::string(1000, 'b'));
+  writeFile("06/a.png", "picture a");
+  writeFile("06/b.png", std::string(1000, 'b'));
   ASSERT_EQ(runTool("pack 06 06.rvk5 --description Description", &out), 0) << out;
   ASSERT_EQ(runTool("list 06.rvk5 --key test-key", &out), 0) << out;
   EXPECT_TRUE(contains(out, "a.png")) << out;
@@ -248,7 +248,7 @@ TEST_F(ToolTest, PackAndListAnArchive) {
 
 TEST_F(ToolTest, LintReportsEachFaultWithItsLine) {
   fs::create_directories("game/bgm");
-  writeBytes("game/bgm/Menu.mp3", "mp3");
+  writeFile("game/bgm/Menu.mp3", "mp3");
   std::string longLine = "@@message," + std::string(1990, 'a');  // 2000 bytes
   std::string script =
       u8"@@message,hello\n"             // 1, game line 0
@@ -264,7 +264,7 @@ TEST_F(ToolTest, LintReportsEachFaultWithItsLine) {
       u8"@@goto,here\n"    // 10, game line 8: fine
       u8"@@select\n"       // 11, game line 9: no choices
       u8"@@message,last";  // 12: no final LF
-  ASSERT_TRUE(writeBytes("bad.txt", script));
+  ASSERT_TRUE(writeFile("bad.txt", script));
   std::string out;
   EXPECT_EQ(runTool("lint bad.txt --game game", &out), 1);
   const char* expected[] = {
@@ -286,12 +286,12 @@ TEST_F(ToolTest, LintReportsEachFaultWithItsLine) {
 }
 
 TEST_F(ToolTest, LintFollowsTheGamesLabelSearch) {
-  ASSERT_TRUE(writeBytes("labels.txt",
-                         u8"@@goto,after\n"
-                         u8"@@label,comma\n"
-                         u8"   \n"
-                         u8"@@label after\n"
-                         u8"@@select,x@@after\n"));
+  ASSERT_TRUE(writeFile("labels.txt",
+                        u8"@@goto,after\n"
+                        u8"@@label,comma\n"
+                        u8"   \n"
+                        u8"@@label after\n"
+                        u8"@@select,x@@after\n"));
   std::string out;
   EXPECT_EQ(runTool("lint labels.txt", &out), 1);
   EXPECT_TRUE(contains(out,
@@ -305,10 +305,10 @@ TEST_F(ToolTest, LintFollowsTheGamesLabelSearch) {
 
 TEST_F(ToolTest, LintSplitsChoicesAsTheGameDoes) {
   // "ァ" (83 40) and the full-width space (81 40) end in the byte "@" but stay whole.
-  ASSERT_TRUE(writeBytes("choice.txt",
-                         u8"@@select,ァイ@@kana,全　角@@space\n"
-                         u8"@@label kana\n"
-                         u8"@@label space\n"));
+  ASSERT_TRUE(writeFile("choice.txt",
+                        u8"@@select,ァイ@@kana,全　角@@space\n"
+                        u8"@@label kana\n"
+                        u8"@@label space\n"));
   std::string out;
   EXPECT_EQ(runTool("lint choice.txt", &out), 0) << out;
   EXPECT_TRUE(contains(out, "choice.txt: 0 errors, 0 warnings")) << out;
@@ -318,11 +318,11 @@ TEST_F(ToolTest, LintReadsAScrambledScriptWithTheGamesPair) {
   writeData("data");
   std::string out;
   ASSERT_EQ(runTool("mkdb --data data --out game", &out), 0) << out;
-  ASSERT_TRUE(writeBytes("s.txt", u8"@@message,a\n@@oops\n"));
+  ASSERT_TRUE(writeFile("s.txt", u8"@@message,a\n@@oops\n"));
   ASSERT_EQ(runTool("scramble --vector game/vector s.txt game/s.rvk5", &out), 0) << out;
   EXPECT_EQ(runTool("lint game/s.rvk5 --game game", &out), 1);
   EXPECT_TRUE(contains(out, u8"game/s.rvk5:2: [game line 1] error: unknown command @@oops")) << out;
-  ASSERT_TRUE(writeBytes("ok.txt", u8"@@label top\n@@message,a\n@@goto,top\n"));
+  ASSERT_TRUE(writeFile("ok.txt", u8"@@label top\n@@message,a\n@@goto,top\n"));
   EXPECT_EQ(runTool("lint ok.txt", &out), 0) << out;
 }
 
@@ -331,11 +331,11 @@ TEST_F(ToolTest, LintFindsFilesInsideTheArchiveOfTheirFolder) {
   std::string out;
   ASSERT_EQ(runTool("mkdb --data data --out game", &out), 0) << out;
   fs::create_directories("staged");
-  writeBytes("staged/face.png", "picture");
+  writeFile("staged/face.png", "picture");
   ASSERT_EQ(runTool("pack staged game/06.rvk5 --description game/Description", &out), 0) << out;
-  ASSERT_TRUE(writeBytes("s.txt",
-                         u8"@@comWindow,./06/face.png\n@@comWindow,./06/gone.png\n"
-                         u8"@@comWindow,off\n"));
+  ASSERT_TRUE(writeFile("s.txt",
+                        u8"@@comWindow,./06/face.png\n@@comWindow,./06/gone.png\n"
+                        u8"@@comWindow,off\n"));
   EXPECT_EQ(runTool("lint s.txt --game game", &out), 1);
   EXPECT_FALSE(contains(out, "s.txt:1:")) << out;
   EXPECT_TRUE(contains(out, "s.txt:2: [game line 1] error: field 1 names ./06/gone.png")) << out;
@@ -345,7 +345,7 @@ TEST_F(ToolTest, LintFindsFilesInsideTheArchiveOfTheirFolder) {
 TEST_F(ToolTest, LintRefusesMoreLinesThanTheGameKeeps) {
   std::string script;
   for (int i = 0; i < 30001; ++i) script += "@@sestop\n";
-  ASSERT_TRUE(writeBytes("many.txt", script));
+  ASSERT_TRUE(writeFile("many.txt", script));
   std::string out;
   EXPECT_EQ(runTool("lint many.txt", &out), 1);
   EXPECT_TRUE(contains(out, "many.txt: error: 30001 lines; the game keeps at most 30000")) << out;
