@@ -22,7 +22,13 @@ bool extrasInside(int x, int y, int left, int top, int right, int bottom) {
   return x >= extrasPx(left) && x <= extrasPx(right) && y >= extrasPy(top) && y <= extrasPy(bottom);
 }
 
-// [SECTION] Handles
+// [SECTION] Input latch and handles
+
+void extrasTakeLock() {
+  GameState& g = game();
+  g.shared.InputLock = true;
+  g.shared.InputLockTime = sysNowMs();
+}
 
 void extrasRelease(int32_t& handle) {
   if (handle > 0) gfxDeleteImage(handle);
@@ -108,9 +114,13 @@ bool extrasExitAt(int x, int y) {
   return extrasInside(x, y, kExitLeft, kExitTop, kExitRight, kExitBottom);
 }
 
-// [SECTION] Cursors
+// [SECTION] Frames and cursors
 
-void extrasSystemCursorUpkeep(int mouseY) {
+constexpr int kExtrasFrameSleepMs = 40;
+
+// Windowed mode with the game's cursor: the system cursor shows while the pointer is above the
+// client area and hides again below it.
+static void systemCursorUpkeep(int mouseY) {
   GameState& g = game();
   ExtrasNav& n = g.extras.nav;
   if (g.shared.FullScreen || !g.settings.mouse_design) return;
@@ -121,6 +131,22 @@ void extrasSystemCursorUpkeep(int mouseY) {
     winShowCursor(0);
     n.SystemCursorShown = false;
   }
+}
+
+bool extrasFrameStart(int& mouseX, int& mouseY) {
+  GameState& g = game();
+  if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) return false;
+  gfxClearScreen();
+  inMousePos(&mouseX, &mouseY);
+  inAllKeys(g.app.Keys);
+  systemCursorUpkeep(g.extras.nav.MouseY);
+  g.extras.nav.MouseY = mouseY;
+  return true;
+}
+
+void extrasFrameEnd() {
+  sysWait(kExtrasFrameSleepMs);
+  gfxPresent();
 }
 
 void extrasDrawCursor(int mouseX, int mouseY) {

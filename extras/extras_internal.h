@@ -14,6 +14,9 @@ int extrasPy(int layoutY);
 // True when the pixel (x, y) lies in the layout rectangle, both bounds included.
 bool extrasInside(int x, int y, int left, int top, int right, int bottom);
 
+// Takes the input latch after an accepted press (InputLock, InputLockTime now).
+void extrasTakeLock();
+
 // Releases an image or sound handle when it holds one and sets it to -1.
 void extrasRelease(int32_t& handle);
 // Loads base + "_off.png", "_on.png" and "_over.png".
@@ -35,8 +38,12 @@ int extrasPageButtonAt(int x, int y);
 // True when (x, y) lies in the exit button's hit area.
 bool extrasExitAt(int x, int y);
 
-// Windowed mode with the game's cursor: the system cursor shows while the pointer is above the
-// client area and hides again below it.
-void extrasSystemCursorUpkeep(int mouseY);
+// The head of a frame of either screen: false when the window was closed or Escape is down (the
+// screen is left); otherwise clears the screen, reads the mouse and the keys (into the game's key
+// array) and, windowed with the game's cursor, shows the system cursor while the pointer is above
+// the client area.
+bool extrasFrameStart(int& mouseX, int& mouseY);
+// The tail of a frame: the 40 ms sleep, then the present.
+void extrasFrameEnd();
 // Draws the game's cursor at the mouse unless the system cursor is shown or mouse_design is off.
 void extrasDrawCursor(int mouseX, int mouseY);

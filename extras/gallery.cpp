@@ -18,7 +18,6 @@ constexpr int kCellLeft[4] = {98, 526, 954, 1382};
 constexpr int kCellTop[3] = {134, 381, 628};
 constexpr int kCellWidth = 390;
 constexpr int kCellHeight = 219;
-constexpr int kGalleryFrameSleepMs = 40;
 constexpr int kLockReleaseMs = 500;  // the latch holds at least this long after an action
 constexpr int kLeaveWaitMs = 200;
 
@@ -135,12 +134,6 @@ static void openViewer(int i) {
 
 // [SECTION] Input
 
-static void takeLock() {
-  GameState& g = game();
-  g.shared.InputLock = true;
-  g.shared.InputLockTime = sysNowMs();
-}
-
 // The latch goes once Enter and the left button are up and the last action is 500 ms old.
 static void releaseLock(const uint8_t* keys) {
   GameState& g = game();
@@ -166,7 +159,7 @@ static bool browseInput(int mx, int my) {
   const int cell = galleryCellAt(mx, my);
   if (cell >= 0 && cellInUse(cell) && s.CgEntries[cell].anyUnlocked && left &&
       !g.shared.InputLock) {
-    takeLock();
+    extrasTakeLock();
     openViewer(cell);
     return false;
   }
@@ -175,14 +168,14 @@ static bool browseInput(int mx, int my) {
     if (!left) {
       n.PageCurrent[page] = n.Pages[page].over;
     } else {
-      takeLock();
+      extrasTakeLock();
       showPage(page);
       extrasNavRest(s.CgPage);
     }
   }
   if (extrasExitAt(mx, my)) {
     if (left && !g.shared.InputLock) {
-      takeLock();
+      extrasTakeLock();
       n.ExitCurrent = n.Exit.on;
       return true;
     }
@@ -199,10 +192,10 @@ static void viewerInput(const uint8_t* keys) {
   if (g.shared.InputLock) return;
   const int buttons = inMouseButtons();
   if ((buttons & kMouseRight) != 0) {
-    takeLock();
+    extrasTakeLock();
     closeViewer();
   } else if ((buttons & kMouseLeft) != 0 || keys[kKeyEnter]) {
-    takeLock();
+    extrasTakeLock();
     s.CgViewPos += 1;
     if (s.CgViewPos >= kCgVariants || s.CgViewer[s.CgViewPos] < 1) closeViewer();
   }
@@ -277,13 +270,8 @@ Scene cgGalleryRun() {
   uint8_t* keys = g.app.Keys;
   bool leaving = false;
   while (!leaving && g.shared.SceneId == Scene::Gallery) {
-    if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) break;
-    gfxClearScreen();
     int mx = 0, my = 0;
-    inMousePos(&mx, &my);
-    inAllKeys(keys);
-    extrasSystemCursorUpkeep(g.extras.nav.MouseY);
-    g.extras.nav.MouseY = my;
+    if (!extrasFrameStart(mx, my)) break;
     releaseLock(keys);
     if (s.CgViewing) {
       viewerInput(keys);
@@ -291,8 +279,7 @@ Scene cgGalleryRun() {
       leaving = browseInput(mx, my);
     }
     drawGallery(mx, my);
-    sysWait(kGalleryFrameSleepMs);
-    gfxPresent();
+    extrasFrameEnd();
     if (!leaving) extrasNavRest(s.CgPage);
   }
   return leaveGallery();

@@ -4,6 +4,7 @@
 // opened from.
 #include "extras/music_room.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -26,7 +27,6 @@ constexpr int kTrackTextY = 0;
 constexpr int kControlTop = 473;
 constexpr int kControlBottom = 567;
 constexpr int kPlayLeft = 830, kStopLeft = 918, kReplayLeft = 1000, kReplayRight = 1098;
-constexpr int kMusicFrameSleepMs = 40;
 
 static const char kLockedTitle[] = "??????????";
 
@@ -90,12 +90,6 @@ static void readPage() {
 
 // [SECTION] Playing
 
-static void takeLock() {
-  GameState& g = game();
-  g.shared.InputLock = true;
-  g.shared.InputLockTime = sysNowMs();
-}
-
 static void stopTrack() {
   MusicRoomState& s = game().extras.music;
   sndStop(s.MusicHandle);
@@ -105,7 +99,7 @@ static void stopTrack() {
 static void pressPlay() {
   MusicRoomState& s = game().extras.music;
   if (s.MusicPath[0] == '\0') return;  // no track chosen: nothing to play, nothing changes
-  takeLock();
+  extrasTakeLock();
   if (s.MusicPlaying) return;
   s.PlayRest = s.Play.on;
   s.StopRest = s.Stop.off;
@@ -128,7 +122,7 @@ static void pressPlay() {
 
 static void pressStop() {
   MusicRoomState& s = game().extras.music;
-  takeLock();
+  extrasTakeLock();
   if (!s.MusicPlaying) return;
   s.StopRest = s.Stop.on;
   s.PlayRest = s.Play.off;
@@ -141,7 +135,7 @@ static void pressStop() {
 static void pressReplay() {
   GameState& g = game();
   MusicRoomState& s = g.extras.music;
-  takeLock();
+  extrasTakeLock();
   s.MusicLoop = !s.MusicLoop;
   if (g.shared.FullScreen) {
     debugPrint(s.MusicLoop ? "ループさせるんだね？任せてよ\n"
@@ -156,7 +150,7 @@ static void pressReplay() {
 // Chooses an unlocked track of the page: its path becomes the one Play plays.
 static void chooseTrack(int slot) {
   MusicRoomState& s = game().extras.music;
-  takeLock();
+  extrasTakeLock();
   const MusicSlot& t = s.MusicSlots[slot];
   if (!t.opened) return;
   std::string name = t.name;
@@ -190,7 +184,7 @@ static bool navInput(int mx, int my, bool left) {
     if (!left) {
       n.PageCurrent[page] = n.Pages[page].over;
     } else {
-      takeLock();
+      extrasTakeLock();
       s.MusicPage = page;
       s.MusicSelected = kMusicNoSlot;
       readPage();
@@ -199,7 +193,7 @@ static bool navInput(int mx, int my, bool left) {
   }
   if (extrasExitAt(mx, my)) {
     if (left) {
-      takeLock();
+      extrasTakeLock();
       n.ExitCurrent = n.Exit.on;
       return true;
     }
@@ -335,13 +329,8 @@ Scene musicRoomRun() {
   enterMusicRoom();
   bool leaving = false;
   while (!leaving && g.shared.SceneId == Scene::MusicRoom) {
-    if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) break;
-    gfxClearScreen();
     int mx = 0, my = 0;
-    inMousePos(&mx, &my);
-    inAllKeys(g.app.Keys);
-    extrasSystemCursorUpkeep(g.extras.nav.MouseY);
-    g.extras.nav.MouseY = my;
+    if (!extrasFrameStart(mx, my)) break;
     restImages();
     const bool left = (inMouseButtons() & kMouseLeft) != 0;
     if (g.shared.InputLock) {
@@ -357,8 +346,7 @@ Scene musicRoomRun() {
       }
     }
     drawMusicRoom(mx, my);
-    sysWait(kMusicFrameSleepMs);
-    gfxPresent();
+    extrasFrameEnd();
   }
   return leaveMusicRoom();
 }

@@ -28,6 +28,8 @@ inline Rect layoutRect(int l, int t, int r, int b) { return {px(l), py(t), px(r)
 inline int midX(const Rect& r) { return (r.x1 + r.x2) / 2; }
 inline int midY(const Rect& r) { return (r.y1 + r.y2) / 2; }
 inline void pointAt(const Rect& r) { testSetMouse(midX(r), midY(r)); }
+// A little inside r: neighbouring buttons share their edge pixels.
+inline Rect inside(const Rect& r) { return {r.x1 + 3, r.y1 + 3, r.x2 - 3, r.y2 - 3}; }
 
 // Page button p (0..2) and the exit button as drawn.
 inline Rect pageButton(int p) {
@@ -112,6 +114,36 @@ inline void pressAt(int frame, int f, const Rect& r) {
     testSetMouseButtons(kMouseLeft);
   }
   if (frame == f + 1) testSetMouseButtons(0);
+}
+
+// A button of an extras screen and the look it shows while hovered (read while the screen is
+// open: its images are released when it is left).
+struct HoverCase {
+  const char* name;
+  Rect (*where)();
+  ImageHandle (*expected)();
+};
+
+// Runs the screen with the pointer on the button from frame `from` (the screen's latch released
+// by then): the button shows its hovered look, and another once the pointer has left it.
+template <class SceneFunction>
+void expectHoverLook(SceneFunction scene, const HoverCase& c, int from) {
+  ImageHandle hovered = 0, rested = 0, expected = -1;
+  menutest::runScene(scene, [&](int f) {
+    if (f == from) pointAt(inside(c.where()));
+    if (f == from + 2) {
+      hovered = imageAt(c.where());
+      expected = c.expected();
+      testSetMouse(0, 0);
+    }
+    if (f == from + 4) {
+      rested = imageAt(c.where());
+      testRequestClose();
+    }
+  });
+  EXPECT_GT(expected, 0);
+  EXPECT_EQ(hovered, expected);
+  EXPECT_NE(rested, expected);
 }
 
 }  // namespace extrastest

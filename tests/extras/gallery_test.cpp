@@ -39,7 +39,7 @@ std::string pageLook() {
 
 class Gallery : public ExtrasScene {};
 
-// --- Thumbnails after a route end --------------------------------------------------------------
+// --- Thumbnails after a route end ----------------------------------------------------------------
 
 struct PageCase {
   const char* name;
@@ -91,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(AfterWav, GalleryPages, ::testing::ValuesIn(kPageCases)
                            return std::string(i.param.name);
                          });
 
-// --- The viewer
-// -----------------------------------------------------------------------------------
+// --- The viewer ----------------------------------------------------------------------------------
 
 constexpr uint32_t kRed = 0xC00000, kGreen = 0x00C000, kBlue = 0x0000C0, kYellow = 0xC0C000;
 
@@ -206,34 +205,12 @@ INSTANTIATE_TEST_SUITE_P(Cells, GalleryQuietCells, ::testing::ValuesIn(kQuietCel
                            return std::string(i.param.name);
                          });
 
-// --- Hover
-// ------------------------------------------------------------------------------------------
+// --- Hover ---------------------------------------------------------------------------------------
 
-struct HoverCase {
-  const char* name;
-  Rect (*where)();
-  ImageHandle (*expected)();
-};
 class GalleryHover : public Gallery, public ::testing::WithParamInterface<HoverCase> {};
 
 TEST_P(GalleryHover, ShowsTheOverLookAndRestsAfterwards) {
-  const HoverCase c = GetParam();
-  ImageHandle hovered = 0, rested = 0, expected = -1;
-  menutest::runScene(cgGalleryRun, [&](int f) {
-    if (f == kFirstPress) pointAt(c.where());
-    if (f == kFirstPress + 2) {
-      hovered = imageAt(c.where());
-      expected = c.expected();
-      testSetMouse(0, 0);
-    }
-    if (f == kFirstPress + 4) {
-      rested = imageAt(c.where());
-      testRequestClose();
-    }
-  });
-  EXPECT_GT(expected, 0);
-  EXPECT_EQ(hovered, expected);
-  EXPECT_NE(rested, expected);
+  expectHoverLook(cgGalleryRun, GetParam(), kFirstPress);
 }
 
 const HoverCase kHoverCases[] = {

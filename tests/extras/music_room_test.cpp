@@ -28,8 +28,6 @@ Rect slotRect(int slot) {
 Rect playButton() { return layoutRect(830, 473, 918, 567); }
 Rect stopButton() { return layoutRect(918, 473, 1000, 567); }
 Rect replayButton() { return layoutRect(1000, 473, 1098, 567); }
-// Presses well inside a control: the neighbours share their edge pixels.
-Rect inside(const Rect& r) { return {r.x1 + 3, r.y1 + 3, r.x2 - 3, r.y2 - 3}; }
 
 // The texts of the last presented frame, in drawing order (Shift-JIS).
 std::vector<std::string> textsDrawn() {
@@ -42,7 +40,7 @@ std::vector<std::string> textsDrawn() {
 
 class MusicRoom : public ExtrasScene {};
 
-// --- Locked and opened tracks ----------------------------------------------------------------
+// --- Locked and opened tracks --------------------------------------------------------------------
 
 struct TrackCase {
   const char* name;
@@ -140,28 +138,13 @@ INSTANTIATE_TEST_SUITE_P(Pages, MusicPages, ::testing::ValuesIn(kPageCases),
                            return std::string(i.param.name);
                          });
 
-// --- Play, Stop and Loop on the disk driver ----------------------------------------------------
+// --- Play, Stop and Loop on the disk driver ------------------------------------------------------
 
 constexpr uintmax_t kBytesPerSecond = 44100 * 2 * sizeof(float);  // float stereo
 
-uintmax_t fileSize(const std::string& path) {
-  std::error_code ec;
-  const uintmax_t n = std::filesystem::file_size(path, ec);
-  return ec ? 0 : n;
-}
+using media_test::fileSize;
+using media_test::peakBetween;
 
-// Largest sample magnitude in bytes [from, to) of the raw float output.
-float peakBetween(const std::string& raw, uintmax_t from, uintmax_t to) {
-  float peak = 0.0f;
-  from -= from % sizeof(float);
-  for (uintmax_t i = from; i + sizeof(float) <= to && i + sizeof(float) <= raw.size();
-       i += sizeof(float)) {
-    float x;
-    std::memcpy(&x, raw.data() + i, sizeof x);
-    peak = std::max(peak, std::fabs(x));
-  }
-  return peak;
-}
 uintmax_t at(uintmax_t base, double seconds) {
   return base + static_cast<uintmax_t>(seconds * kBytesPerSecond);
 }
@@ -237,7 +220,7 @@ TEST_F(MusicRoomHeard, PlayIsHeardTheLoopSwitchGoesOnWhereItStoppedAndStopSilenc
       << "the track is heard after Stop";
 }
 
-// --- Play without a playable track ------------------------------------------------------------
+// --- Play without a playable track ---------------------------------------------------------------
 
 TEST_F(MusicRoom, PlayWithNoTrackChosenPlaysNothingAndChangesNothing) {
   MusicRoomState& s = game().extras.music;
@@ -276,35 +259,13 @@ TEST_F(MusicRoom, ATrackThatFailsToLoadSaysSoWithItsPath) {
   EXPECT_TRUE(playing) << "the Play state changes even when the track does not load";
 }
 
-// --- Hover
-// ------------------------------------------------------------------------------------------
+// --- Hover ---------------------------------------------------------------------------------------
 
-struct HoverCase {
-  const char* name;
-  Rect (*where)();
-  ImageHandle (*expected)();
-};
 class MusicHover : public MusicRoom, public ::testing::WithParamInterface<HoverCase> {};
 
 TEST_P(MusicHover, ShowsTheOverLookAndRestsAfterwards) {
-  const HoverCase c = GetParam();
   openAllMusic();
-  ImageHandle hovered = 0, rested = 0, expected = -1;
-  menutest::runScene(musicRoomRun, [&](int f) {
-    if (f == 2) pointAt(inside(c.where()));
-    if (f == 4) {
-      hovered = imageAt(c.where());
-      expected = c.expected();
-      testSetMouse(0, 0);
-    }
-    if (f == 6) {
-      rested = imageAt(c.where());
-      testRequestClose();
-    }
-  });
-  EXPECT_GT(expected, 0);
-  EXPECT_EQ(hovered, expected);
-  EXPECT_NE(rested, expected);
+  expectHoverLook(musicRoomRun, GetParam(), 2);
 }
 
 MusicRoomState& room() { return game().extras.music; }

@@ -18,24 +18,8 @@
 
 namespace {
 
-uintmax_t fileSize(const std::string& path) {
-  std::error_code ec;
-  uintmax_t n = std::filesystem::file_size(path, ec);
-  return ec ? 0 : n;
-}
-
-// Largest sample magnitude in bytes [from, to) of the raw float output.
-float peakBetween(const std::string& raw, uintmax_t from, uintmax_t to) {
-  float peak = 0.0f;
-  from -= from % sizeof(float);
-  for (uintmax_t i = from; i + sizeof(float) <= to && i + sizeof(float) <= raw.size();
-       i += sizeof(float)) {
-    float x;
-    std::memcpy(&x, raw.data() + i, sizeof x);
-    peak = std::max(peak, std::fabs(x));
-  }
-  return peak;
-}
+using media_test::fileSize;
+using media_test::peakBetween;
 
 TEST(MusicOutput, TheTrackIsHeardAndSilentAfterAFinishedFadeOut) {
   testResetPlatform();

@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -55,5 +57,25 @@ inline bool waitFor(const std::function<bool()>& done, int deadlineMs = 20000) {
 }
 
 inline void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Size of a file that another thread writes (SDL's disk driver output); 0 when it is missing.
+inline uintmax_t fileSize(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t n = std::filesystem::file_size(path, ec);
+  return ec ? 0 : n;
+}
+
+// Largest sample magnitude in bytes [from, to) of the disk driver's raw float output.
+inline float peakBetween(const std::string& raw, uintmax_t from, uintmax_t to) {
+  float peak = 0.0f;
+  from -= from % sizeof(float);
+  for (uintmax_t i = from; i + sizeof(float) <= to && i + sizeof(float) <= raw.size();
+       i += sizeof(float)) {
+    float x;
+    std::memcpy(&x, raw.data() + i, sizeof x);
+    peak = std::max(peak, std::fabs(x));
+  }
+  return peak;
+}
 
 }  // namespace media_test
