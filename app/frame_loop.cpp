@@ -41,6 +41,35 @@
 //   OpeningMovie -> Script        it ends, or a click or Enter after 5000 ms   movieScene
 //   Movie        -> Script        it ends                    movieScene
 //   any scene    -> (the loop ends)  the window closed, Escape down at the frame head, Quit
+//
+// One frame, in order (runOneFrame), and the function that does each step:
+//
+//   1. the head: the platform pumped; the loop ends when the window closed, Escape was down in
+//      the keys the frame before read, or the scene is Quit           runOneFrame (here)
+//   2. the back buffer cleared                                         gfxClearScreen
+//   3. the scene's work                                                sceneWork (here); a modal
+//      scene runs its own loop of frames inside it. The script scene, in order:
+//        cursor upkeep                               cursorUpkeep (app/input_gate.cpp)
+//        the toolbar's hover and press               toolbarHandleMouse (stage/message_window.cpp)
+//        click, Enter, wheel, right click, E, A, Ctrl  inputGate (app/input_gate.cpp)
+//        the keys of the frame                       readKeys (here)
+//        Shift + S and the developer keys            keyboardShortcuts (app/input_gate.cpp)
+//        a pending choice                            resolveChoice (script/flow.cpp)
+//        auto-advance                                autoAdvance (app/input_gate.cpp)
+//        the music's fade-out                        bgmFadeFrame (stage/sound.cpp)
+//        the chime hold                              chimeHoldFrame (script/flow.cpp)
+//        the hold check                              scriptScene (here)
+//        one script line                             runScriptLine (here) -> executeLine
+//                                                    (script/interpreter.cpp), the one guarded call
+//   4. the stage: the twenty slots, the attack picture, the effects with the overlay over them,
+//      the CG layer                                                    drawStageLayers (here)
+//   5. the choice panel, the message window, the game cursor           frameTail (here)
+//      (a movie scene draws its movie instead of steps 4 and 5)
+//   6. the frame delay slept, the frame presented                      frameTail
+//   7. after the present: the save picture, the screenshot, the toolbar's looks   frameTail
+//
+// Several draws of steps 4 and 5 also advance the state the game's timing depends on; the note
+// at each call says what.
 #include "app/frame_loop.h"
 
 #include <cstring>
@@ -270,6 +299,23 @@ static bool sceneWork() {
   }
 }
 
+void drawStageLayers() {
+  GameState& g = game();
+  // Also runs one step of each slot's animation (fades, quake, slide, fall, blink, zoom,
+  // all-delete); a held animation's end releases StageHold.
+  stageDrawViews();
+  // Also counts the attack's frames, which slide its cover.
+  if (attackActive()) attackDraw();
+  if (effectsActive()) {
+    // Also steps the timed effects (shoot, blood, the clock wipe, the speed lines' picture);
+    // their ends release StageHold.
+    effectsDraw();
+    if (usaActive() && g.msg.ViewIndex == 3) usaDraw();  // the overlay over the effects
+  }
+  // Also steps the CG layers' fades and releases a layer that has faded out.
+  if (cgLayerOn()) cgDraw();
+}
+
 static void frameTail() {
   GameState& g = game();
   int fullW = static_cast<int>(1920 * g.shared.ScaleX);
@@ -280,14 +326,11 @@ static void frameTail() {
     gfxDrawImageStretched(0, 0, fullW, fullH, g.app.CurrentMovie, 0);
   } else {
     if (g.app.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
-    stageDrawViews();
-    if (attackActive()) attackDraw();
-    if (effectsActive()) {
-      effectsDraw();
-      if (usaActive() && g.msg.ViewIndex == 3) usaDraw();  // the overlay over the effects
-    }
-    if (cgLayerOn()) cgDraw();
+    drawStageLayers();
     choiceDraw();
+    // Also reveals one more character of the message and, once it is whole, sets TextComplete
+    // (which auto-advance and the chime hold read the next frame); while skipping it shows the
+    // message whole and releases AwaitClick, so the next line runs.
     messageWindowDraw();
     if (g.input.GameCursorShown && g.settings.mouse_design && !g.input.SystemCursorShown &&
         scene != Scene::Save) {

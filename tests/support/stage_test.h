@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_loop.h"
 #include "app/game_state.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
@@ -95,13 +96,10 @@ class StageTest : public ::testing::Test {
     writeFile("bgm/b.wav", toneWav(1.0));
   }
 
-  // One stage frame in the frame tail's order, then the present.
+  // One stage frame as the frame loop draws it (drawStageLayers), then the present.
   static void frame() {
     gfxClearScreen();
-    stageDrawViews();
-    if (attackActive()) attackDraw();
-    if (effectsActive()) effectsDraw();
-    if (cgLayerOn()) cgDraw();
+    drawStageLayers();
     gfxPresent();
   }
   static void frames(int n) {
