@@ -87,6 +87,21 @@ void testQueueAnswer(int answer) { hooks().answers.push_back(answer); }
 
 const std::vector<std::string>& testQuestionsAsked() { return hooks().questions; }
 
+int testQuestionWindowAnswer(const std::vector<int>& keys) {
+  int focus = 0;
+  bool shift = false;
+  for (int code : keys) {
+    if (code == kKeyLShift || code == kKeyRShift) {
+      shift = true;
+      continue;
+    }
+    int answer = questionKeyAnswer(code, shift, &focus);
+    shift = false;
+    if (answer != 0) return answer;
+  }
+  return 0;
+}
+
 // Each question is recorded as one entry: the caption, a line feed, the text.
 int testTakeAnswer(const char* caption, const char* text) {
   Hooks& h = hooks();
