@@ -32,6 +32,10 @@ void shootStart(int count, const int* times, const char* soundPath);
 void bloodStart();
 // Starts the clock wipe; nextBackground (or "null") becomes the background halfway. Sets StageHold.
 void timePassedStart(const char* nextBackground);
+// The standing effects of a restored save: EffectMode starts from the saved mode; the speed
+// lines set mode 6, the past filter mode 1, the blue filter mode 8, in that order, each flag
+// from its own column; with none of them and the overlay off the mode is 0.
+void effectsRestore(int effectMode, bool dash, bool past, bool blue, bool overlayOn);
 // Speed lines on (EffectMode 6) and off (EffectMode 0).
 void dashLinesOn();
 void dashLinesOff();
