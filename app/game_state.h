@@ -39,6 +39,11 @@ struct GameState {
 // The process-wide state, created at process start with its start values and never freed.
 GameState& game();
 
+// Takes the input latch: InputLock set, InputLockTime now. The latch's release rule is the input
+// gate's (inputLockRelease, app/input_gate.h); the menus release it their own way once the
+// buttons are up.
+void takeInputLock();
+
 // Puts the whole state back to its start values (the once-only flags and the values set before
 // the platform starts included). Tests call it after ending the platform.
 void gameReset();

@@ -32,25 +32,9 @@ static bool inputActive() {
   return game().shared.window_size == kFullScreen1920x1080 || winIsActive() != 0;
 }
 
-static void takeLock() {
-  SharedState& sh = game().shared;
-  sh.InputLock = true;
-  sh.InputLockTime = sysNowMs();
-}
+static void showSkip(bool on) { toolbarShowLook(kToolbarSkip, on ? kLookOn : kLookOff); }
 
-static void showSkip(bool on) {
-  MessageState& m = game().msg;
-  int set = m.ViewIndex == 1 ? 1 : 0;
-  m.ToolbarCurrent[kToolbarSkip - 1] =
-      m.ToolbarImages[set][kToolbarSkip - 1][on ? kLookOn : kLookOff];
-}
-
-static void showAuto(bool on) {
-  MessageState& m = game().msg;
-  int set = m.ViewIndex == 1 ? 1 : 0;
-  m.ToolbarCurrent[kToolbarAuto - 1] =
-      m.ToolbarImages[set][kToolbarAuto - 1][on ? kLookOn : kLookOff];
-}
+static void showAuto(bool on) { toolbarShowLook(kToolbarAuto, on ? kLookOn : kLookOff); }
 
 void applySpeed(int speed) {
   GameState& g = game();
@@ -140,7 +124,7 @@ static void advanceInput() {
   MessageState& m = g.msg;
   if (m.WindowHidden) {
     m.WindowHidden = false;
-    takeLock();
+    takeInputLock();
     return;
   }
   int32_t now = sysNowMs();
@@ -153,15 +137,15 @@ static void advanceInput() {
     if (sh.AwaitClick == 1) {
       if (!sh.StageHold) sh.AwaitClick = 0;
       m.TextComplete = false;
-      g.script.RubyPending = false;
-      takeLock();
+      g.msg.RubyPending = false;
+      takeInputLock();
     } else {
       sh.InputLockTime = now;
     }
   } else {
     m.RevealChar = m.LastLineLen;
     m.RevealLine = m.LastLine;
-    takeLock();
+    takeInputLock();
   }
 }
 
@@ -174,7 +158,7 @@ static void skipAndAuto() {
   if (ctrl && !m.WindowHidden) {
     sh.SkipMode = true;
     m.KeySkip = true;
-    g.script.RubyPending = false;
+    g.msg.RubyPending = false;
     showSkip(true);
     sh.FrameDelayMs = 5;
     sh.BgmFadeStep = bgmFadeStepRule((g.settings.BgmVolume / 150.0) * (g.settings.main_vol * 0.1));
@@ -185,7 +169,7 @@ static void skipAndAuto() {
     showSkip(false);
   } else if (keyPressed(kKeyA)) {
     sh.AutoMode = !sh.AutoMode;
-    takeLock();
+    takeInputLock();
     showAuto(sh.AutoMode);
   }
 }
@@ -207,7 +191,7 @@ void inputGate() {
     advanceInput();
   } else if (keyPressed(kKeyE)) {
     m.OutlineText = !m.OutlineText;
-    takeLock();
+    takeInputLock();
   } else if (g.input.Wheel > 0) {
     openBacklog();
   } else {
@@ -220,7 +204,7 @@ void inputGate() {
       applySpeed(g.settings.speed);
     }
     m.WindowHidden = !m.WindowHidden;
-    takeLock();
+    takeInputLock();
   }
 }
 
@@ -231,7 +215,7 @@ void autoAdvance() {
   if (m.TextComplete && sh.AutoMode && sysNowMs() - m.TextCompleteTime > kAutoAdvanceMs) {
     if (mouseOutsideTopLeftZone() && !sh.StageHold) sh.AwaitClick = 0;
     m.TextComplete = false;
-    g.script.RubyPending = false;
+    g.msg.RubyPending = false;
   }
 }
 
@@ -366,7 +350,7 @@ void backlogInput() {
   BacklogState& b = g.backlog;
   ListSlider& s = b.BacklogSlider;
   SharedState& sh = g.shared;
-  b.CloseCurrent = b.CloseOff;
+  backlogShowClose(false);
   if (s.moved) {
     // Position 1 (the bottom band) is the newest view, scroll 0, as the wheel counts it.
     b.BacklogScroll = s.position - 1;
@@ -386,7 +370,7 @@ void backlogInput() {
   int x2 = x1 + static_cast<int>(160 * sh.ScaleX), y2 = y1 + static_cast<int>(52 * sh.ScaleY);
   g.input.Wheel = inWheel(1);
   if (x1 <= mx && mx <= x2 && y1 <= my && my <= y2) {
-    b.CloseCurrent = b.CloseOn;
+    backlogShowClose(true);
     if (!sh.InputLock && (g.app.Keys[kKeyEnter] == 1 || (buttons & kMouseLeft) != 0)) {
       backlogReturn(kReturnClose);
     }

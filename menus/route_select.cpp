@@ -74,7 +74,7 @@ static void showQuestion() {
   g.msg.LastLineLen = length;
   g.msg.RevealLine = 0;
   g.msg.RevealChar = length;
-  g.script.HasRuby = g.script.RubyPending;
+  g.msg.HasRuby = g.msg.RubyPending;
   g.script.ReadProgress = -1;
   toolbarShowOutImages();
 }
@@ -120,8 +120,7 @@ static void leaveRouteSelect() {
   messageWindowInit();
   g.shared.SkipMode = false;
   toolbarLoadImages();  // the toolbar back to its Off looks of the current view
-  g.shared.InputLockTime = sysNowMs();
-  g.shared.InputLock = true;
+  takeInputLock();
   sndPlay(m.DecideSe, kPlayOnce, 1);
   sysWait(500);
   menusRelease(m.RouteBack);

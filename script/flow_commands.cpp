@@ -138,8 +138,7 @@ int cmdOp(ScriptCursor&) {
   sh.AwaitClick = 1;
   sh.SkipMode = false;
   changeScene(g.app.CurrentMovie >= 1 ? Scene::OpeningMovie : Scene::Script);
-  sh.InputLock = true;
-  sh.InputLockTime = sysNowMs();  // the opening's 5000 ms skip guard counts from here
+  takeInputLock();  // the opening's 5000 ms skip guard counts from here
   debugPrint("START UP\n\n");
   return 0;
 }

@@ -11,7 +11,6 @@ constexpr int kScriptFieldMax = 100;     // comma-separated fields taken from on
 constexpr int kScriptPartMax = 10;       // "$"-separated parts taken from one field
 constexpr int kScriptFieldBytes = 2000;  // each work buffer
 constexpr int kNameBytes = 21;           // CurrentName: at most 20 bytes and its NUL
-constexpr int kRubyLineBytes = 209;      // a ruby line: at most 208 bytes and its NUL
 constexpr int kChoiceTextBytes = 53;     // choice text or label name: at most 52 bytes and its NUL
 constexpr int kChoiceEntryMax = 100;
 
@@ -51,9 +50,6 @@ struct ScriptState {
 
   // Text commands
   char CurrentName[kNameBytes] = "mess";        // speaker for the next @@message; "mess" = none
-  char RubyLines[3][kRubyLineBytes] = {};       // ruby for the next message
-  bool RubyPending = false;                     // @@ruby set, not yet taken by @@message
-  bool HasRuby = false;                         // the shown message has ruby
   char SavedBackground[kScriptLineBytes] = {};  // background path kept while centred text shows
 
   // Choices (flow commands)

@@ -62,7 +62,7 @@ void applyMessageMode(const char* mode, const char* background) {
 
 int cmdMessage(ScriptCursor&) {
   GameState& g = game();
-  if (g.shared.SkipMode) g.script.RubyPending = false;
+  if (g.shared.SkipMode) g.msg.RubyPending = false;
 
   scriptSplitParts(scriptField(1));
   char lines[3][kMessageLineBytes];
@@ -102,9 +102,9 @@ int cmdRuby(ScriptCursor&) {
   for (int i = 0; i < 3; ++i) {
     const char* part = g.script.Parts[i];
     if (std::strcmp(part, "emp") == 0) part = "";
-    sjisCopyBounded(g.script.RubyLines[i], sizeof g.script.RubyLines[i], part);
+    sjisCopyBounded(g.msg.RubyLines[i], sizeof g.msg.RubyLines[i], part);
   }
-  g.script.RubyPending = true;
+  g.msg.RubyPending = true;
   return 0;
 }
 

@@ -92,6 +92,23 @@ void backlogReleaseCloseImages() {
   b.CloseCurrent = -1;
 }
 
+void backlogLoadPictures() {
+  BacklogState& b = game().backlog;
+  b.LogBackImage = gfxLoadImage("./01/Log_Back.png", 0);
+  b.SliderOff = gfxLoadImage("./01/Slider_Off.png", 0);
+  b.SliderOn = gfxLoadImage("./01/Slider_On.png", 0);
+  b.BottomOff = gfxLoadImage("./01/Bottom_Off.png", 0);
+  b.BottomOn = gfxLoadImage("./01/Bottom_On.png", 0);
+  b.UpperOff = gfxLoadImage("./01/Upper_Off.png", 0);
+  b.UpperOn = gfxLoadImage("./01/Upper_On.png", 0);
+  backlogLoadCloseImages();
+}
+
+void backlogShowClose(bool pressed) {
+  BacklogState& b = game().backlog;
+  b.CloseCurrent = pressed ? b.CloseOn : b.CloseOff;
+}
+
 void backlogLoadCloseImages() {
   BacklogState& b = game().backlog;
   backlogReleaseCloseImages();
@@ -189,7 +206,6 @@ static int sliderBand(const ListSlider& s, int my, double sy) {
 }
 
 int sliderDrag(ListSlider& s, int mx, int my, bool leftDown, double sx, double sy) {
-  GameState& g = game();
   if (!leftDown) {
     s.moved = false;
     return 0;
@@ -214,15 +230,13 @@ int sliderDrag(ListSlider& s, int mx, int my, bool leftDown, double sx, double s
   int band = sliderBand(s, my, sy);
   if (band == 0) {
     s.moved = false;
-    g.shared.InputLock = true;
-    g.shared.InputLockTime = sysNowMs();
+    takeInputLock();
     return 0;
   }
   s.position = band;
   s.y = s.bottom - band * s.height;
   s.moved = true;
-  g.shared.InputLock = true;
-  g.shared.InputLockTime = sysNowMs();
+  takeInputLock();
   debugPrint("返却値は%dだね\n", band);
   return band;
 }

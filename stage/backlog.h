@@ -22,6 +22,11 @@ void backlogDraw();
 void backlogEnterView();
 // The slider drag of the backlog scene, before backlogInput.
 void backlogSliderInput();
+// The view's pictures (background, slider, bottom and upper buttons) and the close button's, once
+// (the first messageWindowInit).
+void backlogLoadPictures();
+// The close button shows its On look while pointed at (pressed), else Off.
+void backlogShowClose(bool pressed);
 // Loads the close button's two images (releasing the ones held); the current image is Off.
 void backlogLoadCloseImages();
 // Releases the close button's two images.
