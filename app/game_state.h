@@ -1,5 +1,11 @@
 // GameState: the one record that holds the whole game's state, one sub-record per subsystem.
-// A subsystem writes its own sub-record; `shared` holds the flags several subsystems set.
+// A subsystem writes its own sub-record, and another's only through that subsystem's functions
+// (the message window's through stage/message_window.h, the stage's through stage/graph.h and
+// stage/effects.h, and so on); any subsystem may read any of them. `shared` holds the flags
+// several subsystems set by design: the scene through changeScene and openScene (app/scene.h),
+// the input latch through takeInputLock. Two writes stay outside the rule: the sound's level
+// setters (stage/sound.h) keep the settings record's volumes in force (BgmVolume, SeVolume), and
+// the developer build's volume keys step the settings record's levels.
 #pragma once
 
 #include "app/app_state.h"

@@ -9,6 +9,7 @@
 #include "app/title_return.h"
 #include "menus/screenshot.h"
 #include "platform/platform.h"
+#include "script/text_commands.h"
 #include "stage/backlog.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
@@ -123,7 +124,7 @@ static void advanceInput() {
   SharedState& sh = g.shared;
   MessageState& m = g.msg;
   if (m.WindowHidden) {
-    m.WindowHidden = false;
+    messageSetHidden(false);
     takeInputLock();
     return;
   }
@@ -136,15 +137,14 @@ static void advanceInput() {
   if (m.TextComplete) {
     if (sh.AwaitClick == 1) {
       if (!sh.StageHold) sh.AwaitClick = 0;
-      m.TextComplete = false;
-      g.msg.RubyPending = false;
+      messageClearComplete();
+      messageDropRuby();
       takeInputLock();
     } else {
       sh.InputLockTime = now;
     }
   } else {
-    m.RevealChar = m.LastLineLen;
-    m.RevealLine = m.LastLine;
+    messageRevealAll();
     takeInputLock();
   }
 }
@@ -157,14 +157,14 @@ static void skipAndAuto() {
   bool ctrl = inKeyDown(kKeyLCtrl) != 0 || inKeyDown(kKeyRCtrl) != 0;
   if (ctrl && !m.WindowHidden) {
     sh.SkipMode = true;
-    m.KeySkip = true;
-    g.msg.RubyPending = false;
+    messageSetKeySkip(true);
+    messageDropRuby();
     showSkip(true);
     sh.FrameDelayMs = 5;
     sh.BgmFadeStep = bgmFadeStepRule((g.settings.BgmVolume / 150.0) * (g.settings.main_vol * 0.1));
   } else if (!ctrl && !m.WindowHidden && m.KeySkip) {
     sh.SkipMode = false;
-    m.KeySkip = false;
+    messageSetKeySkip(false);
     applySpeed(g.settings.speed);
     showSkip(false);
   } else if (keyPressed(kKeyA)) {
@@ -190,7 +190,7 @@ void inputGate() {
   if (left || enter || g.input.Wheel < 0) {
     advanceInput();
   } else if (keyPressed(kKeyE)) {
-    m.OutlineText = !m.OutlineText;
+    messageToggleOutline();
     takeInputLock();
   } else if (g.input.Wheel > 0) {
     openBacklog();
@@ -203,7 +203,7 @@ void inputGate() {
       showSkip(false);
       applySpeed(g.settings.speed);
     }
-    m.WindowHidden = !m.WindowHidden;
+    messageSetHidden(!m.WindowHidden);
     takeInputLock();
   }
 }
@@ -214,8 +214,8 @@ void autoAdvance() {
   MessageState& m = g.msg;
   if (m.TextComplete && sh.AutoMode && sysNowMs() - m.TextCompleteTime > kAutoAdvanceMs) {
     if (mouseOutsideTopLeftZone() && !sh.StageHold) sh.AwaitClick = 0;
-    m.TextComplete = false;
-    g.msg.RubyPending = false;
+    messageClearComplete();
+    messageDropRuby();
   }
 }
 
@@ -292,13 +292,12 @@ void keyboardShortcuts() {
 
 void openBacklog() {
   GameState& g = game();
-  BacklogState& b = g.backlog;
   debugPrint("驚かせてごめんね。ログテストとして文字色を変えたよ\n");
-  b.SavedCenterText = g.msg.CenterText;
-  b.SavedBlackText = g.msg.BlackText;
+  const bool center = g.msg.CenterText;
+  const bool black = g.msg.BlackText;
   g.shared.SkipMode = false;
   showSkip(false);
-  b.InBacklog = true;
+  backlogOpen(center, black);
   if (backlogEmpty()) {
     debugPrint("logが空みたいだ\n");
     return;
@@ -311,52 +310,33 @@ enum BacklogReturn { kReturnRightClick = 1, kReturnClose = 2, kReturnWheel = 3 }
 // Back from the backlog to the script scene, the newest message shown again.
 static void backlogReturn(int path) {
   GameState& g = game();
-  BacklogState& b = g.backlog;
-  MessageState& m = g.msg;
+  const BacklogState& b = g.backlog;
   SharedState& sh = g.shared;
-  b.BackFromBacklog = true;
   if (b.BacklogNewest != kBacklogNone) {
     const BacklogEntry& e = b.entries[b.BacklogNewest];
     messageSetText(e.name, e.lines[0], e.lines[1], e.lines[2]);
-    sjisCopyBounded(g.script.CurrentName, sizeof g.script.CurrentName, e.name);
+    setCurrentName(e.name);
   }
-  b.InBacklog = false;
+  backlogLeave(path == kReturnWheel);
   sh.AwaitClick = 1;
-  sh.InputLockTime = sysNowMs();
+  takeInputLock();
   changeScene(Scene::Script);
-  sh.InputLock = true;
   toolbarLoadImages();
-  b.BacklogSlider.moved = false;
-  b.BacklogAtEnd = false;
-  m.CenterText = b.SavedCenterText;
-  m.BlackText = b.SavedBlackText;
-  if (m.BlackText) debugPrint("黒文字化の症状が出てるね\n");
-  if (path == kReturnRightClick || path == kReturnClose) {
-    m.RevealChar = kMessageLineMax;
-    m.RevealLine = kMessageLineCount;
-  }
+  messageSetCentered(b.SavedCenterText);
+  messageSetBlackText(b.SavedBlackText);
+  if (g.msg.BlackText) debugPrint("黒文字化の症状が出てるね\n");
+  if (path == kReturnRightClick || path == kReturnClose) messageRevealPastTheEnd();
   if (path == kReturnClose || path == kReturnWheel) backlogReleaseCloseImages();
-  if (path == kReturnWheel) b.BacklogScroll = 0;
-}
-
-static void printSlider() {
-  const ListSlider& s = game().backlog.BacklogSlider;
-  debugPrint("slider の位置は%d x = %d y = %d widht = %d height = %d divNum = %dだね\n", s.position,
-             s.x, s.y, s.width, s.height, s.divNum);
 }
 
 void backlogInput() {
   GameState& g = game();
-  BacklogState& b = g.backlog;
-  ListSlider& s = b.BacklogSlider;
+  const BacklogState& b = g.backlog;
   SharedState& sh = g.shared;
   backlogShowClose(false);
-  if (s.moved) {
+  if (b.BacklogSlider.moved) {
     // Position 1 (the bottom band) is the newest view, scroll 0, as the wheel counts it.
-    b.BacklogScroll = s.position - 1;
-    sliderPlaceThumb(s);
-    printSlider();
-    b.BacklogAtEnd = backlogFillView(s.position - 1);
+    backlogScrollToSlider();
   } else if (sh.InputLock) {
     releaseLatch(kMouseLeft);
   }
@@ -382,18 +362,8 @@ void backlogInput() {
       backlogReturn(kReturnWheel);
       return;
     }
-    if (b.BacklogScroll > 0) {
-      b.BacklogScroll -= 1;
-      b.BacklogAtEnd = backlogFillView(b.BacklogScroll);
-      s.position = s.position - 1 < 1 ? 1 : s.position - 1;
-      sliderPlaceThumb(s);
-      printSlider();
-    }
+    if (b.BacklogScroll > 0) backlogScrollBy(-1);
   } else if (g.input.Wheel > 0 && !b.BacklogAtEnd) {
-    b.BacklogScroll += 1;
-    b.BacklogAtEnd = backlogFillView(b.BacklogScroll);
-    s.position = s.position + 1 < 1 ? 1 : s.position + 1;
-    sliderPlaceThumb(s);
-    printSlider();
+    backlogScrollBy(1);
   }
 }

@@ -386,7 +386,7 @@ Scene titleScene() {
       m.SubCurrent[2] = m.SubButtons[2].off;
       m.SubCursor = kTitleNoRow;
     }
-    menusScreenshotStep();
+    screenshotAfterPresent();
     if (!m.ExtrasMenuOpen) {
       if (m.MainCursor < kTitleMainButtons)
         m.TitleCurrent[m.MainCursor] = m.TitleButtons[m.MainCursor].off;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 constexpr int kScriptMaxLines = 30000;
 constexpr int kScriptLineBytes = 2000;   // a line holds at most 1999 bytes and its NUL
 constexpr int kScriptFieldMax = 100;     // comma-separated fields taken from one line
@@ -57,4 +59,6 @@ struct ScriptState {
   int32_t ChoiceCount = 0;                        // entries filled by the last @@select
   bool ChimeHold = false;                         // "@@chaim,wait" holds until the next advance
   bool ChimeTextComplete = false;                 // the shown message was complete during the hold
+  // Movies (flow commands): the movie the movie scenes draw and wait for
+  MovieHandle CurrentMovie = -1;  // opened by @@op, @@ending, @@end; -1 none (movieRelease)
 };

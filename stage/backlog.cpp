@@ -256,6 +256,54 @@ void backlogSliderInput() {
   sliderDrag(g.backlog.BacklogSlider, mx, my, left, g.shared.ScaleX, g.shared.ScaleY);
 }
 
+void backlogOpen(bool centerText, bool blackText) {
+  BacklogState& b = game().backlog;
+  b.SavedCenterText = centerText;
+  b.SavedBlackText = blackText;
+  b.InBacklog = true;
+}
+
+void backlogLeave(bool resetScroll) {
+  BacklogState& b = game().backlog;
+  b.BackFromBacklog = true;
+  b.InBacklog = false;
+  b.BacklogSlider.moved = false;
+  b.BacklogAtEnd = false;
+  if (resetScroll) b.BacklogScroll = 0;
+}
+
+bool backlogTakeReturn() {
+  BacklogState& b = game().backlog;
+  if (!b.BackFromBacklog) return false;
+  b.BackFromBacklog = false;
+  return true;
+}
+
+static void printSlider() {
+  const ListSlider& s = game().backlog.BacklogSlider;
+  debugPrint("slider の位置は%d x = %d y = %d widht = %d height = %d divNum = %dだね\n", s.position,
+             s.x, s.y, s.width, s.height, s.divNum);
+}
+
+void backlogScrollToSlider() {
+  BacklogState& b = game().backlog;
+  ListSlider& s = b.BacklogSlider;
+  b.BacklogScroll = s.position - 1;
+  sliderPlaceThumb(s);
+  printSlider();
+  b.BacklogAtEnd = backlogFillView(s.position - 1);
+}
+
+void backlogScrollBy(int delta) {
+  BacklogState& b = game().backlog;
+  ListSlider& s = b.BacklogSlider;
+  b.BacklogScroll += delta;
+  b.BacklogAtEnd = backlogFillView(b.BacklogScroll);
+  s.position = s.position + delta < 1 ? 1 : s.position + delta;
+  sliderPlaceThumb(s);
+  printSlider();
+}
+
 void backlogEnterView() {
   GameState& g = game();
   BacklogState& b = g.backlog;

@@ -183,16 +183,6 @@ void messageSetView(int viewIndex) {
   if (viewIndex >= 0 && viewIndex < kWindowVariants) m.WindowCurrent = m.WindowImages[viewIndex];
 }
 
-void windowAlphaFromSetting() {
-  SettingsState& s = game().settings;
-  if (s.window_pct >= 0 && s.window_pct <= 10) {
-    s.WindowAlpha = static_cast<int32_t>(s.window_pct * 25.5);
-  } else {
-    s.window_pct = 5;
-    s.WindowAlpha = 127;
-  }
-}
-
 void messageWindowInit() {
   GameState& g = game();
   MessageState& m = g.msg;
@@ -342,7 +332,7 @@ static void drawText(double textTop) {
 void messageWindowDraw() {
   GameState& g = game();
   MessageState& m = g.msg;
-  BacklogState& b = g.backlog;
+  const BacklogState& b = g.backlog;
   if (g.shared.SceneId == Scene::Backlog && b.InBacklog) {
     backlogDraw();
     return;
@@ -378,8 +368,7 @@ void messageWindowDraw() {
       revealAll(m);
       releaseAwaitClick();
     }
-  } else if (b.BackFromBacklog) {
-    b.BackFromBacklog = false;
+  } else if (backlogTakeReturn()) {
     if (b.BacklogNewest != kBacklogNone) {
       const BacklogEntry& e = b.entries[b.BacklogNewest];
       m.RevealChar = e.lastLineLen;
@@ -440,9 +429,7 @@ static void toolbarOpenLog() {
     return;
   }
   g.shared.PrevSceneId = g.shared.SceneId;  // the backlog view returns to it
-  g.backlog.InBacklog = true;
-  g.backlog.SavedCenterText = g.msg.CenterText;
-  g.backlog.SavedBlackText = g.msg.BlackText;
+  backlogOpen(g.msg.CenterText, g.msg.BlackText);
   backlogEnterView();
 }
 

@@ -33,8 +33,6 @@ void toolbarResetLoadButton();
 void toolbarShowOutImages();
 // Sets the window and toolbar variant 0..3 and prints it.
 void messageSetView(int viewIndex);
-// WindowAlpha from the window_pct setting (x 25.5); a level outside 0..10 resets it to 5.
-void windowAlphaFromSetting();
 // Shows a message from the start of its reveal: speaker name and three lines (Shift-JIS, each
 // cut to 52 bytes on a character boundary). With speed 1 it shows whole at once.
 void messageSetText(const char* name, const char* line1, const char* line2, const char* line3);

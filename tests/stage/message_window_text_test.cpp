@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "menus/settings.h"
 #include "stage/message_window.h"
 
 namespace {
