@@ -4,7 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench sanitize reset-game clean format check-format
+.PHONY: all deps configure build run test bench sanitize check-options reset-game clean format \
+	check-format
 
 all: build
 
@@ -32,6 +33,13 @@ bench: build
 
 sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLANTERNFALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+# The optional builds keep compiling: the developer build and the debug start, each built whole
+# (game, tool, game folder, tests) in a folder of its own. Build only: the tests run in make test.
+check-options:
+	@$(MAKE) build BUILD=build-dev CMAKE_FLAGS="-DLANTERNFALL_DEV_BUILD=ON -DLANTERNFALL_BENCH=OFF"
+	@$(MAKE) build BUILD=build-debug-start \
+		CMAKE_FLAGS="-DLANTERNFALL_DEBUG_START=ON -DLANTERNFALL_BENCH=OFF"
 
 reset-game:
 	@rm -f $(BUILD)/game/Description $(BUILD)/game/vector

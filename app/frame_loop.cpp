@@ -27,9 +27,12 @@
 //                                 -> returnToTitle (app/title_return.cpp); a script that cannot
 //                                 be read (loadScript, script/loader.cpp) goes there without it
 //   Backlog      -> Script        right click, close, wheel  backlogReturn (app/input_gate.cpp)
-//   Save         -> its opener    (placeholder)              saveScreen (persist/save_load.cpp)
-//   Load         -> Script        a slot chosen              loadScene (here)
-//                -> its opener    no slot chosen             loadScreen (persist/save_load.cpp)
+//   Save         -> Script        exit button, right click   saveScreenRun (persist/save_load.cpp)
+//   Load         -> Script        a slot chosen and restored loadScene (here) -> restoreSavedGame
+//                -> Title         a chosen save whose script cannot go on: restoreSavedGame ->
+//                                 returnToTitle
+//                -> its opener    exit, right click, a slot that cannot be read: loadScreenRun,
+//                                 loadScene
 //   Config       -> its opener                               configScreen (menus/config.cpp)
 //   Gallery      -> its opener    exit button, Escape, close cgGalleryRun (extras/gallery.cpp)
 //   MusicRoom    -> its opener    exit button, Escape, close musicRoomRun (extras/music_room.cpp)
@@ -80,7 +83,9 @@
 #include "menus/route_select.h"
 #include "menus/screenshot.h"
 #include "menus/title.h"
+#include "persist/database.h"
 #include "persist/save_load.h"
+#include "persist/slot_page.h"
 #include "platform/platform.h"
 #include "script/flow.h"
 #include "script/interpreter.h"
@@ -157,10 +162,16 @@ static bool scriptScene() {
   return runScriptLine();
 }
 
+// Scene 5: the load screen, then the chosen save read and, when it can be, the game replaced
+// with it. A slot that cannot be read changes nothing: the scene that opened the screen goes on.
 static void loadScene() {
   GameState& g = game();
-  changeScene(loadScreen());
-  if (loadChosenSlot() != kNoSlotChosen) {
+  changeScene(loadScreenRun());
+  const int chosen = g.save.LoadSlotChoice;
+  DbSave save;
+  if (chosen != kNoSlotChosen && readSave(chosen + 1, &save) != 0) {
+    changeScene(g.shared.PrevSceneId);
+  } else if (chosen != kNoSlotChosen) {
     gfxClearScreen();
     fontDrawTextScaled(g.shared.ScreenWidth / 2, g.shared.ScreenHeight / 2,
                        g.shared.ScreenWidth / 1280.0, g.shared.ScreenHeight / 720.0,
@@ -171,8 +182,8 @@ static void loadScene() {
     gfxPresent();
     cgClear();
     clearPendingChoice();  // the load replaces the running game: a choice shown before is gone
-    restoreSave(loadChosenSlot() + 1);
-    changeScene(Scene::Script);
+    // A save whose script cannot be resumed has gone back to the title.
+    if (restoreSavedGame(chosen + 1, save) == 0) changeScene(Scene::Script);
   }
   releaseSlotPageImages();
   toolbarResetLoadButton();
@@ -251,7 +262,7 @@ static bool sceneWork() {
       routeSelectScene();
       return true;
     case Scene::Save:
-      saveScreen();
+      saveScreenRun();
       toolbarResetSaveButton();
       fileDelete("./save/kari.png");
       releaseSlotPageImages();

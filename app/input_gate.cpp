@@ -8,6 +8,7 @@
 #include "app/game_state.h"
 #include "app/title_return.h"
 #include "menus/screenshot.h"
+#include "persist/save_load.h"
 #include "platform/platform.h"
 #include "script/text_commands.h"
 #include "stage/backlog.h"
@@ -241,8 +242,7 @@ static bool developerKeys() {
     debugPrint("savingnow...今のファイルパスは%s\n", g.script.cursor.path);
     debugPrint("スタート画面に戻ってみようか\n");
     g.shared.ScriptStopped = true;
-    // Slot 0 is the resume memo: writeSave(0) of persist/save_load.h fills it here once the
-    // save routine exists; the memo's script name is the loaded script's.
+    writeSave(0);  // the resume memo: line, script and speaker of the quick return
     debugPrint("nowScript is %s %s\n", g.script.cursor.path, g.script.cursor.name);
     returnToTitle(TitleSounds::Released);
     gfxSetBlend(kBlendNone, 255);

@@ -12,6 +12,7 @@
 //                                   hands it to onScriptLineException, which shuts down
 #include "app/lifecycle.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/frame_loop.h"
@@ -84,7 +85,13 @@ int startUp() {
   // Only a guard that another copy holds refuses the start; a guard that cannot be made at all
   // (-1) leaves the platform's own double-start refusal as the one guard.
   int guard = sysCreateInstanceGuard("WREN");
-  if (guard == 0) return -1;
+  if (guard == 0) {
+    // No window and no question: standard error is the one place that says why it ended.
+    std::fprintf(stderr,
+                 "lanternfall: another copy is already running (it holds the single-instance "
+                 "guard \"WREN\"); this one ends\n");
+    return -1;
+  }
   g.app.InstanceMutex = guard;
 
   g.shared.InputLock = true;

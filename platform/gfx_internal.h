@@ -151,6 +151,7 @@ const char* gfxRendererName();
 // Forces a backend for the next gfxOpen: "software", or the name of an SDL render driver for the
 // OpenGL backend ("opengl"); "" = chosen at start (gfxChooseBackend).
 void gfxForceRenderDriver(const char* name);
+const char* gfxForcedRenderDriver();
 
 // --- Fonts (sdl_font.cpp) ---
 // The rendered texture of a text line in a font (0 = the default font): cached per (font, text,
@@ -167,6 +168,10 @@ void fontShutdown();
 // --- Input (sdl_input.cpp) ---
 // Game key code (DirectInput scan code) of an SDL scancode; 0 when the key has none.
 int inputKeyCodeOf(SDL_Scancode scancode);
+// The question window's keys (sdl_system.cpp): the answer a key gives (kAnswerYes, kAnswerNo,
+// kAnswerCancel) or 0, with *focus (0 Yes, 1 No, 2 Cancel) moved by Tab (backwards with shift)
+// and the arrows. code is a game key code (inputKeyCodeOf).
+int questionKeyAnswer(int code, bool shift, int* focus);
 // Takes one SDL event into the live input state (keys, buttons, wheel, motion).
 void inputHandleEvent(const SDL_Event& event);
 // Latches the live state for this frame (presses seen since the last latch read as down).

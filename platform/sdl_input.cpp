@@ -22,7 +22,10 @@ struct InputState {
   int pendingWheel = 0;           // notches since the last latch
   int wheel = 0;                  // notches since the last clearing inWheel
   bool haveMotion = false;        // a motion event gave a window position
+  bool motionSinceLatch = false;  // an event (or a warp) gave it since the last latch
   int motionX = 0, motionY = 0;   // last window position from events
+  bool haveGlobal = false;        // the global position was read at a latch
+  int globalX = 0, globalY = 0;   // the global position read at the last latch
   int mouseX = 0, mouseY = 0;     // this frame's position in back-buffer pixels
   volatile int enterPressed = 0;  // Enter pressed since the last sysEnterKeyState poll
 };
@@ -238,12 +241,14 @@ void inputHandleEvent(const SDL_Event& event) {
         s.liveButtons &= ~bit;
       }
       s.haveMotion = true;
+      s.motionSinceLatch = true;
       s.motionX = event.button.x;
       s.motionY = event.button.y;
       break;
     }
     case SDL_MOUSEMOTION:
       s.haveMotion = true;
+      s.motionSinceLatch = true;
       s.motionX = event.motion.x;
       s.motionY = event.motion.y;
       break;
@@ -264,9 +269,11 @@ void inputHandleEvent(const SDL_Event& event) {
   }
 }
 
-// The pointer in window client coordinates: the global position minus the window position where
-// the video driver knows it (so the pointer over the title bar gives y < 0), else the last
-// position the events gave.
+// The pointer in window client coordinates. Every motion event moves it. Between events, where
+// the video driver knows the global position, that position minus the window position (so the
+// pointer over the title bar, where the window gets no events, gives y < 0) once it has news:
+// on X11 it is refreshed only by a device's raw motion, so moves that arrive as absolute
+// positions (XTest, remote desktops, input-sharing tools) leave it behind the events.
 static bool windowMousePosition(int* wx, int* wy) {
   InputState& s = input();
   SDL_Window* window = gfxWindow();
@@ -278,11 +285,23 @@ static bool windowMousePosition(int* wx, int* wy) {
     int gx = 0, gy = 0, px = 0, py = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     SDL_GetWindowPosition(window, &px, &py);
-    *wx = gx - px;
-    *wy = gy - py;
-    return true;
+    const bool news = !s.haveGlobal || gx != s.globalX || gy != s.globalY;
+    s.haveGlobal = true;
+    s.globalX = gx;
+    s.globalY = gy;
+    if (news && !s.motionSinceLatch) {
+      *wx = gx - px;
+      *wy = gy - py;
+      return true;
+    }
+    if (!s.haveMotion) {
+      *wx = gx - px;
+      *wy = gy - py;
+      return true;
+    }
+  } else if (!s.haveMotion) {
+    return false;
   }
-  if (!s.haveMotion) return false;
   *wx = s.motionX;
   *wy = s.motionY;
   return true;
@@ -298,6 +317,7 @@ void inputLatch() {
   s.pendingWheel = 0;
   int wx = 0, wy = 0;
   if (windowMousePosition(&wx, &wy)) gfxWindowToBackBuffer(wx, wy, &s.mouseX, &s.mouseY);
+  s.motionSinceLatch = false;
 #ifdef LANTERNFALL_TEST_BUILD
   TestInputState& t = testInput();
   for (int i = 0; i < 256; ++i) s.keys[i] |= t.keys[i];
@@ -350,6 +370,7 @@ int inSetMousePos(int x, int y) {
   int wx = 0, wy = 0;
   gfxBackBufferToWindow(x, y, &wx, &wy);
   s.haveMotion = true;
+  s.motionSinceLatch = true;  // the warp is the position until the pointer moves again
   s.motionX = wx;
   s.motionY = wy;
   SDL_WarpMouseInWindow(window, wx, wy);

@@ -211,6 +211,48 @@ void sysReleaseInstanceGuard(int guard) {
 // [SECTION] The Yes / No / Cancel question
 // =============================================================================================
 
+// Key codes the question window answers to beside the game's named ones.
+static constexpr int kKeyTab = 15, kKeyY = 21, kKeyC = 46, kKeyN = 49, kKeySpace = 57,
+                     kKeyPadEnter = 156;
+
+int questionKeyAnswer(int code, bool shift, int* focus) {
+  static const int kAnswers[3] = {kAnswerYes, kAnswerNo, kAnswerCancel};
+  int f = *focus < 0 || *focus > 2 ? 0 : *focus;
+  int answer = 0;
+  switch (code) {
+    case kKeyY:
+      answer = kAnswerYes;
+      break;
+    case kKeyN:
+      answer = kAnswerNo;
+      break;
+    case kKeyC:
+    case kKeyEscape:
+      answer = kAnswerCancel;
+      break;
+    case kKeyEnter:
+    case kKeyPadEnter:
+    case kKeySpace:
+      answer = kAnswers[f];
+      break;
+    case kKeyTab:
+      f = shift ? (f + 2) % 3 : (f + 1) % 3;
+      break;
+    case kKeyLeft:
+    case kKeyUp:
+      f = f > 0 ? f - 1 : 0;
+      break;
+    case kKeyRight:
+    case kKeyDown:
+      f = f < 2 ? f + 1 : 2;
+      break;
+    default:
+      break;
+  }
+  *focus = f;
+  return answer;
+}
+
 #ifndef LANTERNFALL_TEST_BUILD
 namespace {
 
@@ -231,8 +273,10 @@ SDL_Texture* textTexture(SDL_Renderer* r, TTF_Font* font, const std::string& utf
   return t;
 }
 
-// The question in a small window of the platform's own: Return = Yes, Escape or the close box =
-// Cancel, or a click on one of the three buttons. Returns 0 when no window can be made.
+// The question in a small window of the platform's own, answered by the keys of
+// questionKeyAnswer (Return the focused button, Yes at first; Escape Cancel; Y, N, C; Tab and the
+// arrows move the focus), the close box (Cancel) or a click on one of the three buttons. Returns
+// 0 when no window can be made.
 int askInOwnWindow(const std::string& caption, const std::string& text) {
   const int W = 520, H = 200;
   SDL_Window* w = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -256,6 +300,7 @@ int askInOwnWindow(const std::string& caption, const std::string& text) {
   SDL_RaiseWindow(w);
   int answer = 0;
   int pressed = -1;
+  int focus = 0;  // Yes, the answer of Return
   while (!answer) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -263,9 +308,8 @@ int askInOwnWindow(const std::string& caption, const std::string& text) {
           (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
         answer = kAnswerCancel;
       } else if (e.type == SDL_KEYDOWN) {
-        SDL_Scancode sc = e.key.keysym.scancode;
-        if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) answer = kAnswerYes;
-        if (sc == SDL_SCANCODE_ESCAPE) answer = kAnswerCancel;
+        answer = questionKeyAnswer(inputKeyCodeOf(e.key.keysym.scancode),
+                                   (e.key.keysym.mod & KMOD_SHIFT) != 0, &focus);
       } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
         SDL_Point p{e.button.x, e.button.y};
         for (int i = 0; i < 3; ++i) {
@@ -289,6 +333,12 @@ int askInOwnWindow(const std::string& caption, const std::string& text) {
       SDL_RenderFillRect(r, &buttons[i].rect);
       SDL_SetRenderDrawColor(r, 90, 90, 90, 255);
       SDL_RenderDrawRect(r, &buttons[i].rect);
+      if (i == focus) {  // the focused button: a second frame inside the first
+        SDL_Rect inner{buttons[i].rect.x + 2, buttons[i].rect.y + 2, buttons[i].rect.w - 4,
+                       buttons[i].rect.h - 4};
+        SDL_SetRenderDrawColor(r, 40, 90, 200, 255);
+        SDL_RenderDrawRect(r, &inner);
+      }
       if (labels[i]) {
         SDL_Rect at{buttons[i].rect.x + (buttons[i].rect.w - lw[i]) / 2,
                     buttons[i].rect.y + (buttons[i].rect.h - lh[i]) / 2, lw[i], lh[i]};

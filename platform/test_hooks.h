@@ -35,6 +35,10 @@ void testSetFontFamilies(const std::vector<std::string>& utf8Names);
 void testQueueAnswer(int answer);
 // Caption and text (UTF-8) of every question asked since the last testResetPlatform.
 const std::vector<std::string>& testQuestionsAsked();
+// The answer the platform's own question window gives to a sequence of key presses (game key
+// codes; a Shift code holds shift for the next key), 0 when none answers. The window starts
+// with the focus on Yes.
+int testQuestionWindowAnswer(const std::vector<int>& keys);
 
 // Called at the start of every sysProcessMessages with the number of pumps so far (0 first).
 // Scene tests feed input frame by frame and stop the game (testRequestClose) from here.

@@ -19,7 +19,9 @@ int findLabel(const char* name, const ScriptCursor& cursor) {
   if (count > kScriptMaxLines) count = kScriptMaxLines;
   for (int i = 0; i < count; ++i) {
     scriptSplit(s.ScriptBuffer[i], ' ', s.LabelFields, kScriptFieldMax);
-    if (s.LabelFields[0][0] == '\0') return 0;
+    // The search stops at a line of spaces: a label behind it is never reached, and a jump that
+    // went on at the top of the script would restart the story without a word.
+    if (s.LabelFields[0][0] == '\0') return -1;
     if (std::strcmp(s.LabelFields[0], "@@label") == 0 && std::strcmp(s.LabelFields[1], name) == 0) {
       return i;
     }
@@ -69,7 +71,7 @@ void resolveChoice() {
   const int line = findLabel(label, s.cursor);
   if (line == -1) {
     debugPrint("スクリプトエラー；条件分岐のラベルが間違っているよ(%d 行目 %s )\n", -1, label);
-    showChoicePanel();  // the choice stays pending, so its rows stay clickable
+    clearPendingChoice();  // the script goes on with the line after the choice
     return;
   }
   s.cursor.lineIndex = line;

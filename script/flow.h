@@ -5,8 +5,8 @@
 struct ScriptCursor;
 
 // Line index of the line "@@label name" (space-separated fields, runs of spaces as one) among
-// the cursor's lineCount lines; 0 when the search meets a line whose first space field is
-// empty (a line of spaces only) before the label; -1 when no line matches.
+// the cursor's lineCount lines; -1 when no line matches or the search meets a line whose first
+// space field is empty (a line of spaces only) before the label, where it stops.
 int findLabel(const char* name, const ScriptCursor& cursor);
 
 // Splits a choice written text@@label into its text and label (the ChoiceParts buffers). The
@@ -16,8 +16,8 @@ int findLabel(const char* name, const ScriptCursor& cursor);
 int splitChoice(const char* field);
 
 // Each frame of the script scene while a choice is pending: a clicked row jumps to the label of
-// its entry and clears ChoicePending. A label that cannot be found prints its line and keeps the
-// choice pending with the panel raised again.
+// its entry and clears ChoicePending. A label that cannot be found prints its line naming it; the
+// choice is over and the script goes on with the line after the choice.
 void resolveChoice();
 
 // Raises the choice panel with the texts of the filled ChoiceTable entries (at most three), in

@@ -51,8 +51,9 @@ int cmdLabel(ScriptCursor&) { return 0; }
 int cmdGoto(ScriptCursor& c) {
   const int line = findLabel(scriptField(1), c);
   if (line == -1) {
-    debugPrint("スクリプトエラー：指定したラベルが見つからなかったよ(%d 行目)\n", c.lineIndex);
-    c.lineIndex = 0;  // the frame loop's increment goes on with line 1
+    // The script goes on with the next line: going on at its top would restart the story.
+    debugPrint("スクリプトエラー：指定したラベル %s が見つからなかったよ(%d 行目)\n",
+               scriptField(1), c.lineIndex);
     return -1;
   }
   c.lineIndex = line;  // the increment goes on with the line after the label
@@ -183,6 +184,6 @@ int cmdCg(ScriptCursor& c) {
   const std::string path = "./08/" + name + std::to_string(number) + ".png";
   dbUnlockCgVariant(name.c_str(), number);  // a number outside 1..20 changes nothing
   cgShow(path.c_str());
-  cgLayerSwitchOn();
+  cgSetLayerOn(true);
   return 0;
 }

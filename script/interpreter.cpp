@@ -50,15 +50,27 @@ int scriptErrorLine(ScriptCursor& cursor) {
   return -1;
 }
 
+// A label line as jumps find it: "@@label" and its name separated by spaces (one comma field).
+static bool isLabelLine(const char* field) {
+  while (*field == ' ') ++field;
+  static const char kLabel[] = "@@label";
+  return std::strncmp(field, kLabel, sizeof kLabel - 1) == 0 &&
+         (field[sizeof kLabel - 1] == ' ' || field[sizeof kLabel - 1] == '\0');
+}
+
 int executeLine(const char* lineText, ScriptCursor& cursor) {
   GameState& g = game();
   if (lineText == nullptr) lineText = "";
   g.script.ScriptFieldUsed = scriptSplit(lineText, ',', g.script.ScriptFields, kScriptFieldMax);
   if (g.script.ScriptFields[0][0] == '\0') return 0;  // empty line or commas only
   const CommandRow* row = findCommand(g.script.ScriptFields[0]);
+  // The label line a jump lands on, or the script reaches, runs as the label command: nothing.
+  if (row == nullptr && isLabelLine(g.script.ScriptFields[0])) row = findCommand("@@label");
   if (row == nullptr || row->handler == nullptr) return scriptErrorLine(cursor);
   return row->handler(cursor);
 }
+
+void goToLine(ScriptCursor& cursor, int line) { cursor.lineIndex = line; }
 
 void nextLine(ScriptCursor& cursor) { cursor.lineIndex += 1; }
 

@@ -132,6 +132,22 @@ void dashLinesOn() {
 #endif
 }
 
+void effectsRestore(int effectMode, bool dash, bool past, bool blue, bool overlayOn) {
+  StageState& s = game().stage;
+  s.EffectMode = effectMode;
+  if (dash) {
+    dashLinesOn();
+  } else {
+    dashLinesOff();
+    s.EffectMode = effectMode;
+  }
+  s.PastFilter = past;
+  if (past) s.EffectMode = kEffectPast;
+  s.BlueFilter = blue;
+  if (blue) s.EffectMode = kEffectBlue;
+  if (!dash && !past && !blue && !overlayOn) s.EffectMode = kEffectNone;
+}
+
 void dashLinesOff() {
   StageState& s = game().stage;
   s.DashLines = false;
@@ -489,7 +505,7 @@ void cgShow(const char* arg) {
 
 bool cgLayerOn() { return game().stage.CgLayerOn; }
 
-void cgLayerSwitchOn() { game().stage.CgLayerOn = true; }
+void cgSetLayerOn(bool on) { game().stage.CgLayerOn = on; }
 
 void cgDraw() {
   GameState& g = game();

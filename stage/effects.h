@@ -43,12 +43,16 @@ void blueFilterOff();
 void filtersToNormal();
 // No effect mode (the standing filters and the speed lines' flag stay).
 void effectModeOff();
+// The standing effects of a restored save: EffectMode starts from the saved mode; the speed
+// lines set mode 6, the past filter mode 1, the blue filter mode 8, in that order, each flag
+// from its own column; with none of them and the overlay off the mode is 0.
+void effectsRestore(int effectMode, bool dash, bool past, bool blue, bool overlayOn);
 // Speed lines on (EffectMode 6) and off (EffectMode 0).
 void dashLinesOn();
 void dashLinesOff();
 
-// The CG layer is drawn from this frame on (its layers draw what they hold).
-void cgLayerSwitchOn();
+// The CG layer is drawn from this frame on (its layers draw what they hold), or not.
+void cgSetLayerOn(bool on);
 // The CG picture layer: "stop" fades the current picture out, "del" clears it at once, any other
 // text is a picture path that cross-fades in. The caller switches the layer on (CgLayerOn).
 void cgShow(const char* arg);

@@ -218,6 +218,22 @@ void stageClearAllSlots() {
 
 void stageClearCharacterTable() { stageClearAllSlots(); }
 
+void stageFreeEntry(int n) {
+  if (validId(n)) clearNode(game().stage.GraphNodes[n]);
+}
+
+int stageRestoreSlot(int imageId, int slot, int x, int y, int mode, int bright, int orgx,
+                     int orgy) {
+  if (stageShowImage(imageId, slot, x, y, mode) != 0) return -1;
+  StageState& s = game().stage;
+  if (bright != 0) s.GraphViews[slot].bright = 255;
+  s.orgx[slot] = orgx;
+  s.orgy[slot] = orgy;
+  return 0;
+}
+
+void stageSetCharaCount(int count) { game().stage.StageCharaCount = count; }
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Per-frame animation and drawing
 // ---------------------------------------------------------------------------------------------

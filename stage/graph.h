@@ -33,6 +33,14 @@ bool stageBlinkBackground(int speed, int count, bool holds);
 
 // Frees all twenty slots (the background included) and sets StageCharaCount 0.
 void stageClearAllSlots();
+// A restored save: frees registry entry n (1..20), releasing the image it still holds.
+void stageFreeEntry(int n);
+// A restored save: shows image imageId in slot like stageShowImage with the saved mode as the
+// fade type, then bright 255 when the saved brightness was not 0, and the saved home position.
+// 0 ok, -1 as stageShowImage.
+int stageRestoreSlot(int imageId, int slot, int x, int y, int mode, int bright, int orgx, int orgy);
+// A restored save: the number of characters placed.
+void stageSetCharaCount(int count);
 // The stage back to its start for the title: stageClearAllSlots, and no quake or blink holds the
 // script any more.
 void stageReset();

@@ -234,6 +234,30 @@ void messageSetText(const char* name, const char* line1, const char* line2, cons
   if (g.settings.speed == 1) revealAll(m);
 }
 
+void messageShowRestored(const char* name, const char* const lines[3], const char* const ruby[3],
+                         bool hasRuby, bool center, bool black) {
+  GameState& g = game();
+  MessageState& m = g.msg;
+  m.LastLine = 0;
+  for (int i = 0; i < kMessageLineCount; ++i) {
+    sjisCopyBounded(m.MessageLines[i], sizeof m.MessageLines[i],
+                    lines[i] != nullptr ? lines[i] : "");
+    if (m.MessageLines[i][0] != '\0') m.LastLine = i;
+    g.msg.RubyLines[i][0] = '\0';
+    if (hasRuby && ruby[i] != nullptr) {
+      sjisCopyBounded(g.msg.RubyLines[i], sizeof g.msg.RubyLines[i], ruby[i]);
+    }
+  }
+  sjisCopyBounded(m.SpeakerName, sizeof m.SpeakerName, name != nullptr ? name : "mess");
+  g.msg.HasRuby = hasRuby;
+  g.msg.RubyPending = false;
+  m.LastLineLen = static_cast<int32_t>(strlen(m.MessageLines[m.LastLine]));
+  m.RevealLine = m.LastLine;
+  m.RevealChar = m.LastLineLen;
+  m.CenterText = center;
+  m.BlackText = center && black;
+}
+
 int messageAppendLines(const char* const lines[3], const char* const ruby[3], bool hasRuby) {
   GameState& g = game();
   MessageState& m = g.msg;

@@ -36,6 +36,11 @@ void messageSetView(int viewIndex);
 // Shows a message from the start of its reveal: speaker name and three lines (Shift-JIS, each
 // cut to 52 bytes on a character boundary). With speed 1 it shows whole at once.
 void messageSetText(const char* name, const char* line1, const char* line2, const char* line3);
+// A restored save: the message shown whole at once, with its speaker, ruby and the centred-text
+// modes (black text only with centred text). LastLine is the last line that is not empty (0
+// when all are). The typewriter has nothing left to reveal.
+void messageShowRestored(const char* name, const char* const lines[3], const char* const ruby[3],
+                         bool hasRuby, bool center, bool black);
 // Appends lines to the current message from its last line on (@@mescat), updates the newest
 // backlog entry, clears TextComplete and sets AwaitClick. Returns 1.
 int messageAppendLines(const char* const lines[3], const char* const ruby[3], bool hasRuby);

@@ -1,6 +1,7 @@
 // System services: the instance guard, the question and its test answers,
 // the test clock, the desktop size and debugPrint's conversion to UTF-8.
 #include <string>
+#include <vector>
 
 #include "tests/platform/gfx_test_support.h"
 
@@ -40,6 +41,40 @@ TEST(PlatformSystem, QuestionTakesQueuedAnswersThenCancel) {
   testResetPlatform();
   EXPECT_TRUE(testQuestionsAsked().empty());
   EXPECT_EQ(sysAskYesNoCancel("a", "b"), kAnswerCancel) << "answers cleared by the reset";
+}
+
+// The platform's own question window (used where no system box can be shown) answers from the
+// keyboard: Return the focused button (Yes at first), Escape Cancel, Y, N and C, and Tab or the
+// arrows move the focus, so No needs no mouse.
+TEST(PlatformSystem, TheQuestionWindowAnswersFromTheKeyboard) {
+  constexpr int kTab = 15, kY = 21, kC = 46, kN = 49, kSpace = 57, kPadEnter = 156;
+  struct Case {
+    const char* label;
+    std::vector<int> keys;
+    int answer;
+  };
+  const Case cases[] = {
+      {"Return", {kKeyEnter}, kAnswerYes},
+      {"the keypad's Enter", {kPadEnter}, kAnswerYes},
+      {"Escape", {kKeyEscape}, kAnswerCancel},
+      {"N", {kN}, kAnswerNo},
+      {"Y", {kY}, kAnswerYes},
+      {"C", {kC}, kAnswerCancel},
+      {"Tab, Return", {kTab, kKeyEnter}, kAnswerNo},
+      {"Tab twice, Return", {kTab, kTab, kKeyEnter}, kAnswerCancel},
+      {"Tab three times comes round to Yes", {kTab, kTab, kTab, kKeyEnter}, kAnswerYes},
+      {"Shift+Tab goes backwards", {kKeyLShift, kTab, kKeyEnter}, kAnswerCancel},
+      {"Right, Return", {kKeyRight, kKeyEnter}, kAnswerNo},
+      {"Down, Space", {kKeyDown, kSpace}, kAnswerNo},
+      {"Right stops at Cancel", {kKeyRight, kKeyRight, kKeyRight, kKeyEnter}, kAnswerCancel},
+      {"Left stops at Yes", {kKeyLeft, kKeyEnter}, kAnswerYes},
+      {"Right, Left, Return", {kKeyRight, kKeyLeft, kKeyEnter}, kAnswerYes},
+      {"other keys answer nothing", {kKeyA, kKeyS, kKeyE}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(testQuestionWindowAnswer(c.keys), c.answer);
+  }
 }
 
 TEST(PlatformSystem, TestClockDrivesTimeAndWaits) {

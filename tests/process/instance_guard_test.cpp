@@ -1,5 +1,6 @@
 // The single-instance guard "WREN" between real processes: the program ends at once with -1 while
-// another process holds the name, and a running program holds it until it dies.
+// another process holds the name, saying why on standard error, and a running program holds it
+// until it dies.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -59,6 +60,8 @@ class GuardProcess : public ::testing::Test {
         dup2(devnull, 0);
         dup2(devnull, 1);
       }
+      int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err >= 0) dup2(err, 2);
       execl(LANTERNFALL_PROGRAM, LANTERNFALL_PROGRAM, static_cast<char*>(nullptr));
       _exit(121);
     }
@@ -89,6 +92,9 @@ TEST_F(GuardProcess, ProgramEndsWithMinusOneWhileTheNameIsHeld) {
   }
   EXPECT_EQ(code, 255) << "exit code of return -1";
   close(held);
+  // No window, no question: standard error says why it ended.
+  const std::string text = readFile(dir_ + "/stderr.txt");
+  EXPECT_NE(text.find("another copy is already running"), std::string::npos) << text;
 }
 
 TEST_F(GuardProcess, RunningProgramHoldsTheNameUntilItDies) {

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -184,9 +185,10 @@ class PlayerTest : public ::testing::Test {
         continue;
       }
       display = ":" + std::to_string(d);
-      xvfb = spawn({"/usr/bin/env", "Xvfb", display, "-screen", "0", "1920x1080x24", "-br",
-                    "-nolisten", "tcp"},
-                   {}, work + "/xvfb.log", work);
+      std::vector<std::string> argv = {"/usr/bin/env", "Xvfb", display,     "-screen", "0",
+                                       "1920x1080x24", "-br",  "-nolisten", "tcp"};
+      argv.insert(argv.end(), xvfbOptions.begin(), xvfbOptions.end());
+      xvfb = spawn(argv, {}, work + "/xvfb.log", work);
       for (int i = 0; i < 100; ++i) {
         if (waitExit(xvfb, 0) != -1000) break;  // display taken after all: try the next
         if (x("xdpyinfo >/dev/null 2>&1 && echo ok") == "ok\n") return;
@@ -245,10 +247,18 @@ class PlayerTest : public ::testing::Test {
     ASSERT_TRUE(geometry(box, bw, bh, bx, by)) << box;
     const size_t at = box.find("0x");
     const std::string id = box.substr(at, box.find(' ', at) - at);
-    sleepMs(300);
-    x("xdotool windowfocus " + id + " 2>/dev/null");
-    sleepMs(100);
-    click(bx + bw / 2, by + bh - 30);
+    // A slow start (a sanitizer build on a busy machine) can show the box before it takes
+    // clicks: the answer is given again until the box is gone.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      sleepMs(300);
+      x("xdotool windowfocus " + id + " 2>/dev/null");
+      sleepMs(100);
+      click(bx + bw / 2, by + bh - 30);
+      for (int waited = 0; waited < 3000 * (attempt + 1); waited += 200) {
+        if (findWindow(u8"ウィンドウサイズ確認", 0).find(id) == std::string::npos) return;
+        sleepMs(200);
+      }
+    }
   }
 
   // The game window's place and size (winX, winY, winW, winH).
@@ -314,6 +324,7 @@ class PlayerTest : public ::testing::Test {
   }
 
   std::string work, gameDir, display;
+  std::vector<std::string> xvfbOptions;  // more options for the X server, set before SetUp
   pid_t xvfb = -1, game = -1;
   int winX = 0, winY = 0, winW = 1920, winH = 1080;
 };
@@ -433,14 +444,12 @@ TEST_F(PlayerTest, ConfigSwitchesTheWindowBothWaysAndTheNextStartKeepsTheSetting
   ASSERT_NO_FATAL_FAILURE(answerNo());
   ASSERT_NO_FATAL_FAILURE(findGameWindow());
   ASSERT_EQ(winW, 1280);
+  auto titleShown = [&](const Shot& s) {
+    return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3]).bright >
+           50;
+  };
   // The title's options button, then the configuration screen's general page.
-  waitForScreen(
-      "c0-title",
-      [&](const Shot& s) {
-        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3])
-                   .bright > 50;
-      },
-      15000);
+  waitForScreen("c0-title", titleShown, 15000);
   clickLayout(1498, 757);
   constexpr int kSize1280[4] = {113, 182, 355, 254};
   constexpr int kSize960[4] = {383, 182, 625, 254};
@@ -509,13 +518,7 @@ TEST_F(PlayerTest, ConfigSwitchesTheWindowBothWaysAndTheNextStartKeepsTheSetting
       << "the text page is not shown";
   sleepMs(400);
   clickLayout(959, 1061);
-  waitForScreen(
-      "c8-title",
-      [&](const Shot& s) {
-        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3])
-                   .bright > 50;
-      },
-      10000);
+  waitForScreen("c8-title", titleShown, 10000);
   sleepMs(500);
   clickLayout(1498, 987);
   int code = waitExit(game, 10000);
@@ -532,13 +535,7 @@ TEST_F(PlayerTest, ConfigSwitchesTheWindowBothWaysAndTheNextStartKeepsTheSetting
   EXPECT_EQ(winH, 540);
   EXPECT_EQ(winX, 480);
   EXPECT_EQ(winY, 270);
-  waitForScreen(
-      "c9-title-again",
-      [&](const Shot& s) {
-        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3])
-                   .bright > 50;
-      },
-      15000);
+  waitForScreen("c9-title-again", titleShown, 15000);
   clickLayout(1498, 757);
   sleepMs(1500);
   clickLayout(1082, 989);
@@ -546,5 +543,83 @@ TEST_F(PlayerTest, ConfigSwitchesTheWindowBothWaysAndTheNextStartKeepsTheSetting
       "c10-text-again", [&](const Shot& s) { return isOn(s, kSpeed4); }, 8000);
   EXPECT_TRUE(isOn(again, kSpeed4)) << "speed 4 is not in force after the restart";
 }
+
+// A pointer moved by absolute positions (xdotool uses XTest, as remote desktops and
+// input-sharing tools do) lights the title button it rests on, without a click.
+TEST_F(PlayerTest, AnAbsolutePointerMoveLightsTheTitleButtonUnderIt) {
+  startGame();
+  ASSERT_NO_FATAL_FAILURE(answerNo());
+  ASSERT_NO_FATAL_FAILURE(findGameWindow());
+  auto button = [&](const Shot& s) {
+    return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3]);
+  };
+  const Shot title = waitForScreen(
+      "hover-title", [&](const Shot& s) { return button(s).bright > 50; }, 15000);
+  ASSERT_GT(button(title).bright, 50) << "no title; log:\n" << log();
+  // The title puts the pointer on the start button; away from the buttons it rests off.
+  x("xdotool mousemove " + std::to_string(winX + 300 * winW / 1920) + " " +
+    std::to_string(winY + 300 * winH / 1080));
+  sleepMs(800);
+  const Shot resting = shot("hover-resting");
+  // Onto the start button, no click: its over look shows.
+  x("xdotool mousemove " + std::to_string(winX + 1498 * winW / 1920) + " " +
+    std::to_string(winY + 527 * winH / 1080));
+  const Shot over = waitForScreen(
+      "hover-over", [&](const Shot& s) { return button(s).mean > button(resting).mean + 15; },
+      5000);
+  EXPECT_GT(button(over).mean, button(resting).mean + 15)
+      << "the start button did not light under the pointer";
+}
+
+// Where no system box can be shown (here an X server with only its built-in fonts, on which
+// SDL's box cannot draw), the platform asks in a window of its own; the keyboard answers No
+// there as well as a click does.
+struct KeyAnswerCase {
+  const char* name;
+  std::vector<std::string> keys;  // xdotool key names, pressed in turn
+};
+
+void PrintTo(const KeyAnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class OwnQuestionWindow : public PlayerTest, public ::testing::WithParamInterface<KeyAnswerCase> {
+ protected:
+  void SetUp() override {
+    xvfbOptions = {"-fp", "built-ins"};
+    PlayerTest::SetUp();
+  }
+};
+
+TEST_P(OwnQuestionWindow, TheKeyboardAnswersNo) {
+  startGame();
+  const std::string box = findWindow(u8"ウィンドウサイズ確認", 15000);
+  ASSERT_FALSE(box.empty()) << "no start-up question; log:\n" << log();
+  int bw = 0, bh = 0, bx = 0, by = 0;
+  ASSERT_TRUE(geometry(box, bw, bh, bx, by)) << box;
+  EXPECT_EQ(bw, 520) << "the platform's own window asks";
+  const std::string id = box.substr(box.find("0x"), box.find(' ', box.find("0x")) - box.find("0x"));
+  sleepMs(300);
+  x("xdotool windowfocus " + id + " 2>/dev/null");
+  sleepMs(100);
+  for (const std::string& k : GetParam().keys) {
+    x("xdotool keydown " + k);
+    sleepMs(300);
+    x("xdotool keyup " + k);
+    sleepMs(200);
+  }
+  // No: a window of the stored size, 1280 x 720, with its title.
+  ASSERT_NO_FATAL_FAILURE(findGameWindow());
+  EXPECT_EQ(winW, 1280);
+  EXPECT_EQ(winH, 720);
+}
+
+const KeyAnswerCase kKeyAnswers[] = {
+    {"N", {"n"}},
+    {"TabThenReturn", {"Tab", "Return"}},
+    {"RightThenReturn", {"Right", "Return"}},
+};
+INSTANTIATE_TEST_SUITE_P(Keys, OwnQuestionWindow, ::testing::ValuesIn(kKeyAnswers),
+                         [](const ::testing::TestParamInfo<KeyAnswerCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace

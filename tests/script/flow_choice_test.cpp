@@ -98,6 +98,8 @@ const JumpCase kJumps[] = {
     {"SmallKatakanaA", "@@select,ァイウ@@la,全角　空白@@lb", 1, "at a"},
     {"FullWidthSpace", "@@select,ァイウ@@la,全角　空白@@lb", 2, "at b"},
     {"TrailAtBeforeTheSeparator", "@@select,ァ@@la,全角　@@lb", 2, "at b"},
+    // A label that does not exist: the script goes on after the choice, not at its top.
+    {"MissingLabelGoesOnAfterTheChoice", "@@select,Alpha@@la,Beta@@none", 2, "at a"},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, ChoiceJump, ::testing::ValuesIn(kJumps),
                          [](const ::testing::TestParamInfo<JumpCase>& i) {
@@ -190,15 +192,16 @@ TEST_F(Choices, LongTextsAndLabelsAreCutOnACharacterBoundary) {
   const ChoiceEntry& e = game().script.ChoiceTable[0];
   EXPECT_EQ(std::string(e.text), text.substr(0, 51));
   EXPECT_EQ(std::string(e.label), label.substr(0, 52));
-  // The cut label names no line: the click prints its line and the choice stays pending.
+  // The cut label names no line: the click prints its line naming it, and the script goes on
+  // with the line after the choice (it does not start again from its top).
   StdoutCapture out;
   clickAt(kRowX, rowY(1));
+  EXPECT_TRUE(untilMessage("at a", 30));
   EXPECT_NE(out.text().find(u8"スクリプトエラー；条件分岐のラベルが間違っているよ(-1 行目 " +
                             label.substr(0, 52) + " )\n"),
             std::string::npos);
-  expectStillPending();
-  clickAt(kRowX, rowY(2));
-  EXPECT_TRUE(untilMessage("at b", 30));
+  EXPECT_FALSE(game().shared.ChoicePending);
+  EXPECT_FALSE(game().choice.ChoicePanelActive);
 }
 
 TEST_F(Choices, AFourthChoiceIsRefusedWithALine) {

@@ -1,5 +1,5 @@
 // The label search and @@goto on loaded scripts: a found label, a missing one (the script goes on
-// with its line 1), the stop at a line of spaces, the unterminated last line, the space form.
+// with the next line), the stop at a line of spaces, the unterminated last line, the space form.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -13,7 +13,7 @@ namespace {
 
 struct LabelCase {
   const char* name;
-  const char* script;  // its line 0 is "@@goto,<label>"
+  const char* script;  // its line 1 is "@@goto,<label>"
   const char* label;
   int found;         // findLabel's result
   int nextLine;      // the line the frame loop runs after the jump
@@ -23,20 +23,29 @@ struct LabelCase {
 // Test names show the case name only.
 void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
 
+// A jump that finds no label goes on with the line after it (2), never at the top of the script.
 const LabelCase kLabelCases[] = {
-    {"Found", "@@goto,x\n@@message,skipped\n@@label x\n@@message,after\n", "x", 2, 3, false},
-    {"Missing", "@@goto,y\n@@message,second\n@@label x\n", "y", -1, 1, true},
-    {"BehindALineOfSpaces", "@@goto,x\n@@message,second\n   \n@@label x\n@@message,after\n", "x", 0,
-     1, false},
-    {"UnterminatedLastLineIsNotSearched", "@@goto,x\n@@message,second\n@@label x", "x", -1, 1,
+    {"Found", "@@message,zero\n@@goto,x\n@@message,skipped\n@@label x\n@@message,after\n", "x", 3,
+     4, false},
+    {"MissingGoesOnWithTheNextLine", "@@message,zero\n@@goto,y\n@@message,next\n@@label x\n", "y",
+     -1, 2, true},
+    {"BehindALineOfSpacesIsNeverReached",
+     "@@message,zero\n@@goto,x\n@@message,next\n   \n@@label x\n@@message,after\n", "x", -1, 2,
      true},
-    {"SpacesAroundAndBetween", "@@goto,x\n  @@label   x  \n@@message,after\n", "x", 1, 2, false},
-    {"ExtraFieldsAfterTheName", "@@goto,x\n@@label x more words\n@@message,after\n", "x", 1, 2,
+    {"UnterminatedLastLineIsNotSearched", "@@message,zero\n@@goto,x\n@@message,next\n@@label x",
+     "x", -1, 2, true},
+    {"SpacesAroundAndBetween", "@@message,zero\n@@goto,x\n  @@label   x  \n@@message,after\n", "x",
+     2, 3, false},
+    {"ExtraFieldsAfterTheName", "@@message,zero\n@@goto,x\n@@label x more words\n@@message,after\n",
+     "x", 2, 3, false},
+    {"CommaFormIsNotALabel", "@@message,zero\n@@goto,x\n@@message,next\n@@label,x\n", "x", -1, 2,
+     true},
+    {"NameComparedWhole", "@@message,zero\n@@goto,x\n@@label xy\n@@label x\n@@message,after\n", "x",
+     3, 4, false},
+    {"FirstOfTwoWins", "@@message,zero\n@@goto,x\n@@label x\n@@label x\n", "x", 2, 3, false},
+    {"ShiftJisName", "@@message,zero\n@@goto,灯籠\n@@message,next\n@@label 灯籠\n", "灯籠", 3, 4,
      false},
-    {"CommaFormIsNotALabel", "@@goto,x\n@@message,second\n@@label,x\n", "x", -1, 1, true},
-    {"NameComparedWhole", "@@goto,x\n@@label xy\n@@label x\n@@message,after\n", "x", 2, 3, false},
-    {"FirstOfTwoWins", "@@goto,x\n@@label x\n@@label x\n", "x", 1, 2, false},
-    {"ShiftJisName", "@@goto,灯籠\n@@message,second\n@@label 灯籠\n", "灯籠", 2, 3, false},
+    {"ALabelOnTheFirstLine", "@@label x\n@@goto,x\n@@message,next\n", "x", 0, 1, false},
 };
 
 class Labels : public GameTest, public ::testing::WithParamInterface<LabelCase> {};
@@ -50,14 +59,13 @@ TEST_P(Labels, SearchAndJump) {
 
   StdoutCapture out;
   ScriptCursor& cursor = g.script.cursor;
-  cursor.lineIndex = 0;
-  executeLine(scriptLineText(0), cursor);
+  cursor.lineIndex = 1;
+  executeLine(scriptLineText(1), cursor);
   cursor.lineIndex += 1;  // the frame loop's increment
   EXPECT_EQ(cursor.lineIndex, c.nextLine);
-  const bool printed =
-      out.text().find(u8"スクリプトエラー：指定したラベルが見つからなかったよ(0 行目)\n") !=
-      std::string::npos;
-  EXPECT_EQ(printed, c.missingLine);
+  const std::string missing = std::string(u8"スクリプトエラー：指定したラベル ") + c.label +
+                              u8" が見つからなかったよ(1 行目)\n";
+  EXPECT_EQ(out.text().find(missing) != std::string::npos, c.missingLine) << out.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Labels, ::testing::ValuesIn(kLabelCases),
@@ -65,20 +73,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, Labels, ::testing::ValuesIn(kLabelCases),
                            return std::string(i.param.name);
                          });
 
-// On the running frame loop: a missing label restarts the script at its second line, so the
-// message after line 0 shows next.
+// On the running frame loop: a missing label prints its line naming the label and the script
+// goes on with the line after the jump; the label lines it passes run without a script error.
 class GotoScene : public FlowScene {};
 
-TEST_F(GotoScene, AMissingLabelGoesOnWithLineOne) {
-  startScript("@@message,first$emp$emp\n@@message,second$emp$emp\n@@goto,nowhere\n");
+TEST_F(GotoScene, AMissingLabelGoesOnWithTheNextLine) {
+  startScript(
+      "@@message,first$emp$emp\n@@message,second$emp$emp\n@@goto,nowhere\n"
+      "@@message,third$emp$emp\n");
   ASSERT_TRUE(untilMessage("first"));
   advance();
   ASSERT_TRUE(untilMessage("second"));
   StdoutCapture out;
-  advance();  // the jump fails at line 2 and the script goes on with line 1
-  ASSERT_TRUE(untilMessage("second", 20));
-  EXPECT_NE(out.text().find(u8"ラベルが見つからなかったよ(2 行目)"), std::string::npos);
-  EXPECT_EQ(game().script.cursor.lineIndex, 2);
+  advance();  // the jump fails at line 2 and the script goes on with line 3
+  ASSERT_TRUE(untilMessage("third", 20));
+  EXPECT_NE(out.text().find(u8"指定したラベル nowhere が見つからなかったよ(2 行目)"),
+            std::string::npos);
+  EXPECT_EQ(game().script.cursor.lineIndex, 4);
+}
+
+TEST_F(GotoScene, TheLabelLinesOfACorrectScriptPrintNoScriptError) {
+  StdoutCapture out;
+  startScript(
+      "@@goto,ahead\n@@message,skipped$emp$emp\n@@label ahead\n@@message,landed$emp$emp\n"
+      "@@label fallen\n@@message,fell through$emp$emp\n");
+  ASSERT_TRUE(untilMessage("landed"));
+  advance();
+  ASSERT_TRUE(untilMessage("fell through"));
+  EXPECT_EQ(out.text().find(u8"スクリプトエラー"), std::string::npos) << out.text();
 }
 
 }  // namespace

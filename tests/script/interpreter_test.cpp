@@ -105,10 +105,10 @@ TEST_F(Interpreter, DollarPartsFollowTheCommaRules) {
 
 TEST_F(Interpreter, UnknownCommandPrintsTheScriptErrorLine) {
   const char* unknown[] = {
-      "@@Message,x",    // names are case-sensitive
-      "@@label start",  // the space form is one field
-      "message,x",
-      "@@messagex",
+      "@@Message,x",  // names are case-sensitive
+      "message,x",    "@@messagex",
+      "@@labelstart",  // no label: the name must stand apart
+      "@@labels x",
   };
   for (const char* line : unknown) {
     cursor().lineIndex = 41;
@@ -119,7 +119,9 @@ TEST_F(Interpreter, UnknownCommandPrintsTheScriptErrorLine) {
 }
 
 TEST_F(Interpreter, EmptyLinesAndLabelsRunNothing) {
-  for (const char* line : {"", ",,", "@@label", "@@label,start"}) {
+  // The space form is the line a jump lands on: it runs as the label command too.
+  for (const char* line :
+       {"", ",,", "@@label", "@@label,start", "@@label start", "  @@label   start  "}) {
     StdoutCapture out;
     EXPECT_EQ(executeLine(line, cursor()), 0) << line;
     EXPECT_EQ(out.text(), "") << line;
