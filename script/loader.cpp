@@ -108,6 +108,8 @@ int splitFile(FILE* file, ScriptLines& out, uint8_t elem, uint8_t key) {
 
 }  // namespace
 
+void setReadProgress(int line) { game().script.ReadProgress = line; }
+
 int loadScript(const char* path, ScriptCursor& cursor) {
   GameState& g = game();
   // The path may live in the cursor that the load clears (a reload of the current script).
