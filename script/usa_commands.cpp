@@ -1,12 +1,133 @@
-// Placeholder handlers until the overlay commands land: each prints the script-error line.
+// Handlers of the armoured-suit overlay commands: the armour on and off, ECM, the mode lamps, the
+// communication and zoom windows and the danger alert. Each reads its fields and calls the
+// overlay (usa/); the overlay draws and times what they switch.
 #include "script/usa_commands.h"
 
-#include "script/commands.h"
+#include <cstdlib>
+#include <cstring>
 
-int cmdArmerOn(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdArmerOff(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdEcm(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdUsaMode(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdComWindow(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdZoomWin(ScriptCursor& c) { return scriptErrorLine(c); }
-int cmdUsaAlart(ScriptCursor& c) { return scriptErrorLine(c); }
+#include "script/commands.h"
+#include "stage/message_window.h"
+#include "usa/usa.h"
+
+namespace {
+
+bool fieldGiven(int i) { return scriptField(i)[0] != '\0'; }
+
+bool fieldIs(int i, const char* text) { return std::strcmp(scriptField(i), text) == 0; }
+
+// A number field read as a C decimal integer, pinned to int's range.
+int fieldInt(int i) {
+  long v = std::strtol(scriptField(i), nullptr, 10);
+  if (v > 2147483647L) v = 2147483647L;
+  if (v < -2147483647L - 1) v = -2147483647L - 1;
+  return static_cast<int>(v);
+}
+
+// A mode of @@usaMode: its name, the switch, and the line of a value that is neither on nor off.
+struct UsaModeRow {
+  const char* name;
+  void (*set)(bool on);
+  const char* badValueLine;
+};
+
+void setStandBy(bool on) { usaSetLamp(kUsaLampStandBy, on); }
+
+const UsaModeRow kUsaModes[] = {
+    {"standBy", setStandBy, "スタンバイモードの指定がおかしいかもしれないね\n"},
+    {"supression", usaSetSuppression, "サプレッションモードの指定がおかしいかもしれないね\n"},
+    {"highFration", usaSetHighFration, "ハイフレーションモードの指定がおかしいかもしれないね\n"},
+};
+
+const UsaModeRow* findMode(const char* name) {
+  for (const UsaModeRow& row : kUsaModes) {
+    if (std::strcmp(row.name, name) == 0) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int cmdArmerOn(ScriptCursor&) {
+  usaStart(true);
+  messageSetView(3);
+  debugPrint("ウサちゃん起動するんだね\n");
+  return 0;
+}
+
+int cmdArmerOff(ScriptCursor&) {
+  usaArmourOff();
+  return 0;
+}
+
+int cmdEcm(ScriptCursor&) {
+  if (fieldIs(1, "on")) {
+    usaSetEcm(true);
+  } else if (!fieldGiven(1) || fieldIs(1, "off")) {
+    usaSetEcm(false);
+  } else {
+    debugPrint("ECMモードの指定がおかしいかもしれないね\n");
+  }
+  return 0;
+}
+
+// Pairs of mode and value from field 1: "on" or "off" switch the mode; a missing value switches
+// it off and ends the line; another value prints the mode's line and is read as the next mode
+// name. A field that names no mode is skipped.
+int cmdUsaMode(ScriptCursor&) {
+  int i = 1;
+  while (fieldGiven(i)) {
+    const UsaModeRow* mode = findMode(scriptField(i));
+    if (mode == nullptr) {
+      i += 1;
+      continue;
+    }
+    if (!fieldGiven(i + 1)) {
+      mode->set(false);
+      break;
+    }
+    if (fieldIs(i + 1, "on") || fieldIs(i + 1, "off")) {
+      mode->set(fieldIs(i + 1, "on"));
+      i += 2;
+    } else {
+      debugPrint("%s", mode->badValueLine);
+      i += 1;
+    }
+  }
+  return 0;
+}
+
+int cmdComWindow(ScriptCursor&) {
+  if (!fieldGiven(1)) {
+    debugPrint("誰と通信する気なのかわからないね......\n");
+  } else if (fieldIs(1, "off")) {
+    comWindowClose();
+  } else {
+    comWindowOpen(scriptField(1));
+  }
+  return 0;
+}
+
+int cmdZoomWin(ScriptCursor&) {
+  if (!fieldGiven(1)) {
+    debugPrint("一体、君はどこを見たいんだい......？\n");
+  } else if (fieldIs(1, "off")) {
+    zoomWindowClose();
+  } else if (fieldGiven(2) && fieldGiven(3) && fieldGiven(4)) {
+    zoomWindowOpen(fieldInt(1), fieldInt(2), fieldInt(3), fieldInt(4));
+  } else {
+    zoomWindowFromPicture(scriptField(1));
+  }
+  return 0;
+}
+
+int cmdUsaAlart(ScriptCursor&) {
+  if (fieldIs(1, "on")) {
+    usaSetAlert(true);
+  } else if (fieldIs(1, "off")) {
+    usaSetAlert(false);
+  } else {
+    debugPrint("アラート？何が起きたというのかな......？\n");
+  }
+  return 0;
+}
