@@ -611,17 +611,34 @@ static bool endsWithMp4(const char* path) {
   return e[0] == '.' && (e[1] | 0x20) == 'm' && (e[2] | 0x20) == 'p' && e[3] == '4';
 }
 
-// Decodes a picture file into 0xAARRGGBB pixels.
+// Decodes a picture file into 0xAARRGGBB pixels. On failure the warning channel names the path and
+// the reason (SDL's for a file it cannot read as a picture).
 static bool decodePicture(const char* path, std::vector<uint32_t>& pixels, int& w, int& h) {
   std::vector<uint8_t> bytes;
-  if (platformReadFile(path, bytes) != 0 || bytes.empty()) return false;
+  if (platformReadFile(path, bytes) != 0) {
+    warnNotLoaded("picture", path, kNoSuchFile);
+    return false;
+  }
+  if (bytes.empty()) {
+    warnNotLoaded("picture", path, "the file is empty");
+    return false;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return false;
+  if (!rw) {
+    warnNotLoaded("picture", path, SDL_GetError());
+    return false;
+  }
   SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-  if (!loaded) return false;
+  if (!loaded) {
+    warnNotLoaded("picture", path, IMG_GetError());
+    return false;
+  }
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
-  if (!conv) return false;
+  if (!conv) {
+    warnNotLoaded("picture", path, SDL_GetError());
+    return false;
+  }
   w = conv->w;
   h = conv->h;
   pixels.resize(static_cast<size_t>(w) * h);
@@ -651,7 +668,11 @@ static ImageHandle addPicture(std::vector<uint32_t>&& pixels, int w, int h) {
 }
 
 ImageHandle gfxLoadImage(const char* path, int) {
-  if (!sysIsUp() || !gfx().backend || !path || !*path) return -1;
+  if (!path || !*path) return -1;
+  if (!sysIsUp() || !gfx().backend) {
+    warnNotLoaded("picture", path, "the platform is not started");
+    return -1;
+  }
   if (endsWithMp4(path)) return movieOpen(path);
   std::vector<uint32_t> pixels;
   int w = 0, h = 0;
@@ -660,7 +681,11 @@ ImageHandle gfxLoadImage(const char* path, int) {
 }
 
 ImageHandle gfxLoadBlendImage(const char* path) {
-  if (!sysIsUp() || !gfx().backend || !path || !*path) return -1;
+  if (!path || !*path) return -1;
+  if (!sysIsUp() || !gfx().backend) {
+    warnNotLoaded("picture", path, "the platform is not started");
+    return -1;
+  }
   std::vector<uint32_t> pixels;
   int w = 0, h = 0;
   if (!decodePicture(path, pixels, w, h)) return -1;
