@@ -27,9 +27,12 @@
 //                                 -> returnToTitle (app/title_return.cpp); a script that cannot
 //                                 be read (loadScript, script/loader.cpp) goes there without it
 //   Backlog      -> Script        right click, close, wheel  backlogReturn (app/input_gate.cpp)
-//   Save         -> its opener    (placeholder)              saveScreen (persist/save_load.cpp)
-//   Load         -> Script        a slot chosen              loadScene (here)
-//                -> its opener    no slot chosen             loadScreen (persist/save_load.cpp)
+//   Save         -> Script        exit button, right click   saveScreenRun (persist/save_load.cpp)
+//   Load         -> Script        a slot chosen and restored loadScene (here) -> restoreSavedGame
+//                -> Title         a chosen save whose script cannot go on: restoreSavedGame ->
+//                                 returnToTitle
+//                -> its opener    exit, right click, a slot that cannot be read: loadScreenRun,
+//                                 loadScene
 //   Config       -> its opener                               configScreen (menus/config.cpp)
 //   Gallery      -> its opener    exit button, Escape, close cgGalleryRun (extras/gallery.cpp)
 //   MusicRoom    -> its opener    exit button, Escape, close musicRoomRun (extras/music_room.cpp)
@@ -80,7 +83,9 @@
 #include "menus/route_select.h"
 #include "menus/screenshot.h"
 #include "menus/title.h"
+#include "persist/database.h"
 #include "persist/save_load.h"
+#include "persist/slot_page.h"
 #include "platform/platform.h"
 #include "script/flow.h"
 #include "script/interpreter.h"
@@ -97,12 +102,6 @@ static void readKeys() {
   GameState& g = game();
   std::memcpy(g.app.PrevKeys, g.app.Keys, sizeof g.app.PrevKeys);
   inAllKeys(g.app.Keys);
-}
-
-static void releaseCurrentMovie() {
-  GameState& g = game();
-  gfxDeleteImage(g.app.CurrentMovie);
-  g.app.CurrentMovie = -1;
 }
 
 // Runs the line at lineIndex when nothing waits; the one guarded call of the game. Returns false
@@ -133,7 +132,7 @@ static bool runScriptLine() {
     g.app.FailedLine = text;
     g.app.ScriptLineFailed = true;
   }
-  cursor.lineIndex += 1;
+  nextLine(cursor);
   return !g.app.ScriptLineFailed && !g.app.PlatformEnded;
 }
 
@@ -163,10 +162,16 @@ static bool scriptScene() {
   return runScriptLine();
 }
 
+// Scene 5: the load screen, then the chosen save read and, when it can be, the game replaced
+// with it. A slot that cannot be read changes nothing: the scene that opened the screen goes on.
 static void loadScene() {
   GameState& g = game();
-  changeScene(loadScreen());
-  if (loadChosenSlot() != kNoSlotChosen) {
+  changeScene(loadScreenRun());
+  const int chosen = g.save.LoadSlotChoice;
+  DbSave save;
+  if (chosen != kNoSlotChosen && readSave(chosen + 1, &save) != 0) {
+    changeScene(g.shared.PrevSceneId);
+  } else if (chosen != kNoSlotChosen) {
     gfxClearScreen();
     fontDrawTextScaled(g.shared.ScreenWidth / 2, g.shared.ScreenHeight / 2,
                        g.shared.ScreenWidth / 1280.0, g.shared.ScreenHeight / 720.0,
@@ -177,8 +182,8 @@ static void loadScene() {
     gfxPresent();
     cgClear();
     clearPendingChoice();  // the load replaces the running game: a choice shown before is gone
-    restoreSave(loadChosenSlot() + 1);
-    changeScene(Scene::Script);
+    // A save whose script cannot be resumed has gone back to the title.
+    if (restoreSavedGame(chosen + 1, save) == 0) changeScene(Scene::Script);
   }
   releaseSlotPageImages();
   toolbarResetLoadButton();
@@ -187,13 +192,13 @@ static void loadScene() {
 static void movieScene() {
   GameState& g = game();
   readKeys();
-  int playing = movIsPlaying(g.app.CurrentMovie);
+  int playing = movIsPlaying(g.script.CurrentMovie);
   int32_t now = sysNowMs();
   switch (g.shared.SceneId) {
     case Scene::EndingMovie:  // back to the title when it ends
       if (playing == 0) {
         changeScene(Scene::Title);  // the way back records the title as the scene left
-        releaseCurrentMovie();
+        movieRelease();
         g.shared.ScriptStopped = true;
         returnToTitle(TitleSounds::Kept);
       }
@@ -206,19 +211,19 @@ static void movieScene() {
         } else if (g.app.Keys[kKeyEnter] == 1 || (inMouseButtons() & kMouseLeft) != 0) {
           debugPrint("TIME OUT......%d\n\n", elapsed);
           changeScene(Scene::Script);
-          releaseCurrentMovie();
+          movieRelease();
           g.shared.InputLockTime = now;
           g.shared.InputLock = false;
         }
       } else {
         changeScene(Scene::Script);
-        releaseCurrentMovie();
+        movieRelease();
       }
       break;
     case Scene::Movie:  // without skip
       if (playing == 0) {
         changeScene(Scene::Script);
-        releaseCurrentMovie();
+        movieRelease();
         if (mouseOutsideTopLeftZone() && !g.shared.StageHold) g.shared.AwaitClick = 0;
         g.shared.InputLock = true;
         g.shared.InputLockTime = now;
@@ -257,7 +262,7 @@ static bool sceneWork() {
       routeSelectScene();
       return true;
     case Scene::Save:
-      saveScreen();
+      saveScreenRun();
       toolbarResetSaveButton();
       fileDelete("./save/kari.png");
       releaseSlotPageImages();
@@ -312,9 +317,9 @@ static void frameTail() {
   const Scene scene = g.shared.SceneId;
   if (isMovieScene(scene)) {
     g.shared.FrameDelayMs = 10;
-    gfxDrawImageStretched(0, 0, fullW, fullH, g.app.CurrentMovie, 0);
+    gfxDrawImageStretched(0, 0, fullW, fullH, g.script.CurrentMovie, 0);
   } else {
-    if (g.app.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
+    if (g.menus.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
     drawStageLayers();
     choiceDraw();
     // Also reveals one more character of the message and, once it is whole, sets TextComplete
@@ -333,10 +338,7 @@ static void frameTail() {
   if (g.shared.SceneId == Scene::Save) {
     gfxSaveScreenPng(0, 0, g.shared.ScreenWidth, g.shared.ScreenHeight, "./save/kari.png", -1);
   }
-  if (g.app.ScreenshotPending) {
-    takeScreenshot();
-    g.app.ScreenshotPending = false;
-  }
+  screenshotAfterPresent();
   toolbarEndFrame();
 }
 

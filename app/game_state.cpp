@@ -3,6 +3,8 @@
 
 #include <new>
 
+#include "platform/platform.h"
+
 // Created on first use (at the start of the entry point, before the platform starts) and never
 // freed. The record is large (the script buffer alone is 60 MB), so it lives on the heap.
 static GameState* gState = nullptr;
@@ -10,6 +12,12 @@ static GameState* gState = nullptr;
 GameState& game() {
   if (gState == nullptr) gState = new GameState();
   return *gState;
+}
+
+void takeInputLock() {
+  SharedState& sh = game().shared;
+  sh.InputLock = true;
+  sh.InputLockTime = sysNowMs();
 }
 
 void gameReset() {

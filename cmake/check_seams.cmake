@@ -1,4 +1,4 @@
-# Fails the build when a platform header (SDL, FFmpeg, iconv, fontconfig) is included outside
+# Fails the build when a platform header (SDL, FFmpeg, iconv, fontconfig, pixman) is included outside
 # platform/, or sqlite3.h outside persist/ and tools/.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/app/* ${SOURCE_DIR}/text/* ${SOURCE_DIR}/script/* ${SOURCE_DIR}/stage/* ${SOURCE_DIR}/usa/*
@@ -11,7 +11,7 @@ foreach(f ${sources})
   endif()
   file(STRINGS ${SOURCE_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(l ${lines})
-    if(l MATCHES "[<\"](SDL|libav|libsw|iconv\\.h|fontconfig)")
+    if(l MATCHES "[<\"](SDL|libav|libsw|iconv\\.h|fontconfig|pixman)")
       list(APPEND bad "${f}: ${l}")
     endif()
     if(l MATCHES "[<\"]sqlite3\\.h" AND NOT f MATCHES "^(persist|tools)/")

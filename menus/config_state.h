@@ -65,17 +65,16 @@ enum ConfigLevelRow : int32_t { kCfgRowBgm, kCfgRowSe, kCfgRowMain, kCfgRowOpaci
 
 constexpr int kConfigPageGeneral = 1;
 constexpr int kConfigPageText = 2;
-constexpr int kConfigMarks = 10;          // marks of a level row
-constexpr int kConfigFontMax = 40;        // names the font list holds
-constexpr int kConfigFontNameBytes = 64;  // one name, Shift-JIS with its NUL
-constexpr int kConfigFontRows = 3;        // rows of the open list
+constexpr int kConfigMarks = 10;                           // marks of a level row
+constexpr int kConfigFontMax = 40;                         // names the font list holds
+constexpr int kConfigFontNameBytes = kFontNameEntryBytes;  // one name, Shift-JIS with its NUL
+constexpr int kConfigFontRows = 3;                         // rows of the open list
 
 struct ConfigState {
   // Page and leaving
   int32_t Page = kConfigPageGeneral;  // 1 general, 2 text; 1 each time the screen opens
   bool FontListOpen = false;          // the font list is shown below the font field
   bool Leave = false;                 // the screen's loop ends after this frame
-  bool LeftNormally = false;          // left by the exit button
   Scene ResultScene = Scene::Title;   // PrevSceneId at entry: where a normal exit returns
 
   // Hover

@@ -66,6 +66,9 @@ const char* const kSqlSelectGraphNode = "select nodeId, graphName, id from t_gno
 const char* const kSqlSelectGraphView =
     "select nodeId,  graphId, bright, x,  y,orgx, orgy,  mode, id from t_gvnode where id = ?";
 const char* const kSqlSelectSlotEffects = "SELECT dash, past, blue FROM t_effect WHERE svId = ? ;";
+const char* const kSqlSelectSlotRow =
+    "SELECT  id, name, message, month, day, line, scriptName, Screen, savedYmd FROM t_save WHERE "
+    "id = ?";
 // A flag holding 2 marks a variant that does not exist and is never overwritten.
 const char* const kSqlUnlockCgVariant =
     "UPDATE t_cg SET flg%d = 1 WHERE name = ? AND flg%d IS NOT 2;";
@@ -141,6 +144,7 @@ std::vector<DbCatalogueEntry> dbStatementCatalogue() {
       {d, kSqlSelectGraphNode},
       {d, kSqlSelectGraphView},
       {d, kSqlSelectSlotEffects},
+      {d, kSqlSelectSlotRow},
       {d, dbSqlUnlockCgVariant(20)},
       {d, kSqlSelectCgFlags},
       {d, kSqlUpdateCgFlags},
@@ -471,6 +475,8 @@ DbSettingsStore dbStoreSettings(const DbSettingsRow& row) {
 
 // [SECTION] Saves
 
+static bool validSlotId(int id) { return id >= 1 && id <= 100; }
+
 int dbWriteReadProgress(DbConnection* db, const char* sjisPath, int line) {
   int rc = SQLITE_OK;
   DbStatement* st = dbPrepare(db, kSqlUpdateReadProgress, &rc);
@@ -490,7 +496,7 @@ int dbReadSlotPage(DbConnection* db, int page, DbRowCallback callback, void* use
 }
 
 int dbWriteSlotRow(DbConnection* db, int id, const DbSlotRow& row) {
-  if (id < 1 || id > 100) return kDbRange;
+  if (!validSlotId(id)) return kDbRange;
   int rc = SQLITE_OK;
   DbStatement* st = dbPrepare(db, kSqlUpdateSlot, &rc);
   if (st == nullptr) return rc;
@@ -507,6 +513,261 @@ int dbWriteSlotRow(DbConnection* db, int id, const DbSlotRow& row) {
   rc = dbStepUpdateOne(st);
   dbFinalize(st);
   return rc;
+}
+
+int dbWriteSlotDetail(DbConnection* db, int id, const DbSlotDetail& d) {
+  if (!validSlotId(id)) return kDbRange;
+  int rc = SQLITE_OK;
+  DbStatement* st = dbPrepare(db, kSqlUpdateSlotDetail, &rc);
+  if (st == nullptr) return rc;
+  dbReset(st);
+  for (int i = 0; i < 3; ++i) dbBindText(st, 1 + i, d.message[i].c_str());
+  for (int i = 0; i < 3; ++i) dbBindText(st, 4 + i, d.ruby[i].c_str());
+  dbBindInt(st, 7, d.rubyFlg);
+  dbBindText(st, 8, d.EffectImage.c_str());
+  dbBindInt(st, 9, d.Effect);
+  dbBindText(st, 10, d.BGM.c_str());
+  dbBindInt(st, 11, d.attack);
+  dbBindInt(st, 12, d.zoom);
+  dbBindInt(st, 13, d.centerFlg);
+  if (d.centerWhiteNull) {
+    dbBindNull(st, 14);
+  } else {
+    dbBindInt(st, 14, d.centerWhiteFlg);
+  }
+  dbBindInt(st, 15, d.cvd);
+  dbBindText(st, 16, d.cg.c_str());
+  dbBindInt(st, 17, id);
+  rc = dbStepUpdateOne(st);
+  dbFinalize(st);
+  return rc;
+}
+
+int dbWriteSlotUsa(DbConnection* db, int id, const DbSlotUsa& u) {
+  if (!validSlotId(id)) return kDbRange;
+  int rc = SQLITE_OK;
+  DbStatement* st = dbPrepare(db, kSqlUpdateSlotUsa, &rc);
+  if (st == nullptr) return rc;
+  dbReset(st);
+  for (int i = 0; i < 10; ++i) dbBindInt(st, 1 + i, u.flags[i]);
+  dbBindInt(st, 11, u.enm_rot);
+  for (int i = 0; i < 5; ++i) dbBindInt(st, 12 + i, u.tag[i]);
+  dbBindText(st, 17, u.com_char.c_str());
+  dbBindText(st, 18, u.zoomTag.c_str());
+  dbBindInt(st, 19, u.enmNum);
+  dbBindInt(st, 20, u.zx);
+  dbBindInt(st, 21, u.zy);
+  dbBindInt(st, 22, u.zw);
+  dbBindInt(st, 23, u.zh);
+  dbBindInt(st, 24, id);
+  rc = dbStepUpdateOne(st);
+  dbFinalize(st);
+  return rc;
+}
+
+// Row id of entry n (1-20) of a slot in t_gnode and t_gvnode.
+static int graphRowId(int slotId, int n) { return 20 * (slotId - 1) + n; }
+
+int dbWriteGraphNodes(DbConnection* db, int id, const DbGraphNodeRow nodes[20]) {
+  if (!validSlotId(id)) return kDbRange;
+  int rc = SQLITE_OK;
+  DbStatement* st = dbPrepare(db, kSqlUpdateGraphNode, &rc);
+  if (st == nullptr) return rc;
+  for (int n = 1; n <= 20 && (n == 1 || rc == kDbDone); ++n) {
+    const DbGraphNodeRow& row = nodes[n - 1];
+    dbReset(st);
+    dbBindText(st, 1, row.nodeId != 0 ? row.graphName.c_str() : "");
+    dbBindInt(st, 2, row.nodeId);
+    dbBindInt(st, 3, graphRowId(id, n));
+    dbBindInt(st, 4, id);
+    rc = dbStepUpdateOne(st);
+  }
+  dbFinalize(st);
+  return rc;
+}
+
+int dbWriteGraphViews(DbConnection* db, int id, const DbGraphViewRow views[20]) {
+  if (!validSlotId(id)) return kDbRange;
+  int rc = SQLITE_OK;
+  DbStatement* st = dbPrepare(db, kSqlUpdateGraphView, &rc);
+  if (st == nullptr) return rc;
+  for (int n = 1; n <= 20 && (n == 1 || rc == kDbDone); ++n) {
+    const DbGraphViewRow& row = views[n - 1];
+    dbReset(st);
+    const int values[8] = {row.graphId, row.nodeId, row.bright, row.x,
+                           row.y,       row.orgx,   row.orgy,   row.mode};
+    for (int i = 0; i < 8; ++i) dbBindInt(st, 1 + i, values[i]);
+    dbBindInt(st, 9, graphRowId(id, n));
+    dbBindInt(st, 10, id);
+    rc = dbStepUpdateOne(st);
+  }
+  dbFinalize(st);
+  return rc;
+}
+
+int dbWriteSlotEffects(DbConnection* db, int id, const DbSlotEffects& e) {
+  if (!validSlotId(id)) return kDbRange;
+  int rc = SQLITE_OK;
+  DbStatement* st = dbPrepare(db, kSqlUpdateSlotEffects, &rc);
+  if (st == nullptr) return rc;
+  dbReset(st);
+  dbBindInt(st, 1, e.dash);
+  dbBindInt(st, 2, e.past);
+  dbBindInt(st, 3, e.blue);
+  dbBindInt(st, 4, id);
+  rc = dbStepUpdateOne(st);
+  dbFinalize(st);
+  return rc;
+}
+
+int dbReadStoredProgress(DbConnection* db, const char* sjisPath) {
+  DbStatement* st = dbPrepare(db, kSqlSelectReadProgress);
+  dbReset(st);
+  dbBindText(st, 1, sjisPath);
+  int value = dbStep(st) == SQLITE_ROW ? dbColumnInt(st, 0) : -1;
+  dbFinalize(st);
+  return value;
+}
+
+int dbReadSave(DbConnection* db, int id, DbSave* save) {
+  if (!validSlotId(id) || save == nullptr) return kDbRange;
+  *save = DbSave{};
+  int rc = SQLITE_OK;
+  DbStatement* st = dbPrepare(db, kSqlSelectSlot, &rc);
+  if (st != nullptr) {
+    dbReset(st);
+    dbBindInt(st, 1, id);
+    rc = dbStep(st);
+  }
+  if (rc == SQLITE_ROW) {
+    DbSlotRow& s = save->slot;
+    DbSlotDetail& d = save->detail;
+    DbSlotUsa& u = save->usa;
+    s.name = dbColumnText(st, 0);
+    s.line = dbColumnInt(st, 1);
+    s.scriptName = dbColumnText(st, 2);
+    for (int i = 0; i < 3; ++i) d.message[i] = dbColumnText(st, 3 + i);
+    d.rubyFlg = dbColumnInt(st, 6);
+    for (int i = 0; i < 3; ++i) d.ruby[i] = dbColumnText(st, 7 + i);
+    s.month = dbColumnInt(st, 10);
+    s.day = dbColumnInt(st, 11);
+    d.BGM = dbColumnText(st, 12);
+    d.Effect = dbColumnInt(st, 13);
+    d.EffectImage = dbColumnText(st, 14);
+    d.attack = dbColumnInt(st, 15);
+    d.zoom = dbColumnInt(st, 16);
+    d.centerFlg = dbColumnInt(st, 17);
+    for (int i = 0; i < 9; ++i) u.flags[i] = dbColumnInt(st, 19 + i);
+    u.enm_rot = dbColumnInt(st, 28);
+    for (int i = 0; i < 5; ++i) u.tag[i] = dbColumnInt(st, 29 + i);
+    u.com_char = dbColumnText(st, 34);
+    u.zoomTag = dbColumnText(st, 35);
+    u.enmNum = dbColumnInt(st, 36);
+    u.zx = dbColumnInt(st, 37);
+    u.zy = dbColumnInt(st, 38);
+    u.zw = dbColumnInt(st, 39);
+    u.zh = dbColumnInt(st, 40);
+    d.centerWhiteNull = dbColumnIsNull(st, 41);
+    d.centerWhiteFlg = dbColumnInt(st, 41);
+    d.cvd = dbColumnInt(st, 42);
+    u.flags[kUsaAlart] = dbColumnInt(st, 43);
+    d.cg = dbColumnText(st, 44);
+  }
+  dbFinalize(st);
+  if (rc != SQLITE_ROW) return rc;
+
+  DbStatement* nodes = dbPrepare(db, kSqlSelectGraphNode);
+  DbStatement* views = dbPrepare(db, kSqlSelectGraphView);
+  for (int n = 1; n <= 20; ++n) {
+    DbGraphNodeRow& node = save->nodes[n - 1];
+    dbReset(nodes);
+    dbBindInt(nodes, 1, graphRowId(id, n));
+    if (dbStep(nodes) == SQLITE_ROW) {
+      node.present = true;
+      node.nodeId = dbColumnInt(nodes, 0);
+      node.graphName = dbColumnText(nodes, 1);
+    }
+    DbGraphViewRow& view = save->views[n - 1];
+    dbReset(views);
+    dbBindInt(views, 1, graphRowId(id, n));
+    if (dbStep(views) == SQLITE_ROW) {
+      view.present = true;
+      view.nodeId = dbColumnInt(views, 0);
+      view.graphId = dbColumnInt(views, 1);
+      view.bright = dbColumnInt(views, 2);
+      view.x = dbColumnInt(views, 3);
+      view.y = dbColumnInt(views, 4);
+      view.orgx = dbColumnInt(views, 5);
+      view.orgy = dbColumnInt(views, 6);
+      view.mode = dbColumnInt(views, 7);
+    }
+  }
+  dbFinalize(nodes);
+  dbFinalize(views);
+
+  DbStatement* effects = dbPrepare(db, kSqlSelectSlotEffects);
+  dbReset(effects);
+  dbBindInt(effects, 1, id);
+  dbStep(effects);
+  save->effects.dash = dbColumnInt(effects, 0);
+  save->effects.past = dbColumnInt(effects, 1);
+  save->effects.blue = dbColumnInt(effects, 2);
+  dbFinalize(effects);
+  return SQLITE_ROW;
+}
+
+// FNV-1a, 64 bits.
+static void digestBytes(uint64_t& h, const void* data, size_t n) {
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) {
+    h ^= p[i];
+    h *= 1099511628211ull;
+  }
+}
+
+// Adds every row the statement gives for the bound key: each column's type and text, and a
+// mark for "no row".
+static void digestRows(uint64_t& h, DbConnection* db, const char* sql, int key, bool* ok) {
+  DbStatement* st = dbPrepare(db, sql);
+  if (st == nullptr) {
+    *ok = false;
+    return;
+  }
+  dbBindInt(st, 1, key);
+  int rows = 0;
+  int rc;
+  while ((rc = dbStep(st)) == SQLITE_ROW) {
+    ++rows;
+    int count = sqlite3_column_count(st->handle);
+    for (int c = 0; c < count; ++c) {
+      const unsigned char type = static_cast<unsigned char>(sqlite3_column_type(st->handle, c));
+      digestBytes(h, &type, 1);
+      const unsigned char* text = sqlite3_column_text(st->handle, c);
+      int len = sqlite3_column_bytes(st->handle, c);
+      if (text != nullptr) digestBytes(h, text, static_cast<size_t>(len));
+      const unsigned char separator = 0x1F;
+      digestBytes(h, &separator, 1);
+    }
+  }
+  if (rc != SQLITE_DONE) *ok = false;
+  const unsigned char end = static_cast<unsigned char>(0x1E + (rows == 0 ? 1 : 0));
+  digestBytes(h, &end, 1);
+  dbFinalize(st);
+}
+
+uint64_t dbSlotDigest(DbConnection* db, int id) {
+  if (!validSlotId(id) || db == nullptr) return 0;
+  uint64_t h = 14695981039346656037ull;
+  bool ok = true;
+  digestRows(h, db, kSqlSelectSlotRow, id, &ok);
+  digestRows(h, db, kSqlSelectSlot, id, &ok);
+  for (int n = 1; n <= 20; ++n) {
+    digestRows(h, db, kSqlSelectGraphNode, graphRowId(id, n), &ok);
+    digestRows(h, db, kSqlSelectGraphView, graphRowId(id, n), &ok);
+  }
+  digestRows(h, db, kSqlSelectSlotEffects, id, &ok);
+  if (!ok) return 0;
+  return h == 0 ? 1 : h;
 }
 
 // [SECTION] Unlocks and extras

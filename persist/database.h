@@ -9,6 +9,7 @@
 // row or a failed open reads as "" or 0, never as a null pointer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ extern const char* const kSqlSelectSlot;         // bind 1: slot id; 45 result c
 extern const char* const kSqlSelectGraphNode;    // bind 1: row id
 extern const char* const kSqlSelectGraphView;    // bind 1: row id
 extern const char* const kSqlSelectSlotEffects;  // bind 1: slot id
+extern const char* const kSqlSelectSlotRow;      // bind 1: slot id; the page read's columns
 // Unlocks and extras.
 extern const char* const kSqlUnlockCgVariant;  // "%d" twice: flag column 1-20; bind 1: name
 extern const char* const kSqlSelectCgFlags;    // bind 1: cg_id; columns 0-19
@@ -193,6 +195,87 @@ struct DbSlotRow {
   std::string scriptName, Screen, savedYmd;
 };
 int dbWriteSlotRow(DbConnection* db, int id, const DbSlotRow& row);
+
+// The other rows of a save slot (texts Shift-JIS), as the save writes and the load reads them.
+struct DbSlotDetail {
+  std::string message[3];  // the three message lines
+  std::string ruby[3];     // their ruby lines; "null" when the message has none
+  int rubyFlg = 0;
+  std::string EffectImage;  // attack picture name
+  int Effect = 0;           // EffectMode
+  std::string BGM;          // music file name
+  int attack = 1;           // BackTransition
+  int zoom = 1;             // ZoomDivisor
+  int centerFlg = 0;
+  bool centerWhiteNull = true;  // centerWhiteFlg is NULL (written so when centerFlg is 0)
+  int centerWhiteFlg = 0;
+  int cvd = 0;              // ViewIndex
+  std::string cg = "null";  // CG layer picture, "null" for none
+};
+struct DbSlotUsa {
+  // The ten switches in column order: sp, sb, hf, ecm, arm, zw, cw, rad, eum, alart.
+  int flags[10] = {};
+  int enm_rot = 0;
+  int tag[5] = {};
+  std::string com_char, zoomTag;
+  int enmNum = 0;
+  int zx = 0, zy = 0, zw = 0, zh = 0;
+};
+enum DbUsaFlag {
+  kUsaSp,
+  kUsaSb,
+  kUsaHf,
+  kUsaEcm,
+  kUsaArm,
+  kUsaZw,
+  kUsaCw,
+  kUsaRad,
+  kUsaEum,
+  kUsaAlart
+};
+struct DbGraphNodeRow {  // t_gnode row n of a slot: registry entry n
+  bool present = false;  // the row exists (reads only)
+  int nodeId = 0;        // 0 = entry free
+  std::string graphName;
+};
+struct DbGraphViewRow {  // t_gvnode row n of a slot: stage slot n
+  bool present = false;  // the row exists (reads only)
+  int graphId = 0;       // the slot's own number; 0 = free
+  int nodeId = 0, bright = 0, x = 0, y = 0, orgx = 0, orgy = 0, mode = 0;
+};
+struct DbSlotEffects {
+  int dash = 0, past = 0, blue = 0;
+};
+// Everything one slot holds.
+struct DbSave {
+  DbSlotRow slot;
+  DbSlotDetail detail;
+  DbSlotUsa usa;
+  DbGraphNodeRow nodes[20];  // row n + 1 at index n
+  DbGraphViewRow views[20];
+  DbSlotEffects effects;
+};
+
+// The rows of a slot (id 1-100) for a save; the caller holds the transaction. Each returns
+// kDbDone when the slot's rows were written, kDbNotFound when one of them is missing, kDbRange
+// for another id, else the failing step's code.
+int dbWriteSlotDetail(DbConnection* db, int id, const DbSlotDetail& detail);
+int dbWriteSlotUsa(DbConnection* db, int id, const DbSlotUsa& usa);
+int dbWriteGraphNodes(DbConnection* db, int id, const DbGraphNodeRow nodes[20]);
+int dbWriteGraphViews(DbConnection* db, int id, const DbGraphViewRow views[20]);
+int dbWriteSlotEffects(DbConnection* db, int id, const DbSlotEffects& effects);
+// The stored read progress of a script on db: currentLine, or -1 when the script has no row.
+int dbReadStoredProgress(DbConnection* db, const char* sjisPath);
+
+// Reads every row of slot id (1-100) into *save. Returns kDbRow when the slot row (t_save
+// joined with t_save_detail and t_usa) was found, else the step's result (kDbDone: no row;
+// kDbRange for another id). Registry and stage rows carry their own present flag; a missing
+// t_effect row reads as all 0.
+int dbReadSave(DbConnection* db, int id, DbSave* save);
+// A digest of everything stored for slot id: every column of its t_save, t_save_detail, t_usa,
+// t_gnode, t_gvnode and t_effect rows, as the file holds them. Two digests are equal when the
+// rows are. 0 when the slot cannot be read.
+uint64_t dbSlotDigest(DbConnection* db, int id);
 
 // @@cg: sets flag column flgN (1-20) to 1 in the t_cg rows named sjisName where it does not hold
 // 2 (no such variant), on its own connection.

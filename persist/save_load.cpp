@@ -1,11 +1,612 @@
-// Placeholder bodies until save and load land: the screens go back to the scene that opened
-// them (the title or the running script) without choosing a slot.
+// The save and load screens, writing a save (one transaction, the thumbnail put in place after
+// its COMMIT) and restoring one (everything read before anything is reset).
+//
+// [SECTION] Thumbnails
+// [SECTION] Writing a save
+// [SECTION] The save screen
+// [SECTION] Restoring a save
+// [SECTION] The load screen
+// [SECTION] Read progress
 #include "persist/save_load.h"
 
-#include "app/game_state.h"
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 
-void saveScreen() { changeScene(game().shared.PrevSceneId); }
-Scene loadScreen() { return game().shared.PrevSceneId; }
-int loadChosenSlot() { return kNoSlotChosen; }
-int restoreSave(int) { return -1; }
-void releaseSlotPageImages() {}
+#include "app/game_state.h"
+#include "persist/database.h"
+#include "persist/slot_page.h"
+#include "script/interpreter.h"
+#include "script/loader.h"
+#include "stage/backlog.h"
+#include "stage/effects.h"
+#include "stage/graph.h"
+#include "stage/message_window.h"
+#include "stage/sound.h"
+#include "text/sjis.h"
+#include "usa/usa.h"
+#include "usa/usa_save.h"
+
+static const char* const kScreenPicture = "./save/kari.png";  // made by the frame loop
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Thumbnails
+// ---------------------------------------------------------------------------------------------
+//
+// "./save/save<id>.tmp"              a copy being made (never used)
+// "./save/save<id>.<digest>.ready"   the picture of the save whose rows have that digest
+// "./save/save<id>.<digest>.none"    that save has no picture (the screen picture was missing)
+
+std::string slotThumbnailPath(int id) { return "./save/save" + std::to_string(id) + ".png"; }
+
+static std::string slotTempPath(int id) { return "./save/save" + std::to_string(id) + ".tmp"; }
+
+static std::string slotPendingPath(int id, uint64_t digest, bool picture) {
+  char name[80];
+  std::snprintf(name, sizeof name, "./save/save%d.%016" PRIx64 "%s", id, digest,
+                picture ? ".ready" : ".none");
+  return name;
+}
+
+// Puts a pending picture of slot id in place (or removes the slot's picture for ".none").
+static int promotePending(int id, const std::string& pending, bool picture) {
+  const std::string final = slotThumbnailPath(id);
+  if (picture) return fileRename(pending.c_str(), final.c_str());
+  fileDelete(final.c_str());
+  return fileDelete(pending.c_str());
+}
+
+void settleSlotThumbnail(int id) {
+  const std::string prefix = "save" + std::to_string(id) + ".";
+  DbConnection* db = nullptr;
+  uint64_t digest = 0;
+  for (const std::string& name : fileListDir("./save")) {
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    const std::string path = "./save/" + name;
+    if (rest == "tmp") {
+      fileDelete(path.c_str());
+      continue;
+    }
+    const bool picture = rest.size() == 16 + 6 && rest.compare(16, 6, ".ready") == 0;
+    const bool none = rest.size() == 16 + 5 && rest.compare(16, 5, ".none") == 0;
+    if (!picture && !none) continue;
+    if (db == nullptr) {
+      db = dbOpen(kDescriptionFile);
+      digest = dbSlotDigest(db, id);
+      if (db == nullptr) return;  // nothing can be decided without the rows
+    }
+    char expected[17];
+    std::snprintf(expected, sizeof expected, "%016" PRIx64, digest);
+    if (digest != 0 && rest.compare(0, 16, expected) == 0) {
+      promotePending(id, path, picture);  // the rows it belongs to were committed
+    } else {
+      fileDelete(path.c_str());  // the save it belonged to never committed
+    }
+  }
+  dbClose(db);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Writing a save
+// ---------------------------------------------------------------------------------------------
+
+std::string saveDateStamp(int year, int month, int day, int weekday) {
+  static const char* const kWeekdays[7] = {"(SUN)", "(MON)", "(TUE)", "(WED)",
+                                           "(THU)", "(FRI)", "(SAT)"};
+  char text[kSlotStampBytes];
+  std::snprintf(text, sizeof text, "%d/%d/%d  %s", year, month, day,
+                kWeekdays[weekday >= 0 && weekday < 7 ? weekday : 0]);
+  return text;
+}
+
+static std::string saveDateStampNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return saveDateStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday);
+}
+
+// The slot record a save shows on its page.
+static SlotRecord recordOf(int id, const DbSlotRow& row) {
+  SlotRecord rec;
+  rec.line = row.line;
+  sjisCopyBounded(rec.scriptName, sizeof rec.scriptName, row.scriptName.c_str());
+  sjisCopyBounded(rec.name, sizeof rec.name, row.name.c_str());
+  sjisCopyBounded(rec.message, kSlotMessageShown + 1, row.message.c_str());
+  sjisCopyBounded(rec.Screen, sizeof rec.Screen, row.Screen.c_str());
+  rec.month = row.month;
+  rec.day = row.day;
+  sjisCopyBounded(rec.savedYmd, sizeof rec.savedYmd, row.savedYmd.c_str());
+  std::snprintf(rec.idText, sizeof rec.idText, "%03d", id);
+  return rec;
+}
+
+// The path of the picture the CG layer shows now, or "null".
+static std::string cgPictureName() {
+  const StageState& s = game().stage;
+  const CgLayer& layer = s.CgLayers[s.CgIndex];
+  if (!s.CgLayerOn || layer.image < 1 || layer.state == 2) return "null";
+  return layer.name;
+}
+
+// Everything a save of slot id stores, from the game state.
+static void captureSave(int id, const std::string& stamp, DbSave& save) {
+  GameState& g = game();
+  const MessageState& m = g.msg;
+  const StageState& st = g.stage;
+  DbSlotRow& slot = save.slot;
+  slot.name = m.SpeakerName;
+  slot.message = m.MessageLines[0];
+  slot.month = 0;
+  slot.day = 0;
+  slot.line = g.script.cursor.lineIndex - 1;
+  slot.scriptName = g.script.cursor.path;
+  slot.Screen = slotThumbnailPath(id);
+  slot.savedYmd = stamp;
+
+  DbSlotDetail& d = save.detail;
+  const bool ruby = g.msg.HasRuby;
+  for (int i = 0; i < 3; ++i) {
+    d.message[i] = m.MessageLines[i];
+    d.ruby[i] = ruby ? g.msg.RubyLines[i] : "null";
+  }
+  d.rubyFlg = ruby ? 1 : 0;
+  d.EffectImage = st.AttackName;
+  d.Effect = st.EffectMode;
+  d.BGM = g.sound.BgmName;
+  d.attack = st.BackTransition;
+  d.zoom = st.ZoomDivisor;
+  d.centerFlg = m.CenterText ? 1 : 0;
+  d.centerWhiteNull = !m.CenterText;
+  d.centerWhiteFlg = m.CenterText && m.BlackText ? 1 : 0;
+  d.cvd = m.ViewIndex;
+  d.cg = cgPictureName();
+
+  overlayToSave(save.usa);
+
+  for (int n = 1; n <= 20; ++n) {
+    const GraphNode& node = st.GraphNodes[n];
+    save.nodes[n - 1].nodeId = node.nodeId;
+    save.nodes[n - 1].graphName = node.nodeId != 0 ? node.graphName : "";
+    const GraphView& view = st.GraphViews[n];
+    DbGraphViewRow& row = save.views[n - 1];
+    row.graphId = view.slot;
+    row.nodeId = view.nodeId;
+    row.bright = view.bright;
+    row.x = view.x;
+    row.y = view.y;
+    row.orgx = st.orgx[n];
+    row.orgy = st.orgy[n];
+    row.mode = view.mode;
+  }
+  save.effects.dash = st.DashLines ? 1 : 0;
+  save.effects.past = st.PastFilter ? 1 : 0;
+  save.effects.blue = st.BlueFilter ? 1 : 0;
+}
+
+static void fillResumeMemo(const std::string& stamp) {
+  GameState& g = game();
+  SlotRecord& memo = g.save.ResumeMemo;
+  memo = SlotRecord{};
+  memo.line = g.script.cursor.lineIndex - 1;
+  debugPrint("%d ", memo.line);
+  sjisCopyBounded(memo.scriptName, sizeof memo.scriptName, g.script.cursor.path);
+  sjisCopyBounded(memo.name, sizeof memo.name, g.msg.SpeakerName);
+  sjisCopyBounded(memo.message, kSlotMessageShown + 1, g.msg.MessageLines[0]);
+  sjisCopyBounded(memo.savedYmd, sizeof memo.savedYmd, stamp.c_str());
+  debugPrint("%s %d %d\n%s %s\n", memo.scriptName, memo.month, memo.day, memo.name, memo.message);
+}
+
+// Prints the statement's failure line; true when the step did what it had to.
+static bool stepDone(int rc, const char* failureLine) {
+  if (rc == kDbDone) return true;
+  debugPrint("%s", failureLine);
+  return false;
+}
+
+// The rows of the save, all inside the caller's transaction. Returns true when every one was
+// written.
+static bool writeRows(DbConnection* db, int id, const DbSave& save) {
+  GameState& g = game();
+  const DbSlotRow& slot = save.slot;
+  int rc = dbWriteSlotRow(db, id, slot);
+  debugPrint("%s %s %d %d %d %s %s %s\n", slot.name.c_str(), slot.message.c_str(), slot.month,
+             slot.day, slot.line, slot.scriptName.c_str(), slot.Screen.c_str(),
+             slot.savedYmd.c_str());
+  if (rc != kDbDone) {
+    debugPrint("セーブ失敗したみたいだ    %d\n\n", rc);
+    return false;
+  }
+  const DbSlotDetail& d = save.detail;
+  for (const std::string& line : d.message) debugPrint("%s\n", line.c_str());
+  if (d.rubyFlg) {
+    for (const std::string& line : d.ruby) debugPrint("%s\n", line.c_str());
+  } else {
+    debugPrint("notRuby\n");
+  }
+  debugPrint("detail の保存は");
+  if (!stepDone(dbWriteSlotDetail(db, id, d), "失敗したみたいだ\n\n")) return false;
+  debugPrint("\n");
+  for (int i = 0; i < 10; ++i) debugPrint("usTest %d : %d\n", i + 1, save.usa.flags[i]);
+  debugPrint("usaArmer の保存は");
+  if (!stepDone(dbWriteSlotUsa(db, id, save.usa), "失敗したみたいだ\n\n")) return false;
+  debugPrint("\n");
+  if (!stepDone(dbWriteGraphNodes(db, id, save.nodes), "Graphicの保存に失敗したみたいだ\n\n")) {
+    return false;
+  }
+  if (!stepDone(dbWriteGraphViews(db, id, save.views), "Visibleの保存に失敗したみたいだ\n\n")) {
+    return false;
+  }
+  debugPrint("成功したよ\n\n");
+
+  // Read progress: only ever raised (a script without a progress row stores none).
+  const ScriptCursor& c = g.script.cursor;
+  const int stored = dbReadStoredProgress(db, c.path);
+  if (stored >= 0 && c.lineIndex > stored) {
+    if (dbWriteReadProgress(db, c.path, c.lineIndex) != kDbDone) {
+      debugPrint("そもそもの原因はここだったんだね\n");
+      return false;
+    }
+    debugPrint("%sに%dを保存......なんだかうまくいったみたいだね……別の所を調べようか\n", c.path,
+               c.lineIndex);
+  }
+  if (dbWriteSlotEffects(db, id, save.effects) != kDbDone) {
+    debugPrint("急ぎで作るからこんなことになるんだ\n");
+    return false;
+  }
+  debugPrint("エフェクトのフラグ関連を保存......なんだかうまくいったみたいだね\n");
+  return true;
+}
+
+// The picture of a save waiting for its COMMIT.
+struct PendingPicture {
+  std::string path;      // "" when it could not be made
+  bool picture = false;  // a copy of the screen picture; else a marker that there is none
+};
+
+// The picture of the save whose rows have that digest, ready to be put in place: a copy of the
+// screen picture, or a marker that the save has none (no screen picture was taken).
+static PendingPicture preparePicture(int id, uint64_t digest) {
+  PendingPicture p;
+  const std::string temp = slotTempPath(id);
+  if (fileCopy(kScreenPicture, temp.c_str()) == 0) {
+    const std::string ready = slotPendingPath(id, digest, true);
+    if (fileRename(temp.c_str(), ready.c_str()) == 0) p = {ready, true};
+    fileDelete(temp.c_str());
+    return p;
+  }
+  fileDelete(temp.c_str());
+  if (fileExists(kScreenPicture)) return p;  // the picture is there but could not be copied
+  const std::string none = slotPendingPath(id, digest, false);
+  if (fileAppendText(none.c_str(), "") == 0) p = {none, false};
+  return p;
+}
+
+int writeSave(int id) {
+  GameState& g = game();
+  const std::string stamp = saveDateStampNow();
+  debugPrint("日付の感覚もなくなったのかい……？\nまぁ、いいや。今日の日付は%sだよ……記憶した？\n",
+             stamp.c_str());
+  if (id == 0) {
+    fillResumeMemo(stamp);
+    return 0;
+  }
+  if (id < 1 || id > kSlotCount) return -1;
+  settleSlotThumbnail(id);  // what an interrupted save of this slot left goes first
+
+  DbSave save;
+  captureSave(id, stamp, save);
+  debugPrint("%d ", save.slot.line);
+
+  DbConnection* db = dbOpen(kDescriptionFile);
+  bool ok = db != nullptr && dbBegin(db) == kDbOk;
+  ok = ok && writeRows(db, id, save);
+  PendingPicture pending;
+  if (ok) {
+    pending = preparePicture(id, dbSlotDigest(db, id));
+    ok = !pending.path.empty();
+  }
+  if (ok) {
+    const int rc = dbCommit(db);
+    if (rc != kDbOk) {
+      debugPrint("セーブ失敗したみたいだ    %d\n\n", rc);
+      ok = false;
+    }
+  }
+  if (!ok) {
+    dbRollback(db);
+    dbClose(db);
+    if (!pending.path.empty()) fileDelete(pending.path.c_str());
+    return -1;
+  }
+  dbClose(db);
+  promotePending(id, pending.path, pending.picture);
+
+  SaveState& s = g.save;
+  const int k = id - 10 * (s.CurrentSlotPage - 1);
+  if (k >= 1 && k <= kSlotsPerPage) slotPageShowSaved(k, recordOf(id, save.slot));
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] The save screen
+// ---------------------------------------------------------------------------------------------
+
+// The latch taken when a screen is entered is released once Enter and the left button are up.
+static void releaseScreenLatch() {
+  GameState& g = game();
+  if (g.app.Keys[kKeyEnter] != 1 && (inMouseButtons() & kMouseLeft) == 0) {
+    g.shared.InputLock = false;
+    debugPrint("ロックを解除したよ\n");
+  }
+}
+
+static void enterSlotScreen() {
+  GameState& g = game();
+  SaveState& s = g.save;
+  loadSlotPageImages();
+  g.shared.InputLock = true;
+  s.HoverItem = kSlotItemNone;
+  s.HoverPending = false;
+  s.ExitLook = kSlotLookOff;
+  if (!g.shared.FullScreen) debugPrint("ここからしばらくは僕はサポートから離れるよ\n");
+  readSlotPage(s.CurrentSlotPage - 1);
+}
+
+// One frame's input sample of a slot screen; returns the mouse position.
+static void beginSlotFrame(int* mx, int* my) {
+  GameState& g = game();
+  gfxClearScreen();
+  inMousePos(mx, my);
+  inAllKeys(g.app.Keys);
+  slotPageCursorUpkeep(*my);
+}
+
+static void endSlotFrame(int mx, int my) {
+  GameState& g = game();
+  drawSlotPage();
+  slotPageDrawCursor(mx, my);
+  sysWait(g.shared.FrameDelayMs);
+  gfxPresent();
+  if (g.save.HoverPending) endHoverFrame();
+}
+
+// Leaving a slot screen by its exit or a right click: the latch held through a short wait, so
+// the releasing click does not reach the scene behind.
+static void leaveSlotScreen() {
+  GameState& g = game();
+  g.shared.InputLock = true;
+  sysWait(600);
+  g.shared.InputLockTime = sysNowMs();
+  winShowCursor(g.settings.mouse_design ? 0 : 1);
+}
+
+void saveScreenRun() {
+  GameState& g = game();
+  SaveState& s = g.save;
+  enterSlotScreen();
+  while (g.shared.SceneId == Scene::Save) {
+    if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1) break;
+    int mx = 0, my = 0;
+    beginSlotFrame(&mx, &my);
+    if (g.shared.InputLock) {
+      releaseScreenLatch();
+    } else if ((inMouseButtons() & kMouseRight) != 0) {
+      changeScene(Scene::Script);
+    } else {
+      slotPageHandleMouse(SlotPageVariant::Save);
+    }
+    endSlotFrame(mx, my);
+    if (g.shared.SceneId == Scene::Script) {
+      leaveSlotScreen();
+      for (SlotRecord& rec : s.SlotRecords) rec = SlotRecord{};
+      debugPrint("やあ、ただいま\n");
+      gfxClearScreen();
+      return;
+    }
+  }
+  gfxClearScreen();
+  changeScene(Scene::Script);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Restoring a save
+// ---------------------------------------------------------------------------------------------
+
+int readSave(int id, DbSave* save) {
+  DbConnection* db = dbOpen(kDescriptionFile);
+  if (db == nullptr) debugPrint("error\n\n");
+  const int rc = dbReadSave(db, id, save);
+  dbClose(db);
+  if (rc != kDbRow) {
+    debugPrint("セーブテーブルの取得に失敗したね %d\n", rc);
+    return -1;
+  }
+  if (save->slot.line < 1) {
+    debugPrint("スロット %d にはセーブがないから読み込まないよ\n", id);
+    return -1;
+  }
+  return 0;
+}
+
+// The stage and the message window emptied for the save that replaces them.
+static void resetForRestore() {
+  messageWindowReset();
+  effectsReset();
+  stageReset();
+}
+
+// Leaves a save that cannot be resumed for the title.
+static int abandonRestore() {
+  askForTitle(TitleSounds::Kept);
+  return -1;
+}
+
+// Registry and stage slots from their rows; returns the number of characters placed.
+static int restoreStage(int id, const DbSave& save) {
+  for (int n = 1; n <= 20; ++n) {
+    const int row = 20 * (id - 1) + n;
+    const DbGraphNodeRow& node = save.nodes[n - 1];
+    if (!node.present) {
+      debugPrint("グラフィックが読み込めないなんて致命的だね！ %d\n", kDbDone);
+    } else if (node.nodeId >= 1 && node.nodeId <= 20) {
+      stageRegisterImage(node.nodeId, node.graphName.c_str());
+    } else {
+      // Free in the save (or not a valid id): the image of the game it replaces goes.
+      if (node.nodeId != 0)
+        debugPrint("%d 番の画像IDは %d で範囲外だから読まないよ\n", row, node.nodeId);
+      stageFreeEntry(n);
+    }
+    debugPrint("\nID = %d\n", row);
+  }
+  int count = 0;
+  for (int n = 1; n <= 20; ++n) {
+    const int row = 20 * (id - 1) + n;
+    const DbGraphViewRow& view = save.views[n - 1];
+    if (!view.present) debugPrint("グラフィックが致命的だね！ %d\n", kDbDone);
+    const int s = view.graphId;
+    if (s < 0 || s > 20) {
+      debugPrint("%d 番の枠番号は %d で範囲外だから読まないよ\n", row, s);
+      continue;
+    }
+    if (s >= 1) {
+      if (view.nodeId >= 1 && view.nodeId <= 20) {
+        stageRestoreSlot(view.nodeId, s, view.x, view.y, view.mode, view.bright, view.orgx,
+                         view.orgy);
+      } else {
+        debugPrint("%d 番の画像IDは %d で範囲外だから読まないよ\n", row, view.nodeId);
+      }
+    }
+    if (s != 1) count += 1;
+  }
+  return count;
+}
+
+int restoreSavedGame(int id, const DbSave& save) {
+  GameState& g = game();
+  const DbSlotDetail& d = save.detail;
+  resetForRestore();
+
+  overlayFromSave(save.usa);
+
+  messageSetView(d.cvd);
+  g.shared.StageHold = false;
+  if (std::strncmp(d.cg.c_str(), "null", 300) != 0) {
+    cgShow(d.cg.c_str());
+    cgSetLayerOn(true);
+  } else {
+    cgSetLayerOn(false);
+  }
+  ScriptCursor& cursor = g.script.cursor;
+  if (loadScript(save.slot.scriptName.c_str(), cursor) != 0) return abandonRestore();
+  const int next = save.slot.line + 1;
+  if (next < 0 || next > cursor.lineCount) {
+    debugPrint("セーブの行 %d は %s の %d 行に収まらないから読み込めないよ\n", save.slot.line,
+               cursor.path, cursor.lineCount);
+    return abandonRestore();
+  }
+  goToLine(cursor, next);
+  const bool ruby = d.rubyFlg == 1;
+  for (int i = 0; i < 3; ++i) debugPrint("%d行目！:%s\n", i, d.message[i].c_str());
+  attackStart(d.EffectImage.c_str(), d.attack, 2);
+  debugPrint("読み込んだBGM名は%sだね　あってるかな？\n", d.BGM.c_str());
+
+  debugPrint("reset Counter is %d now Exists is %d\n", g.stage.StageCharaCount, 0);
+  stageSetCharaCount(0);
+  const int placed = restoreStage(id, save);
+  stageSetCharaCount(placed);
+  debugPrint("Load ended  now Exists is %d\n", placed);
+  overlayZoomFromSave(save.usa);
+
+  const char* lines[3] = {d.message[0].c_str(), d.message[1].c_str(), d.message[2].c_str()};
+  const char* rubies[3] = {d.ruby[0].c_str(), d.ruby[1].c_str(), d.ruby[2].c_str()};
+  messageShowRestored(save.slot.name.c_str(), lines, rubies, ruby, d.centerFlg == 1,
+                      d.centerWhiteFlg == 1);
+  const MessageState& m = g.msg;
+  sjisCopyBounded(g.script.CurrentName, sizeof g.script.CurrentName, m.SpeakerName);
+  backlogAdd(m.SpeakerName, m.MessageLines[0], m.MessageLines[1], m.MessageLines[2], m.LastLineLen,
+             m.LastLine + 1);
+  debugPrint("line is %d len is %d\n", m.LastLine, m.LastLineLen);
+
+  if (!d.BGM.empty()) {
+    bgmPlay(d.BGM.c_str(), nullptr);
+  } else {
+    bgmRelease();
+  }
+  effectsRestore(d.Effect, save.effects.dash == 1, save.effects.past == 1, save.effects.blue == 1,
+                 usaActive());
+  g.shared.AwaitClick = 1;
+  return 0;
+}
+
+int restoreSave(int id) {
+  DbSave save;
+  if (readSave(id, &save) != 0) return -1;
+  return restoreSavedGame(id, save);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] The load screen
+// ---------------------------------------------------------------------------------------------
+
+Scene loadScreenRun() {
+  GameState& g = game();
+  SaveState& s = g.save;
+  const Scene prev = g.shared.PrevSceneId;
+  s.LoadRequested = false;
+  s.LeaveRequested = false;
+  enterSlotScreen();
+  while (g.shared.SceneId == Scene::Load) {
+    if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1) break;
+    int mx = 0, my = 0;
+    beginSlotFrame(&mx, &my);
+    if (g.shared.InputLock) {
+      releaseScreenLatch();
+    } else if ((inMouseButtons() & kMouseRight) != 0) {
+      s.LeaveRequested = true;
+    } else {
+      slotPageHandleMouse(SlotPageVariant::Load);
+    }
+    endSlotFrame(mx, my);
+    if (s.LeaveRequested) {
+      leaveSlotScreen();
+      debugPrint("やあ、ただいま\n");
+      s.LoadSlotChoice = kNoSlotChosen;
+      return prev;
+    }
+  }
+  gfxClearScreen();
+  if (s.LoadRequested) {
+    changeScene(Scene::Script);
+    return Scene::Script;
+  }
+  s.LoadSlotChoice = kNoSlotChosen;
+  changeScene(prev);
+  return prev;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Read progress
+// ---------------------------------------------------------------------------------------------
+
+void storeReadProgress() {
+  const ScriptCursor& c = game().script.cursor;
+  if (c.path[0] == '\0' || c.lineIndex < 0) return;
+  const int line = c.lineIndex < c.lineCount ? c.lineIndex : c.lineCount;
+  DbConnection* db = dbOpen(kDescriptionFile);
+  if (db == nullptr || dbBegin(db) != kDbOk) {
+    dbClose(db);
+    return;
+  }
+  const int stored = dbReadStoredProgress(db, c.path);
+  bool ok = true;
+  if (stored >= 0 && line > stored) ok = dbWriteReadProgress(db, c.path, line) == kDbDone;
+  if (ok && dbCommit(db) == kDbOk) {
+    dbClose(db);
+    return;
+  }
+  dbRollback(db);
+  dbClose(db);
+}

@@ -1,18 +1,49 @@
-// The save and load screens, writing and restoring a save.
+// The save and load screens, writing a save and restoring one.
+//
+// A save is one transaction: the slot's t_save, t_save_detail, t_usa, t_gnode, t_gvnode and
+// t_effect rows and the script's read progress are written between one BEGIN and one checked
+// COMMIT. The thumbnail goes to "./save/save<id>.png" only after the COMMIT: it is first
+// copied to a file named with the digest of the rows it belongs to and renamed over the slot's
+// picture once they are committed. A save interrupted between the two leaves that file behind;
+// settleSlotThumbnail finishes or drops it by comparing the digest with the rows, so a slot
+// is always its old save or its new one, rows and picture together.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #include "app/scene.h"
 
-// What loadChosenSlot returns when the load screen closed without choosing a slot.
-constexpr int kNoSlotChosen = 200;
+struct DbSave;
 
-// Runs the save screen until it returns.
-void saveScreen();
-// Runs the load screen; returns the next scene. loadChosenSlot() is kNoSlotChosen when no slot
-// was chosen.
-Scene loadScreen();
-int loadChosenSlot();
-// Restores the save of slot number slot (1..100).
-int restoreSave(int slot);
-// Releases the images of the save and load screens.
-void releaseSlotPageImages();
+// Runs the save screen until it is left; the script scene follows.
+void saveScreenRun();
+// Runs the load screen. Returns Scene::Script when a slot was chosen (LoadSlotChoice is its
+// id - 1), otherwise PrevSceneId with LoadSlotChoice kNoSlotChosen.
+Scene loadScreenRun();
+
+// Writes the game state into slot id (1..100), or fills only the resume memo (0). 0 when the
+// save is complete, -1 when it was not written at all (the slot keeps its old save). The page
+// shows the new save when the slot is on the page shown and the save is complete.
+int writeSave(int id);
+// The date stamp of a save: "2020/3/5  (THU)" (year, month 1-12, day 1-31, weekday 0-6 from
+// Sunday).
+std::string saveDateStamp(int year, int month, int day, int weekday);
+// Path of slot id's thumbnail: "./save/save<id>.png".
+std::string slotThumbnailPath(int id);
+// Finishes or drops what an interrupted save of slot id left in "./save".
+void settleSlotThumbnail(int id);
+
+// Reads every row of slot id (1..100) without changing anything. 0 when the slot holds a save,
+// -1 when its row is missing or it is empty.
+int readSave(int id, DbSave* save);
+// Replaces the running game with a save read by readSave: script and position, message window,
+// overlay, registry, stage slots, effects, CG layer, music. 0 ok; -1 when the script cannot be
+// resumed (its file is missing or the saved line lies outside it): the game is back at the title.
+int restoreSavedGame(int id, const DbSave& save);
+// readSave then restoreSavedGame. -1 without any change when the slot cannot be read.
+int restoreSave(int id);
+
+// Stores the read progress of the running script (the line reached), never lowering it.
+// Called when the script is left without a save.
+void storeReadProgress();

@@ -100,6 +100,13 @@ int fileDelete(const char* path) {
   return fs::remove(native, ec) && !ec ? 0 : -1;
 }
 
+int fileRename(const char* from, const char* to) {
+  if (!from || !to) return -1;
+  std::error_code ec;
+  fs::rename(filePathToNative(from), filePathToNative(to), ec);
+  return ec ? -1 : 0;
+}
+
 int fileMakeDir(const char* path) {
   if (!path || !*path) return -1;
   std::error_code ec;

@@ -151,6 +151,7 @@ const char* gfxRendererName();
 // Forces a backend for the next gfxOpen: "software", or the name of an SDL render driver for the
 // OpenGL backend ("opengl"); "" = chosen at start (gfxChooseBackend).
 void gfxForceRenderDriver(const char* name);
+const char* gfxForcedRenderDriver();
 
 // --- Fonts (sdl_font.cpp) ---
 // The rendered texture of a text line in a font (0 = the default font): cached per (font, text,

@@ -312,10 +312,9 @@ bool glOpen(SDL_Window* window, const char* driver) {
   for (int i = 0; i < n; ++i) {
     SDL_RendererInfo info;
     if (SDL_GetRenderDriverInfo(i, &info) != 0 || want != info.name) continue;
-    Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
-    flags |= want == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_ACCELERATED;
 #ifndef LANTERNFALL_TEST_BUILD
-    if (want != "software") flags |= SDL_RENDERER_PRESENTVSYNC;
+    flags |= SDL_RENDERER_PRESENTVSYNC;
 #endif
     SDL_Renderer* r = SDL_CreateRenderer(window, i, flags);
     if (r && SDL_RenderTargetSupported(r)) {

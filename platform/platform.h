@@ -75,6 +75,9 @@ int fileReadAll(const char* path, std::vector<uint8_t>& bytes);
 int fileCopy(const char* from, const char* to);
 // Deletes a loose file. 0 ok, -1 failure.
 int fileDelete(const char* path);
+// Renames a loose file, replacing the destination in one step (a reader sees the old file or
+// the new one, never a part). 0 ok, -1 failure.
+int fileRename(const char* from, const char* to);
 // Creates a folder (parents included); 0 when it exists afterwards.
 int fileMakeDir(const char* path);
 // Appends text (Shift-JIS, written as it is) to a loose file. 0 ok, -1 failure.

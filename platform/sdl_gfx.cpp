@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "platform/gfx_internal.h"
@@ -97,6 +98,7 @@ int32_t platformNewHandle() {
 SDL_Window* gfxWindow() { return gfx().window; }
 const char* gfxRendererName() { return gfx().rendererName.c_str(); }
 void gfxForceRenderDriver(const char* name) { gfx().forcedDriver = name ? name : ""; }
+const char* gfxForcedRenderDriver() { return gfx().forcedDriver.c_str(); }
 
 // =============================================================================================
 // [SECTION] Textures
@@ -295,9 +297,31 @@ static std::vector<std::string> acceleratedDrivers() {
   return order;
 }
 
-// Opens the backend for this machine: the one forced (test hook, else SDL's render-driver
-// hint), or the OpenGL backend on the first accelerated driver that works, else SDL's software
-// renderer.
+// True when the machine has a device a GPU driver draws through. Without one, OpenGL can only be
+// a software rasteriser.
+static bool gpuDevicePresent() {
+  std::error_code ec;
+  for (const char* node :
+       {"/dev/dri/renderD128", "/dev/dri/card0", "/dev/dri/card1", "/dev/nvidia0"}) {
+    if (std::filesystem::exists(node, ec)) return true;
+  }
+  return false;
+}
+
+// True for the names Mesa's software rasterisers give themselves.
+static bool softwareRasteriser(const std::string& renderer) {
+  std::string r = renderer;
+  std::transform(r.begin(), r.end(), r.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+    if (r.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Opens the backend for this machine. Forced (test hook, else SDL's render-driver hint):
+// "software", or an SDL render driver for the OpenGL backend. Otherwise the OpenGL backend on
+// the first accelerated driver that works, unless there is no GPU device or its renderer is a
+// software rasteriser: then the software backend.
 static bool chooseBackend() {
   Gfx& s = gfx();
   std::string forced = s.forcedDriver;
@@ -305,11 +329,22 @@ static bool chooseBackend() {
     const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (hint) forced = hint;
   }
+  if (forced == "software") return openBackend(gfxSoftwareBackend(), nullptr);
   if (!forced.empty()) return openBackend(gfxOpenGLBackend(), forced.c_str());
-  for (const std::string& d : acceleratedDrivers()) {
-    if (openBackend(gfxOpenGLBackend(), d.c_str())) return true;
+  if (gpuDevicePresent()) {
+    for (const std::string& d : acceleratedDrivers()) {
+      if (!openBackend(gfxOpenGLBackend(), d.c_str())) continue;
+      if (!softwareRasteriser(gfxOpenGLRendererString())) return true;
+      // A software rasteriser behind OpenGL: the software backend, in a fresh window.
+      s.backend->close();
+      s.backend = nullptr;
+      SDL_DestroyWindow(s.window);
+      s.window = createWindow();
+      if (!s.window) return false;
+      break;
+    }
   }
-  return openBackend(gfxOpenGLBackend(), "software");
+  return openBackend(gfxSoftwareBackend(), nullptr);
 }
 
 int gfxOpen() {

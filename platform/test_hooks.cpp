@@ -245,3 +245,23 @@ void testWindowSize(int* width, int* height) {
 
 void testForceRenderDriver(const char* name) { gfxForceRenderDriver(name); }
 const char* testRendererName() { return gfxRendererName(); }
+const char* testRendererNameForced() { return gfxForcedRenderDriver(); }
+
+bool testReadWindow(std::vector<uint32_t>& pixels, int& width, int& height) {
+  SDL_Window* w = gfxWindow();
+  if (!w || std::string(gfxRendererName()) != "software") return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(w);
+  if (!surface || surface->format->BytesPerPixel != 4) return false;
+  width = surface->w;
+  height = surface->h;
+  pixels.resize(static_cast<size_t>(width) * height);
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(
+        static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+    for (int x = 0; x < width; ++x)
+      pixels[static_cast<size_t>(y) * width + x] = row[x] | 0xFF000000u;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Pushes an SDL key event (sdlScancode: the USB usage number SDL uses, e.g. 4 = A, 40 = Return).
 void testPushKey(int sdlScancode, bool down);
@@ -24,6 +25,11 @@ void testPushWindowMaximized();
 // Window client size (as a player's resize would make it) and the current one.
 void testSetWindowSize(int width, int height);
 void testWindowSize(int* width, int* height);
-// Render driver for the next sysInit ("" = the usual order); the name in use ("" when down).
+// Drawing backend for the next sysInit: "software", "opengl" (or another SDL render driver for the
+// OpenGL backend), "" = chosen at start. The backend in use ("" when down).
 void testForceRenderDriver(const char* name);
+const char* testRendererNameForced();  // what testForceRenderDriver last set
 const char* testRendererName();
+// The pixels the window shows (0xAARRGGBB, alpha 255), read from the window's surface: the
+// software backend only (false on the OpenGL backend, whose window cannot be read back).
+bool testReadWindow(std::vector<uint32_t>& pixels, int& width, int& height);

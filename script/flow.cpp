@@ -86,6 +86,12 @@ void clearPendingChoice() {
   choiceShowPanel(nullptr, 0, 0);  // no rows: the panel is lowered and its texts emptied
 }
 
+void movieRelease() {
+  ScriptState& s = game().script;
+  if (s.CurrentMovie > 0) gfxDeleteImage(s.CurrentMovie);
+  s.CurrentMovie = -1;
+}
+
 void chimeHoldFrame() {
   GameState& g = game();
   ScriptState& s = g.script;

@@ -70,6 +70,10 @@ int executeLine(const char* lineText, ScriptCursor& cursor) {
   return row->handler(cursor);
 }
 
+void goToLine(ScriptCursor& cursor, int line) { cursor.lineIndex = line; }
+
+void nextLine(ScriptCursor& cursor) { cursor.lineIndex += 1; }
+
 const char* scriptLineText(int index) {
   GameState& g = game();
   if (index < 0 || index >= kScriptMaxLines) return "";

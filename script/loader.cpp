@@ -103,6 +103,8 @@ int splitFile(FILE* file, char (*buffer)[kScriptLineBytes], uint8_t elem, uint8_
 
 }  // namespace
 
+void setReadProgress(int line) { game().script.ReadProgress = line; }
+
 int loadScript(const char* path, ScriptCursor& cursor) {
   GameState& g = game();
   // The path may live in the cursor that the load clears (a reload of the current script).

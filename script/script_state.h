@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 constexpr int kScriptMaxLines = 30000;
 constexpr int kScriptLineBytes = 2000;   // a line holds at most 1999 bytes and its NUL
 constexpr int kScriptFieldMax = 100;     // comma-separated fields taken from one line
 constexpr int kScriptPartMax = 10;       // "$"-separated parts taken from one field
 constexpr int kScriptFieldBytes = 2000;  // each work buffer
 constexpr int kNameBytes = 21;           // CurrentName: at most 20 bytes and its NUL
-constexpr int kRubyLineBytes = 209;      // a ruby line: at most 208 bytes and its NUL
 constexpr int kChoiceTextBytes = 53;     // choice text or label name: at most 52 bytes and its NUL
 constexpr int kChoiceEntryMax = 100;
 
@@ -51,9 +52,6 @@ struct ScriptState {
 
   // Text commands
   char CurrentName[kNameBytes] = "mess";        // speaker for the next @@message; "mess" = none
-  char RubyLines[3][kRubyLineBytes] = {};       // ruby for the next message
-  bool RubyPending = false;                     // @@ruby set, not yet taken by @@message
-  bool HasRuby = false;                         // the shown message has ruby
   char SavedBackground[kScriptLineBytes] = {};  // background path kept while centred text shows
 
   // Choices (flow commands)
@@ -61,4 +59,6 @@ struct ScriptState {
   int32_t ChoiceCount = 0;                        // entries filled by the last @@select
   bool ChimeHold = false;                         // "@@chaim,wait" holds until the next advance
   bool ChimeTextComplete = false;                 // the shown message was complete during the hold
+  // Movies (flow commands): the movie the movie scenes draw and wait for
+  MovieHandle CurrentMovie = -1;  // opened by @@op, @@ending, @@end; -1 none (movieRelease)
 };

@@ -3,7 +3,7 @@
 set -eu
 packages="make cmake g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libavformat-dev
 libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libsqlite3-dev libfontconfig-dev
-fonts-noto-cjk ffmpeg xvfb xauth xdotool x11-utils imagemagick xfonts-base libgtest-dev
+libpixman-1-dev fonts-noto-cjk ffmpeg xvfb xauth xdotool x11-utils imagemagick xfonts-base libgtest-dev
 libbenchmark-dev clang-format"
 missing=""
 for p in $packages; do

@@ -337,8 +337,6 @@ struct PendingSceneCase {
 // Scenes whose screens are not built yet go back where they came from, so a player who opens
 // them from the toolbar keeps the running story.
 const PendingSceneCase kPendingSceneCases[] = {
-    {"SaveFromTheScript", Scene::Save, Scene::Script, Scene::Script},
-    {"LoadFromTheScript", Scene::Load, Scene::Script, Scene::Script},
     {"ConfigFromTheScript", Scene::Config, Scene::Script, Scene::Script},
     {"ConfigFromTheTitle", Scene::Config, Scene::Title, Scene::Title},
     {"Gallery", Scene::Gallery, Scene::Title, Scene::Title},

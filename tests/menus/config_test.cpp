@@ -31,15 +31,14 @@ struct Point {
 
 // Middle of a control's rectangle (layout units).
 constexpr Point kSize1280 = {234, 218}, kSize960 = {504, 218}, kSizeFull = {773, 218};
-constexpr Point kDesignOn = {234, 383}, kDesignOff = {504, 383};
+constexpr Point kDesignOff = {504, 383};
 constexpr Point kAutoOn = {234, 545};
-constexpr Point kMuteBgm = {1002, 314}, kMuteSe = {1002, 476}, kMuteMain = {1002, 638};
-constexpr Point kReset = {1411, 865};
-constexpr Point kTabGeneral = {837, 989}, kTabText = {1082, 989};
+constexpr Point kMuteBgm = {1002, 314};
+constexpr Point kTabText = {1082, 989};
 constexpr Point kReturnToTitle = {1327, 989}, kGameEnd = {1572, 989};
 constexpr Point kExit = {959, 1061};
 constexpr Point kSkipOn = {234, 268};
-constexpr Point kSpeed1 = {200, 461}, kSpeed2 = {401, 461}, kSpeed4 = {807, 461};
+constexpr Point kSpeed1 = {200, 461}, kSpeed4 = {807, 461};
 constexpr Point kFontField = {380, 843};
 constexpr Point kNowhere = {1700, 150};
 // Middle of mark k of a level row (first mark x, y of the row).
@@ -97,6 +96,14 @@ class ConfigScript {
   ConfigScript& escape() {
     steps_.push_back([] { testSetKey(kKeyEscape, true); });
     steps_.push_back([] { testSetKey(kKeyEscape, false); });
+    return *this;
+  }
+  // Alt+Enter, as the window takes it (the platform toggles full screen).
+  ConfigScript& altEnter() {
+    steps_.push_back([] {
+      testPushKeyWithAlt(40, true);
+      testPushKeyWithAlt(40, false);
+    });
     return *this;
   }
   ConfigScript& wait(int frames) {
@@ -618,10 +625,7 @@ TEST_F(ConfigScene, AltEnterAndTheScreenAgreeOnFullScreen) {
   int fullOnDrawn = 0, windowSize = 0, width = 0;
   bool fullAfterButton = true;
   ConfigScript()
-      .then([] {
-        testPushKeyWithAlt(40, true);
-        testPushKeyWithAlt(40, false);
-      })
+      .altEnter()
       .wait(2)
       .then([&] {
         windowSize = game().shared.window_size;
@@ -645,10 +649,7 @@ TEST_F(ConfigScene, AltEnterOutOfFullScreenGivesTheWindowSize) {
   int windowSize = 0, width = 0;
   ConfigScript()
       .press(kSizeFull)
-      .then([] {
-        testPushKeyWithAlt(40, true);
-        testPushKeyWithAlt(40, false);
-      })
+      .altEnter()
       .wait(2)
       .then([&] {
         windowSize = game().shared.window_size;

@@ -87,6 +87,16 @@ void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class Damage : public DamageScene, public ::testing::WithParamInterface<DamageCase> {};
 
+// Where the window can be read (software backend), it shows the whole presented frame: every
+// damaged rectangle reached it and nothing else went stale.
+void expectWindowShows(const std::vector<uint32_t>& presented) {
+  std::vector<uint32_t> window;
+  int w = 0, h = 0;
+  if (!testReadWindow(window, w, h)) return;
+  ASSERT_EQ(w * h, static_cast<int>(presented.size()));
+  EXPECT_EQ(window, presented) << "the window shows a stale part of an earlier frame";
+}
+
 bool covered(const std::vector<TestRect>& rects, int x, int y) {
   return std::any_of(rects.begin(), rects.end(), [&](const TestRect& r) {
     return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
@@ -114,6 +124,7 @@ TEST_P(Damage, DrawsWhatChangedAndPresentsWhatAFullRedrawPresents) {
   presentAndRead();
   std::vector<uint32_t> damaged = frame_;
   std::vector<TestRect> damage = testLastDamage();
+  expectWindowShows(damaged);
   EXPECT_EQ(testRenderedFrameCount(), rendered + (c.drawsAgain ? 1 : 0));
   if (!c.drawsAgain) {
     EXPECT_TRUE(damage.empty());
@@ -223,12 +234,40 @@ TEST_F(DamageScene, AMovingPictureLeavesNothingBehindOverManyFrames) {
     st.param = 120 + i * 10;
     draw(st);
     presentAndRead();
+    expectWindowShows(frame_);
   }
   std::vector<uint32_t> damaged = frame_;
   testForceFullRedraw();
   draw(st);
   presentAndRead();
   EXPECT_EQ(frame_, damaged);
+}
+
+// A window stretched to another size than the back buffer gets every changed pixel too: the
+// damaged rectangles, scaled, equal a full show of the same frame.
+TEST_F(DamageScene, AStretchedWindowShowsWhatAFullShowShows) {
+  std::vector<uint32_t> window;
+  int w = 0, h = 0;
+  if (!testReadWindow(window, w, h)) GTEST_SKIP() << "the window cannot be read on this backend";
+  testSetWindowSize(560, 300);
+  sysProcessMessages();
+  SceneState st;
+  for (int i = 0; i < 6; ++i) {
+    st.spriteX = 30 + i * 23;
+    st.spriteY = 25 + i * 11;
+    draw(st);
+    presentAndRead();
+  }
+  EXPECT_LT(areaOf(testLastDamage()), 320 * 180 / 2);
+  ASSERT_TRUE(testReadWindow(window, w, h));
+  EXPECT_EQ(w, 560);
+  EXPECT_EQ(h, 300);
+  testForceFullRedraw();
+  draw(st);
+  presentAndRead();
+  std::vector<uint32_t> full;
+  ASSERT_TRUE(testReadWindow(full, w, h));
+  EXPECT_EQ(window, full);
 }
 
 }  // namespace

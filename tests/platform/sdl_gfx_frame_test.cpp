@@ -1,5 +1,6 @@
 // The frame as a whole: the draw list and its skip of unchanged frames, the screen PNG read
-// back, and the handle rules (invalid handles, values never reused, loads before sysInit).
+// back, the handle rules (invalid handles, values never reused, loads before sysInit) and the
+// choice of the drawing backend.
 #include <filesystem>
 
 #include "tests/platform/gfx_test_support.h"
@@ -211,5 +212,64 @@ TEST_F(GfxTest, DeletedDrawTargetFallsBackToTheBackBuffer) {
   presentAndRead();
   EXPECT_RGB_NEAR(at(5, 5), 255, 255, 255, 0);
 }
+
+// The backend a machine or a test asks for: forced by the test hook, else by SDL's render-driver
+// hint, else chosen at start (software when the machine has no GPU device).
+struct BackendCase {
+  const char* name;
+  const char* forced;  // test hook
+  const char* hint;    // SDL_RENDER_DRIVER, nullptr unset
+  const char* expected;
+};
+
+class BackendChoice : public ::testing::TestWithParam<BackendCase> {};
+
+TEST_P(BackendChoice, FollowsTheForcedNameTheHintOrTheMachine) {
+  const BackendCase& c = GetParam();
+  const std::string before = testRendererNameForced();
+  testResetPlatform();
+  testForceRenderDriver(c.forced);
+  if (c.hint) setenv("SDL_RENDER_DRIVER", c.hint, 1);
+  ASSERT_EQ(sysInit(), 0);
+  std::string expected = c.expected;
+  if (expected.empty()) {
+    std::error_code ec;
+    bool gpu =
+        std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+    if (gpu) GTEST_SKIP() << "this machine has a GPU device: its choice depends on the driver";
+    expected = "software";
+  }
+  EXPECT_EQ(std::string(testRendererName()), expected);
+  // Whichever backend: a frame is drawn and read back.
+  gfxClearScreen();
+  gfxFillBox(0, 0, 10, 10, colorOf(255, 255, 0));
+  ASSERT_EQ(gfxPresent(), 0);
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(testReadFrame(px, w, h));
+  EXPECT_EQ(px[5 * w + 5] & 0xFFFFFF, 0xFFFF00u);
+  unsetenv("SDL_RENDER_DRIVER");
+  testResetPlatform();
+  testForceRenderDriver(before.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, BackendChoice,
+    ::testing::Values(BackendCase{"ForcedSoftware", "software", nullptr, "software"},
+                      BackendCase{"ForcedOpenGL", "opengl", nullptr, "opengl"},
+                      BackendCase{"ForcedNameWinsOverTheHint", "software", "opengl", "software"},
+                      BackendCase{"HintSoftware", "", "software", "software"},
+                      BackendCase{"HintOpenGL", "", "opengl", "opengl"},
+                      BackendCase{"ChosenByTheMachine", "", nullptr, ""}),
+    [](const ::testing::TestParamInfo<BackendCase>& i) { return std::string(i.param.name); });
+
+#ifdef LANTERNFALL_TEST_BACKEND
+TEST(PlatformBackend, ThisTestProgramDrawsOnItsOwnBackend) {
+  testResetPlatform();
+  ASSERT_EQ(sysInit(), 0);
+  EXPECT_EQ(std::string(testRendererName()), LANTERNFALL_TEST_BACKEND);
+  testResetPlatform();
+}
+#endif
 
 }  // namespace

@@ -247,10 +247,18 @@ class PlayerTest : public ::testing::Test {
     ASSERT_TRUE(geometry(box, bw, bh, bx, by)) << box;
     const size_t at = box.find("0x");
     const std::string id = box.substr(at, box.find(' ', at) - at);
-    sleepMs(300);
-    x("xdotool windowfocus " + id + " 2>/dev/null");
-    sleepMs(100);
-    click(bx + bw / 2, by + bh - 30);
+    // A slow start (a sanitizer build on a busy machine) can show the box before it takes
+    // clicks: the answer is given again until the box is gone.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      sleepMs(300);
+      x("xdotool windowfocus " + id + " 2>/dev/null");
+      sleepMs(100);
+      click(bx + bw / 2, by + bh - 30);
+      for (int waited = 0; waited < 3000 * (attempt + 1); waited += 200) {
+        if (findWindow(u8"ウィンドウサイズ確認", 0).find(id) == std::string::npos) return;
+        sleepMs(200);
+      }
+    }
   }
 
   // The game window's place and size (winX, winY, winW, winH).
@@ -436,14 +444,12 @@ TEST_F(PlayerTest, ConfigSwitchesTheWindowBothWaysAndTheNextStartKeepsTheSetting
   ASSERT_NO_FATAL_FAILURE(answerNo());
   ASSERT_NO_FATAL_FAILURE(findGameWindow());
   ASSERT_EQ(winW, 1280);
+  auto titleShown = [&](const Shot& s) {
+    return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3]).bright >
+           50;
+  };
   // The title's options button, then the configuration screen's general page.
-  waitForScreen(
-      "c0-title",
-      [&](const Shot& s) {
-        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3])
-                   .bright > 50;
-      },
-      15000);
+  waitForScreen("c0-title", titleShown, 15000);
   clickLayout(1498, 757);
   constexpr int kSize1280[4] = {113, 182, 355, 254};
   constexpr int kSize960[4] = {383, 182, 625, 254};
@@ -512,13 +518,7 @@ TEST_F(PlayerTest, ConfigSwitchesTheWindowBothWaysAndTheNextStartKeepsTheSetting
       << "the text page is not shown";
   sleepMs(400);
   clickLayout(959, 1061);
-  waitForScreen(
-      "c8-title",
-      [&](const Shot& s) {
-        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3])
-                   .bright > 50;
-      },
-      10000);
+  waitForScreen("c8-title", titleShown, 10000);
   sleepMs(500);
   clickLayout(1498, 987);
   int code = waitExit(game, 10000);
@@ -535,13 +535,7 @@ TEST_F(PlayerTest, ConfigSwitchesTheWindowBothWaysAndTheNextStartKeepsTheSetting
   EXPECT_EQ(winH, 540);
   EXPECT_EQ(winX, 480);
   EXPECT_EQ(winY, 270);
-  waitForScreen(
-      "c9-title-again",
-      [&](const Shot& s) {
-        return region(s, kStartButton[0], kStartButton[1], kStartButton[2], kStartButton[3])
-                   .bright > 50;
-      },
-      15000);
+  waitForScreen("c9-title-again", titleShown, 15000);
   clickLayout(1498, 757);
   sleepMs(1500);
   clickLayout(1082, 989);

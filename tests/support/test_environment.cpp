@@ -1,8 +1,12 @@
-// The environment every test program runs in: headless video and audio, and the leaks of
-// system libraries (Mesa, fontconfig, X11, ALSA) kept out of LeakSanitizer's report.
+// The environment every test program runs in: headless video and audio, the drawing backend
+// when the program is built for one, and the leaks of system libraries (Mesa, fontconfig, X11,
+// ALSA) kept out of LeakSanitizer's report.
 #include <cstdlib>
 
 #include "platform/leak_suppressions.h"
+#ifdef LANTERNFALL_TEST_BACKEND
+#include "platform/test_hooks_gfx.h"
+#endif
 
 namespace {
 
@@ -14,6 +18,9 @@ struct HeadlessEnvironment {
     // CTest runs many test programs at once: Mesa's software renderer on two threads each keeps
     // the machine from drowning in rasteriser threads (the pictures are the same).
     setenv("LP_NUM_THREADS", "2", 0);
+#ifdef LANTERNFALL_TEST_BACKEND
+    testForceRenderDriver(LANTERNFALL_TEST_BACKEND);
+#endif
   }
 };
 

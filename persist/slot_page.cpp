@@ -1,0 +1,390 @@
+// The slot page of the save and load screens: page state, reading a page of t_save, the
+// pictures, drawing, the hit test with its hover and click rules, and the release.
+//
+// [SECTION] Layout
+// [SECTION] Pictures
+// [SECTION] Reading a page
+// [SECTION] Drawing
+// [SECTION] Hit test and clicks
+#include "persist/slot_page.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/game_state.h"
+#include "persist/database.h"
+#include "persist/save_load.h"
+#include "text/sjis.h"
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Layout (1920 x 1080 layout units)
+// ---------------------------------------------------------------------------------------------
+
+static int rowTop(int r) { return 130 + 162 * r; }
+constexpr int kRowHeight = 135;
+constexpr int kColumnLeft[2] = {96, 1008};  // slot bar left of the left / right column
+constexpr int kBarWidth = 816;
+constexpr int kThumbOffset = 139;  // thumbnail left minus bar left
+constexpr int kTextOffset = 390;   // date, name and message left minus bar left
+constexpr int kIdOffset = 30;      // id text left minus bar left
+constexpr int kPageButtonY[5] = {946, 952, 959, 970, 987};
+constexpr int kPageButtonSize = 75;
+
+// Page button of row r on the left (pages 5..1) or right (pages 6..10).
+static int pageOfRow(int r, int side) { return side == 0 ? 5 - r : 6 + r; }
+static int pageButtonX(int r, int side) { return side == 0 ? 831 - 182 * r : 1013 + 182 * r; }
+
+// The pairs of page buttons as the hit test finds them, in the order it tries them: inside a
+// pair's box the left part is the lower page, the right part the higher one, the middle nothing.
+struct PagePair {
+  int lower, higher;        // pages
+  int x1, y1, x2, y2;       // the pair's box
+  int lowerMax, higherMin;  // x bounds of the two buttons
+};
+constexpr int kPageAreaX1 = 103, kPageAreaY1 = 946, kPageAreaX2 = 1816, kPageAreaY2 = 1062;
+constexpr PagePair kPagePairs[5] = {
+    {5, 6, 831, kPageAreaY1, 1088, 1021, 906, 1013},
+    {4, 7, 649, 952, 1270, 1027, 724, 1195},
+    {3, 8, 467, 959, 1452, 1034, 542, 1377},
+    {2, 9, 285, 970, 1634, 1045, 360, 1559},
+    {1, 10, kPageAreaX1, 987, kPageAreaX2, kPageAreaY2, 178, 1741},
+};
+constexpr int kExitX1 = 852, kExitY1 = 1043, kExitX2 = 1067, kExitY2 = 1080;
+
+static int scaled(int v, double scale) { return static_cast<int>(v * scale); }
+
+// A layout rectangle drawn stretched and transparent at the current scale.
+static void drawRect(int x1, int y1, int x2, int y2, ImageHandle image) {
+  const SharedState& sh = game().shared;
+  gfxDrawImageStretched(scaled(x1, sh.ScaleX), scaled(y1, sh.ScaleY), scaled(x2, sh.ScaleX),
+                        scaled(y2, sh.ScaleY), image, 1);
+}
+
+static void drawText(int x, int y, const char* text, FontHandle font) {
+  GameState& g = game();
+  const SharedState& sh = g.shared;
+  fontDrawTextScaled(scaled(x, sh.ScaleX), scaled(y, sh.ScaleY), sh.ScreenWidth / 1920.0,
+                     sh.ScreenHeight / 1080.0, text, g.msg.ColourText, font, g.msg.ColourEdge, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Pictures
+// ---------------------------------------------------------------------------------------------
+
+static void release(ImageHandle& h) {
+  if (h > 0) gfxDeleteImage(h);
+  h = -1;
+}
+
+static void releaseThumbs() {
+  SaveState& s = game().save;
+  for (ImageHandle& h : s.SlotThumbs) release(h);
+}
+
+static void loadLooks(ImageHandle images[kSlotLooks], const char* base) {
+  static const char* const kSuffix[kSlotLooks] = {"_off.png", "_on.png", "_over.png"};
+  for (int i = 0; i < kSlotLooks; ++i) {
+    char path[64];
+    std::snprintf(path, sizeof path, "%s%s", base, kSuffix[i]);
+    release(images[i]);
+    images[i] = gfxLoadImage(path, 0);
+  }
+}
+
+static void resetLooks() {
+  SaveState& s = game().save;
+  for (int32_t& look : s.BarLook) look = kSlotLookOff;
+  for (int32_t& look : s.PageLook) look = kSlotLookOff;
+  s.ExitLook = kSlotLookOff;
+}
+
+void loadSlotPageImages() {
+  GameState& g = game();
+  SaveState& s = g.save;
+  const Scene scene = g.shared.SceneId;
+  const char* folder = scene == Scene::Save ? "./04" : (scene == Scene::Load ? "./03" : nullptr);
+  if (folder != nullptr) {
+    char path[64];
+    std::snprintf(path, sizeof path, "%s/bg.jpg", folder);
+    release(s.Background);
+    s.Background = gfxLoadImage(path, 0);
+    for (int p = 1; p <= kSlotPageCount; ++p) {
+      std::snprintf(path, sizeof path, "%s/p%d", folder, p);
+      loadLooks(s.PageImages[p - 1], path);
+    }
+    loadLooks(s.BarImages, "./04/bar");
+  }
+  loadLooks(s.ExitImages, "./02/exit");
+  release(s.NoDataImage);
+  s.NoDataImage = gfxLoadImage("./back/NoData.jpg", 0);
+  s.CurrentSlotPage = 1;
+  resetLooks();
+  s.PageLook[0] = kSlotLookOn;
+}
+
+void releaseSlotPageImages() {
+  SaveState& s = game().save;
+  s.CurrentSlotPage = 1;
+  release(s.NoDataImage);
+  release(s.Background);
+  for (ImageHandle& h : s.BarImages) release(h);
+  for (ImageHandle& h : s.ExitImages) release(h);
+  for (auto& page : s.PageImages) {
+    for (ImageHandle& h : page) release(h);
+  }
+  releaseThumbs();
+  resetLooks();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Reading a page
+// ---------------------------------------------------------------------------------------------
+
+// Slot k of page index page shows empty: no record, no thumbnail, only its id.
+static void clearSlot(int k, int page) {
+  SaveState& s = game().save;
+  release(s.SlotThumbs[k - 1]);
+  s.SlotRecords[k - 1] = SlotRecord{};
+  std::snprintf(s.SlotRecords[k - 1].idText, sizeof s.SlotRecords[k - 1].idText, "%03d",
+                10 * page + k);
+  s.SlotHasData[k - 1] = 0;
+}
+
+void slotPageShowSaved(int k, const SlotRecord& record) {
+  if (k < 1 || k > kSlotsPerPage) return;
+  SaveState& s = game().save;
+  release(s.SlotThumbs[k - 1]);
+  s.SlotRecords[k - 1] = record;
+  s.SlotHasData[k - 1] = record.line != 0 ? 1 : 0;
+  if (s.SlotHasData[k - 1] && record.Screen[0] != '\0') {
+    s.SlotThumbs[k - 1] = gfxLoadImage(record.Screen, 0);
+  }
+}
+
+struct PageRead {
+  int page;  // page index 0..9
+};
+
+static int slotRowCallback(void* user, const DbRow& row) {
+  const PageRead& read = *static_cast<const PageRead*>(user);
+  const int id = static_cast<int>(dbRowInt(row, 0));
+  const int k = id - 10 * read.page;  // slot k of the page at index k - 1
+  if (k < 1 || k > kSlotsPerPage) return 0;
+  SlotRecord rec;
+  // Converted first, then cut on a character boundary.
+  dbRowTextTo(row, 1, rec.name, sizeof rec.name);
+  const std::string message = dbRowText(row, 2);
+  sjisCopyBounded(rec.message, kSlotMessageShown + 1, message.c_str());
+  rec.month = static_cast<int32_t>(dbRowInt(row, 3));
+  rec.day = static_cast<int32_t>(dbRowInt(row, 4));
+  rec.line = static_cast<int32_t>(dbRowInt(row, 5));
+  dbRowTextTo(row, 6, rec.scriptName, sizeof rec.scriptName);
+  dbRowTextTo(row, 7, rec.Screen, sizeof rec.Screen);
+  dbRowTextTo(row, 8, rec.savedYmd, sizeof rec.savedYmd);
+  debugPrint("%dの行数は%dだよ\n %s %s\n%s %d %d\n", k - 1, rec.line, rec.name, rec.message,
+             rec.scriptName, rec.month, rec.day);
+  std::snprintf(rec.idText, sizeof rec.idText, "%03d", id);
+  debugPrint("セットしたIDは%sかな\n", rec.idText);
+  slotPageShowSaved(k, rec);
+  return 0;
+}
+
+int readSlotPage(int pageIndex) {
+  if (pageIndex < 0 || pageIndex >= kSlotPageCount) return -1;
+  for (int k = 1; k <= kSlotsPerPage; ++k) {
+    clearSlot(k, pageIndex);
+    settleSlotThumbnail(10 * pageIndex + k);
+  }
+  DbConnection* db = dbOpen(kDescriptionFile);
+  if (db == nullptr) {
+    debugPrint("ごめんねセーブファイルの取得に失敗したみたいだL\n");
+  } else {
+    debugPrint("セーブファイルへのアクセスはは成功だね\n");
+  }
+  PageRead read{pageIndex};
+  const int rc = dbReadSlotPage(db, pageIndex, slotRowCallback, &read);
+  if (rc != kDbOk) debugPrint("失敗……？そんなはずは……\n");
+  dbClose(db);
+  return rc == kDbOk ? 0 : -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Drawing
+// ---------------------------------------------------------------------------------------------
+
+static void drawSlot(int k, int y) {
+  GameState& g = game();
+  const SaveState& s = g.save;
+  const int left = kColumnLeft[k <= 5 ? 0 : 1];
+  drawRect(left, y, left + kBarWidth, y + kRowHeight, s.BarImages[s.BarLook[k - 1]]);
+  const int thumbLeft = left + kThumbOffset;
+  const int textLeft = left + kTextOffset;
+  const FontHandle font = g.settings.FontPlain;
+  const SlotRecord& rec = s.SlotRecords[k - 1];
+  if (s.SlotHasData[k - 1] == 1) {
+    drawRect(thumbLeft, y + 2, thumbLeft + 236, y + 131, s.SlotThumbs[k - 1]);
+    if (std::strcmp(rec.savedYmd, "null") != 0) drawText(textLeft, y + 20, rec.savedYmd, font);
+    if (std::strncmp(rec.name, "mess", sizeof rec.name) != 0) {
+      drawText(textLeft, y + 60, rec.name, font);
+    }
+    drawText(textLeft, y + 100, rec.message, font);
+  } else {
+    drawRect(thumbLeft, y + 2, thumbLeft + 236, y + 131, s.NoDataImage);
+    drawText(textLeft, y + 100, "NoData", font);
+  }
+}
+
+void drawSlotPage() {
+  GameState& g = game();
+  const SaveState& s = g.save;
+  drawRect(0, 0, 1920, 1080, s.Background);
+  for (int r = 0; r < 5; ++r) {
+    const int y = rowTop(r);
+    drawSlot(r + 1, y);
+    drawSlot(r + 6, y);
+    for (int side = 0; side < 2; ++side) {
+      const int p = pageOfRow(r, side);
+      const int x = pageButtonX(r, side);
+      drawRect(x, kPageButtonY[r], x + kPageButtonSize, kPageButtonY[r] + kPageButtonSize,
+               s.PageImages[p - 1][s.PageLook[p - 1]]);
+    }
+    for (int k : {r + 1, r + 6}) {
+      const int left = kColumnLeft[k <= 5 ? 0 : 1];
+      drawText(left + kIdOffset, y + 67, s.SlotRecords[k - 1].idText, g.settings.FontEdged);
+    }
+  }
+  drawRect(kExitX1, kExitY1, kExitX2, kExitY2, s.ExitImages[s.ExitLook]);
+}
+
+void slotPageCursorUpkeep(int mouseY) {
+  GameState& g = game();
+  SaveState& s = g.save;
+  if (g.shared.FullScreen || !g.settings.mouse_design) return;
+  if (mouseY < 0 && !s.SystemCursorShown) {
+    winShowCursor(1);
+    s.SystemCursorShown = true;
+  } else if (mouseY >= 0 && s.SystemCursorShown) {
+    winShowCursor(0);
+    s.SystemCursorShown = false;
+  }
+}
+
+void slotPageDrawCursor(int mouseX, int mouseY) {
+  GameState& g = game();
+  if (!g.settings.mouse_design || g.save.SystemCursorShown) return;
+  gfxDrawImageStretched(mouseX, mouseY, static_cast<int>(57 * g.shared.ScaleX + mouseX),
+                        static_cast<int>(57 * g.shared.ScaleY + mouseY), g.app.CursorImage, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Hit test and clicks
+// ---------------------------------------------------------------------------------------------
+
+static bool inBox(int x, int y, int x1, int y1, int x2, int y2, double sx, double sy) {
+  return x >= scaled(x1, sx) && x <= scaled(x2, sx) && y >= scaled(y1, sy) && y <= scaled(y2, sy);
+}
+
+int slotPageItemAt(int x, int y, double sx, double sy) {
+  for (int side = 0; side < 2; ++side) {
+    const int left = kColumnLeft[side];
+    if (!inBox(x, y, left, rowTop(0), left + kBarWidth, rowTop(4) + kRowHeight, sx, sy)) continue;
+    for (int r = 0; r < 5; ++r) {
+      if (y >= scaled(rowTop(r), sy) && y <= scaled(rowTop(r) + kRowHeight, sy)) {
+        return side == 0 ? r + 1 : r + 6;
+      }
+    }
+    return kSlotItemNone;  // the gap between two rows
+  }
+  if (inBox(x, y, kExitX1, kExitY1, kExitX2, kExitY2, sx, sy)) return kSlotItemExit;
+  if (!inBox(x, y, kPageAreaX1, kPageAreaY1, kPageAreaX2, kPageAreaY2, sx, sy)) {
+    return kSlotItemNone;
+  }
+  for (const PagePair& pair : kPagePairs) {
+    if (!inBox(x, y, pair.x1, pair.y1, pair.x2, pair.y2, sx, sy)) continue;
+    if (x <= scaled(pair.lowerMax, sx)) return kSlotItemPageBase + pair.lower;
+    if (x >= scaled(pair.higherMin, sx)) return kSlotItemPageBase + pair.higher;
+    return kSlotItemNone;  // between the pair's two buttons
+  }
+  return kSlotItemNone;
+}
+
+static void hover(int item) {
+  SaveState& s = game().save;
+  s.HoverItem = item;
+  s.HoverPending = true;
+}
+
+// Takes the input latch; the save screen also records when.
+static void takeLatch(SlotPageVariant variant) {
+  SharedState& sh = game().shared;
+  if (variant == SlotPageVariant::Save) sh.InputLockTime = sysNowMs();
+  sh.InputLock = true;
+}
+
+void slotPageHandleMouse(SlotPageVariant variant) {
+  GameState& g = game();
+  SaveState& s = g.save;
+  int mx = 0, my = 0;
+  inMousePos(&mx, &my);
+  const bool left = (inMouseButtons() & kMouseLeft) != 0;
+  const bool enter = g.app.Keys[kKeyEnter] == 1;
+  const int item = slotPageItemAt(mx, my, g.shared.ScaleX, g.shared.ScaleY);
+  if (item >= 1 && item <= kSlotsPerPage) {
+    const int k = item;
+    const int id = 10 * (s.CurrentSlotPage - 1) + k;
+    if (variant == SlotPageVariant::Save && left) {
+      s.BarLook[k - 1] = kSlotLookOn;
+      writeSave(id);
+      g.shared.InputLockTime = sysNowMs();
+      g.shared.InputLock = true;
+    } else if (variant == SlotPageVariant::Load && left && s.SlotHasData[k - 1] == 1) {
+      s.BarLook[k - 1] = kSlotLookOn;
+      s.LoadSlotChoice = id - 1;
+      if (k == 1) debugPrint("Load対象は %d だね\n", s.LoadSlotChoice);
+      s.LoadRequested = true;
+      changeScene(Scene::Script);
+      return;
+    } else {
+      s.BarLook[k - 1] = kSlotLookOver;
+      hover(k);
+    }
+  } else if (item == kSlotItemExit) {
+    if (enter || left) {
+      s.ExitLook = kSlotLookOn;
+      takeLatch(variant);
+      changeScene(Scene::Script);
+    } else {
+      s.ExitLook = kSlotLookOver;
+    }
+    hover(kSlotItemExit);
+  } else if (item > kSlotItemPageBase && item < kSlotItemExit) {
+    const int p = item - kSlotItemPageBase;
+    if (p != s.CurrentSlotPage) {
+      if ((enter || left) && !g.shared.InputLock) {
+        s.PageLook[s.CurrentSlotPage - 1] = kSlotLookOff;
+        s.CurrentSlotPage = p;
+        s.PageLook[p - 1] = kSlotLookOn;
+        readSlotPage(p - 1);
+        takeLatch(variant);
+      } else {
+        s.PageLook[p - 1] = kSlotLookOver;
+        hover(item);
+      }
+    }
+  }
+  if (left) takeLatch(variant);
+}
+
+void endHoverFrame() {
+  SaveState& s = game().save;
+  const int item = s.HoverItem;
+  if (item >= 1 && item <= kSlotsPerPage) {
+    s.BarLook[item - 1] = kSlotLookOff;
+  } else if (item > kSlotItemPageBase && item < kSlotItemExit) {
+    s.PageLook[item - kSlotItemPageBase - 1] = kSlotLookOff;
+  } else if (item == kSlotItemExit) {
+    s.ExitLook = kSlotLookOff;
+  }
+  s.HoverItem = kSlotItemNone;
+  s.HoverPending = false;
+}

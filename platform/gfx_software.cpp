@@ -1,0 +1,892 @@
+// The software drawing backend, for machines without a GPU (or whose OpenGL is a software
+// rasteriser): every texture is its pixels in memory, commands are composed on the CPU, and only
+// the changed rectangles of the back buffer are copied into the window's surface and shown
+// (SDL_UpdateWindowSurfaceRects).
+//
+// Pixels are straight-alpha 0xAARRGGBB, as the game's pictures are: a draw without transparency
+// shows a picture's colour where its alpha is 0. Blends follow the same equations as the OpenGL
+// backend (SDL's blend modes): the source colour times the brightness, its alpha times the blend
+// parameter, then none (copy), alpha (src x a + dst x (1 - a)), additive (dst + src x a) or
+// subtractive (dst - src x a). pixman samples scaled, mirrored and turned pictures (bilinear or
+// nearest, edges clamped); the coverage of quads, circles and the gauge's pie is computed per
+// row, and the blends are loops of our own. Large damage is split into bands of rows drawn by a
+// few threads.
+//
+// [SECTION] Blending rows
+// [SECTION] Coverage and sampling
+// [SECTION] Drawing one command
+// [SECTION] Bands over threads
+// [SECTION] The backend's operations
+#include <pixman.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/gfx_internal.h"
+#include "platform/platform.h"
+
+namespace {
+
+// =============================================================================================
+// [SECTION] Blending rows
+// =============================================================================================
+
+// round(x / 255) for x in 0..65025, exactly as the vector loops compute it.
+inline uint32_t div255(uint32_t x) {
+  uint32_t t = x + 128;
+  return (t + (t >> 8)) >> 8;
+}
+inline uint32_t mul255(uint32_t a, uint32_t b) { return div255(a * b); }
+
+enum Op { kOpCopy, kOpBlend, kOpAdd, kOpSub };
+
+// How a command mixes its source into the target.
+struct Mix {
+  Op op = kOpBlend;
+  uint32_t cr = 255, cg = 255, cb = 255;  // brightness per channel
+  uint32_t alphaMod = 255;                // blend parameter (255 without blending)
+  bool opaque = false;                    // the source's alpha is taken as 255
+  bool plain() const { return cr == 255 && cg == 255 && cb == 255 && alphaMod == 255; }
+};
+
+// One source pixel after brightness and blend parameter: colour and alpha.
+inline void modulate(uint32_t s, const Mix& m, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) {
+  a = mul255(m.opaque ? 255u : s >> 24, m.alphaMod);
+  r = mul255((s >> 16) & 0xFF, m.cr);
+  g = mul255((s >> 8) & 0xFF, m.cg);
+  b = mul255(s & 0xFF, m.cb);
+}
+
+// A modulated source pixel (r, g, b, a) over the target pixel d. The alpha of a blend is
+// a + d.a x (1 - a); additive and subtractive blends keep the target's alpha.
+inline uint32_t blendPixel(uint32_t d, uint32_t r, uint32_t g, uint32_t b, uint32_t a, Op op) {
+  uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+  switch (op) {
+    case kOpCopy:
+      return (a << 24) | (r << 16) | (g << 8) | b;
+    case kOpBlend: {
+      uint32_t ia = 255 - a;
+      dr = div255(r * a + dr * ia);
+      dg = div255(g * a + dg * ia);
+      db = div255(b * a + db * ia);
+      da = div255(255 * a + da * ia);
+      break;
+    }
+    case kOpAdd:
+      dr = std::min(255u, dr + mul255(r, a));
+      dg = std::min(255u, dg + mul255(g, a));
+      db = std::min(255u, db + mul255(b, a));
+      break;
+    case kOpSub: {
+      uint32_t sr = mul255(r, a), sg = mul255(g, a), sb = mul255(b, a);
+      dr = dr > sr ? dr - sr : 0;
+      dg = dg > sg ? dg - sg : 0;
+      db = db > sb ? db - sb : 0;
+      break;
+    }
+  }
+  return (da << 24) | (dr << 16) | (dg << 8) | db;
+}
+
+#if defined(__x86_64__)
+// Four pixels at a time in 16-bit lanes (b, g, r, a per pixel): the same arithmetic as
+// blendPixel, lane for lane.
+inline __m128i div255x8(__m128i x) {
+  __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Two pixels (8 lanes): source s modulated by mod, blended over target d.
+inline __m128i blendLanes(__m128i s, __m128i d, __m128i mod, __m128i alphaLanes, bool opaque,
+                          Op op) {
+  const __m128i c255 = _mm_set1_epi16(255);
+  if (opaque) s = _mm_or_si128(s, _mm_and_si128(alphaLanes, c255));
+  __m128i sm = div255x8(_mm_mullo_epi16(s, mod));
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sm, _MM_SHUFFLE(3, 3, 3, 3)),
+                                  _MM_SHUFFLE(3, 3, 3, 3));
+  switch (op) {
+    case kOpCopy:
+      return sm;
+    case kOpBlend: {
+      // The alpha lanes blend 255 x a, so they end as a + d.a x (1 - a).
+      __m128i sc = _mm_or_si128(_mm_andnot_si128(alphaLanes, sm), _mm_and_si128(alphaLanes, c255));
+      __m128i ia = _mm_sub_epi16(c255, a);
+      return div255x8(_mm_add_epi16(_mm_mullo_epi16(sc, a), _mm_mullo_epi16(d, ia)));
+    }
+    case kOpAdd: {
+      __m128i add = _mm_andnot_si128(alphaLanes, div255x8(_mm_mullo_epi16(sm, a)));
+      return _mm_min_epi16(_mm_add_epi16(d, add), c255);
+    }
+    case kOpSub: {
+      __m128i sub = _mm_andnot_si128(alphaLanes, div255x8(_mm_mullo_epi16(sm, a)));
+      return _mm_subs_epu16(d, sub);
+    }
+  }
+  return d;
+}
+
+// The loop over a row, for one vector width: V the vector type, with its operations.
+#define LANTERNFALL_BLEND_LOOP(V, STEP, ZERO, LOAD, STORE, SET16, SET32, AND, OR, ANDNOT, CMPEQ32, \
+                               MOVEMASK, FULLMASK, UNPACKLO, UNPACKHI, PACKUS, LANES)              \
+  const V zero = ZERO();                                                                           \
+  const V mod = SET16(m);                                                                          \
+  const V alphaLanes = LANES();                                                                    \
+  const bool plainBlend = m.plain() && m.op == kOpBlend && !m.opaque;                              \
+  const V alphaBytes = SET32(static_cast<int>(0xFF000000u));                                       \
+  int i = 0;                                                                                       \
+  for (; i + STEP <= n; i += STEP) {                                                               \
+    V s = LOAD(src + i);                                                                           \
+    if (plainBlend) {                                                                              \
+      V alpha = AND(s, alphaBytes);                                                                \
+      if (MOVEMASK(CMPEQ32(alpha, zero)) == FULLMASK) continue;                                    \
+      if (MOVEMASK(CMPEQ32(alpha, alphaBytes)) == FULLMASK) {                                      \
+        STORE(dst + i, s);                                                                         \
+        continue;                                                                                  \
+      }                                                                                            \
+    }                                                                                              \
+    V d = LOAD(dst + i);                                                                           \
+    V lo = blendLanes(UNPACKLO(s, zero), UNPACKLO(d, zero), mod, alphaLanes, m.opaque, m.op);      \
+    V hi = blendLanes(UNPACKHI(s, zero), UNPACKHI(d, zero), mod, alphaLanes, m.opaque, m.op);      \
+    STORE(dst + i, PACKUS(lo, hi));                                                                \
+  }                                                                                                \
+  return i;
+
+inline __m128i modLanes128(const Mix& m) {
+  return _mm_set_epi16(static_cast<short>(m.alphaMod), static_cast<short>(m.cr),
+                       static_cast<short>(m.cg), static_cast<short>(m.cb),
+                       static_cast<short>(m.alphaMod), static_cast<short>(m.cr),
+                       static_cast<short>(m.cg), static_cast<short>(m.cb));
+}
+inline __m128i alphaLanes128() { return _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0); }
+inline __m128i load128(const uint32_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void store128(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// Blends n pixels four at a time; returns how many it did.
+int blendRowSse2(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
+  LANTERNFALL_BLEND_LOOP(__m128i, 4, _mm_setzero_si128, load128, store128, modLanes128,
+                         _mm_set1_epi32, _mm_and_si128, _mm_or_si128, _mm_andnot_si128,
+                         _mm_cmpeq_epi32, _mm_movemask_epi8, 0xFFFF, _mm_unpacklo_epi8,
+                         _mm_unpackhi_epi8, _mm_packus_epi16, alphaLanes128)
+}
+#endif
+
+#if defined(__x86_64__)
+// The same eight pixels at a time on processors with AVX2.
+#define LANTERNFALL_AVX2 __attribute__((target("avx2")))
+
+LANTERNFALL_AVX2 inline __m256i div255x16(__m256i x) {
+  __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+LANTERNFALL_AVX2 inline __m256i blendLanes(__m256i s, __m256i d, __m256i mod, __m256i alphaLanes,
+                                           bool opaque, Op op) {
+  const __m256i c255 = _mm256_set1_epi16(255);
+  if (opaque) s = _mm256_or_si256(s, _mm256_and_si256(alphaLanes, c255));
+  __m256i sm = div255x16(_mm256_mullo_epi16(s, mod));
+  __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sm, _MM_SHUFFLE(3, 3, 3, 3)),
+                                     _MM_SHUFFLE(3, 3, 3, 3));
+  switch (op) {
+    case kOpCopy:
+      return sm;
+    case kOpBlend: {
+      __m256i sc =
+          _mm256_or_si256(_mm256_andnot_si256(alphaLanes, sm), _mm256_and_si256(alphaLanes, c255));
+      __m256i ia = _mm256_sub_epi16(c255, a);
+      return div255x16(_mm256_add_epi16(_mm256_mullo_epi16(sc, a), _mm256_mullo_epi16(d, ia)));
+    }
+    case kOpAdd: {
+      __m256i add = _mm256_andnot_si256(alphaLanes, div255x16(_mm256_mullo_epi16(sm, a)));
+      return _mm256_min_epi16(_mm256_add_epi16(d, add), c255);
+    }
+    case kOpSub: {
+      __m256i sub = _mm256_andnot_si256(alphaLanes, div255x16(_mm256_mullo_epi16(sm, a)));
+      return _mm256_subs_epu16(d, sub);
+    }
+  }
+  return d;
+}
+
+LANTERNFALL_AVX2 inline __m256i modLanes256(const Mix& m) {
+  return _mm256_broadcastsi128_si256(modLanes128(m));
+}
+LANTERNFALL_AVX2 inline __m256i alphaLanes256() {
+  return _mm256_broadcastsi128_si256(alphaLanes128());
+}
+LANTERNFALL_AVX2 inline __m256i load256(const uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+LANTERNFALL_AVX2 inline void store256(uint32_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+LANTERNFALL_AVX2 int blendRowAvx2(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
+  LANTERNFALL_BLEND_LOOP(__m256i, 8, _mm256_setzero_si256, load256, store256, modLanes256,
+                         _mm256_set1_epi32, _mm256_and_si256, _mm256_or_si256, _mm256_andnot_si256,
+                         _mm256_cmpeq_epi32, _mm256_movemask_epi8, static_cast<int>(0xFFFFFFFF),
+                         _mm256_unpacklo_epi8, _mm256_unpackhi_epi8, _mm256_packus_epi16,
+                         alphaLanes256)
+}
+
+const bool kHaveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
+// Blends n source pixels (src; or the single colour solid when src is null) into dst.
+void blendRow(uint32_t* dst, const uint32_t* src, uint32_t solid, int n, const Mix& m) {
+  if (n <= 0) return;
+  uint32_t r, g, b, a;
+  if (!src) {
+    // One colour: modulated once; an opaque colour that replaces is a fill, any other is
+    // blended as a plain source of that colour.
+    modulate(solid, m, r, g, b, a);
+    const uint32_t colour = (a << 24) | (r << 16) | (g << 8) | b;
+    if (m.op == kOpCopy || (m.op == kOpBlend && a == 255)) {
+      std::fill(dst, dst + n, colour);
+      return;
+    }
+    Mix plain = m;
+    plain.cr = plain.cg = plain.cb = plain.alphaMod = 255;
+    plain.opaque = false;
+    uint32_t run[64];
+    std::fill(run, run + 64, colour);
+    for (int i = 0; i < n; i += 64) blendRow(dst + i, run, 0, std::min(64, n - i), plain);
+    return;
+  }
+  if (m.plain() && m.op == kOpCopy) {
+    if (m.opaque) {
+      for (int i = 0; i < n; ++i) dst[i] = src[i] | 0xFF000000u;
+    } else {
+      std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+    }
+    return;
+  }
+  int i = 0;
+#if defined(__x86_64__)
+  i = kHaveAvx2 ? blendRowAvx2(dst, src, n, m) : blendRowSse2(dst, src, n, m);
+#endif
+  for (; i < n; ++i) {
+    modulate(src[i], m, r, g, b, a);
+    if (m.op == kOpBlend && a == 0) continue;
+    dst[i] = blendPixel(dst[i], r, g, b, a, m.op);
+  }
+}
+
+// The mix of a command, as the OpenGL backend sets SDL's blend mode and modulation for it.
+Mix mixOf(const GfxCmd& c, bool textured) {
+  Mix m;
+  m.cr = static_cast<uint32_t>(std::clamp(c.r, 0, 255));
+  m.cg = static_cast<uint32_t>(std::clamp(c.g, 0, 255));
+  m.cb = static_cast<uint32_t>(std::clamp(c.b, 0, 255));
+  m.alphaMod = c.blend == kBlendNone ? 255u : static_cast<uint32_t>(std::clamp(c.param, 0, 255));
+  bool useAlpha = true;
+  if (textured) {
+    useAlpha = c.transparent && c.tex->hasAlpha;
+    m.opaque = !c.transparent && c.tex->hasAlpha && !c.tex->isTarget;
+  }
+  switch (c.blend) {
+    case kBlendAlpha:
+      m.op = kOpBlend;
+      break;
+    case kBlendAdd:
+      m.op = kOpAdd;
+      break;
+    case kBlendSub:
+      m.op = kOpSub;
+      break;
+    default:
+      m.op = useAlpha ? kOpBlend : kOpCopy;
+      break;
+  }
+  return m;
+}
+
+// =============================================================================================
+// [SECTION] Coverage and sampling
+// =============================================================================================
+
+// A run of pixels [x0, x1) of one row.
+struct Span {
+  int x0, x1;
+};
+
+// The integer x of a row for which lo <= k * x + base < hi (pixel x sampled at x + 0.5 already
+// folded into base), intersected with [x0, x1).
+void solveLinear(double k, double base, double lo, double hi, int& x0, int& x1) {
+  if (std::fabs(k) < 1e-12) {
+    if (!(base >= lo && base < hi)) x1 = x0;
+    return;
+  }
+  double a = std::clamp((lo - base) / k, -1e9, 1e9), b = std::clamp((hi - base) / k, -1e9, 1e9);
+  int from, to;  // inclusive from, exclusive to
+  if (k > 0) {
+    from = static_cast<int>(std::ceil(a));
+    to = static_cast<int>(std::ceil(b));
+  } else {
+    from = static_cast<int>(std::floor(b)) + 1;
+    to = static_cast<int>(std::floor(a)) + 1;
+  }
+  x0 = std::max(x0, from);
+  x1 = std::min(x1, to);
+}
+
+// Maps a target pixel centre to texture coordinates (texels, texel centres at +0.5):
+// u = a x + b y + c, v = d x + e y + f.
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 0, e = 1, f = 0;
+};
+
+// The map of a textured command: its destination rectangle onto its source rectangle, mirrored
+// by its flips and turned about its centre point.
+Affine mapOf(const GfxCmd& c) {
+  const double sx = c.src.w / static_cast<double>(c.dst.w);
+  const double sy = c.src.h / static_cast<double>(c.dst.h);
+  // Without the turn: u = src.x + (x - dst.x) sx, mirrored within the source when flipped.
+  Affine m;
+  m.a = sx;
+  m.c = c.src.x - c.dst.x * sx;
+  m.e = sy;
+  m.f = c.src.y - c.dst.y * sy;
+  if (c.flip & SDL_FLIP_HORIZONTAL) {
+    m.a = -sx;
+    m.c = c.src.x + c.src.w + c.dst.x * sx;
+  }
+  if (c.flip & SDL_FLIP_VERTICAL) {
+    m.e = -sy;
+    m.f = c.src.y + c.src.h + c.dst.y * sy;
+  }
+  if (c.kind == kCmdRotate && c.angle != 0) {
+    // Undo the clockwise turn about the centre point first: p' = o + R(-angle)(p - o).
+    const double t = c.angle * M_PI / 180.0, ct = std::cos(t), st = std::sin(t);
+    const double ox = c.dst.x + c.centre.x, oy = c.dst.y + c.centre.y;
+    // p'x = ox + (x - ox) ct + (y - oy) st ; p'y = oy - (x - ox) st + (y - oy) ct
+    const double px_x = ct, px_y = st, px_c = ox - ox * ct - oy * st;
+    const double py_x = -st, py_y = ct, py_c = oy + ox * st - oy * ct;
+    Affine r;
+    r.a = m.a * px_x;
+    r.b = m.a * px_y;
+    r.c = m.a * px_c + m.c;
+    r.d = m.e * py_x;
+    r.e = m.e * py_y;
+    r.f = m.e * py_c + m.f;
+    m = r;
+  }
+  return m;
+}
+
+// The pixels of row y whose centres map inside the source rectangle.
+int quadSpans(const GfxCmd& c, const Affine& m, int y, int x0, int x1, Span* out) {
+  const double yc = y + 0.5;
+  int lo = x0, hi = x1;
+  solveLinear(m.a, m.a * 0.5 + m.b * yc + m.c, c.src.x, c.src.x + c.src.w, lo, hi);
+  solveLinear(m.d, m.d * 0.5 + m.e * yc + m.f, c.src.y, c.src.y + c.src.h, lo, hi);
+  if (hi <= lo) return 0;
+  out[0] = {lo, hi};
+  return 1;
+}
+
+// The pixels of row y whose centres lie within radius of (cx, cy).
+bool diskSpan(double cx, double cy, double radius, int y, Span& out) {
+  double dy = y + 0.5 - cy;
+  if (radius <= 0 || std::fabs(dy) > radius) return false;
+  double half = std::sqrt(radius * radius - dy * dy);
+  out.x0 = static_cast<int>(std::ceil(cx - half - 0.5));
+  out.x1 = static_cast<int>(std::floor(cx + half - 0.5)) + 1;
+  return out.x1 > out.x0;
+}
+
+int circleSpans(const GfxCmd& c, int y, int x0, int x1, Span* out) {
+  Span outer;
+  if (!diskSpan(c.cx, c.cy, c.radius, y, outer)) return 0;
+  int n = 0;
+  auto add = [&](int a, int b) {
+    a = std::max(a, x0);
+    b = std::min(b, x1);
+    if (b > a) out[n++] = {a, b};
+  };
+  Span inner;
+  float innerRadius = std::max(0.0f, c.radius - std::max(1.0f, c.thickness));
+  if (c.fill || !diskSpan(c.cx, c.cy, innerRadius, y, inner)) {
+    add(outer.x0, outer.x1);
+  } else {
+    add(outer.x0, inner.x0);
+    add(inner.x1, outer.x1);
+  }
+  return n;
+}
+
+// The gauge's pie: the picture's rectangle centred on (cx, cy), cut to the directions from start
+// to percent, clockwise from twelve o'clock.
+int gaugeSpans(const GfxCmd& c, int y, int x0, int x1, Span* out) {
+  double startP = c.start, endP = c.percent;
+  if (endP - startP > 100.0) endP = startP + 100.0;
+  if (endP <= startP) return 0;
+  const double hw = c.src.w / 2.0, hh = c.src.h / 2.0;
+  const double dy = y + 0.5 - c.cy;
+  if (dy < -hh || dy >= hh) return 0;
+  int lo = x0, hi = x1;
+  solveLinear(1.0, 0.5 - c.cx, -hw, hw, lo, hi);  // inside the picture
+  if (hi <= lo) return 0;
+  const double twoPi = 2 * M_PI;
+  const double a0 = startP / 100.0 * twoPi, a1 = endP / 100.0 * twoPi;
+  // Direction of angle t: (sin t, -cos t). p lies clockwise of direction u (within a half turn)
+  // when cross(u, p) = ux py - uy px >= 0, which is linear in the pixel's x.
+  auto halfLine = [&](double t, bool clockwiseOf, int& from, int& to) {
+    double ux = std::sin(t), uy = -std::cos(t);
+    // cross(u, p) = ux dy - uy (x + 0.5 - cx); cross(p, u) = -cross(u, p).
+    double k = -uy, base = ux * dy - uy * (0.5 - c.cx);
+    if (!clockwiseOf) {
+      k = -k;
+      base = -base;
+    }
+    solveLinear(k, base, 0.0, 1e30, from, to);
+  };
+  if (a1 - a0 >= twoPi - 1e-12) {
+    out[0] = {lo, hi};
+    return 1;
+  }
+  if (a1 - a0 <= M_PI) {
+    int from = lo, to = hi;
+    halfLine(a0, true, from, to);   // clockwise of the start
+    halfLine(a1, false, from, to);  // not past the end
+    if (to <= from) return 0;
+    out[0] = {from, to};
+    return 1;
+  }
+  // More than a half turn: the row without the pie's complement (end to start).
+  int from = lo, to = hi;
+  halfLine(a1, true, from, to);
+  halfLine(a0, false, from, to);
+  int n = 0;
+  if (to <= from) {
+    out[n++] = {lo, hi};
+    return n;
+  }
+  if (from > lo) out[n++] = {lo, from};
+  if (hi > to) out[n++] = {to, hi};
+  return n;
+}
+
+// Samples the texture through the map into out (area.w x area.h), with pixman: bilinear or
+// nearest, the edges clamped.
+void sample(const GfxTexture& tex, const Affine& m, bool linear, const SDL_Rect& area,
+            uint32_t* out) {
+  pixman_image_t* src =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, tex.width, tex.height,
+                               const_cast<uint32_t*>(tex.pixels.data()), tex.width * 4);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, area.w, area.h, out, area.w * 4);
+  if (src && dst) {
+    pixman_transform_t t;
+    pixman_transform_init_identity(&t);
+    t.matrix[0][0] = pixman_double_to_fixed(m.a);
+    t.matrix[0][1] = pixman_double_to_fixed(m.b);
+    t.matrix[0][2] = pixman_double_to_fixed(m.c);
+    t.matrix[1][0] = pixman_double_to_fixed(m.d);
+    t.matrix[1][1] = pixman_double_to_fixed(m.e);
+    t.matrix[1][2] = pixman_double_to_fixed(m.f);
+    pixman_image_set_transform(src, &t);
+    pixman_image_set_filter(src, linear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr,
+                            0);
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, area.x, area.y, 0, 0, 0, 0, area.w,
+                             area.h);
+  }
+  if (src) pixman_image_unref(src);
+  if (dst) pixman_image_unref(dst);
+}
+
+// =============================================================================================
+// [SECTION] Drawing one command
+// =============================================================================================
+
+// Work memory of one drawing thread.
+thread_local std::vector<uint32_t> tScratch;
+
+constexpr int kStripRows = 32;  // rows sampled at a time
+
+// A textured command inside area: coverage per row, the texture read directly when the map is
+// a whole-texel shift, else sampled strip by strip.
+void drawTextured(const GfxCmd& c, GfxTexture& target, const SDL_Rect& area) {
+  const GfxTexture& tex = *c.tex;
+  if (tex.pixels.empty()) return;
+  const Affine m = mapOf(c);
+  const Mix mix = mixOf(c, true);
+  // A shift by whole texels with no scale reads texels as they are.
+  const bool direct = m.a == 1 && m.b == 0 && m.d == 0 && m.e == 1 && m.c == std::floor(m.c) &&
+                      m.f == std::floor(m.f);
+  const int tx = static_cast<int>(m.c), ty = static_cast<int>(m.f);
+  for (int y0 = area.y; y0 < area.y + area.h; y0 += kStripRows) {
+    const int rows = std::min(kStripRows, area.y + area.h - y0);
+    const SDL_Rect strip{area.x, y0, area.w, rows};
+    if (!direct) {
+      tScratch.resize(static_cast<size_t>(strip.w) * rows);
+      sample(tex, m, c.linear, strip, tScratch.data());
+    }
+    for (int y = y0; y < y0 + rows; ++y) {
+      Span spans[2];
+      int n = c.kind == kCmdGauge ? gaugeSpans(c, y, area.x, area.x + area.w, spans)
+                                  : quadSpans(c, m, y, area.x, area.x + area.w, spans);
+      uint32_t* row = target.pixels.data() + static_cast<size_t>(y) * target.width;
+      for (int k = 0; k < n; ++k) {
+        const Span& s = spans[k];
+        const uint32_t* from =
+            direct ? tex.pixels.data() + static_cast<size_t>(y + ty) * tex.width + (s.x0 + tx)
+                   : tScratch.data() + static_cast<size_t>(y - y0) * strip.w + (s.x0 - area.x);
+        if (direct &&
+            (y + ty < 0 || y + ty >= tex.height || s.x0 + tx < 0 || s.x1 + tx > tex.width))
+          continue;  // the coverage keeps inside the source; a guard against rounding
+        blendRow(row + s.x0, from, 0, s.x1 - s.x0, mix);
+      }
+    }
+  }
+}
+
+// The colour of a box or circle after brightness, as a source pixel.
+uint32_t shapeColour(const GfxCmd& c) {
+  uint32_t r = ((c.colour >> 16) & 0xFF) * static_cast<uint32_t>(std::clamp(c.r, 0, 255)) / 255;
+  uint32_t g = ((c.colour >> 8) & 0xFF) * static_cast<uint32_t>(std::clamp(c.g, 0, 255)) / 255;
+  uint32_t b = (c.colour & 0xFF) * static_cast<uint32_t>(std::clamp(c.b, 0, 255)) / 255;
+  return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+void fillSpan(GfxTexture& target, int y, int x0, int x1, uint32_t colour, const Mix& mix) {
+  if (x1 <= x0) return;
+  blendRow(target.pixels.data() + static_cast<size_t>(y) * target.width + x0, nullptr, colour,
+           x1 - x0, mix);
+}
+
+void drawShape(const GfxCmd& c, GfxTexture& target, const SDL_Rect& area) {
+  Mix mix = mixOf(c, false);
+  // The colour already carries the brightness.
+  mix.cr = mix.cg = mix.cb = 255;
+  const uint32_t colour = shapeColour(c);
+  const int ax0 = area.x, ax1 = area.x + area.w;
+  if (c.kind == kCmdCircle) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      Span spans[2];
+      int n = circleSpans(c, y, ax0, ax1, spans);
+      for (int k = 0; k < n; ++k) fillSpan(target, y, spans[k].x0, spans[k].x1, colour, mix);
+    }
+    return;
+  }
+  // Boxes: the pixels whose centres lie inside; an outline is the rectangle's edge pixels.
+  const int bx0 = static_cast<int>(std::ceil(c.dst.x - 0.5));
+  const int by0 = static_cast<int>(std::ceil(c.dst.y - 0.5));
+  const int bx1 = static_cast<int>(std::ceil(c.dst.x + c.dst.w - 0.5));
+  const int by1 = static_cast<int>(std::ceil(c.dst.y + c.dst.h - 0.5));
+  for (int y = std::max(area.y, by0); y < std::min(area.y + area.h, by1); ++y) {
+    if (c.fill || y == by0 || y == by1 - 1) {
+      fillSpan(target, y, std::max(ax0, bx0), std::min(ax1, bx1), colour, mix);
+    } else {
+      if (bx0 >= ax0 && bx0 < ax1) fillSpan(target, y, bx0, bx0 + 1, colour, mix);
+      if (bx1 - 1 >= ax0 && bx1 - 1 < ax1 && bx1 - 1 != bx0)
+        fillSpan(target, y, bx1 - 1, bx1, colour, mix);
+    }
+  }
+}
+
+void drawCommand(const GfxCmd& c, GfxTexture& target, const SDL_Rect& area) {
+  switch (c.kind) {
+    case kCmdClear:
+      for (int y = area.y; y < area.y + area.h; ++y) {
+        uint32_t* row = target.pixels.data() + static_cast<size_t>(y) * target.width + area.x;
+        std::fill(row, row + area.w, 0u);
+      }
+      break;
+    case kCmdImage:
+    case kCmdStretch:
+    case kCmdRotate:
+    case kCmdText:
+    case kCmdGauge:
+      if (c.tex && c.dst.w != 0 && c.dst.h != 0) drawTextured(c, target, area);
+      break;
+    case kCmdBox:
+    case kCmdCircle:
+      drawShape(c, target, area);
+      break;
+  }
+}
+
+void drawArea(GfxTexture& target, const GfxCmd* cmds, size_t count, const SDL_Rect& area) {
+  for (size_t i = 0; i < count; ++i) {
+    SDL_Rect r;
+    if (SDL_IntersectRect(&cmds[i].bounds, &area, &r)) drawCommand(cmds[i], target, r);
+  }
+}
+
+// =============================================================================================
+// [SECTION] Bands over threads
+// =============================================================================================
+
+// Damage at least this large (pixels) is split into bands drawn in parallel.
+constexpr int64_t kParallelPixels = 192 * 1024;
+
+// A few threads that take numbered tasks; the calling thread takes tasks too.
+class Workers {
+ public:
+  ~Workers() { stop(); }
+
+  void run(int tasks, const std::function<void(int)>& job) {
+    start();
+    if (threads_.empty() || tasks <= 1) {
+      for (int i = 0; i < tasks; ++i) job(i);
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &job;
+      tasks_ = tasks;
+      next_ = 0;
+      pending_ = tasks;
+      ++round_;
+    }
+    wake_.notify_all();
+    work();
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return pending_ == 0; });
+    job_ = nullptr;
+  }
+
+  void stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+    quit_ = false;
+    started_ = false;
+  }
+
+  int size() {
+    start();
+    return static_cast<int>(threads_.size()) + 1;
+  }
+
+ private:
+  void start() {
+    if (started_) return;
+    started_ = true;
+    unsigned cores = std::thread::hardware_concurrency();
+    int extra = static_cast<int>(std::min(cores == 0 ? 1u : cores, 4u)) - 1;
+    for (int i = 0; i < extra; ++i) threads_.emplace_back([this] { loop(); });
+  }
+
+  // Takes tasks of the current round until none is left. The job is read with the task under
+  // the lock: a round's job lives until its last task is done, and a thread that wakes late
+  // takes nothing of a round it did not see begin.
+  void work() {
+    for (;;) {
+      int i;
+      const std::function<void(int)>* job;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (job_ == nullptr || next_ >= tasks_) return;
+        i = next_++;
+        job = job_;
+      }
+      (*job)(i);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (--pending_ == 0) done_.notify_all();
+    }
+  }
+
+  void loop() {
+    uint64_t seen = 0;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return quit_ || (round_ != seen && job_ != nullptr); });
+        if (quit_) return;
+        seen = round_;
+      }
+      work();
+    }
+  }
+
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void(int)>* job_ = nullptr;
+  int tasks_ = 0, next_ = 0, pending_ = 0;
+  uint64_t round_ = 0;
+  bool quit_ = false;
+  bool started_ = false;
+};
+
+// =============================================================================================
+// [SECTION] The backend's operations
+// =============================================================================================
+
+struct Software {
+  SDL_Window* window = nullptr;
+  bool open = false;
+  Workers workers;
+};
+
+Software& sw() {
+  static Software s;
+  return s;
+}
+
+bool swOpen(SDL_Window* window, const char*) {
+  Software& s = sw();
+  // The window's surface stays in memory (no renderer of SDL's own behind it).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!SDL_GetWindowSurface(window)) return false;
+  s.window = window;
+  s.open = true;
+  return true;
+}
+
+void swClose() {
+  Software& s = sw();
+  s.workers.stop();
+  s.window = nullptr;
+  s.open = false;
+}
+
+GfxTexturePtr swNewTexture(int width, int height, bool target) {
+  if (!sw().open || width <= 0 || height <= 0) return nullptr;
+  auto tex = std::make_shared<GfxTexture>();
+  tex->width = width;
+  tex->height = height;
+  tex->isTarget = target;
+  tex->pixels.assign(static_cast<size_t>(width) * height, 0u);
+  return tex;
+}
+
+void swUpload(GfxTexture& tex, const SDL_Rect& rect, const uint32_t* pixels, int pitch) {
+  for (int y = 0; y < rect.h; ++y) {
+    std::memcpy(tex.pixels.data() + static_cast<size_t>(rect.y + y) * tex.width + rect.x,
+                pixels + static_cast<size_t>(y) * pitch, static_cast<size_t>(rect.w) * 4);
+  }
+}
+
+bool swRead(GfxTexture& tex, const SDL_Rect& rect, uint32_t* out) {
+  if (tex.pixels.empty()) return false;
+  for (int y = 0; y < rect.h; ++y) {
+    std::memcpy(out + static_cast<size_t>(y) * rect.w,
+                tex.pixels.data() + static_cast<size_t>(rect.y + y) * tex.width + rect.x,
+                static_cast<size_t>(rect.w) * 4);
+  }
+  return true;
+}
+
+void swFill(GfxTexture& tex, uint32_t argb) {
+  std::fill(tex.pixels.begin(), tex.pixels.end(), argb);
+}
+
+void swRender(GfxTexture& target, const GfxCmd* cmds, size_t count,
+              const std::vector<SDL_Rect>& rects) {
+  if (target.pixels.empty() || count == 0) return;
+  const SDL_Rect whole{0, 0, target.width, target.height};
+  std::vector<SDL_Rect> areas = rects.empty() ? std::vector<SDL_Rect>{whole} : rects;
+  int64_t total = 0;
+  for (const SDL_Rect& a : areas) total += static_cast<int64_t>(a.w) * a.h;
+  Software& s = sw();
+  if (total < kParallelPixels || s.workers.size() < 2) {
+    for (const SDL_Rect& a : areas) drawArea(target, cmds, count, a);
+    return;
+  }
+  // Bands of about equal size, a few per thread, so an uneven band does not hold the rest.
+  const int64_t bandPixels = std::max<int64_t>(total / (s.workers.size() * 3), 16 * 1024);
+  std::vector<SDL_Rect> bands;
+  for (const SDL_Rect& a : areas) {
+    int rows = static_cast<int>(std::max<int64_t>(1, bandPixels / std::max(1, a.w)));
+    for (int y = a.y; y < a.y + a.h; y += rows)
+      bands.push_back({a.x, y, a.w, std::min(rows, a.y + a.h - y)});
+  }
+  s.workers.run(static_cast<int>(bands.size()),
+                [&](int i) { drawArea(target, cmds, count, bands[static_cast<size_t>(i)]); });
+}
+
+// Copies back-buffer rectangles into the window surface, scaled when the window's size differs.
+void swShow(GfxTexture& screen, const std::vector<SDL_Rect>& changed) {
+  Software& s = sw();
+  if (!s.window || screen.pixels.empty()) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+  if (!surface) return;
+  const SDL_Rect whole{0, 0, screen.width, screen.height};
+  std::vector<SDL_Rect> rects = changed.empty() ? std::vector<SDL_Rect>{whole} : changed;
+  const bool sameSize = surface->w == screen.width && surface->h == screen.height;
+  const bool words = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+                     surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
+  std::vector<SDL_Rect> shown;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  if (sameSize && words) {
+    for (const SDL_Rect& r : rects) {
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint32_t* from = screen.pixels.data() + static_cast<size_t>(y) * screen.width + r.x;
+        uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                   static_cast<size_t>(y) * surface->pitch) +
+                       r.x;
+        for (int x = 0; x < r.w; ++x) to[x] = from[x] | 0xFF000000u;
+      }
+    }
+    shown = rects;
+  } else if (words) {
+    // Stretched: each rectangle maps to the window, one pixel wider for the bilinear filter.
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, screen.width, screen.height,
+                                                   screen.pixels.data(), screen.width * 4);
+    pixman_image_t* dst =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, surface->w, surface->h,
+                                 static_cast<uint32_t*>(surface->pixels), surface->pitch);
+    pixman_transform_t t;
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(screen.width / double(surface->w)),
+                                pixman_double_to_fixed(screen.height / double(surface->h)));
+    pixman_image_set_transform(src, &t);
+    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+    const double kx = surface->w / double(screen.width), ky = surface->h / double(screen.height);
+    const SDL_Rect window{0, 0, surface->w, surface->h};
+    for (const SDL_Rect& r : rects) {
+      SDL_Rect w{static_cast<int>(std::floor((r.x - 1) * kx)),
+                 static_cast<int>(std::floor((r.y - 1) * ky)), 0, 0};
+      w.w = static_cast<int>(std::ceil((r.x + r.w + 1) * kx)) - w.x;
+      w.h = static_cast<int>(std::ceil((r.y + r.h + 1) * ky)) - w.y;
+      SDL_Rect in;
+      if (!SDL_IntersectRect(&w, &window, &in)) continue;
+      pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, in.x, in.y, 0, 0, in.x, in.y, in.w,
+                               in.h);
+      shown.push_back(in);
+    }
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+  } else {
+    // Another pixel format: SDL converts (and stretches) the whole picture.
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(screen.pixels.data(), screen.width, screen.height, 32,
+                                           screen.width * 4, SDL_PIXELFORMAT_XRGB8888);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (from) {
+      SDL_BlitScaled(from, nullptr, surface, nullptr);
+      SDL_FreeSurface(from);
+    }
+    SDL_UpdateWindowSurface(s.window);
+    return;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!shown.empty())
+    SDL_UpdateWindowSurfaceRects(s.window, shown.data(), static_cast<int>(shown.size()));
+}
+
+}  // namespace
+
+const GfxBackend& gfxSoftwareBackend() {
+  static const GfxBackend backend{"software", swOpen, swClose,  swNewTexture, swUpload,
+                                  swRead,     swFill, swRender, swShow};
+  return backend;
+}

@@ -1,0 +1,242 @@
+// Fixture for scene tests of the save and load screens on the running frame loop: a script
+// scene, the pointer driven step by step through the toolbar, the slot pages and the title, and
+// the rows of a slot read back from "Description".
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "persist/database.h"
+#include "persist/save_load.h"
+#include "persist/slot_page.h"
+#include "tests/support/script_scene.h"
+
+class SaveScene : public ScriptScene {
+ protected:
+  // One step of a pointer script: act() runs once when the step starts, then the step waits
+  // until done() holds (checked at the start of every later frame).
+  struct Step {
+    std::function<void()> act;
+    std::function<bool()> done;
+  };
+
+  // Runs the steps in order on the frame loop. True when the last one was done within maxFrames.
+  bool runSteps(const std::vector<Step>& steps, int maxFrames = 3000) {
+    size_t i = 0;
+    bool started = false;
+    return runUntil([&] { return i >= steps.size(); }, maxFrames,
+                    [&](int) {
+                      while (i < steps.size()) {
+                        if (!started) {
+                          if (steps[i].act) steps[i].act();
+                          started = true;
+                          return;
+                        }
+                        if (steps[i].done && !steps[i].done()) return;
+                        ++i;
+                        started = false;
+                      }
+                    });
+  }
+
+  // Layout centres of the items of a slot page.
+  static void slotCentre(int k, int* x, int* y) {
+    const int r = (k - 1) % 5;
+    *x = k <= 5 ? 504 : 1416;
+    *y = 130 + 162 * r + 67;
+  }
+  static void pageButtonCentre(int p, int* x, int* y) {
+    static const int kRowY[5] = {946, 952, 959, 970, 987};
+    const int r = p <= 5 ? 5 - p : p - 6;
+    *x = (p <= 5 ? 831 - 182 * r : 1013 + 182 * r) + 37;
+    *y = kRowY[r] + 37;
+  }
+
+  static Step move(int layoutX, int layoutY) {
+    return {[=] { mouseAt(layoutX, layoutY); }, [] { return true; }};
+  }
+  static Step press(int buttons) {
+    return {[=] { testSetMouseButtons(buttons); }, [] { return true; }};
+  }
+  static Step release() {
+    return {[] { testSetMouseButtons(0); }, [] { return true; }};
+  }
+  static Step waitFor(std::function<bool()> done) { return {{}, std::move(done)}; }
+  // Waits one more frame (the look of this frame is drawn by the next present).
+  static Step nextFrame() {
+    auto seen = std::make_shared<int>(-1);
+    return {[seen] { *seen = testFrameCount(); }, [seen] { return testFrameCount() > *seen + 1; }};
+  }
+  static Step unlatched() {
+    return waitFor([] { return !game().shared.InputLock; });
+  }
+  // A click of the left button: down one frame, up until the latch is free again.
+  static void addClick(std::vector<Step>& steps, int layoutX, int layoutY) {
+    steps.push_back(move(layoutX, layoutY));
+    steps.push_back(unlatched());
+    steps.push_back(press(kMouseLeft));
+    steps.push_back(release());
+  }
+
+  // The steps that turn a slot page to page p (nothing when it shows p already).
+  static void addPageTurn(std::vector<Step>& steps, int p) {
+    int x = 0, y = 0;
+    pageButtonCentre(p, &x, &y);
+    steps.push_back({[=] {
+                       if (game().save.CurrentSlotPage != p) mouseAt(x, y);
+                     },
+                     [] { return true; }});
+    steps.push_back(unlatched());
+    steps.push_back({[=] {
+                       if (game().save.CurrentSlotPage != p) testSetMouseButtons(kMouseLeft);
+                     },
+                     [] { return true; }});
+    steps.push_back(release());
+    steps.push_back(waitFor([=] { return game().save.CurrentSlotPage == p; }));
+  }
+
+  // From the script scene: the toolbar's Save, slot id on its page, then a right click back.
+  bool saveFromToolbar(int id) {
+    std::vector<Step> steps;
+    addClick(steps, 1550, 864);
+    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Save; }));
+    addSlotClick(steps, id);
+    steps.push_back(unlatched());
+    steps.push_back(press(kMouseRight));
+    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
+    steps.push_back(release());
+    return runSteps(steps);
+  }
+
+  // From the script scene: the toolbar's Load, slot id on its page; true once the script scene
+  // runs the restored game.
+  bool loadFromToolbar(int id) {
+    std::vector<Step> steps;
+    addClick(steps, 1550, 920);
+    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Load; }));
+    addSlotClick(steps, id);
+    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
+    return runSteps(steps);
+  }
+
+  static void addSlotClick(std::vector<Step>& steps, int id) {
+    addPageTurn(steps, (id - 1) / 10 + 1);
+    int x = 0, y = 0;
+    slotCentre((id - 1) % 10 + 1, &x, &y);
+    addClick(steps, x, y);
+  }
+
+  // Runs until every stage slot is idle and the message is complete (fades and slides ended).
+  void settleStage() {
+    ASSERT_TRUE(runUntil(
+        [] {
+          const GameState& g = game();
+          for (int n = 1; n <= 20; ++n) {
+            if (g.stage.GraphViews[n].slot != 0 && g.stage.GraphViews[n].mode != 0) return false;
+          }
+          const CgLayer& cg = g.stage.CgLayers[g.stage.CgIndex];
+          if (g.stage.CgLayerOn && cg.state != 0) return false;
+          return g.msg.TextComplete && !g.shared.StageHold;
+        },
+        600));
+  }
+
+  // Everything a save restores, field by field (texts as UTF-8, handles as whether one is held).
+  static std::map<std::string, std::string> restorableState() {
+    const GameState& g = game();
+    std::map<std::string, std::string> f;
+    auto text = [](const char* sjis) { return sjisToUtf8(sjis); };
+    auto num = [](long v) { return std::to_string(v); };
+    f["script.path"] = text(g.script.cursor.path);
+    f["script.lineIndex"] = num(g.script.cursor.lineIndex);
+    f["script.lineCount"] = num(g.script.cursor.lineCount);
+    f["script.CurrentName"] = text(g.script.CurrentName);
+    f["script.HasRuby"] = num(g.msg.HasRuby);
+    for (int i = 0; i < 3; ++i) {
+      const std::string n = std::to_string(i);
+      f["msg.MessageLines" + n] = text(g.msg.MessageLines[i]);
+      if (g.msg.HasRuby) f["script.RubyLines" + n] = text(g.msg.RubyLines[i]);
+    }
+    f["msg.SpeakerName"] = text(g.msg.SpeakerName);
+    f["msg.LastLine"] = num(g.msg.LastLine);
+    f["msg.LastLineLen"] = num(g.msg.LastLineLen);
+    f["msg.RevealLine"] = num(g.msg.RevealLine);
+    f["msg.RevealChar"] = num(g.msg.RevealChar);
+    f["msg.TextComplete"] = num(g.msg.TextComplete);
+    f["msg.CenterText"] = num(g.msg.CenterText);
+    f["msg.BlackText"] = num(g.msg.BlackText);
+    f["msg.ViewIndex"] = num(g.msg.ViewIndex);
+    // View 3 draws no window, so its picture is not part of what the player sees.
+    if (g.msg.ViewIndex != 3) f["msg.WindowCurrent"] = num(g.msg.WindowCurrent);
+    const BacklogState& b = g.backlog;
+    if (b.BacklogNewest >= 0) {
+      const BacklogEntry& e = b.entries[b.BacklogNewest];
+      f["backlog.newest"] = text(e.name) + "|" + text(e.lines[0]) + "|" + text(e.lines[1]) + "|" +
+                            text(e.lines[2]) + "|" + num(e.lastLineLen) + "|" + num(e.lineCount);
+    }
+    const StageState& s = g.stage;
+    for (int n = 1; n <= 20; ++n) {
+      const std::string k = std::to_string(n);
+      const GraphNode& node = s.GraphNodes[n];
+      if (node.nodeId != 0) {
+        f["node" + k] = num(node.nodeId) + " " + text(node.graphName) + " " + num(node.image > 0);
+      }
+      const GraphView& v = s.GraphViews[n];
+      if (v.slot != 0) {
+        f["view" + k] = "node " + num(v.nodeId) + " slot " + num(v.slot) + " at " + num(v.x) + "," +
+                        num(v.y) + " size " + num(v.width) + "x" + num(v.height) + " bright " +
+                        num(v.bright) + " mode " + num(v.mode) + " image " + num(v.image > 0) +
+                        " origin " + num(s.orgx[n]) + "," + num(s.orgy[n]);
+      }
+    }
+    f["stage.EffectMode"] = num(s.EffectMode);
+    f["stage.PastFilter"] = num(s.PastFilter);
+    f["stage.BlueFilter"] = num(s.BlueFilter);
+    f["stage.DashLines"] = num(s.DashLines);
+    f["stage.DashImages"] = num(s.DashImages[0] > 0) + num(s.DashImages[1] > 0);
+    f["stage.BackTransition"] = num(s.BackTransition);
+    f["stage.AttackName"] = text(s.AttackName);
+    f["stage.AttackImage"] = num(s.AttackImage > 0);
+    f["stage.CgLayerOn"] = num(s.CgLayerOn);
+    if (s.CgLayerOn) {
+      const CgLayer& layer = s.CgLayers[s.CgIndex];
+      f["stage.cg"] =
+          text(layer.name) + " alpha " + num(layer.alpha) + " image " + num(layer.image > 0);
+    }
+    f["sound.BgmName"] = text(g.sound.BgmName);
+    f["sound.BgmHandle"] = num(g.sound.BgmHandle > 0);
+    f["usa.UsaActive"] = num(g.usa.UsaActive);
+    f["shared.AwaitClick"] = num(g.shared.AwaitClick);
+    f["shared.StageHold"] = num(g.shared.StageHold);
+    f["shared.SceneId"] = num(static_cast<int>(g.shared.SceneId));
+    return f;
+  }
+
+  // The fields where two states differ, one line each ("" when equal).
+  static std::string differences(const std::map<std::string, std::string>& want,
+                                 const std::map<std::string, std::string>& got) {
+    std::string out;
+    std::map<std::string, std::string> all = want;
+    all.insert(got.begin(), got.end());
+    for (const auto& [key, unused] : all) {
+      auto a = want.find(key);
+      auto b = got.find(key);
+      const std::string va = a == want.end() ? "(none)" : a->second;
+      const std::string vb = b == got.end() ? "(none)" : b->second;
+      if (va != vb) out += key + ": saved [" + va + "] loaded [" + vb + "]\n";
+    }
+    return out;
+  }
+
+  // The save of slot id as its rows hold it.
+  static DbSave rowsOf(int id) {
+    DbSave save;
+    DbConnection* db = dbOpen(kDescriptionFile);
+    EXPECT_EQ(dbReadSave(db, id, &save), kDbRow);
+    dbClose(db);
+    return save;
+  }
+};
