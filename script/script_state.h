@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -25,6 +26,14 @@ struct ScriptCursor {
 
 using ScriptFieldBuffers = char[kScriptFieldMax][kScriptFieldBytes];
 
+// The lines of a loaded script at their real length, each NUL-terminated, one after another:
+// at most kScriptMaxLines lines of at most kScriptLineBytes - 1 bytes. Line i begins at
+// text[starts[i]]; an unterminated last line of the file follows the counted ones.
+struct ScriptLines {
+  std::vector<char> text;        // every stored line's bytes and its NUL
+  std::vector<uint32_t> starts;  // where each stored line begins in text
+};
+
 // One row of the choice table: the text shown and the label jumped to.
 struct ChoiceEntry {
   char text[kChoiceTextBytes] = {};   // choice text, Shift-JIS
@@ -32,10 +41,10 @@ struct ChoiceEntry {
 };
 
 struct ScriptState {
-  // The loaded script (one block with the cursor, cleared by every load)
-  ScriptCursor cursor;                                        // cursor of the loaded script
-  char ScriptBuffer[kScriptMaxLines][kScriptLineBytes] = {};  // the lines, NUL-terminated
-  int32_t ReadProgress = 0;                                   // currentLine of t_scenario, 0 none
+  // The loaded script (the cursor and the lines, cleared by every load)
+  ScriptCursor cursor;        // cursor of the loaded script
+  ScriptLines ScriptBuffer;   // the lines (read through scriptLineText)
+  int32_t ReadProgress = 0;   // currentLine of t_scenario, 0 none
   uint8_t ScriptKeyElem = 0;  // unscrambling value added at odd positions
   uint8_t ScriptKeyKey = 0;   // unscrambling value subtracted at even positions
 
