@@ -104,12 +104,6 @@ static void readKeys() {
   inAllKeys(g.app.Keys);
 }
 
-static void releaseCurrentMovie() {
-  GameState& g = game();
-  gfxDeleteImage(g.app.CurrentMovie);
-  g.app.CurrentMovie = -1;
-}
-
 // Runs the line at lineIndex when nothing waits; the one guarded call of the game. Returns false
 // when the line threw (its text kept for the program's handler, see runFrameLoop) or the platform
 // ended while it ran, so the loop must leave without drawing.
@@ -138,7 +132,7 @@ static bool runScriptLine() {
     g.app.FailedLine = text;
     g.app.ScriptLineFailed = true;
   }
-  cursor.lineIndex += 1;
+  nextLine(cursor);
   return !g.app.ScriptLineFailed && !g.app.PlatformEnded;
 }
 
@@ -198,13 +192,13 @@ static void loadScene() {
 static void movieScene() {
   GameState& g = game();
   readKeys();
-  int playing = movIsPlaying(g.app.CurrentMovie);
+  int playing = movIsPlaying(g.script.CurrentMovie);
   int32_t now = sysNowMs();
   switch (g.shared.SceneId) {
     case Scene::EndingMovie:  // back to the title when it ends
       if (playing == 0) {
         changeScene(Scene::Title);  // the way back records the title as the scene left
-        releaseCurrentMovie();
+        movieRelease();
         g.shared.ScriptStopped = true;
         returnToTitle(TitleSounds::Kept);
       }
@@ -217,19 +211,19 @@ static void movieScene() {
         } else if (g.app.Keys[kKeyEnter] == 1 || (inMouseButtons() & kMouseLeft) != 0) {
           debugPrint("TIME OUT......%d\n\n", elapsed);
           changeScene(Scene::Script);
-          releaseCurrentMovie();
+          movieRelease();
           g.shared.InputLockTime = now;
           g.shared.InputLock = false;
         }
       } else {
         changeScene(Scene::Script);
-        releaseCurrentMovie();
+        movieRelease();
       }
       break;
     case Scene::Movie:  // without skip
       if (playing == 0) {
         changeScene(Scene::Script);
-        releaseCurrentMovie();
+        movieRelease();
         if (mouseOutsideTopLeftZone() && !g.shared.StageHold) g.shared.AwaitClick = 0;
         g.shared.InputLock = true;
         g.shared.InputLockTime = now;
@@ -323,9 +317,9 @@ static void frameTail() {
   const Scene scene = g.shared.SceneId;
   if (isMovieScene(scene)) {
     g.shared.FrameDelayMs = 10;
-    gfxDrawImageStretched(0, 0, fullW, fullH, g.app.CurrentMovie, 0);
+    gfxDrawImageStretched(0, 0, fullW, fullH, g.script.CurrentMovie, 0);
   } else {
-    if (g.app.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
+    if (g.menus.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
     drawStageLayers();
     choiceDraw();
     // Also reveals one more character of the message and, once it is whole, sets TextComplete
@@ -344,10 +338,7 @@ static void frameTail() {
   if (g.shared.SceneId == Scene::Save) {
     gfxSaveScreenPng(0, 0, g.shared.ScreenWidth, g.shared.ScreenHeight, "./save/kari.png", -1);
   }
-  if (g.app.ScreenshotPending) {
-    takeScreenshot();
-    g.app.ScreenshotPending = false;
-  }
+  screenshotAfterPresent();
   toolbarEndFrame();
 }
 

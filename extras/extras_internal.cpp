@@ -24,11 +24,7 @@ bool extrasInside(int x, int y, int left, int top, int right, int bottom) {
 
 // [SECTION] Input latch and handles
 
-void extrasTakeLock() {
-  GameState& g = game();
-  g.shared.InputLock = true;
-  g.shared.InputLockTime = sysNowMs();
-}
+void extrasTakeLock() { takeInputLock(); }
 
 void extrasRelease(int32_t& handle) {
   if (handle > 0) gfxDeleteImage(handle);

@@ -18,5 +18,3 @@ bool menusMouseDesign();
 void menusSystemCursorUpkeep(int mouseY, bool& shown);
 // Draws the game cursor, 57 x 57 layout units, at the mouse position.
 void menusDrawCursor(int mouseX, int mouseY);
-// After the present: takes the armed screenshot.
-void menusScreenshotStep();

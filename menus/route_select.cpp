@@ -67,15 +67,11 @@ static const ButtonImages& buttonImages() { return choiceImagesForView(game().ms
 
 // The question whole at once in the message window, the toolbar in its disabled look.
 static void showQuestion() {
-  GameState& g = game();
   messageSetText("mess", kQuestion, "", "");
   const int length = static_cast<int>(std::strlen(kQuestion));  // 20 bytes
-  g.msg.LastLine = 0;
-  g.msg.LastLineLen = length;
-  g.msg.RevealLine = 0;
-  g.msg.RevealChar = length;
-  g.script.HasRuby = g.script.RubyPending;
-  g.script.ReadProgress = -1;
+  messageSetLastLine(0, length);
+  messageRevealAll();
+  setReadProgress(-1);  // the question never shows in the colour of read text
   toolbarShowOutImages();
 }
 
@@ -120,8 +116,7 @@ static void leaveRouteSelect() {
   messageWindowInit();
   g.shared.SkipMode = false;
   toolbarLoadImages();  // the toolbar back to its Off looks of the current view
-  g.shared.InputLockTime = sysNowMs();
-  g.shared.InputLock = true;
+  takeInputLock();
   sndPlay(m.DecideSe, kPlayOnce, 1);
   sysWait(500);
   menusRelease(m.RouteBack);
@@ -224,7 +219,7 @@ void routeSelectScene() {
     drawRouteSelect(mx, my);
     sysWait(kRouteFrameSleepMs);
     gfxPresent();
-    menusScreenshotStep();
+    screenshotAfterPresent();
     if (m.RouteSelected != kRouteNone) m.RouteCurrent[m.RouteSelected] = buttonImages().off;
   }
   leaveRouteSelect();

@@ -4,12 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // --- Handles (sdl_gfx.cpp) ---
 // A new handle value: positive, increasing, never reused within a run (test resets included).
 int32_t platformNewHandle();
+
+// --- Threads (parallel.cpp) ---
+// Runs job(0) .. job(tasks - 1) over a few threads (min(cores, 4), the caller one of them) and
+// returns when all are done. Jobs must not call it again.
+void platformParallel(int tasks, const std::function<void(int)>& job);
+// How many threads take tasks (the calling thread included).
+int platformParallelThreads();
+// Ends the threads (sysEnd); the next call starts them again.
+void platformParallelStop();
 
 // --- Time (sdl_system.cpp): sysNowMs; in the test build the test clock ---
 int64_t platformNowMs64();

@@ -282,18 +282,17 @@ GfxTexturePtr fontTextTexture(int32_t font, const char* sjisText, uint32_t colou
   if (utf8.empty()) return nullptr;
   SDL_Surface* pic = renderText(*f, utf8, colour, edgeColour);
   if (!pic) return nullptr;
-  GfxTexturePtr tex = gfxNewTexture(pic->w, pic->h, false);
+  std::vector<uint32_t> px(static_cast<size_t>(pic->w) * pic->h);
+  SDL_LockSurface(pic);
+  for (int y = 0; y < pic->h; ++y) {
+    std::memcpy(&px[static_cast<size_t>(y) * pic->w],
+                static_cast<const uint8_t*>(pic->pixels) + static_cast<size_t>(y) * pic->pitch,
+                static_cast<size_t>(pic->w) * 4);
+  }
+  SDL_UnlockSurface(pic);
+  GfxTexturePtr tex = gfxTextureFromPixels(pic->w, pic->h, std::move(px));
   if (tex) {
     tex->hasAlpha = true;
-    SDL_LockSurface(pic);
-    std::vector<uint32_t> px(static_cast<size_t>(pic->w) * pic->h);
-    for (int y = 0; y < pic->h; ++y) {
-      std::memcpy(&px[static_cast<size_t>(y) * pic->w],
-                  static_cast<const uint8_t*>(pic->pixels) + static_cast<size_t>(y) * pic->pitch,
-                  static_cast<size_t>(pic->w) * 4);
-    }
-    SDL_UnlockSurface(pic);
-    gfxUploadPixels(*tex, px.data());
     s.cache[key] = CachedText{tex, s.frame};
     s.cachedPixels += static_cast<size_t>(tex->width) * tex->height;
   }
@@ -301,13 +300,14 @@ GfxTexturePtr fontTextTexture(int32_t font, const char* sjisText, uint32_t colou
   return tex;
 }
 
-// Texts not drawn for 300 frames are dropped, and when the cache holds more than 16 million
-// pixels, every text not drawn in the last two frames.
+// Texts not drawn for 300 frames are dropped, and when the cache holds more than two million
+// pixels (8 MB; the typewriter makes a text of every part of a line it shows), every text not
+// drawn in the last two frames.
 void fontCacheEndFrame() {
   Fonts& s = fonts();
   ++s.frame;
   if (s.cache.empty()) return;
-  const bool full = s.cachedPixels > (16u << 20);
+  const bool full = s.cachedPixels > (2u << 20);
   if (!full && s.frame % 60 != 0) return;
   for (auto it = s.cache.begin(); it != s.cache.end();) {
     uint64_t idle = s.frame - it->second.lastUsed;

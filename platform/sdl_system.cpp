@@ -3,6 +3,9 @@
 // key state, the debug console and debugPrint.
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -95,6 +98,11 @@ bool sysVideoUp() {
 int sysInit() {
   System& s = sys();
   if (s.up) return 0;
+#ifdef __GLIBC__
+  // Pictures and text (large blocks) are mapped on their own and returned to the system when
+  // released; a threshold that moved up with each release would keep them in the heap for good.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   if (!sysVideoUp()) return -1;
 #ifndef LANTERNFALL_TEST_BUILD
   // A second copy of the platform's window is refused unless double start is allowed.
@@ -126,6 +134,7 @@ void sysEnd() {
   movieReleaseAll();
   audioShutdown();
   gfxClose();
+  platformParallelStop();
   fontShutdown();
   IMG_Quit();
   inputReset();
