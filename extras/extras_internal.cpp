@@ -22,9 +22,7 @@ bool extrasInside(int x, int y, int left, int top, int right, int bottom) {
   return x >= extrasPx(left) && x <= extrasPx(right) && y >= extrasPy(top) && y <= extrasPy(bottom);
 }
 
-// [SECTION] Input latch and handles
-
-void extrasTakeLock() { takeInputLock(); }
+// [SECTION] Handles
 
 void extrasRelease(int32_t& handle) {
   if (handle > 0) gfxDeleteImage(handle);

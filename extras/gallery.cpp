@@ -159,7 +159,7 @@ static bool browseInput(int mx, int my) {
   const int cell = galleryCellAt(mx, my);
   if (cell >= 0 && cellInUse(cell) && s.CgEntries[cell].anyUnlocked && left &&
       !g.shared.InputLock) {
-    extrasTakeLock();
+    takeInputLock();
     openViewer(cell);
     return false;
   }
@@ -168,14 +168,14 @@ static bool browseInput(int mx, int my) {
     if (!left) {
       n.PageCurrent[page] = n.Pages[page].over;
     } else {
-      extrasTakeLock();
+      takeInputLock();
       showPage(page);
       extrasNavRest(s.CgPage);
     }
   }
   if (extrasExitAt(mx, my)) {
     if (left && !g.shared.InputLock) {
-      extrasTakeLock();
+      takeInputLock();
       n.ExitCurrent = n.Exit.on;
       return true;
     }
@@ -192,10 +192,10 @@ static void viewerInput(const uint8_t* keys) {
   if (g.shared.InputLock) return;
   const int buttons = inMouseButtons();
   if ((buttons & kMouseRight) != 0) {
-    extrasTakeLock();
+    takeInputLock();
     closeViewer();
   } else if ((buttons & kMouseLeft) != 0 || keys[kKeyEnter]) {
-    extrasTakeLock();
+    takeInputLock();
     s.CgViewPos += 1;
     if (s.CgViewPos >= kCgVariants || s.CgViewer[s.CgViewPos] < 1) closeViewer();
   }
