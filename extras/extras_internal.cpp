@@ -29,6 +29,11 @@ void extrasRelease(int32_t& handle) {
   handle = -1;
 }
 
+void extrasReleaseSound(int32_t& handle) {
+  if (handle > 0) sndDelete(handle);
+  handle = -1;
+}
+
 void extrasLoadTriple(ButtonImages& b, const char* base) {
   const std::string s = base;
   b.off = gfxLoadImage((s + "_off.png").c_str(), 0);

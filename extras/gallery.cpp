@@ -231,7 +231,7 @@ static void enterGallery() {
   extrasRelease(s.CgPlaceholder);
   s.CgBack = gfxLoadImage("./05/CGBack.jpg", 0);
   s.CgPlaceholder = gfxLoadImage("./05/CG_Gray.png", 0);
-  extrasRelease(s.CgBgm);
+  extrasReleaseSound(s.CgBgm);
   s.CgBgm = sndLoad("./bgm/Menu.mp3", 3, -1);
   sndSetVolume(bgmPlayVolume(), s.CgBgm);
   sndPlay(s.CgBgm, kPlayLoop, 1);
@@ -255,7 +255,7 @@ static Scene leaveGallery() {
   extrasRelease(s.CgPlaceholder);
   extrasNavRelease();
   sndStop(s.CgBgm);
-  extrasRelease(s.CgBgm);
+  extrasReleaseSound(s.CgBgm);
   s.CgPage = 0;
   sysWait(kLeaveWaitMs);
   return s.CgReturnScene;

@@ -93,7 +93,7 @@ static void readPage() {
 static void stopTrack() {
   MusicRoomState& s = game().extras.music;
   sndStop(s.MusicHandle);
-  extrasRelease(s.MusicHandle);
+  extrasReleaseSound(s.MusicHandle);
 }
 
 static void pressPlay() {
