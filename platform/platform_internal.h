@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+// --- Warnings (sdl_system.cpp) ---
+// "<what> "<path>" not loaded: <reason>" on the warning channel (path Shift-JIS; reason UTF-8, ""
+// for an unknown one).
+void warnNotLoaded(const char* what, const char* sjisPath, const char* reason);
+// The reason for a path that is neither a loose file nor in the archive of its folder.
+extern const char* const kNoSuchFile;
+
 // --- Handles (sdl_gfx.cpp) ---
 // A new handle value: positive, increasing, never reused within a run (test resets included).
 int32_t platformNewHandle();

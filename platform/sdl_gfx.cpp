@@ -676,17 +676,23 @@ static bool pictureSize(const std::vector<uint8_t>& b, int& w, int& h) {
   return false;
 }
 
-// Decodes picture bytes into 0xAARRGGBB pixels (grey: a rule image's luminance).
+// Decodes picture bytes into 0xAARRGGBB pixels (grey: a rule image's luminance). On failure
+// *reason, when given, receives SDL's reason.
 static bool decodePicture(const std::vector<uint8_t>& bytes, bool grey,
-                          std::vector<uint32_t>& pixels, int& w, int& h) {
-  if (bytes.empty()) return false;
+                          std::vector<uint32_t>& pixels, int& w, int& h,
+                          std::string* reason = nullptr) {
+  auto fail = [&](const char* why) {
+    if (reason) *reason = why;
+    return false;
+  };
+  if (bytes.empty()) return fail("the file is empty");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return false;
+  if (!rw) return fail(SDL_GetError());
   SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-  if (!loaded) return false;
+  if (!loaded) return fail(IMG_GetError());
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
-  if (!conv) return false;
+  if (!conv) return fail(SDL_GetError());
   w = conv->w;
   h = conv->h;
   pixels.resize(static_cast<size_t>(w) * h);
@@ -753,12 +759,24 @@ static void decodeFor(const GfxCmd* cmds, size_t count) {
 }
 
 // A picture handle: the file read now, its pixels decoded at their first use. A file whose
-// header gives no size is decoded at once (and refused when it does not decode).
+// header gives no size is decoded at once (and refused when it does not decode). A refusal
+// names the path and the reason on the warning channel.
 static ImageHandle loadPicture(const char* path, bool grey) {
   Gfx& s = gfx();
-  if (!sysIsUp() || !s.backend || !path || !*path) return -1;
+  if (!path || !*path) return -1;
+  if (!sysIsUp() || !s.backend) {
+    warnNotLoaded("picture", path, "the platform is not started");
+    return -1;
+  }
   std::vector<uint8_t> bytes;
-  if (platformReadFile(path, bytes) != 0 || bytes.empty()) return -1;
+  if (platformReadFile(path, bytes) != 0) {
+    warnNotLoaded("picture", path, kNoSuchFile);
+    return -1;
+  }
+  if (bytes.empty()) {
+    warnNotLoaded("picture", path, "the file is empty");
+    return -1;
+  }
   auto tex = std::make_shared<GfxTexture>();
   tex->version = gfxNextVersion();
   tex->greyOnDecode = grey;
@@ -769,7 +787,11 @@ static ImageHandle loadPicture(const char* path, bool grey) {
     tex->encoded = std::move(bytes);
   } else {
     std::vector<uint32_t> pixels;
-    if (!decodePicture(bytes, grey, pixels, w, h)) return -1;
+    std::string reason;
+    if (!decodePicture(bytes, grey, pixels, w, h, &reason)) {
+      warnNotLoaded("picture", path, reason.c_str());
+      return -1;
+    }
     tex->width = w;
     tex->height = h;
     storeDecoded(*tex, pixels, w, h);
@@ -784,8 +806,14 @@ static ImageHandle loadPicture(const char* path, bool grey) {
 }
 
 ImageHandle gfxLoadImage(const char* path, int) {
-  if (!sysIsUp() || !gfx().backend || !path || !*path) return -1;
-  if (endsWithMp4(path)) return movieOpen(path);
+  if (!path || !*path) return -1;
+  if (endsWithMp4(path)) {
+    if (sysIsUp() && !gfx().backend) {
+      warnNotLoaded("movie", path, "no drawing backend is running");
+      return -1;
+    }
+    return movieOpen(path);  // movieOpen names what keeps a movie from opening
+  }
   return loadPicture(path, false);
 }
 

@@ -509,6 +509,43 @@ void debugPrint(const char* format, ...) {
   std::fflush(stdout);
 }
 
+const char* const kNoSuchFile = "no such file, loose or in its folder's archive";
+
+void warnPrint(const char* format, ...) {
+  if (!format) return;
+  char small[1024];
+  va_list ap;
+  va_start(ap, format);
+  va_list copy;
+  va_copy(copy, ap);
+  int n = std::vsnprintf(small, sizeof(small), format, ap);
+  va_end(ap);
+  std::string text;
+  if (n < 0) {
+    va_end(copy);
+    return;
+  }
+  if (static_cast<size_t>(n) < sizeof(small)) {
+    text.assign(small, static_cast<size_t>(n));
+  } else {
+    text.resize(static_cast<size_t>(n) + 1);
+    std::vsnprintf(&text[0], text.size(), format, copy);
+    text.resize(static_cast<size_t>(n));
+  }
+  va_end(copy);
+  std::fflush(stdout);  // the diagnostic lines before it come first on a shared terminal
+  std::string line = "lanternfall: " + text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+void warnNotLoaded(const char* what, const char* sjisPath, const char* reason) {
+  std::string path = sjisToUtf8(sjisPath ? sjisPath : "");
+  if (path.empty() && sjisPath && *sjisPath) path = sjisPath;
+  warnPrint("%s \"%s\" not loaded: %s", what ? what : "file", path.c_str(),
+            reason && *reason ? reason : "unknown reason");
+}
+
 int winIsActive() {
 #ifdef LANTERNFALL_TEST_BUILD
   return sys().up && testInput().windowActive ? 1 : 0;
