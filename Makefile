@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test bench sanitize check-options reset-game clean format \
-	check-format game lint docs
+	check-format game lint docs layers
 
 all: build
 
@@ -74,3 +74,8 @@ format:
 
 check-format:
 	@bash scripts/check-format.sh
+
+# The layering check with its report: the parts and their layers, the includes between them, and
+# the circles between modules (each inside one part). The build runs the check without the report.
+layers:
+	@cmake -DSOURCE_DIR=$(CURDIR) -DREPORT=ON -P cmake/check_layers.cmake

@@ -18,14 +18,15 @@
 //                -> Backlog       toolbar Log                toolbarOpenLog (stage/message_window)
 //                -> Save, Load,   toolbar Save, Load, Config toolbarAction, opener the script
 //                   Config
-//                -> Title         toolbar Return             toolbarAction -> returnToTitle
+//                -> Title         toolbar Return             toolbarAction -> askForTitle
 //                -> Title         "@" (developer build)      developerKeys -> returnToTitle
 //                -> OpeningMovie  @@op                       cmdOp (script/flow_commands.cpp)
 //                -> Movie         @@ending                   cmdEnding
 //                -> EndingMovie   @@end with a movie         cmdEnd
 //                -> Title         @@end without one, a movie that cannot open (openMovie): both
-//                                 -> returnToTitle (app/title_return.cpp); a script that cannot
-//                                 be read (loadScript, script/loader.cpp) goes there without it
+//                                 -> askForTitle; a script that cannot be read (loadScript,
+//                                 script/loader.cpp) goes there without it
+//   (askForTitle, app/scene.h, runs returnToTitle, app/title_return.cpp: the one way back)
 //   Backlog      -> Script        right click, close, wheel  backlogReturn (app/input_gate.cpp)
 //   Save         -> Script        exit button, right click   saveScreenRun (persist/save_load.cpp)
 //   Load         -> Script        a slot chosen and restored loadScene (here) -> restoreSavedGame
@@ -33,7 +34,9 @@
 //                                 returnToTitle
 //                -> its opener    exit, right click, a slot that cannot be read: loadScreenRun,
 //                                 loadScene
-//   Config       -> its opener                               configScreen (menus/config.cpp)
+//   Config       -> its opener    exit, right click, Escape  configScene (menus/config.cpp)
+//                -> Title         its "to the title" button  leaveForTitle -> askForTitle
+//                -> Quit          its "game end" button      handleControl (the loop then ends)
 //   Gallery      -> its opener    exit button, Escape, close cgGalleryRun (extras/gallery.cpp)
 //   MusicRoom    -> its opener    exit button, Escape, close musicRoomRun (extras/music_room.cpp)
 //   BackToTitle  -> Title         at once                    sceneWork (here)
