@@ -35,9 +35,12 @@ sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLANTERNFALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
 # The optional builds keep compiling: the developer build and the debug start, each built whole
-# (game, tool, game folder, tests) in a folder of its own. Build only: the tests run in make test.
+# (game, tool, game folder, tests) in a folder of its own. The tests run in make test; only those
+# that exist in the developer build alone (their names start with Developer: its keys, the reload
+# key, the notice of a failed line) run here in build-dev.
 check-options:
 	@$(MAKE) build BUILD=build-dev CMAKE_FLAGS="-DLANTERNFALL_DEV_BUILD=ON -DLANTERNFALL_BENCH=OFF"
+	@cd build-dev && ctest -R '^Developer' -j $(JOBS) --output-on-failure
 	@$(MAKE) build BUILD=build-debug-start \
 		CMAKE_FLAGS="-DLANTERNFALL_DEBUG_START=ON -DLANTERNFALL_BENCH=OFF"
 

@@ -67,7 +67,9 @@
 //   4. the stage: the twenty slots, the attack picture, the effects with the overlay over them,
 //      the CG layer                                                    drawStageLayers (here)
 //   5. the choice panel, the message window, the game cursor           frameTail (here)
-//      (a movie scene draws its movie instead of steps 4 and 5)
+//      (a movie scene draws its movie instead of steps 4 and 5); in the developer build the
+//      notice of a failed line over them                               lineNoticeDraw
+//      (app/line_notice.cpp)
 //   6. the frame delay slept, the frame presented                      frameTail
 //   7. after the present: the save picture, the screenshot, the toolbar's looks   frameTail
 //
@@ -79,6 +81,7 @@
 
 #include "app/game_state.h"
 #include "app/input_gate.h"
+#include "app/line_notice.h"
 #include "app/title_return.h"
 #include "extras/gallery.h"
 #include "extras/music_room.h"
@@ -253,8 +256,17 @@ static bool sceneWork() {
       gfxSetBrightness(255, 255, 255);
       return true;
     }
-    case Scene::Script:
+    case Scene::Script: {
+#ifdef LANTERNFALL_DEV_BUILD
+      // A warning of this frame's line (or choice, or reload) is also shown on screen.
+      const int warnings = warnCount();
+      const bool goOn = scriptScene();
+      if (warnCount() != warnings) lineNoticeShow(warnLastText());
+      return goOn;
+#else
       return scriptScene();
+#endif
+    }
     case Scene::Backlog:
       cursorUpkeep();
       readKeys();
@@ -336,6 +348,9 @@ static void frameTail() {
                             static_cast<int>(57 * g.shared.ScaleY + my), g.app.CursorImage, 1);
     }
   }
+#ifdef LANTERNFALL_DEV_BUILD
+  if (scene != Scene::Save) lineNoticeDraw();  // over everything, but not in a save's picture
+#endif
   sysWait(g.shared.FrameDelayMs);
   gfxPresent();
   if (g.shared.SceneId == Scene::Save) {
