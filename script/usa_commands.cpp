@@ -67,6 +67,8 @@ int cmdEcm(ScriptCursor&) {
     usaSetEcm(false);
   } else {
     debugPrint("ECMモードの指定がおかしいかもしれないね\n");
+    warnPrint("@@ecm: %s is neither on nor off; the line is ignored",
+              sjisToUtf8(scriptField(1)).c_str());
   }
   return 0;
 }
@@ -79,6 +81,8 @@ int cmdUsaMode(ScriptCursor&) {
   while (fieldGiven(i)) {
     const UsaModeRow* mode = findMode(scriptField(i));
     if (mode == nullptr) {
+      warnPrint("@@usaMode: %s is no mode (standBy, supression, highFration); it is skipped",
+                sjisToUtf8(scriptField(i)).c_str());
       i += 1;
       continue;
     }
@@ -91,6 +95,8 @@ int cmdUsaMode(ScriptCursor&) {
       i += 2;
     } else {
       debugPrint("%s", mode->badValueLine);
+      warnPrint("@@usaMode: %s %s is neither on nor off; %s is read as the next mode", mode->name,
+                sjisToUtf8(scriptField(i + 1)).c_str(), sjisToUtf8(scriptField(i + 1)).c_str());
       i += 1;
     }
   }
@@ -100,6 +106,7 @@ int cmdUsaMode(ScriptCursor&) {
 int cmdComWindow(ScriptCursor&) {
   if (!fieldGiven(1)) {
     debugPrint("誰と通信する気なのかわからないね......\n");
+    warnPrint("@@comWindow names no face picture; the line is ignored");
   } else if (fieldIs(1, "off")) {
     comWindowClose();
   } else {
@@ -111,6 +118,7 @@ int cmdComWindow(ScriptCursor&) {
 int cmdZoomWin(ScriptCursor&) {
   if (!fieldGiven(1)) {
     debugPrint("一体、君はどこを見たいんだい......？\n");
+    warnPrint("@@zoomWin names no picture and no rectangle; the line is ignored");
   } else if (fieldIs(1, "off")) {
     zoomWindowClose();
   } else if (fieldGiven(2) && fieldGiven(3) && fieldGiven(4)) {
@@ -128,6 +136,8 @@ int cmdUsaAlart(ScriptCursor&) {
     usaSetAlert(false);
   } else {
     debugPrint("アラート？何が起きたというのかな......？\n");
+    warnPrint("@@usaAlart: \"%s\" is neither on nor off; the line is ignored",
+              sjisToUtf8(scriptField(1)).c_str());
   }
   return 0;
 }

@@ -71,6 +71,8 @@ void raise(bool& flag, const char* line) {
 bool fitsTag(const char* path) {
   if (std::strlen(path) < static_cast<size_t>(kUsaTagBytes)) return true;
   debugPrint("ファイル名が長すぎて読み込めないよ(%d バイトまで): %s\n", kUsaTagBytes - 1, path);
+  warnPrint("picture \"%s\" not loaded: longer than the %d bytes the overlay keeps",
+            sjisToUtf8(path).c_str(), kUsaTagBytes - 1);
   return false;
 }
 

@@ -202,6 +202,9 @@ panel() {
   if [ "$(param place)" = corner ]; then
     add_text $((w * 70 / 100)) $((h / 20 + 4)) $((w * 28 / 100)) $(max 12 $((h / 9))) "$fg" "$name  $label" \
       "$FONT_REGULAR" east
+  elif [ "$h" -lt 40 ]; then
+    # A lamp: one line of text as tall as the panel allows.
+    add_text $((w / 10)) $((h * 14 / 100)) $((w * 8 / 10)) $((h * 72 / 100)) "$fg" "$label"
   else
     add_text $((w / 10)) $((h * 15 / 100)) $((w * 8 / 10)) $((h * 50 / 100)) "$fg" "$label"
     [ "$h" -ge 40 ] && add_text $((w / 10)) $((h * 68 / 100)) $((w * 8 / 10)) $((h * 22 / 100)) "$fg" "$name" \
@@ -294,8 +297,9 @@ effect() {
       ARGS+=(-draw "circle $((w / 2)),$((h / 2)) $((w / 2 + 40)),$((h / 2))"
         -draw "line $((w / 2 - 70)),$((h / 2)) $((w / 2 + 70)),$((h / 2))"
         -draw "line $((w / 2)),$((h / 2 - 70)) $((w / 2)),$((h / 2 + 70))" -stroke none)
-      add_text $((w / 2 - 400)) 70 800 50 "$c" "$label"
-      add_text $((w / 2 - 300)) 124 600 34 "$c" "$name" "$FONT_REGULAR"
+      # The title below the mode lamps (layout y 59..87), which the overlay draws over the panel.
+      add_text $((w / 2 - 400)) 104 800 46 "$c" "$label"
+      add_text $((w / 2 - 300)) 154 600 30 "$c" "$name" "$FONT_REGULAR"
       ;;
     alert)
       ARGS=(-size "${w}x${h}" xc:none -fill none -stroke '#ff2020c0' -strokewidth 60
