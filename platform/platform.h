@@ -70,6 +70,14 @@ void debugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // flushed. It names what failed and the library's reason: a picture, sound, movie or font that
 // does not load (the platform writes those itself), a database step that fails.
 void warnPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// What the game runs while a warning may come, as "FILE:LINE" of the script line being run
+// (Shift-JIS); each warning line then names it first: "lanternfall: FILE:LINE: text", the form
+// editors jump to. nullptr or "" for none.
+void warnSetContext(const char* sjisContext);
+// How many warnings were written since the program started, and the last one's text (UTF-8, its
+// context included, without "lanternfall: ").
+int warnCount();
+std::string warnLastText();
 
 // ---------------------------------------------------------------------------------------------
 // Files (paths are Shift-JIS, relative to the working directory)
@@ -213,6 +221,7 @@ enum KeyCode {
   kKeyS = 31,
   kKeyLShift = 42,
   kKeyM = 50,
+  kKeyF5 = 63,
   kKeyRShift = 54,
   kKeyAt = 145,
   kKeyRCtrl = 157,

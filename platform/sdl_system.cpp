@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/gfx_internal.h"
@@ -537,6 +538,40 @@ void debugPrint(const char* format, ...) {
 
 const char* const kNoSuchFile = "no such file, loose or in its folder's archive";
 
+namespace {
+// The warning channel's context and its last line (a load may warn from another thread).
+struct WarningState {
+  std::mutex lock;
+  std::string context;  // UTF-8, "" for none
+  int count = 0;
+  std::string last;
+};
+WarningState& warnings() {
+  static WarningState w;
+  return w;
+}
+}  // namespace
+
+void warnSetContext(const char* sjisContext) {
+  std::string utf8 = sjisContext != nullptr ? sjisToUtf8(sjisContext) : "";
+  if (utf8.empty() && sjisContext != nullptr) utf8 = sjisContext;
+  WarningState& w = warnings();
+  std::lock_guard<std::mutex> hold(w.lock);
+  w.context = utf8;
+}
+
+int warnCount() {
+  WarningState& w = warnings();
+  std::lock_guard<std::mutex> hold(w.lock);
+  return w.count;
+}
+
+std::string warnLastText() {
+  WarningState& w = warnings();
+  std::lock_guard<std::mutex> hold(w.lock);
+  return w.last;
+}
+
 void warnPrint(const char* format, ...) {
   if (!format) return;
   char small[1024];
@@ -559,6 +594,13 @@ void warnPrint(const char* format, ...) {
     text.resize(static_cast<size_t>(n));
   }
   va_end(copy);
+  {
+    WarningState& w = warnings();
+    std::lock_guard<std::mutex> hold(w.lock);
+    if (!w.context.empty()) text = w.context + ": " + text;
+    w.count += 1;
+    w.last = text;
+  }
   std::fflush(stdout);  // the diagnostic lines before it come first on a shared terminal
   std::string line = "lanternfall: " + text + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);

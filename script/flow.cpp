@@ -71,6 +71,11 @@ void resolveChoice() {
   const char* label = s.ChoiceTable[row - 1].label;
   const int line = findLabel(label, s.cursor);
   if (line == -1) {
+    // Named at the line of the choice (the one before the cursor while it waits).
+    warnSetContext(scriptLineName(s.cursor, s.cursor.lineIndex - 1).c_str());
+    warnPrint("the choice \"%s\" jumps to the label %s, which the script does not have",
+              sjisToUtf8(s.ChoiceTable[row - 1].text).c_str(), sjisToUtf8(label).c_str());
+    warnSetContext(nullptr);
     debugPrint("スクリプトエラー；条件分岐のラベルが間違っているよ(%d 行目 %s )\n", -1, label);
     clearPendingChoice();  // the script goes on with the line after the choice
     return;

@@ -10,6 +10,8 @@
 #include "app/game_state.h"
 #include "persist/database.h"
 #include "platform/platform.h"
+#include "script/flow.h"
+#include "script/interpreter.h"
 #include "text/sjis.h"
 
 namespace {
@@ -24,10 +26,12 @@ int splitFile(FILE* file, ScriptLines& out, uint8_t elem, uint8_t key) {
   // The state lives in locals so that it stays in registers while bytes are stored.
   int lines = 0;                // complete non-empty lines stored
   char line[kScriptLineBytes];  // the line being filled
-  auto store = [&out, &line](size_t length) {
+  int32_t fileLine = 1;         // the line of the file being read (every LF of the file counts)
+  auto store = [&out, &line, &fileLine](size_t length) {
     out.starts.push_back(static_cast<uint32_t>(out.text.size()));
     out.text.insert(out.text.end(), line, line + length);
     out.text.push_back('\0');
+    out.fileLines.push_back(fileLine);
   };
   size_t position = 0;     // position of the next byte in the line as written in the file
   size_t stored = 0;       // bytes of the line kept in the buffer
@@ -93,6 +97,7 @@ int splitFile(FILE* file, ScriptLines& out, uint8_t elem, uint8_t key) {
         stored = 0;
         trailNext = false;
         skipping = false;
+        if (raw == '\n') ++fileLine;
       } else if (skipping) {
         // the rest of a cut line
       } else if (lines >= kScriptMaxLines) {
@@ -149,6 +154,7 @@ int loadScript(const char* path, ScriptCursor& cursor) {
   // Only a regular file: a folder, a device or a FIFO could block the read or never end it.
   FILE* file = fileOpenRegular(pathText.c_str());
   if (file == nullptr) {
+    warnPrint("script \"%s\" not loaded: %s", sjisToUtf8(pathText).c_str(), std::strerror(errno));
     debugPrint("あれ？スクリプト%sを読み込めなかったよ\n", pathText.c_str());
     warnPrint("script \"%s\" not loaded: %s", sjisToUtf8(pathText.c_str()).c_str(),
               errno == EINVAL ? "not a regular file" : std::strerror(errno));
@@ -196,5 +202,30 @@ int loadScript(const char* path, ScriptCursor& cursor) {
   } else {
     debugPrint("%d?シナリオ%sの既読行数が取得できないね......\n", step, cursor.name);
   }
+  return 0;
+}
+
+int reloadScript(ScriptCursor& cursor) {
+  GameState& g = game();
+  const std::string path = cursor.path;
+  if (path.empty()) return -1;
+  // A script that cannot be read now keeps running as it was (a load that fails would end it).
+  FILE* probe = std::fopen(filePathToNative(path.c_str()).c_str(), "rb");
+  if (probe == nullptr) {
+    warnPrint("script \"%s\" not reloaded: %s", sjisToUtf8(path).c_str(), std::strerror(errno));
+    return -1;
+  }
+  std::fclose(probe);
+  // The line shown is the one that ran last; a script that ran past its end goes on with the
+  // lines added after it.
+  const bool ranOut = cursor.lineIndex >= scriptLinesToRun(cursor);
+  const int line = ranOut ? cursor.lineIndex : (cursor.lineIndex > 0 ? cursor.lineIndex - 1 : 0);
+  if (loadScript(path.c_str(), cursor) != 0) return -1;
+  const int last = scriptLinesToRun(cursor);
+  cursor.lineIndex = line < last ? line : (ranOut ? last : (last > 0 ? last - 1 : 0));
+  clearPendingChoice();  // a choice shown comes back when its line runs again
+  g.shared.AwaitClick = 0;
+  if (ranOut) g.shared.ScriptStopped = false;
+  debugPrint("スクリプト%sを読み直したよ。%d行目から続けるね\n", path.c_str(), cursor.lineIndex);
   return 0;
 }

@@ -33,8 +33,9 @@ using ScriptFieldBuffers = char[kScriptFieldMax][kScriptFieldBytes];
 // at most kScriptMaxLines lines of at most kScriptLineBytes - 1 bytes. Line i begins at
 // text[starts[i]]; an unterminated last line of the file follows the counted ones.
 struct ScriptLines {
-  std::vector<char> text;        // every stored line's bytes and its NUL
-  std::vector<uint32_t> starts;  // where each stored line begins in text
+  std::vector<char> text;          // every stored line's bytes and its NUL
+  std::vector<uint32_t> starts;    // where each stored line begins in text
+  std::vector<int32_t> fileLines;  // each line's line of the file (1-based, blank lines counted)
 };
 
 // One row of the choice table: the text shown and the label jumped to.

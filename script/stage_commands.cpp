@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/game_state.h"
+#include "platform/platform.h"
 #include "script/commands.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
@@ -39,6 +40,7 @@ const char* lastField() {
 bool inRange(ScriptCursor& c, int value, int lo, int hi) {
   if (value >= lo && value <= hi) return true;
   debugPrint("%d行目 %s: %d は範囲外だから無視するね\n", c.lineIndex + 1, scriptField(0), value);
+  warnPrint("%s: %d is outside %d to %d; the line is ignored", scriptField(0), value, lo, hi);
   return false;
 }
 
@@ -139,6 +141,7 @@ int cmdDelchara(ScriptCursor& c) {
   if (stageSetSlotMode(slot, kViewFadeOut)) {
     id = view(slot).nodeId;
   } else {
+    warnPrint("@@delchara: slot %d is empty", slot);
     debugPrint("%d行目　もしかすると%dの完全削除に失敗しているかもしれない\n", c.lineIndex + 1,
                slot);
   }
@@ -164,6 +167,7 @@ int cmdMove(ScriptCursor& c) {
 int cmdFall(ScriptCursor& c) {
   GameState& g = game();
   if (!fieldGiven(1)) {
+    warnPrint("@@fall names no slot; the line is ignored");
     debugPrint("落下指定が失敗したみたいだね\n");
     return 0;
   }
@@ -258,6 +262,7 @@ int cmdZoom(ScriptCursor& c) {
     int z = fieldInt(2);
     if (z <= 0) {
       debugPrint("%d行目 ズームの倍率 %d はおかしいから無視するね\n", c.lineIndex + 1, z);
+      warnPrint("@@zoom: the divisor %d is not a number from 1; the line is ignored", z);
       return 0;
     }
     stageZoomBackground(z);
@@ -272,6 +277,7 @@ int cmdBlink(ScriptCursor& c) {
   int frames = fieldInt(2);
   if (frames <= 0) {
     debugPrint("%d行目 瞬きのフレーム数 %d はおかしいから無視するね\n", c.lineIndex + 1, frames);
+    warnPrint("@@blink: %d frames is not a number from 1; the line is ignored", frames);
     return 0;
   }
   // Beyond 540 frames the lid would not move: the slowest moving speed is used instead.
@@ -293,6 +299,7 @@ int cmdBlink(ScriptCursor& c) {
 
 int cmdFilter(ScriptCursor&) {
   if (!fieldGiven(1)) {
+    warnPrint("@@filter names no filter");
     debugPrint("フィルター指定間違っていないかな？\n");
   } else if (fieldIs(1, "past")) {
     pastFilterOn();

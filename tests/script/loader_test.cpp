@@ -138,6 +138,31 @@ TEST_F(Loader, ReadsLinesAsTheGameStoresThem) {
   }
 }
 
+TEST_F(Loader, EachLineKnowsItsLineInTheFile) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+    std::vector<int> fileLines;  // of every stored line, the unterminated last one included
+  };
+  const Case cases[] = {
+      {"blank lines count in the file", scramble("\n\na\n\nb\n"), {3, 5}},
+      {"CR LF is one line end", scramble("a") + "\r\n\r\n" + scramble("b") + "\r\n", {1, 3}},
+      {"a byte unscrambling to LF splits a line of the file",
+       scramble("x\nab") + raw('\n' + kKey) + scramble("cd\n"),
+       {1, 2, 2}},
+      {"the unterminated last line", scramble("a\n\nb"), {1, 3}},
+  };
+  for (const Case& c : cases) {
+    writeRaw("script/t.rvk5", c.bytes);
+    ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0) << c.label;
+    std::vector<int> got;
+    for (int i = 0; i < scriptLinesToRun(game().script.cursor); ++i)
+      got.push_back(scriptFileLine(i));
+    EXPECT_EQ(got, c.fileLines) << c.label;
+    EXPECT_EQ(scriptFileLine(static_cast<int>(c.fileLines.size())), 0) << c.label;
+  }
+}
+
 TEST_F(Loader, SetsCursorAndReadProgress) {
   writeRaw("script/t.rvk5", scramble("a\nb\n"));
   GameState& g = game();
@@ -298,8 +323,11 @@ TEST_F(Loader, MissingFileReturnsToTitleWithClearedCursor) {
   ASSERT_EQ(loadScript("./script/t.rvk5", g.script.cursor), 0);
   g.shared.SceneId = Scene::Script;
   StdoutCapture out;
+  StderrCapture err;
   EXPECT_EQ(loadScript("./script/none.rvk5", g.script.cursor), -1);
   EXPECT_EQ(out.text(), u8"あれ？スクリプト./script/none.rvk5を読み込めなかったよ\n");
+  EXPECT_EQ(err.text(),
+            "lanternfall: script \"./script/none.rvk5\" not loaded: No such file or directory\n");
   EXPECT_EQ(g.shared.SceneId, Scene::Title);
   EXPECT_EQ(g.script.cursor.lineCount, 0);
   EXPECT_STREQ(g.script.cursor.path, "");
