@@ -154,10 +154,9 @@ int loadScript(const char* path, ScriptCursor& cursor) {
   // Only a regular file: a folder, a device or a FIFO could block the read or never end it.
   FILE* file = fileOpenRegular(pathText.c_str());
   if (file == nullptr) {
-    warnPrint("script \"%s\" not loaded: %s", sjisToUtf8(pathText).c_str(), std::strerror(errno));
-    debugPrint("あれ？スクリプト%sを読み込めなかったよ\n", pathText.c_str());
-    warnPrint("script \"%s\" not loaded: %s", sjisToUtf8(pathText.c_str()).c_str(),
+    warnPrint("script \"%s\" not loaded: %s", sjisToUtf8(pathText).c_str(),
               errno == EINVAL ? "not a regular file" : std::strerror(errno));
+    debugPrint("あれ？スクリプト%sを読み込めなかったよ\n", pathText.c_str());
     changeScene(Scene::Title);
     return -1;
   }
@@ -210,9 +209,10 @@ int reloadScript(ScriptCursor& cursor) {
   const std::string path = cursor.path;
   if (path.empty()) return -1;
   // A script that cannot be read now keeps running as it was (a load that fails would end it).
-  FILE* probe = std::fopen(filePathToNative(path.c_str()).c_str(), "rb");
+  FILE* probe = fileOpenRegular(path.c_str());
   if (probe == nullptr) {
-    warnPrint("script \"%s\" not reloaded: %s", sjisToUtf8(path).c_str(), std::strerror(errno));
+    warnPrint("script \"%s\" not reloaded: %s", sjisToUtf8(path).c_str(),
+              errno == EINVAL ? "not a regular file" : std::strerror(errno));
     return -1;
   }
   std::fclose(probe);
