@@ -508,28 +508,30 @@ int sysEnterKeyState() {
 void sysOpenDebugConsole() { std::fflush(stdout); }
 void sysCloseDebugConsole() { std::fflush(stdout); }
 
-void debugPrint(const char* format, ...) {
-  if (!format) return;
+// The text of a printf-style format and its arguments.
+static std::string formatted(const char* format, va_list ap) {
   char small[1024];
-  va_list ap;
-  va_start(ap, format);
   va_list copy;
   va_copy(copy, ap);
   int n = std::vsnprintf(small, sizeof(small), format, ap);
-  va_end(ap);
   std::string text;
-  if (n < 0) {
-    va_end(copy);
-    return;
-  }
-  if (static_cast<size_t>(n) < sizeof(small)) {
+  if (n >= 0 && static_cast<size_t>(n) < sizeof(small)) {
     text.assign(small, static_cast<size_t>(n));
-  } else {
+  } else if (n >= 0) {
     text.resize(static_cast<size_t>(n) + 1);
     std::vsnprintf(&text[0], text.size(), format, copy);
     text.resize(static_cast<size_t>(n));
   }
   va_end(copy);
+  return text;
+}
+
+void debugPrint(const char* format, ...) {
+  if (!format) return;
+  va_list ap;
+  va_start(ap, format);
+  std::string text = formatted(format, ap);
+  va_end(ap);
   std::string utf8 = sjisToUtf8(text);
   if (utf8.empty() && !text.empty()) utf8 = text;  // not Shift-JIS: written as it is
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
@@ -574,26 +576,10 @@ std::string warnLastText() {
 
 void warnPrint(const char* format, ...) {
   if (!format) return;
-  char small[1024];
   va_list ap;
   va_start(ap, format);
-  va_list copy;
-  va_copy(copy, ap);
-  int n = std::vsnprintf(small, sizeof(small), format, ap);
+  std::string text = formatted(format, ap);
   va_end(ap);
-  std::string text;
-  if (n < 0) {
-    va_end(copy);
-    return;
-  }
-  if (static_cast<size_t>(n) < sizeof(small)) {
-    text.assign(small, static_cast<size_t>(n));
-  } else {
-    text.resize(static_cast<size_t>(n) + 1);
-    std::vsnprintf(&text[0], text.size(), format, copy);
-    text.resize(static_cast<size_t>(n));
-  }
-  va_end(copy);
   {
     WarningState& w = warnings();
     std::lock_guard<std::mutex> hold(w.lock);
