@@ -47,8 +47,12 @@ check-options:
 # The scenario writer's loop: after editing demo/scripts/*.txt, `make game` scrambles the changed
 # scripts into $(BUILD)/game/script (well under a second), `make lint` checks every script against
 # the game folder, and F5 in the developer build reads the running script again.
+# make game brings the game folder up to date with the tool already built (make build rebuilds the
+# program and the tool).
 game:
-	@if [ -f $(BUILD)/CMakeCache.txt ]; then cmake --build $(BUILD) --target game_folder -j $(JOBS) -- --no-print-directory; \
+	@if [ -x $(BUILD)/lanternfall-tool ] && [ -x $(BUILD)/game/lanternfall ]; then \
+		bash demo/build-game.sh --tool $(BUILD)/lanternfall-tool --src demo --out $(BUILD)/game \
+			--work $(BUILD)/demo-work --jobs $(JOBS); \
 	else $(MAKE) build; fi
 
 lint: game
