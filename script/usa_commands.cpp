@@ -3,7 +3,6 @@
 // overlay (usa/); the overlay draws and times what they switch.
 #include "script/usa_commands.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "script/commands.h"
@@ -15,14 +14,6 @@ namespace {
 bool fieldGiven(int i) { return scriptField(i)[0] != '\0'; }
 
 bool fieldIs(int i, const char* text) { return std::strcmp(scriptField(i), text) == 0; }
-
-// A number field read as a C decimal integer, pinned to int's range.
-int fieldInt(int i) {
-  long v = std::strtol(scriptField(i), nullptr, 10);
-  if (v > 2147483647L) v = 2147483647L;
-  if (v < -2147483647L - 1) v = -2147483647L - 1;
-  return static_cast<int>(v);
-}
 
 // A mode of @@usaMode: its name, the switch, and the line of a value that is neither on nor off.
 struct UsaModeRow {
@@ -122,7 +113,7 @@ int cmdZoomWin(ScriptCursor&) {
   } else if (fieldIs(1, "off")) {
     zoomWindowClose();
   } else if (fieldGiven(2) && fieldGiven(3) && fieldGiven(4)) {
-    zoomWindowOpen(fieldInt(1), fieldInt(2), fieldInt(3), fieldInt(4));
+    zoomWindowOpen(scriptFieldInt(1), scriptFieldInt(2), scriptFieldInt(3), scriptFieldInt(4));
   } else {
     zoomWindowFromPicture(scriptField(1));
   }

@@ -260,9 +260,11 @@ effect() {
       add_text 20 $((h - 60)) 400 44 '#ffffff' "$name" "$FONT_REGULAR" west
       ;;
     rulecircle)
-      # The mask of the boot cut-in: a white disc with a soft edge on black.
+      # The mask of the boot cut-in: a white disc with a soft edge on black. The cut-in stretches
+      # it up to 21 times the screen, so a disc of h / 17 closes over the corners only near the
+      # end of the circle's growth.
       ARGS=(-size "${w}x${h}" xc:black -fill white
-        -draw "circle $((w / 2)),$((h / 2)) $((w / 2)),$((h / 2 - h / 6))" -blur 0x12)
+        -draw "circle $((w / 2)),$((h / 2)) $((w / 2)),$((h / 2 - h / 17))" -blur 0x6)
       ;;
     dark)
       ARGS=(-size "${w}x${h}" xc:'#000000e0' -stroke '#00ff8030' -strokewidth 1)

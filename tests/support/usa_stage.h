@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "script/interpreter.h"
 #include "stage/message_window.h"
 #include "tests/support/stage_test.h"
 #include "usa/usa.h"
@@ -23,6 +22,16 @@ constexpr uint32_t kFaceColour = 0xFFC08040u;         // ./07/face.png, 338 x 31
 constexpr uint32_t kNoDataColour = 0xFF505050u;       // ./back/NoData.jpg (PNG bytes), 236 x 129
 constexpr uint32_t kZoomPictureColour = 0xFF80FF80u;  // ./06/zoom_target.png, 550 x 477
 constexpr uint32_t kAlertColour = 0xFFFF0000u;        // ./06/alert_danger.png, 1920 x 1080
+
+// A colour (0xRRGGBB) drawn at opacity alpha (0..255) over another.
+inline uint32_t blendOver(uint32_t top, uint32_t under, int alpha) {
+  uint32_t out = 0;
+  for (int s = 0; s < 24; s += 8) {
+    const int t = (top >> s) & 0xFF, u = (under >> s) & 0xFF;
+    out |= static_cast<uint32_t>((t * alpha + u * (255 - alpha) + 127) / 255) << s;
+  }
+  return out;
+}
 
 class UsaStage : public stage_test::StageTest {
  protected:
@@ -57,21 +66,6 @@ class UsaStage : public stage_test::StageTest {
     writeFile("back/NoData.jpg", solidPng(236, 129, kNoDataColour));
     writeFile("06/zoom_target.png", solidPng(550, 477, kZoomPictureColour));
     writeFile("06/alert_danger.png", solidPng(64, 36, kAlertColour));
-  }
-
-  // Runs script lines in order ("#N" runs N stage frames instead) and returns what they printed
-  // (UTF-8).
-  static std::string runLines(const std::vector<std::string>& lines) {
-    StdoutCapture capture;
-    for (const std::string& l : lines) {
-      if (!l.empty() && l[0] == '#') {
-        frames(std::stoi(l.substr(1)));
-        continue;
-      }
-      executeLine(l.c_str(), game().script.cursor);
-      game().script.cursor.lineIndex += 1;
-    }
-    return capture.text();
   }
 
   // The armour on (the window in its overlay variant) and the overlay shown booted at once.

@@ -10,6 +10,7 @@
 
 #include "persist/database.h"
 #include "tests/persist/save_scene.h"
+#include "tests/support/usa_stage.h"
 #include "usa/usa.h"
 
 namespace {
@@ -17,24 +18,8 @@ namespace {
 constexpr uint32_t kGround = 0xFF2060A0u;  // ./back/usa_ground.png
 constexpr uint32_t kFoe = 0xFFE04020u;     // ./07/usa_foe.png, opaque all over
 
-// A value blended over another at opacity alpha (0..255), 0xRRGGBB.
-uint32_t blendOver(uint32_t top, uint32_t under, int alpha) {
-  uint32_t out = 0;
-  for (int s = 0; s < 24; s += 8) {
-    const int t = (top >> s) & 0xFF, u = (under >> s) & 0xFF;
-    out |= static_cast<uint32_t>((t * alpha + u * (255 - alpha) + 127) / 255) << s;
-  }
-  return out;
-}
-
-int colourDistance(uint32_t a, uint32_t b) {
-  int d = 0;
-  for (int s = 0; s < 24; s += 8) {
-    const int x = static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF);
-    d = std::max(d, x < 0 ? -x : x);
-  }
-  return d;
-}
+using stage_test::colourDistance;
+using usa_test::blendOver;
 
 uint32_t framePixel(int x, int y) {
   std::vector<uint32_t> px;

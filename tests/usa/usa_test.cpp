@@ -288,16 +288,6 @@ TEST_F(UsaPixels, LampsShowTheirOffAndOnPictures) {
   EXPECT_EQ(pixel(545, 48), kLampOnColour[kUsaLampStandBy] & 0xFFFFFFu);
 }
 
-// A value blended over another at opacity alpha (0..255), 0xRRGGBB.
-uint32_t blendOver(uint32_t top, uint32_t under, int alpha) {
-  uint32_t out = 0;
-  for (int s = 0; s < 24; s += 8) {
-    const int t = (top >> s) & 0xFF, u = (under >> s) & 0xFF;
-    out |= static_cast<uint32_t>((t * alpha + u * (255 - alpha) + 127) / 255) << s;
-  }
-  return out;
-}
-
 // The zoom window shows the part of the stage it was opened on, captured from the stage as drawn
 // (the character there, not the background beside it), at opacity 180 over the stage.
 TEST_F(UsaPixels, TheZoomWindowShowsTheCapturedPartOfTheStage) {
