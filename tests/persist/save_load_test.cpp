@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "app/lifecycle.h"
 #include "app/title_return.h"
 #include "stage/graph.h"
 #include "tests/persist/save_scene.h"
@@ -568,5 +569,52 @@ TEST_F(SaveRows, LoadFromTheTitle) {
   auto loaded = restorableState();
   EXPECT_EQ(differences(saved, loaded), "");
 }
+
+// Read progress is stored when the script is left without a save: the toolbar's Return, the
+// route's end, the game's end.
+struct LeaveCase {
+  const char* name;
+  const char* lastLines;  // after the message read at line 2
+  int how;                // 0 toolbar Return, 1 a click on to the script's end, 2 Escape
+  int stored;             // currentLine afterwards
+};
+
+const LeaveCase kLeaves[] = {
+    {"ToolbarReturn", "@@message,つぎ。$emp$emp\n", 0, 3},
+    {"RouteEnd", "@@end\n", 1, 3},
+    {"Escape", "@@message,つぎ。$emp$emp\n", 2, 3},
+};
+
+class LeaveScript : public SaveScene, public ::testing::WithParamInterface<LeaveCase> {};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(LeaveScript, StoresTheReadProgress) {
+  const LeaveCase& c = GetParam();
+  startScript(std::string("@@back,./back/room.jpg\n@@name,茜\n@@message,読んだ。$emp$emp\n") +
+              c.lastLines);
+  execSql("INSERT INTO t_scenario VALUES ('./script/scene_test.rvk5', 0)");
+  GameState& g = game();
+  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1 && g.msg.TextComplete; }));
+  settle();
+  if (c.how != 2) {
+    std::vector<Step> steps;
+    addClick(steps, c.how == 0 ? 1833 : 960, c.how == 0 ? 976 : 500);
+    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Title; }));
+    ASSERT_TRUE(runSteps(steps));
+  } else {
+    testSetFrameHook([](int) { testSetKey(kKeyEscape, true); });
+    runFrameLoop();
+    testSetFrameHook({});
+  }
+  DbConnection* db = dbOpen(kDescriptionFile);
+  EXPECT_EQ(dbReadStoredProgress(db, "./script/scene_test.rvk5"), c.stored);
+  dbClose(db);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveScript, ::testing::ValuesIn(kLeaves),
+                         [](const ::testing::TestParamInfo<LeaveCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace
