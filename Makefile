@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench sanitize check-options reset-game clean format \
+.PHONY: all deps configure build run test bench sanitize crash-test check-options reset-game clean format \
 	check-format
 
 all: build
@@ -36,6 +36,12 @@ sanitize:
 
 # The optional builds keep compiling: the developer build and the debug start, each built whole
 # (game, tool, game folder, tests) in a folder of its own. Build only: the tests run in make test.
+# The real program killed with SIGKILL while it saves, 200 times (a few minutes; make test runs
+# three). Run it inside a network namespace of its own: unshare -n make crash-test.
+crash-test: build
+	@cd $(BUILD) && LANTERNFALL_SAVE_CRASH_TRIALS=200 ./tests/lanternfall_process_tests \
+		--gtest_filter='SaveCrash.*' | grep -a -E '^\[|trials,'
+
 check-options:
 	@$(MAKE) build BUILD=build-dev CMAKE_FLAGS="-DLANTERNFALL_DEV_BUILD=ON -DLANTERNFALL_BENCH=OFF"
 	@$(MAKE) build BUILD=build-debug-start \

@@ -343,6 +343,10 @@ void slotPageHandleMouse(SlotPageVariant variant) {
       if (k == 1) debugPrint("Load対象は %d だね\n", s.LoadSlotChoice);
       s.LoadRequested = true;
       changeScene(Scene::Script);
+      // The press that chose the slot is still down when the restored game runs: latched, it
+      // does not also advance past the restored message.
+      g.shared.InputLockTime = sysNowMs();
+      g.shared.InputLock = true;
       return;
     } else {
       s.BarLook[k - 1] = kSlotLookOver;

@@ -617,4 +617,29 @@ INSTANTIATE_TEST_SUITE_P(Ways, LeaveScript, ::testing::ValuesIn(kLeaves),
                            return std::string(i.param.name);
                          });
 
+// A player's click lasts several frames: the press that chooses the slot is still down while the
+// restored game runs its first frames, and it does not go past the restored message.
+TEST_F(SaveRows, AClickHeldOnTheLoadScreenKeepsTheRestoredMessage) {
+  startStage();
+  ASSERT_EQ(writeSave(4), 0);
+  clickFrameAndRelease();
+  ASSERT_TRUE(runUntil([] { return line0() == "つぎ。" && game().msg.TextComplete; }));
+  settle();
+  std::vector<Step> steps;
+  addClick(steps, 1550, 920);  // the toolbar's Load
+  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Load; }));
+  int x = 0, y = 0;
+  slotCentre(4, &x, &y);
+  steps.push_back(move(x, y));
+  steps.push_back(unlatched());
+  steps.push_back(press(kMouseLeft));
+  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
+  for (int i = 0; i < 20; ++i) steps.push_back(nextFrame());  // still held
+  steps.push_back(release());
+  for (int i = 0; i < 20; ++i) steps.push_back(nextFrame());
+  ASSERT_TRUE(runSteps(steps));
+  EXPECT_EQ(line0(), "ここで保存する。");
+  EXPECT_EQ(game().shared.AwaitClick, 1);
+}
+
 }  // namespace
