@@ -40,7 +40,7 @@ sanitize:
 # three). Run it inside a network namespace of its own: unshare -n make crash-test.
 crash-test: build
 	@cd $(BUILD) && LANTERNFALL_SAVE_CRASH_TRIALS=200 ./tests/lanternfall_process_tests \
-		--gtest_filter='SaveCrash.*' | grep -a -E '^\[|trials,'
+		--gtest_filter='SaveCrash.*'
 
 check-options:
 	@$(MAKE) build BUILD=build-dev CMAKE_FLAGS="-DLANTERNFALL_DEV_BUILD=ON -DLANTERNFALL_BENCH=OFF"

@@ -325,7 +325,15 @@ int writeSave(int id) {
 
   SaveState& s = g.save;
   const int k = id - 10 * (s.CurrentSlotPage - 1);
-  if (k >= 1 && k <= kSlotsPerPage) slotPageShowSaved(k, recordOf(id, save.slot));
+  if (k >= 1 && k <= kSlotsPerPage) {
+    // The save screen holds its picture decoded already: the slot shows a view of it.
+    ImageHandle thumbnail = -1;
+    int w = 0, h = 0;
+    if (pending.picture && gfxImageSize(s.ScreenPicture, &w, &h) == 0) {
+      thumbnail = gfxSubImage(0, 0, w, h, s.ScreenPicture);
+    }
+    slotPageShowSaved(k, recordOf(id, save.slot), thumbnail);
+  }
   return 0;
 }
 
@@ -354,22 +362,35 @@ static void enterSlotScreen() {
   readSlotPage(s.CurrentSlotPage - 1);
 }
 
-// One frame's input sample of a slot screen; returns the mouse position.
-static void beginSlotFrame(int* mx, int* my) {
+// One frame of a slot screen: input, the hit test, the page drawn and presented. A right click
+// leaves (the save screen for the script, the load screen for its opener). Returns false when
+// the window was closed or Escape is down (read in the frame before).
+static bool slotScreenFrame(SlotPageVariant variant) {
   GameState& g = game();
+  SaveState& s = g.save;
+  if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1) return false;
   gfxClearScreen();
-  inMousePos(mx, my);
+  int mx = 0, my = 0;
+  inMousePos(&mx, &my);
   inAllKeys(g.app.Keys);
-  slotPageCursorUpkeep(*my);
-}
-
-static void endSlotFrame(int mx, int my) {
-  GameState& g = game();
+  slotPageCursorUpkeep(my);
+  if (g.shared.InputLock) {
+    releaseScreenLatch();
+  } else if ((inMouseButtons() & kMouseRight) != 0) {
+    if (variant == SlotPageVariant::Save) {
+      changeScene(Scene::Script);
+    } else {
+      s.LeaveRequested = true;
+    }
+  } else {
+    slotPageHandleMouse(variant);
+  }
   drawSlotPage();
   slotPageDrawCursor(mx, my);
   sysWait(g.shared.FrameDelayMs);
   gfxPresent();
-  if (g.save.HoverPending) endHoverFrame();
+  if (s.HoverPending) endHoverFrame();
+  return true;
 }
 
 // Leaving a slot screen by its exit or a right click: the latch held through a short wait, so
@@ -386,18 +407,9 @@ void saveScreenRun() {
   GameState& g = game();
   SaveState& s = g.save;
   enterSlotScreen();
+  s.ScreenPicture = gfxLoadImage(kScreenPicture, 0);  // each save's thumbnail shows it
   while (g.shared.SceneId == Scene::Save) {
-    if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1) break;
-    int mx = 0, my = 0;
-    beginSlotFrame(&mx, &my);
-    if (g.shared.InputLock) {
-      releaseScreenLatch();
-    } else if ((inMouseButtons() & kMouseRight) != 0) {
-      changeScene(Scene::Script);
-    } else {
-      slotPageHandleMouse(SlotPageVariant::Save);
-    }
-    endSlotFrame(mx, my);
+    if (!slotScreenFrame(SlotPageVariant::Save)) break;
     if (g.shared.SceneId == Scene::Script) {
       leaveSlotScreen();
       for (SlotRecord& rec : s.SlotRecords) rec = SlotRecord{};
@@ -558,17 +570,7 @@ Scene loadScreenRun() {
   s.LeaveRequested = false;
   enterSlotScreen();
   while (g.shared.SceneId == Scene::Load) {
-    if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1) break;
-    int mx = 0, my = 0;
-    beginSlotFrame(&mx, &my);
-    if (g.shared.InputLock) {
-      releaseScreenLatch();
-    } else if ((inMouseButtons() & kMouseRight) != 0) {
-      s.LeaveRequested = true;
-    } else {
-      slotPageHandleMouse(SlotPageVariant::Load);
-    }
-    endSlotFrame(mx, my);
+    if (!slotScreenFrame(SlotPageVariant::Load)) break;
     if (s.LeaveRequested) {
       leaveSlotScreen();
       debugPrint("やあ、ただいま\n");

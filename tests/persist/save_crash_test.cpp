@@ -14,6 +14,7 @@
 #include "app/game_state.h"
 #include "persist/database.h"
 #include "persist/save_load.h"
+#include "tests/support/db_test.h"
 #include "tests/support/game_test.h"
 
 namespace {
@@ -96,15 +97,6 @@ std::string checkSlot(int id, const DbSave& empty) {
   return wrong;
 }
 
-std::string integrity() {
-  DbConnection* db = dbOpen(kDescriptionFile);
-  DbStatement* st = dbPrepare(db, "PRAGMA integrity_check");
-  std::string result = dbStep(st) == kDbRow ? dbColumnText(st, 0) : "no answer";
-  dbFinalize(st);
-  dbClose(db);
-  return result;
-}
-
 class SaveCrash : public GameTest {};
 
 TEST_F(SaveCrash, EverySlotIsItsOldOrItsNewSaveAfterAKill) {
@@ -136,7 +128,7 @@ TEST_F(SaveCrash, EverySlotIsItsOldOrItsNewSaveAfterAKill) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    ASSERT_EQ(integrity(), "ok") << "trial " << trial;
+    ASSERT_EQ(descriptionIntegrity(), "ok") << "trial " << trial;
     if (fileListDir("./save").size() > 1 + 4) ++killedIn;
     for (int id : kSlots) {
       settleSlotThumbnail(id);  // what the next page read does first

@@ -12,6 +12,7 @@
 #include "app/title_return.h"
 #include "stage/graph.h"
 #include "tests/persist/save_scene.h"
+#include "tests/support/db_test.h"
 
 namespace {
 
@@ -120,15 +121,7 @@ class RoundTrip : public SaveScene, public ::testing::WithParamInterface<RoundTr
   // centred text; the screen opens before the frame that would take its picture, so the save has
   // none), then saves into slot id and leaves with a right click.
   bool saveAsTheToolbarWould(int id) {
-    std::vector<Step> steps;
-    steps.push_back(
-        {[] { openScene(Scene::Save); }, [] { return game().shared.SceneId == Scene::Save; }});
-    addSlotClick(steps, id);
-    steps.push_back(unlatched());
-    steps.push_back(press(kMouseRight));
-    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
-    steps.push_back(release());
-    return runSteps(steps);
+    return saveOnTheScreen({open(Scene::Save, Scene::Script)}, id);
   }
 };
 
@@ -640,6 +633,89 @@ TEST_F(SaveRows, AClickHeldOnTheLoadScreenKeepsTheRestoredMessage) {
   ASSERT_TRUE(runSteps(steps));
   EXPECT_EQ(line0(), "ここで保存する。");
   EXPECT_EQ(game().shared.AwaitClick, 1);
+}
+
+// Saves are files a player keeps: the game folder built again over them (the build runs mkdb,
+// which keeps an existing "Description") loads them as they were.
+TEST_F(SaveRows, ASaveLoadsAfterTheGameFolderIsBuiltAgain) {
+  startStage();
+  ASSERT_EQ(writeSave(5), 0);
+  const auto saved = restorableState();
+  std::string out;
+  ASSERT_EQ(
+      runTool("mkdb --data '" + demoDir() + "/db' --out . --scripts '" + demoDir() + "/scripts'",
+              &out),
+      0)
+      << out;
+  EXPECT_TRUE(std::filesystem::exists("save/save5.png"));
+  ASSERT_EQ(restoreSave(5), 0);
+  settleStage();
+  EXPECT_EQ(differences(saved, restorableState()), "");
+}
+
+// A save made in one window size loads in another: the page draws its thumbnail into the slot's
+// rectangle at the new scale, and the restored stage fills the new back buffer.
+TEST_F(SaveRows, ASaveMadeInOneWindowSizeLoadsInAnother) {
+  startStage();
+  ASSERT_EQ(writeSave(2), 0);
+  GameState& g = game();
+  gfxSetScreenMode(960, 540, 32, 60);
+  g.shared.ScreenWidth = 960;
+  g.shared.ScreenHeight = 540;
+  g.shared.ScaleX = 960 / 1920.0;
+  g.shared.ScaleY = 540 / 1080.0;
+  bool thumbnailScaled = false;
+  std::vector<Step> steps;
+  steps.push_back(open(Scene::Load, Scene::Script));
+  steps.push_back(nextFrame());
+  steps.push_back({[&] {
+                     const ImageHandle thumb = game().save.SlotThumbs[1];
+                     for (const TestDrawCommand& c : testLastDrawList()) {
+                       if (c.handle == thumb && thumb > 0) {
+                         // (235, 294)-(471, 423) at half the layout
+                         thumbnailScaled = c.x1 == 117 && c.y1 == 147 && c.x2 == 235 && c.y2 == 211;
+                       }
+                     }
+                   },
+                   [] { return true; }});
+  int x = 0, y = 0;
+  slotCentre(2, &x, &y);
+  addClick(steps, x, y);
+  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
+  ASSERT_TRUE(runSteps(steps));
+  EXPECT_TRUE(thumbnailScaled);
+  settleStage();
+  runFrames(2);
+  bool background = false;
+  for (const TestDrawCommand& c : testLastDrawList()) {
+    if (c.handle == g.stage.GraphViews[1].image) {
+      background = c.x1 == 0 && c.y1 == 0 && c.x2 == 960 && c.y2 == 540;
+    }
+  }
+  EXPECT_TRUE(background) << "the restored background fills 960 x 540";
+}
+
+// The developer build's "@" key: the resume memo of the script left, then the title.
+TEST_F(SaveRows, TheQuickReturnKeyFillsTheResumeMemo) {
+#ifndef LANTERNFALL_DEV_BUILD
+  GTEST_SKIP() << "the developer keys exist only in the developer build";
+#else
+  startStage();
+  Scene after = Scene::Quit;
+  std::vector<Step> steps;
+  steps.push_back({[] { testSetKey(kKeyAt, true); },
+                   [&] {
+                     after = game().shared.SceneId;
+                     return after != Scene::Script;
+                   }});
+  steps.push_back({[] { testSetKey(kKeyAt, false); }, [] { return true; }});
+  ASSERT_TRUE(runSteps(steps));
+  EXPECT_EQ(after, Scene::Title);
+  const SlotRecord& memo = game().save.ResumeMemo;
+  EXPECT_EQ(memo.line, 5);
+  EXPECT_EQ(std::string(memo.scriptName), "./script/scene_test.rvk5");
+  EXPECT_EQ(sjisToUtf8(memo.name), u8"茜");
+#endif
 }
 
 }  // namespace

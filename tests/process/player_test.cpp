@@ -27,6 +27,7 @@
 #include "app/game_state.h"
 #include "persist/database.h"
 #include "persist/save_load.h"
+#include "tests/support/db_test.h"
 
 extern char** environ;
 
@@ -681,6 +682,14 @@ class SaveCrash : public PlayerTest {
     return false;
   }
 
+  // The game's threads and where each stands (for a game that stopped answering), when gdb is
+  // installed.
+  std::string stacks() {
+    if (game <= 0 || !haveTool("gdb")) return "";
+    return shell("gdb -p " + std::to_string(game) +
+                 " -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)'");
+  }
+
   // Everything stored for slot id that does not name the slot, and its thumbnail.
   std::string slotContent(int id) {
     return inGameFolder([&] {
@@ -711,17 +720,6 @@ class SaveCrash : public PlayerTest {
       return out;
     });
   }
-
-  std::string integrity() {
-    return inGameFolder([&] {
-      DbConnection* db = dbOpen(kDescriptionFile);
-      DbStatement* st = dbPrepare(db, "PRAGMA integrity_check");
-      std::string result = dbStep(st) == kDbRow ? dbColumnText(st, 0) : "no answer";
-      dbFinalize(st);
-      dbClose(db);
-      return result;
-    });
-  }
 };
 
 // The game loads one of ten saves from the title, opens the save screen from the toolbar, turns
@@ -737,27 +735,36 @@ TEST_F(SaveCrash, TheRealProgramKilledWhileItSaves) {
   for (int trial = 0; trial < trials; ++trial) {
     std::vector<std::string> before;
     for (int id = 12; id <= 20; ++id) before.push_back(slotContent(id));
-    fs::remove(gameDir + "/game.log");
     startGame();
     ASSERT_NO_FATAL_FAILURE(answerNo());
     ASSERT_NO_FATAL_FAILURE(findGameWindow());
     const char* const kSlotScreen = u8"ここからしばらくは僕はサポートから離れるよ";
     // The title is up once its latch is released.
-    ASSERT_TRUE(waitForLog(u8"ロックを解除したよ", 1, 15000)) << log();
+    ASSERT_TRUE(waitForLog(u8"ロックを解除したよ", 1, 15000)) << "trial " << trial << ": no title\n"
+                                                              << log() << "\n"
+                                                              << stacks();
     clickLayout(1498, 642);  // the title's Load button
-    ASSERT_TRUE(waitForLog(kSlotScreen, 1, 10000)) << "trial " << trial << ":\n" << log();
+    ASSERT_TRUE(waitForLog(kSlotScreen, 1, 10000)) << "trial " << trial << ":\n"
+                                                   << log() << "\n"
+                                                   << stacks();
     const int k = trial % 10 + 1;
     clickLayout(k <= 5 ? 504 : 1416, 130 + 162 * ((k - 1) % 5) + 67);
-    ASSERT_TRUE(waitForLog("Load ended", 1, 10000)) << "trial " << trial << ":\n" << log();
+    ASSERT_TRUE(waitForLog("Load ended", 1, 10000)) << "trial " << trial << ":\n"
+                                                    << log() << "\n"
+                                                    << stacks();
     sleepMs(400);
     clickLayout(1550, 864);  // the toolbar's Save
-    ASSERT_TRUE(waitForLog(kSlotScreen, 2, 10000)) << "trial " << trial << ":\n" << log();
+    ASSERT_TRUE(waitForLog(kSlotScreen, 2, 10000)) << "trial " << trial << ":\n"
+                                                   << log() << "\n"
+                                                   << stacks();
     sleepMs(200);
     clickLayout(285 + 37, 970 + 37);  // page 2
     sleepMs(200);
     clickLayout(504, 197);  // slot 11
     const char* const kSaved = u8"エフェクトのフラグ関連を保存";
-    ASSERT_TRUE(waitForLog(kSaved, 1, 10000)) << "trial " << trial << ":\n" << log();
+    ASSERT_TRUE(waitForLog(kSaved, 1, 10000)) << "trial " << trial << ":\n"
+                                              << log() << "\n"
+                                              << stacks();
     sleepMs(150);
 
     // Slots 12..20 in turn until the kill.
@@ -776,7 +783,7 @@ TEST_F(SaveCrash, TheRealProgramKilledWhileItSaves) {
     waitpid(game, nullptr, 0);
     game = -1;
 
-    ASSERT_EQ(integrity(), "ok") << "trial " << trial;
+    ASSERT_EQ(inGameFolder(descriptionIntegrity), "ok") << "trial " << trial;
     for (const auto& e : fs::directory_iterator(gameDir + "/save")) {
       const std::string ext = e.path().extension().string();
       if (ext == ".ready" || ext == ".none" || ext == ".tmp") {
