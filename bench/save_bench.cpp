@@ -1,11 +1,13 @@
 // One save and one load of a staged scene at 1280 x 720: writeSave from the game state to the
-// COMMIT and the thumbnail in its place, and a load from reading the slot to the restored frame
-// presented (the frame loop's Now Loading frame, the restore and the first frame of the scene).
+// COMMIT, the thumbnail in its place and shown on the page, and a load from reading the slot to
+// the restored frame presented (the frame loop's Now Loading frame, the restore and the first
+// frame of the scene); and one frame of the save screen at 1920 x 1080.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_game.h"
 #include "persist/database.h"
 #include "persist/save_load.h"
+#include "persist/slot_page.h"
 #include "stage/backlog.h"
 #include "stage/effects.h"
 #include "stage/sound.h"
@@ -42,6 +44,8 @@ void BM_WriteSave(benchmark::State& state) {
     state.SkipWithError("the scene did not start");
     return;
   }
+  // As on the save screen, which decodes its picture once when it opens.
+  game().save.ScreenPicture = gfxLoadImage("./save/kari.png", 0);
   for (auto _ : state) {
     if (writeSave(7) != 0) state.SkipWithError("the save failed");
   }
@@ -72,5 +76,35 @@ void BM_LoadToTheRestoredFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadToTheRestoredFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame of the save screen at 1920 x 1080 with ten saved slots, a slot under the pointer
+// changing every frame (so the frame is drawn, not skipped as unchanged): what a press waits for
+// before the screen reads it, besides the frame delay.
+void BM_SaveScreenFrame(benchmark::State& state) {
+  BenchGame session("save-screen", 1920, 1080);
+  if (!session.startScript(kScene + BenchGame::fullMessage() + "@@message,x$emp$emp\n", 1)) {
+    state.SkipWithError("the scene did not start");
+    return;
+  }
+  GameState& g = game();
+  for (int i = 0; i < 60; ++i) runOneFrame();
+  gfxSaveScreenPng(0, 0, 1920, 1080, "./save/kari.png", -1);
+  for (int id = 1; id <= 10; ++id) writeSave(id);
+  changeScene(Scene::Save);
+  loadSlotPageImages();
+  readSlotPage(0);
+  int k = 0;
+  for (auto _ : state) {
+    g.save.BarLook[k] = kSlotLookOff;
+    k = (k + 1) % 10;
+    g.save.BarLook[k] = kSlotLookOver;
+    gfxClearScreen();
+    drawSlotPage();
+    gfxPresent();
+  }
+  releaseSlotPageImages();
+  changeScene(Scene::Script);
+}
+BENCHMARK(BM_SaveScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
