@@ -4,8 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench sanitize crash-test check-options reset-game clean format \
-	check-format
+.PHONY: all deps configure build run test bench sanitize crash-test check-options reset-game clean \
+	format check-format game lint docs layers
 
 all: build
 
@@ -47,6 +47,23 @@ check-options:
 	@$(MAKE) build BUILD=build-debug-start \
 		CMAKE_FLAGS="-DLANTERNFALL_DEBUG_START=ON -DLANTERNFALL_BENCH=OFF"
 
+# The scenario writer's loop: after editing demo/scripts/*.txt, `make game` scrambles the changed
+# scripts into $(BUILD)/game/script (well under a second), `make lint` checks every script against
+# the game folder, and F5 in the developer build reads the running script again.
+game:
+	@if [ -f $(BUILD)/CMakeCache.txt ]; then cmake --build $(BUILD) --target game_folder -j $(JOBS) -- --no-print-directory; \
+	else $(MAKE) build; fi
+
+lint: game
+	@status=0; for f in demo/scripts/*.txt; do \
+		$(BUILD)/lanternfall-tool lint "$$f" --game $(BUILD)/game || status=1; done; exit $$status
+
+# docs/commands.md: the command reference, made from the interpreter's command table.
+docs:
+	@cmake --build $(BUILD) --target lanternfall-tool -j $(JOBS) > /dev/null
+	@$(BUILD)/lanternfall-tool commands --markdown > docs/commands.md
+	@echo "docs/commands.md written"
+
 reset-game:
 	@rm -f $(BUILD)/game/Description $(BUILD)/game/vector
 	@cmake --build $(BUILD) --target game_folder
@@ -60,3 +77,8 @@ format:
 
 check-format:
 	@bash scripts/check-format.sh
+
+# The layering check with its report: the parts and their layers, the includes between them, and
+# the circles between modules (each inside one part). The build runs the check without the report.
+layers:
+	@cmake -DSOURCE_DIR=$(CURDIR) -DREPORT=ON -P cmake/check_layers.cmake

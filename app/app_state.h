@@ -25,11 +25,9 @@ struct AppState {
   // The chime is requested during static initialisation, before the platform starts, so it
   // holds -1 for the whole run; the frame loop's hold check relies on that.
   SoundHandle ChimeSe = sndLoad("./se/Rabit.mp3", 3, -1);
-  MovieHandle CurrentMovie = -1;   // movie of the movie scenes
-  bool ScreenshotPending = false;  // take a screenshot after this frame's present
-  uint8_t Keys[256] = {};          // key states of the frame, filled by inAllKeys
-  uint8_t PrevKeys[256] = {};      // Keys as they were before the last fill (key edges)
-  bool PlatformEnded = false;      // the shutdown path has run: the loop leaves at once
-  bool ScriptLineFailed = false;   // a script line threw; FailedLine waits for its handler
-  std::string FailedLine;          // the text of that line (Shift-JIS)
+  uint8_t Keys[256] = {};         // key states of the frame, filled by inAllKeys
+  uint8_t PrevKeys[256] = {};     // Keys as they were before the last fill (key edges)
+  bool PlatformEnded = false;     // the shutdown path has run: the loop leaves at once
+  bool ScriptLineFailed = false;  // a script line threw; FailedLine waits for its handler
+  std::string FailedLine;         // the text of that line (Shift-JIS)
 };

@@ -18,14 +18,15 @@
 //                -> Backlog       toolbar Log                toolbarOpenLog (stage/message_window)
 //                -> Save, Load,   toolbar Save, Load, Config toolbarAction, opener the script
 //                   Config
-//                -> Title         toolbar Return             toolbarAction -> returnToTitle
+//                -> Title         toolbar Return             toolbarAction -> askForTitle
 //                -> Title         "@" (developer build)      developerKeys -> returnToTitle
 //                -> OpeningMovie  @@op                       cmdOp (script/flow_commands.cpp)
 //                -> Movie         @@ending                   cmdEnding
 //                -> EndingMovie   @@end with a movie         cmdEnd
 //                -> Title         @@end without one, a movie that cannot open (openMovie): both
-//                                 -> returnToTitle (app/title_return.cpp); a script that cannot
-//                                 be read (loadScript, script/loader.cpp) goes there without it
+//                                 -> askForTitle; a script that cannot be read (loadScript,
+//                                 script/loader.cpp) goes there without it
+//   (askForTitle, app/scene.h, runs returnToTitle, app/title_return.cpp: the one way back)
 //   Backlog      -> Script        right click, close, wheel  backlogReturn (app/input_gate.cpp)
 //   Save         -> Script        exit button, right click   saveScreenRun (persist/save_load.cpp)
 //   Load         -> Script        a slot chosen and restored loadScene (here) -> restoreSavedGame
@@ -33,7 +34,9 @@
 //                                 returnToTitle
 //                -> its opener    exit, right click, a slot that cannot be read: loadScreenRun,
 //                                 loadScene
-//   Config       -> its opener                               configScreen (menus/config.cpp)
+//   Config       -> its opener    exit, right click, Escape  configScene (menus/config.cpp)
+//                -> Title         its "to the title" button  leaveForTitle -> askForTitle
+//                -> Quit          its "game end" button      handleControl (the loop then ends)
 //   Gallery      -> its opener    exit button, Escape, close cgGalleryRun (extras/gallery.cpp)
 //   MusicRoom    -> its opener    exit button, Escape, close musicRoomRun (extras/music_room.cpp)
 //   BackToTitle  -> Title         at once                    sceneWork (here)
@@ -104,12 +107,6 @@ static void readKeys() {
   inAllKeys(g.app.Keys);
 }
 
-static void releaseCurrentMovie() {
-  GameState& g = game();
-  gfxDeleteImage(g.app.CurrentMovie);
-  g.app.CurrentMovie = -1;
-}
-
 // Runs the line at lineIndex when nothing waits; the one guarded call of the game. Returns false
 // when the line threw (its text kept for the program's handler, see runFrameLoop) or the platform
 // ended while it ran, so the loop must leave without drawing.
@@ -138,7 +135,7 @@ static bool runScriptLine() {
     g.app.FailedLine = text;
     g.app.ScriptLineFailed = true;
   }
-  cursor.lineIndex += 1;
+  nextLine(cursor);
   return !g.app.ScriptLineFailed && !g.app.PlatformEnded;
 }
 
@@ -198,13 +195,13 @@ static void loadScene() {
 static void movieScene() {
   GameState& g = game();
   readKeys();
-  int playing = movIsPlaying(g.app.CurrentMovie);
+  int playing = movIsPlaying(g.script.CurrentMovie);
   int32_t now = sysNowMs();
   switch (g.shared.SceneId) {
     case Scene::EndingMovie:  // back to the title when it ends
       if (playing == 0) {
         changeScene(Scene::Title);  // the way back records the title as the scene left
-        releaseCurrentMovie();
+        movieRelease();
         g.shared.ScriptStopped = true;
         returnToTitle(TitleSounds::Kept);
       }
@@ -217,19 +214,19 @@ static void movieScene() {
         } else if (g.app.Keys[kKeyEnter] == 1 || (inMouseButtons() & kMouseLeft) != 0) {
           debugPrint("TIME OUT......%d\n\n", elapsed);
           changeScene(Scene::Script);
-          releaseCurrentMovie();
+          movieRelease();
           g.shared.InputLockTime = now;
           g.shared.InputLock = false;
         }
       } else {
         changeScene(Scene::Script);
-        releaseCurrentMovie();
+        movieRelease();
       }
       break;
     case Scene::Movie:  // without skip
       if (playing == 0) {
         changeScene(Scene::Script);
-        releaseCurrentMovie();
+        movieRelease();
         if (mouseOutsideTopLeftZone() && !g.shared.StageHold) g.shared.AwaitClick = 0;
         g.shared.InputLock = true;
         g.shared.InputLockTime = now;
@@ -323,9 +320,9 @@ static void frameTail() {
   const Scene scene = g.shared.SceneId;
   if (isMovieScene(scene)) {
     g.shared.FrameDelayMs = 10;
-    gfxDrawImageStretched(0, 0, fullW, fullH, g.app.CurrentMovie, 0);
+    gfxDrawImageStretched(0, 0, fullW, fullH, g.script.CurrentMovie, 0);
   } else {
-    if (g.app.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
+    if (g.menus.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
     drawStageLayers();
     choiceDraw();
     // Also reveals one more character of the message and, once it is whole, sets TextComplete
@@ -344,10 +341,7 @@ static void frameTail() {
   if (g.shared.SceneId == Scene::Save) {
     gfxSaveScreenPng(0, 0, g.shared.ScreenWidth, g.shared.ScreenHeight, "./save/kari.png", -1);
   }
-  if (g.app.ScreenshotPending) {
-    takeScreenshot();
-    g.app.ScreenshotPending = false;
-  }
+  screenshotAfterPresent();
   toolbarEndFrame();
 }
 

@@ -3,13 +3,21 @@
 
 #include <new>
 
+#include "platform/platform.h"
+
 // Created on first use (at the start of the entry point, before the platform starts) and never
-// freed. The record is large (the script buffer alone is 60 MB), so it lives on the heap.
+// freed. The record is a few megabytes (the interpreter's work buffers), so it lives on the heap.
 static GameState* gState = nullptr;
 
 GameState& game() {
   if (gState == nullptr) gState = new GameState();
   return *gState;
+}
+
+void takeInputLock() {
+  SharedState& sh = game().shared;
+  sh.InputLock = true;
+  sh.InputLockTime = sysNowMs();
 }
 
 void gameReset() {

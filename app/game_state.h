@@ -1,5 +1,11 @@
 // GameState: the one record that holds the whole game's state, one sub-record per subsystem.
-// A subsystem writes its own sub-record; `shared` holds the flags several subsystems set.
+// A subsystem writes its own sub-record, and another's only through that subsystem's functions
+// (the message window's through stage/message_window.h, the stage's through stage/graph.h and
+// stage/effects.h, and so on); any subsystem may read any of them. `shared` holds the flags
+// several subsystems set by design: the scene through changeScene and openScene (app/scene.h),
+// the input latch through takeInputLock. Two writes stay outside the rule: the sound's level
+// setters (stage/sound.h) keep the settings record's volumes in force (BgmVolume, SeVolume), and
+// the developer build's volume keys step the settings record's levels.
 #pragma once
 
 #include "app/app_state.h"
@@ -38,6 +44,11 @@ struct GameState {
 
 // The process-wide state, created at process start with its start values and never freed.
 GameState& game();
+
+// Takes the input latch: InputLock set, InputLockTime now. The latch's release rule is the input
+// gate's (inputLockRelease, app/input_gate.h); the menus release it their own way once the
+// buttons are up.
+void takeInputLock();
 
 // Puts the whole state back to its start values (the once-only flags and the values set before
 // the platform starts included). Tests call it after ending the platform.

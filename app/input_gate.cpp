@@ -10,6 +10,7 @@
 #include "menus/screenshot.h"
 #include "persist/save_load.h"
 #include "platform/platform.h"
+#include "script/text_commands.h"
 #include "stage/backlog.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
@@ -33,25 +34,9 @@ static bool inputActive() {
   return game().shared.window_size == kFullScreen1920x1080 || winIsActive() != 0;
 }
 
-static void takeLock() {
-  SharedState& sh = game().shared;
-  sh.InputLock = true;
-  sh.InputLockTime = sysNowMs();
-}
+static void showSkip(bool on) { toolbarShowLook(kToolbarSkip, on ? kLookOn : kLookOff); }
 
-static void showSkip(bool on) {
-  MessageState& m = game().msg;
-  int set = m.ViewIndex == 1 ? 1 : 0;
-  m.ToolbarCurrent[kToolbarSkip - 1] =
-      m.ToolbarImages[set][kToolbarSkip - 1][on ? kLookOn : kLookOff];
-}
-
-static void showAuto(bool on) {
-  MessageState& m = game().msg;
-  int set = m.ViewIndex == 1 ? 1 : 0;
-  m.ToolbarCurrent[kToolbarAuto - 1] =
-      m.ToolbarImages[set][kToolbarAuto - 1][on ? kLookOn : kLookOff];
-}
+static void showAuto(bool on) { toolbarShowLook(kToolbarAuto, on ? kLookOn : kLookOff); }
 
 void applySpeed(int speed) {
   GameState& g = game();
@@ -140,8 +125,8 @@ static void advanceInput() {
   SharedState& sh = g.shared;
   MessageState& m = g.msg;
   if (m.WindowHidden) {
-    m.WindowHidden = false;
-    takeLock();
+    messageSetHidden(false);
+    takeInputLock();
     return;
   }
   int32_t now = sysNowMs();
@@ -153,16 +138,15 @@ static void advanceInput() {
   if (m.TextComplete) {
     if (sh.AwaitClick == 1) {
       if (!sh.StageHold) sh.AwaitClick = 0;
-      m.TextComplete = false;
-      g.script.RubyPending = false;
-      takeLock();
+      messageClearComplete();
+      messageDropRuby();
+      takeInputLock();
     } else {
       sh.InputLockTime = now;
     }
   } else {
-    m.RevealChar = m.LastLineLen;
-    m.RevealLine = m.LastLine;
-    takeLock();
+    messageRevealAll();
+    takeInputLock();
   }
 }
 
@@ -174,19 +158,19 @@ static void skipAndAuto() {
   bool ctrl = inKeyDown(kKeyLCtrl) != 0 || inKeyDown(kKeyRCtrl) != 0;
   if (ctrl && !m.WindowHidden) {
     sh.SkipMode = true;
-    m.KeySkip = true;
-    g.script.RubyPending = false;
+    messageSetKeySkip(true);
+    messageDropRuby();
     showSkip(true);
     sh.FrameDelayMs = 5;
     sh.BgmFadeStep = bgmFadeStepRule((g.settings.BgmVolume / 150.0) * (g.settings.main_vol * 0.1));
   } else if (!ctrl && !m.WindowHidden && m.KeySkip) {
     sh.SkipMode = false;
-    m.KeySkip = false;
+    messageSetKeySkip(false);
     applySpeed(g.settings.speed);
     showSkip(false);
   } else if (keyPressed(kKeyA)) {
     sh.AutoMode = !sh.AutoMode;
-    takeLock();
+    takeInputLock();
     showAuto(sh.AutoMode);
   }
 }
@@ -207,8 +191,8 @@ void inputGate() {
   if (left || enter || g.input.Wheel < 0) {
     advanceInput();
   } else if (keyPressed(kKeyE)) {
-    m.OutlineText = !m.OutlineText;
-    takeLock();
+    messageToggleOutline();
+    takeInputLock();
   } else if (g.input.Wheel > 0) {
     openBacklog();
   } else {
@@ -220,8 +204,8 @@ void inputGate() {
       showSkip(false);
       applySpeed(g.settings.speed);
     }
-    m.WindowHidden = !m.WindowHidden;
-    takeLock();
+    messageSetHidden(!m.WindowHidden);
+    takeInputLock();
   }
 }
 
@@ -231,8 +215,8 @@ void autoAdvance() {
   MessageState& m = g.msg;
   if (m.TextComplete && sh.AutoMode && sysNowMs() - m.TextCompleteTime > kAutoAdvanceMs) {
     if (mouseOutsideTopLeftZone() && !sh.StageHold) sh.AwaitClick = 0;
-    m.TextComplete = false;
-    g.script.RubyPending = false;
+    messageClearComplete();
+    messageDropRuby();
   }
 }
 
@@ -308,13 +292,12 @@ void keyboardShortcuts() {
 
 void openBacklog() {
   GameState& g = game();
-  BacklogState& b = g.backlog;
   debugPrint("驚かせてごめんね。ログテストとして文字色を変えたよ\n");
-  b.SavedCenterText = g.msg.CenterText;
-  b.SavedBlackText = g.msg.BlackText;
+  const bool center = g.msg.CenterText;
+  const bool black = g.msg.BlackText;
   g.shared.SkipMode = false;
   showSkip(false);
-  b.InBacklog = true;
+  backlogOpen(center, black);
   if (backlogEmpty()) {
     debugPrint("logが空みたいだ\n");
     return;
@@ -327,52 +310,33 @@ enum BacklogReturn { kReturnRightClick = 1, kReturnClose = 2, kReturnWheel = 3 }
 // Back from the backlog to the script scene, the newest message shown again.
 static void backlogReturn(int path) {
   GameState& g = game();
-  BacklogState& b = g.backlog;
-  MessageState& m = g.msg;
+  const BacklogState& b = g.backlog;
   SharedState& sh = g.shared;
-  b.BackFromBacklog = true;
   if (b.BacklogNewest != kBacklogNone) {
     const BacklogEntry& e = b.entries[b.BacklogNewest];
     messageSetText(e.name, e.lines[0], e.lines[1], e.lines[2]);
-    sjisCopyBounded(g.script.CurrentName, sizeof g.script.CurrentName, e.name);
+    setCurrentName(e.name);
   }
-  b.InBacklog = false;
+  backlogLeave(path == kReturnWheel);
   sh.AwaitClick = 1;
-  sh.InputLockTime = sysNowMs();
+  takeInputLock();
   changeScene(Scene::Script);
-  sh.InputLock = true;
   toolbarLoadImages();
-  b.BacklogSlider.moved = false;
-  b.BacklogAtEnd = false;
-  m.CenterText = b.SavedCenterText;
-  m.BlackText = b.SavedBlackText;
-  if (m.BlackText) debugPrint("黒文字化の症状が出てるね\n");
-  if (path == kReturnRightClick || path == kReturnClose) {
-    m.RevealChar = kMessageLineMax;
-    m.RevealLine = kMessageLineCount;
-  }
+  messageSetCentered(b.SavedCenterText);
+  messageSetBlackText(b.SavedBlackText);
+  if (g.msg.BlackText) debugPrint("黒文字化の症状が出てるね\n");
+  if (path == kReturnRightClick || path == kReturnClose) messageRevealPastTheEnd();
   if (path == kReturnClose || path == kReturnWheel) backlogReleaseCloseImages();
-  if (path == kReturnWheel) b.BacklogScroll = 0;
-}
-
-static void printSlider() {
-  const ListSlider& s = game().backlog.BacklogSlider;
-  debugPrint("slider の位置は%d x = %d y = %d widht = %d height = %d divNum = %dだね\n", s.position,
-             s.x, s.y, s.width, s.height, s.divNum);
 }
 
 void backlogInput() {
   GameState& g = game();
-  BacklogState& b = g.backlog;
-  ListSlider& s = b.BacklogSlider;
+  const BacklogState& b = g.backlog;
   SharedState& sh = g.shared;
-  b.CloseCurrent = b.CloseOff;
-  if (s.moved) {
+  backlogShowClose(false);
+  if (b.BacklogSlider.moved) {
     // Position 1 (the bottom band) is the newest view, scroll 0, as the wheel counts it.
-    b.BacklogScroll = s.position - 1;
-    sliderPlaceThumb(s);
-    printSlider();
-    b.BacklogAtEnd = backlogFillView(s.position - 1);
+    backlogScrollToSlider();
   } else if (sh.InputLock) {
     releaseLatch(kMouseLeft);
   }
@@ -386,7 +350,7 @@ void backlogInput() {
   int x2 = x1 + static_cast<int>(160 * sh.ScaleX), y2 = y1 + static_cast<int>(52 * sh.ScaleY);
   g.input.Wheel = inWheel(1);
   if (x1 <= mx && mx <= x2 && y1 <= my && my <= y2) {
-    b.CloseCurrent = b.CloseOn;
+    backlogShowClose(true);
     if (!sh.InputLock && (g.app.Keys[kKeyEnter] == 1 || (buttons & kMouseLeft) != 0)) {
       backlogReturn(kReturnClose);
     }
@@ -398,18 +362,8 @@ void backlogInput() {
       backlogReturn(kReturnWheel);
       return;
     }
-    if (b.BacklogScroll > 0) {
-      b.BacklogScroll -= 1;
-      b.BacklogAtEnd = backlogFillView(b.BacklogScroll);
-      s.position = s.position - 1 < 1 ? 1 : s.position - 1;
-      sliderPlaceThumb(s);
-      printSlider();
-    }
+    if (b.BacklogScroll > 0) backlogScrollBy(-1);
   } else if (g.input.Wheel > 0 && !b.BacklogAtEnd) {
-    b.BacklogScroll += 1;
-    b.BacklogAtEnd = backlogFillView(b.BacklogScroll);
-    s.position = s.position + 1 < 1 ? 1 : s.position + 1;
-    sliderPlaceThumb(s);
-    printSlider();
+    backlogScrollBy(1);
   }
 }

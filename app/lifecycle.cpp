@@ -12,7 +12,6 @@
 //                                   hands it to onScriptLineException, which shuts down
 #include "app/lifecycle.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/frame_loop.h"
@@ -88,9 +87,9 @@ int startUp() {
   int guard = sysCreateInstanceGuard("WREN");
   if (guard == 0) {
     // No window and no question: standard error is the one place that says why it ended.
-    std::fprintf(stderr,
-                 "lanternfall: another copy is already running (it holds the single-instance "
-                 "guard \"WREN\"); this one ends\n");
+    warnPrint(
+        "another copy is already running (it holds the single-instance guard \"WREN\"); this "
+        "one ends");
     return -1;
   }
   g.app.InstanceMutex = guard;
@@ -173,7 +172,7 @@ void initGame() {
 
   g.app.CursorImage = gfxLoadImage("./01/Mouse_cursor.png", 0);
   if (g.app.SuppressionSe > 0) {
-    gfxDeleteImage(g.app.SuppressionSe);
+    sndDelete(g.app.SuppressionSe);
     g.app.SuppressionSe = -1;
   }
   g.app.SuppressionSe = sndLoad("./se/サプレッション.mp3", 3, -1);

@@ -149,11 +149,7 @@ static const ButtonImages& imagesOf(int control) {
 }
 
 // A press ends with the input latch taken.
-static void lockStep() {
-  GameState& g = game();
-  g.shared.InputLockTime = sysNowMs();
-  g.shared.InputLock = true;
-}
+static void lockStep() { takeInputLock(); }
 
 // The click sound of the screen, then the latch.
 static void soundAndLock() {

@@ -2,10 +2,14 @@
 #include "menus/menus_internal.h"
 
 #include "app/game_state.h"
-#include "menus/screenshot.h"
 
 void menusRelease(int32_t& handle) {
   if (handle > 0) gfxDeleteImage(handle);
+  handle = -1;
+}
+
+void menusReleaseSound(int32_t& handle) {
+  if (handle > 0) sndDelete(handle);
   handle = -1;
 }
 
@@ -37,11 +41,4 @@ void menusDrawCursor(int mouseX, int mouseY) {
   GameState& g = game();
   gfxDrawImageStretched(mouseX, mouseY, static_cast<int>(57 * g.shared.ScaleX + mouseX),
                         static_cast<int>(57 * g.shared.ScaleY + mouseY), g.app.CursorImage, 1);
-}
-
-void menusScreenshotStep() {
-  GameState& g = game();
-  if (!g.app.ScreenshotPending) return;
-  takeScreenshot();
-  g.app.ScreenshotPending = false;
 }

@@ -6,8 +6,10 @@
 
 #include "platform/platform.h"
 
-// Releases an image or sound handle when it holds one and sets it to -1.
+// Releases an image handle when it holds one and sets it to -1.
 void menusRelease(int32_t& handle);
+// Releases a sound handle when it holds one and sets it to -1.
+void menusReleaseSound(int32_t& handle);
 // int(main level x 0.1 x volume) for music and for sound effects.
 int menusBgmVolume();
 int menusSeVolume();
@@ -18,5 +20,3 @@ bool menusMouseDesign();
 void menusSystemCursorUpkeep(int mouseY, bool& shown);
 // Draws the game cursor, 57 x 57 layout units, at the mouse position.
 void menusDrawCursor(int mouseX, int mouseY);
-// After the present: takes the armed screenshot.
-void menusScreenshotStep();

@@ -31,6 +31,10 @@ struct MenusState {
   bool TitleSystemCursorShown = false;  // system cursor shown instead of the drawn one
   int32_t TitleMouseY = 0;              // mouse y of the previous frame, pixels
 
+  // Screenshots (Shift + S in the script scene and the menus)
+  bool ScreenshotPending = false;  // take a screenshot after this frame's present
+  int32_t LastScreenshotMs = 0;    // ms tick of the last accepted Shift + S
+
   // Route selection
   ImageHandle RouteBack = -1;          // "./01/rootSelect.png"
   SoundHandle RouteQuestionSe = -1;    // the question sound, played once

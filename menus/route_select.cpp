@@ -57,7 +57,7 @@ const char* routeScriptPath(int button) {
 // The decision sound of this scene: "./decided01.ogg" beside the program, else the title's.
 static void loadDecideSe() {
   MenusState& m = game().menus;
-  if (m.DecideSe != 0) gfxDeleteImage(m.DecideSe);
+  if (m.DecideSe != 0) sndDelete(m.DecideSe);
   m.DecideSe = sndLoad("./decided01.ogg", 3, -1);
   if (m.DecideSe < 1) m.DecideSe = sndLoad("./se/decided01.ogg", 3, -1);
 }
@@ -67,15 +67,11 @@ static const ButtonImages& buttonImages() { return choiceImagesForView(game().ms
 
 // The question whole at once in the message window, the toolbar in its disabled look.
 static void showQuestion() {
-  GameState& g = game();
   messageSetText("mess", kQuestion, "", "");
   const int length = static_cast<int>(std::strlen(kQuestion));  // 20 bytes
-  g.msg.LastLine = 0;
-  g.msg.LastLineLen = length;
-  g.msg.RevealLine = 0;
-  g.msg.RevealChar = length;
-  g.script.HasRuby = g.script.RubyPending;
-  g.script.ReadProgress = -1;
+  messageSetLastLine(0, length);
+  messageRevealAll();
+  setReadProgress(-1);  // the question never shows in the colour of read text
   toolbarShowOutImages();
 }
 
@@ -86,7 +82,7 @@ static void enterRouteSelect() {
   m.RouteQuestionPlayed = false;
   m.RouteSelected = kRouteNone;
   loadDecideSe();
-  menusRelease(m.RouteQuestionSe);
+  menusReleaseSound(m.RouteQuestionSe);
   menusRelease(m.RouteBack);
   m.RouteQuestionSe = sndLoad("./se/尊厳維持装置.mp3", 3, -1);
   m.RouteBack = gfxLoadImage("./01/rootSelect.png", 0);
@@ -116,12 +112,11 @@ static void leaveRouteSelect() {
   } else {
     changeScene(Scene::Title);  // no route chosen: back to the title
   }
-  menusRelease(m.RouteQuestionSe);
+  menusReleaseSound(m.RouteQuestionSe);
   messageWindowInit();
   g.shared.SkipMode = false;
   toolbarLoadImages();  // the toolbar back to its Off looks of the current view
-  g.shared.InputLockTime = sysNowMs();
-  g.shared.InputLock = true;
+  takeInputLock();
   sndPlay(m.DecideSe, kPlayOnce, 1);
   sysWait(500);
   menusRelease(m.RouteBack);
@@ -194,7 +189,7 @@ void routeSelectScene() {
   uint8_t* keys = g.app.Keys;
   while (g.shared.SceneId == Scene::RouteSelect) {
     if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) {
-      menusRelease(m.RouteQuestionSe);
+      menusReleaseSound(m.RouteQuestionSe);
       menusRelease(m.RouteBack);
       askForProgramEnd();
       return;
@@ -224,7 +219,7 @@ void routeSelectScene() {
     drawRouteSelect(mx, my);
     sysWait(kRouteFrameSleepMs);
     gfxPresent();
-    menusScreenshotStep();
+    screenshotAfterPresent();
     if (m.RouteSelected != kRouteNone) m.RouteCurrent[m.RouteSelected] = buttonImages().off;
   }
   leaveRouteSelect();

@@ -17,12 +17,12 @@ void screenshotKeyRule() {
   bool shift = keys[kKeyLShift] == 1 || keys[kKeyRShift] == 1;
   if (shift && keys[kKeyS] == 1) {
     int32_t now = sysNowMs();
-    if (!g.app.ScreenshotPending && now - g.input.LastScreenshotMs > kScreenshotGuardMs) {
-      g.app.ScreenshotPending = true;
-      g.input.LastScreenshotMs = now;
+    if (!g.menus.ScreenshotPending && now - g.menus.LastScreenshotMs > kScreenshotGuardMs) {
+      g.menus.ScreenshotPending = true;
+      g.menus.LastScreenshotMs = now;
     }
   } else {
-    g.app.ScreenshotPending = false;
+    g.menus.ScreenshotPending = false;
   }
 }
 
@@ -50,6 +50,13 @@ static int saveScreen(const char* path) {
   int w = g.shared.FullScreen ? 1920 : g.shared.ScreenWidth;
   int h = g.shared.FullScreen ? 1080 : g.shared.ScreenHeight;
   return gfxSaveScreenPng(0, 0, w, h, path, -1);
+}
+
+void screenshotAfterPresent() {
+  MenusState& m = game().menus;
+  if (!m.ScreenshotPending) return;
+  takeScreenshot();
+  m.ScreenshotPending = false;
 }
 
 int takeScreenshot() {

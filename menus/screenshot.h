@@ -9,6 +9,8 @@
 // screenshot pending and more than 350 ms since the last one set ScreenshotPending; otherwise
 // ScreenshotPending is cleared.
 void screenshotKeyRule();
+// After a frame's present: takes the armed screenshot and disarms it.
+void screenshotAfterPresent();
 // Takes the screenshot of the frame just presented. 0 saved, -1 nothing saved (all 100 numbers
 // taken, or the save failed).
 int takeScreenshot();

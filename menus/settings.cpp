@@ -128,3 +128,13 @@ void settingsLoad() {
   }
   if (dbClose(db) == kDbOk) debugPrint("開けたら〆る……だね\n");
 }
+
+void windowAlphaFromSetting() {
+  SettingsState& s = game().settings;
+  if (s.window_pct >= 0 && s.window_pct <= 10) {
+    s.WindowAlpha = static_cast<int32_t>(s.window_pct * 25.5);
+  } else {
+    s.window_pct = 5;
+    s.WindowAlpha = 127;
+  }
+}

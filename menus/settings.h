@@ -6,3 +6,5 @@
 // the face name, skip rule. The message fonts are created only once the platform is up. Prints
 // the loader's diagnostic lines; a failed open or read leaves the record as it was.
 void settingsLoad();
+// WindowAlpha from the window_pct setting (x 25.5); a level outside 0..10 resets it to 5.
+void windowAlphaFromSetting();

@@ -105,7 +105,7 @@ void titleReleaseImages() {
 // Releases the decision sound held and loads the title's one at the effect volume.
 static void reloadDecideSe() {
   MenusState& m = game().menus;
-  if (m.DecideSe != 0) gfxDeleteImage(m.DecideSe);
+  if (m.DecideSe != 0) sndDelete(m.DecideSe);
   m.DecideSe = sndLoad(kDecideSePath, 3, -1);
   sndSetVolume(menusSeVolume(), m.DecideSe);
 }
@@ -125,7 +125,7 @@ static void enterTitle() {
   GameState& g = game();
   MenusState& m = g.menus;
   g.shared.PrevSceneId = Scene::Title;
-  if (m.MenuBgm > 0) gfxDeleteImage(m.MenuBgm);
+  if (m.MenuBgm > 0) sndDelete(m.MenuBgm);
   m.MenuBgm = sndLoad("./bgm/Menu.mp3", 3, -1);
 
   titleReleaseImages();  // a second entry never leaks the triples of the first
@@ -238,8 +238,7 @@ static void pressMain(int row) {
       // cannot also choose a sub-menu button, and the pointer moves onto the sub-menu.
       m.ExtrasMenuOpen = true;
       m.SubCursor = kTitleNoRow;
-      g.shared.InputLock = true;
-      g.shared.InputLockTime = sysNowMs();
+      takeInputLock();
       inSetMousePos(px(kSubMiddleX, g.shared.ScaleX), px(kRowMiddle, g.shared.ScaleY));
       sndPlay(m.DecideSe, kPlayOnce, 1);
       break;
@@ -276,8 +275,7 @@ static bool pressSub(int row) {
                       px(kRowMiddle + kRowPitch * row0, g.shared.ScaleY));
       }
       m.ExtrasMenuOpen = false;
-      g.shared.InputLock = true;
-      g.shared.InputLockTime = sysNowMs();
+      takeInputLock();
       return true;
     default:
       return false;
@@ -345,14 +343,13 @@ static Scene quitFromTitle() {
 static Scene leaveTitle() {
   GameState& g = game();
   MenusState& m = g.menus;
-  g.shared.InputLockTime = sysNowMs();
-  g.shared.InputLock = true;
+  takeInputLock();
   menusRelease(m.TitleBack);
   menusRelease(m.TitleLogo);
   sndPlay(m.DecideSe, kPlayOnce, 1);
   sysWait(500);
   sndStop(m.MenuBgm);
-  if (m.MenuBgm > 0) gfxDeleteImage(m.MenuBgm);
+  if (m.MenuBgm > 0) sndDelete(m.MenuBgm);
   m.MenuBgm = 0;
   winShowCursor(menusMouseDesign() ? 0 : 1);
   gfxSetBlend(kBlendNone, 0);
@@ -389,7 +386,7 @@ Scene titleScene() {
       m.SubCurrent[2] = m.SubButtons[2].off;
       m.SubCursor = kTitleNoRow;
     }
-    menusScreenshotStep();
+    screenshotAfterPresent();
     if (!m.ExtrasMenuOpen) {
       if (m.MainCursor < kTitleMainButtons)
         m.TitleCurrent[m.MainCursor] = m.TitleButtons[m.MainCursor].off;

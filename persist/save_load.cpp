@@ -16,8 +16,8 @@
 
 #include "app/game_state.h"
 #include "persist/database.h"
-#include "persist/save_overlay.h"
 #include "persist/slot_page.h"
+#include "script/interpreter.h"
 #include "script/loader.h"
 #include "stage/backlog.h"
 #include "stage/effects.h"
@@ -26,6 +26,7 @@
 #include "stage/sound.h"
 #include "text/sjis.h"
 #include "usa/usa.h"
+#include "usa/usa_save.h"
 
 static const char* const kScreenPicture = "./save/kari.png";  // made by the frame loop
 
@@ -146,10 +147,10 @@ static void captureSave(int id, const std::string& stamp, DbSave& save) {
   slot.savedYmd = stamp;
 
   DbSlotDetail& d = save.detail;
-  const bool ruby = g.script.HasRuby;
+  const bool ruby = g.msg.HasRuby;
   for (int i = 0; i < 3; ++i) {
     d.message[i] = m.MessageLines[i];
-    d.ruby[i] = ruby ? g.script.RubyLines[i] : "null";
+    d.ruby[i] = ruby ? g.msg.RubyLines[i] : "null";
   }
   d.rubyFlg = ruby ? 1 : 0;
   d.EffectImage = st.AttackName;
@@ -506,9 +507,9 @@ int restoreSavedGame(int id, const DbSave& save) {
   g.shared.StageHold = false;
   if (std::strncmp(d.cg.c_str(), "null", 300) != 0) {
     cgShow(d.cg.c_str());
-    g.stage.CgLayerOn = true;
+    cgSetLayerOn(true);
   } else {
-    g.stage.CgLayerOn = false;
+    cgSetLayerOn(false);
   }
   ScriptCursor& cursor = g.script.cursor;
   if (loadScript(save.slot.scriptName.c_str(), cursor) != 0) return abandonRestore();
@@ -518,7 +519,7 @@ int restoreSavedGame(int id, const DbSave& save) {
                cursor.path, cursor.lineCount);
     return abandonRestore();
   }
-  cursor.lineIndex = next;
+  goToLine(cursor, next);
   const bool ruby = d.rubyFlg == 1;
   for (int i = 0; i < 3; ++i) debugPrint("%d行目！:%s\n", i, d.message[i].c_str());
   attackStart(d.EffectImage.c_str(), d.attack, 2);

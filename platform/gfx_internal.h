@@ -17,13 +17,18 @@ typedef struct _TTF_Font TTF_Font;
 // --- Textures (sdl_gfx.cpp, held by the backend in use) ---
 // A picture, surface, movie frame or text: its size, a content version that changes whenever its
 // pixels do, and the backend's storage: a GPU texture (OpenGL backend) or the pixels themselves
-// (software backend). Pictures loaded from files keep no CPU copy on the OpenGL backend.
+// (software backend). A picture loaded from a file keeps only the file's bytes until a draw or a
+// filter first needs its pixels; it is decoded then (the frames' pictures in parallel) and the
+// bytes are dropped. No CPU copy stays beside a GPU texture.
 struct GfxTexture {
   int width = 0, height = 0;
   uint64_t version = 0;       // changes with every content change
   bool hasAlpha = false;      // some pixel is not opaque (or a surface with alpha)
   bool isTarget = false;      // a surface or the back buffer: drawable
   uint64_t pendingFrame = 0;  // frame serial of the last deferred draw that reads it
+  // A picture not decoded yet: the file's bytes, and whether it becomes grey (a rule image).
+  std::vector<uint8_t> encoded;
+  bool greyOnDecode = false;
   // OpenGL backend
   SDL_Texture* texture = nullptr;
   SDL_Texture* opaqueTwin = nullptr;  // the picture with alpha forced to 255, made on demand
@@ -38,6 +43,9 @@ using GfxTexturePtr = std::shared_ptr<GfxTexture>;
 // A new texture of the backend in use, version set. nullptr when the platform is down or the
 // backend refuses. target: a drawable surface.
 GfxTexturePtr gfxNewTexture(int width, int height, bool target);
+// A new texture holding a whole picture (width * height pixels, taken over), version set,
+// hasAlpha computed. nullptr when the platform is down or the backend refuses.
+GfxTexturePtr gfxTextureFromPixels(int width, int height, std::vector<uint32_t>&& pixels);
 // Uploads 0xAARRGGBB pixels (width * height) into a texture and bumps its version.
 void gfxUploadPixels(GfxTexture& tex, const uint32_t* pixels);
 uint64_t gfxNextVersion();
@@ -108,9 +116,14 @@ struct GfxBackend {
   // cannot draw into it.
   bool (*open)(SDL_Window* window, const char* driver);
   void (*close)();
-  GfxTexturePtr (*newTexture)(int width, int height, bool target);
+  // Makes the storage of a texture of tex.width x tex.height (drawable when tex.isTarget), all
+  // transparent black. False when the backend refuses.
+  bool (*allocate)(GfxTexture& tex);
   // Pixels (pitch in pixels) into a rectangle of the texture. The caller bumps the version.
   void (*upload)(GfxTexture& tex, const SDL_Rect& rect, const uint32_t* pixels, int pitch);
+  // Makes the storage of a texture from its whole picture (width x height pixels); the backend
+  // may keep the vector itself. False when the backend refuses.
+  bool (*adopt)(GfxTexture& tex, std::vector<uint32_t>& pixels);
   // A rectangle of the texture into out (rect.w * rect.h pixels). False when it cannot be read.
   bool (*read)(GfxTexture& tex, const SDL_Rect& rect, uint32_t* out);
   // Sets every pixel of a drawable texture to one colour, without blending.

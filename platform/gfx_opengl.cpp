@@ -339,25 +339,37 @@ void glClose() {
   gRendererAlive = false;
 }
 
-GfxTexturePtr glNewTexture(int width, int height, bool target) {
+bool glAllocate(GfxTexture& tex) {
   OpenGL& s = gl();
-  if (!s.renderer || width <= 0 || height <= 0) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
-                                     width, height);
-  if (!t) return nullptr;
-  auto tex = std::make_shared<GfxTexture>();
-  tex->texture = t;
-  tex->width = width;
-  tex->height = height;
-  tex->isTarget = target;
-  tex->generation = gGeneration;
+  if (!s.renderer || tex.width <= 0 || tex.height <= 0) return false;
+  SDL_Texture* t = SDL_CreateTexture(
+      s.renderer, SDL_PIXELFORMAT_ARGB8888,
+      tex.isTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, tex.width, tex.height);
+  if (!t) return false;
+  tex.texture = t;
+  tex.generation = gGeneration;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return tex;
+  if (tex.isTarget) {
+    // A drawable texture starts transparent; a static one is filled by its first upload.
+    SDL_Texture* before = s.currentTarget;
+    setTarget(t);
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 0);
+    SDL_RenderClear(s.renderer);
+    setTarget(before);
+  }
+  return true;
 }
 
 void glUpload(GfxTexture& tex, const SDL_Rect& rect, const uint32_t* pixels, int pitch) {
   if (tex.texture) SDL_UpdateTexture(tex.texture, &rect, pixels, pitch * 4);
+}
+
+bool glAdopt(GfxTexture& tex, std::vector<uint32_t>& pixels) {
+  if (pixels.size() != static_cast<size_t>(tex.width) * tex.height || !glAllocate(tex))
+    return false;
+  glUpload(tex, {0, 0, tex.width, tex.height}, pixels.data(), tex.width);
+  return true;
 }
 
 bool glRead(GfxTexture& tex, const SDL_Rect& rect, uint32_t* out) {
@@ -422,8 +434,8 @@ GfxTexture::~GfxTexture() {
 }
 
 const GfxBackend& gfxOpenGLBackend() {
-  static const GfxBackend backend{"opengl", glOpen, glClose,  glNewTexture, glUpload,
-                                  glRead,   glFill, glRender, glShow};
+  static const GfxBackend backend{"opengl", glOpen, glClose, glAllocate, glUpload,
+                                  glAdopt,  glRead, glFill,  glRender,   glShow};
   return backend;
 }
 

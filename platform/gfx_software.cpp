@@ -10,12 +10,12 @@
 // subtractive (dst - src x a). pixman samples scaled, mirrored and turned pictures (bilinear or
 // nearest, edges clamped); the coverage of quads, circles and the gauge's pie is computed per
 // row, and the blends are loops of our own. Large damage is split into bands of rows drawn by a
-// few threads.
+// few threads (platform/parallel.cpp).
 //
 // [SECTION] Blending rows
 // [SECTION] Coverage and sampling
 // [SECTION] Drawing one command
-// [SECTION] Bands over threads
+// [SECTION] Bands
 // [SECTION] The backend's operations
 #include <pixman.h>
 #if defined(__x86_64__)
@@ -23,17 +23,14 @@
 #endif
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/gfx_internal.h"
 #include "platform/platform.h"
+#include "platform/platform_internal.h"
 
 namespace {
 
@@ -626,105 +623,11 @@ void drawArea(GfxTexture& target, const GfxCmd* cmds, size_t count, const SDL_Re
 }
 
 // =============================================================================================
-// [SECTION] Bands over threads
+// [SECTION] Bands
 // =============================================================================================
 
 // Damage at least this large (pixels) is split into bands drawn in parallel.
 constexpr int64_t kParallelPixels = 192 * 1024;
-
-// A few threads that take numbered tasks; the calling thread takes tasks too.
-class Workers {
- public:
-  ~Workers() { stop(); }
-
-  void run(int tasks, const std::function<void(int)>& job) {
-    start();
-    if (threads_.empty() || tasks <= 1) {
-      for (int i = 0; i < tasks; ++i) job(i);
-      return;
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      job_ = &job;
-      tasks_ = tasks;
-      next_ = 0;
-      pending_ = tasks;
-      ++round_;
-    }
-    wake_.notify_all();
-    work();
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return pending_ == 0; });
-    job_ = nullptr;
-  }
-
-  void stop() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      quit_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
-    threads_.clear();
-    quit_ = false;
-    started_ = false;
-  }
-
-  int size() {
-    start();
-    return static_cast<int>(threads_.size()) + 1;
-  }
-
- private:
-  void start() {
-    if (started_) return;
-    started_ = true;
-    unsigned cores = std::thread::hardware_concurrency();
-    int extra = static_cast<int>(std::min(cores == 0 ? 1u : cores, 4u)) - 1;
-    for (int i = 0; i < extra; ++i) threads_.emplace_back([this] { loop(); });
-  }
-
-  // Takes tasks of the current round until none is left. The job is read with the task under
-  // the lock: a round's job lives until its last task is done, and a thread that wakes late
-  // takes nothing of a round it did not see begin.
-  void work() {
-    for (;;) {
-      int i;
-      const std::function<void(int)>* job;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (job_ == nullptr || next_ >= tasks_) return;
-        i = next_++;
-        job = job_;
-      }
-      (*job)(i);
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--pending_ == 0) done_.notify_all();
-    }
-  }
-
-  void loop() {
-    uint64_t seen = 0;
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return quit_ || (round_ != seen && job_ != nullptr); });
-        if (quit_) return;
-        seen = round_;
-      }
-      work();
-    }
-  }
-
-  std::vector<std::thread> threads_;
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  const std::function<void(int)>* job_ = nullptr;
-  int tasks_ = 0, next_ = 0, pending_ = 0;
-  uint64_t round_ = 0;
-  bool quit_ = false;
-  bool started_ = false;
-};
 
 // =============================================================================================
 // [SECTION] The backend's operations
@@ -733,7 +636,6 @@ class Workers {
 struct Software {
   SDL_Window* window = nullptr;
   bool open = false;
-  Workers workers;
 };
 
 Software& sw() {
@@ -753,19 +655,20 @@ bool swOpen(SDL_Window* window, const char*) {
 
 void swClose() {
   Software& s = sw();
-  s.workers.stop();
   s.window = nullptr;
   s.open = false;
 }
 
-GfxTexturePtr swNewTexture(int width, int height, bool target) {
-  if (!sw().open || width <= 0 || height <= 0) return nullptr;
-  auto tex = std::make_shared<GfxTexture>();
-  tex->width = width;
-  tex->height = height;
-  tex->isTarget = target;
-  tex->pixels.assign(static_cast<size_t>(width) * height, 0u);
-  return tex;
+bool swAllocate(GfxTexture& tex) {
+  if (!sw().open || tex.width <= 0 || tex.height <= 0) return false;
+  tex.pixels.assign(static_cast<size_t>(tex.width) * tex.height, 0u);
+  return true;
+}
+
+bool swAdopt(GfxTexture& tex, std::vector<uint32_t>& pixels) {
+  if (!sw().open || pixels.size() != static_cast<size_t>(tex.width) * tex.height) return false;
+  tex.pixels = std::move(pixels);
+  return true;
 }
 
 void swUpload(GfxTexture& tex, const SDL_Rect& rect, const uint32_t* pixels, int pitch) {
@@ -796,21 +699,21 @@ void swRender(GfxTexture& target, const GfxCmd* cmds, size_t count,
   std::vector<SDL_Rect> areas = rects.empty() ? std::vector<SDL_Rect>{whole} : rects;
   int64_t total = 0;
   for (const SDL_Rect& a : areas) total += static_cast<int64_t>(a.w) * a.h;
-  Software& s = sw();
-  if (total < kParallelPixels || s.workers.size() < 2) {
+  const int threads = platformParallelThreads();
+  if (total < kParallelPixels || threads < 2) {
     for (const SDL_Rect& a : areas) drawArea(target, cmds, count, a);
     return;
   }
   // Bands of about equal size, a few per thread, so an uneven band does not hold the rest.
-  const int64_t bandPixels = std::max<int64_t>(total / (s.workers.size() * 3), 16 * 1024);
+  const int64_t bandPixels = std::max<int64_t>(total / (threads * 3), 16 * 1024);
   std::vector<SDL_Rect> bands;
   for (const SDL_Rect& a : areas) {
     int rows = static_cast<int>(std::max<int64_t>(1, bandPixels / std::max(1, a.w)));
     for (int y = a.y; y < a.y + a.h; y += rows)
       bands.push_back({a.x, y, a.w, std::min(rows, a.y + a.h - y)});
   }
-  s.workers.run(static_cast<int>(bands.size()),
-                [&](int i) { drawArea(target, cmds, count, bands[static_cast<size_t>(i)]); });
+  platformParallel(static_cast<int>(bands.size()),
+                   [&](int i) { drawArea(target, cmds, count, bands[static_cast<size_t>(i)]); });
 }
 
 // Copies back-buffer rectangles into the window surface, scaled when the window's size differs.
@@ -886,7 +789,7 @@ void swShow(GfxTexture& screen, const std::vector<SDL_Rect>& changed) {
 }  // namespace
 
 const GfxBackend& gfxSoftwareBackend() {
-  static const GfxBackend backend{"software", swOpen, swClose,  swNewTexture, swUpload,
-                                  swRead,     swFill, swRender, swShow};
+  static const GfxBackend backend{"software", swOpen, swClose, swAllocate, swUpload,
+                                  swAdopt,    swRead, swFill,  swRender,   swShow};
   return backend;
 }

@@ -60,6 +60,11 @@ void sysCloseDebugConsole();
 // printf-style diagnostic line: the Shift-JIS text is converted to UTF-8, written to standard
 // output and flushed.
 void debugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The warning channel, beside the diagnostic lines: a printf-style line on standard error,
+// "lanternfall: " and the text (UTF-8; a Shift-JIS path goes through sjisToUtf8) and a line end,
+// flushed. It names what failed and the library's reason: a picture, sound, movie or font that
+// does not load (the platform writes those itself), a database step that fails.
+void warnPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---------------------------------------------------------------------------------------------
 // Files (paths are Shift-JIS, relative to the working directory)
@@ -173,6 +178,8 @@ enum PlayType { kPlayOnce = 1, kPlayLoop = 3 };
 int sndPlay(SoundHandle sound, int playType, int fromTop);
 int sndStop(SoundHandle sound);
 int sndIsPlaying(SoundHandle sound);  // 1 playing, 0 not, -1 bad handle
+// Stops and releases a sound handle. 0 ok, -1 when the handle is not a sound.
+int sndDelete(SoundHandle sound);
 int sndSetVolume(int volume, SoundHandle sound);
 
 // ---------------------------------------------------------------------------------------------

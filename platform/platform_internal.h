@@ -4,12 +4,29 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+// --- Warnings (sdl_system.cpp) ---
+// "<what> "<path>" not loaded: <reason>" on the warning channel (path Shift-JIS; reason UTF-8, ""
+// for an unknown one).
+void warnNotLoaded(const char* what, const char* sjisPath, const char* reason);
+// The reason for a path that is neither a loose file nor in the archive of its folder.
+extern const char* const kNoSuchFile;
 
 // --- Handles (sdl_gfx.cpp) ---
 // A new handle value: positive, increasing, never reused within a run (test resets included).
 int32_t platformNewHandle();
+
+// --- Threads (parallel.cpp) ---
+// Runs job(0) .. job(tasks - 1) over a few threads (min(cores, 4), the caller one of them) and
+// returns when all are done. Jobs must not call it again.
+void platformParallel(int tasks, const std::function<void(int)>& job);
+// How many threads take tasks (the calling thread included).
+int platformParallelThreads();
+// Ends the threads (sysEnd); the next call starts them again.
+void platformParallelStop();
 
 // --- Time (sdl_system.cpp): sysNowMs; in the test build the test clock ---
 int64_t platformNowMs64();

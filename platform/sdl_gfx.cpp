@@ -107,8 +107,27 @@ const char* gfxForcedRenderDriver() { return gfx().forcedDriver.c_str(); }
 GfxTexturePtr gfxNewTexture(int width, int height, bool target) {
   Gfx& s = gfx();
   if (!s.backend || width <= 0 || height <= 0) return nullptr;
-  GfxTexturePtr tex = s.backend->newTexture(width, height, target);
-  if (tex) tex->version = gfxNextVersion();
+  auto tex = std::make_shared<GfxTexture>();
+  tex->width = width;
+  tex->height = height;
+  tex->isTarget = target;
+  if (!s.backend->allocate(*tex)) return nullptr;
+  tex->version = gfxNextVersion();
+  return tex;
+}
+
+GfxTexturePtr gfxTextureFromPixels(int width, int height, std::vector<uint32_t>&& pixels) {
+  Gfx& s = gfx();
+  if (!s.backend || width <= 0 || height <= 0 ||
+      pixels.size() != static_cast<size_t>(width) * height)
+    return nullptr;
+  auto tex = std::make_shared<GfxTexture>();
+  tex->width = width;
+  tex->height = height;
+  tex->hasAlpha =
+      std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0xFF; });
+  if (!s.backend->adopt(*tex, pixels)) return nullptr;
+  tex->version = gfxNextVersion();
   return tex;
 }
 
@@ -124,10 +143,14 @@ static void fillTexture(GfxTexture& tex, uint32_t argb) {
   tex.version = gfxNextVersion();
 }
 
+static void decodeIfWaiting(GfxTexture& tex);
+static void decodeFor(const GfxCmd* cmds, size_t count);
+
 // Reads a rectangle of a texture (straight-alpha 0xAARRGGBB).
 static bool readTexture(GfxTexture& tex, const SDL_Rect& rect, std::vector<uint32_t>& out) {
   Gfx& s = gfx();
   if (!s.backend) return false;
+  decodeIfWaiting(tex);
   out.assign(static_cast<size_t>(rect.w) * rect.h, 0);
   return s.backend->read(tex, rect, out.data());
 }
@@ -150,6 +173,7 @@ static void flushPending() {
   Gfx& s = gfx();
   if (!s.backend || !s.screen || s.flushed >= s.frame.size()) return;
   s.drawingDirect = true;
+  decodeFor(s.frame.data() + s.flushed, s.frame.size() - s.flushed);
   s.backend->render(*s.screen, s.frame.data() + s.flushed, s.frame.size() - s.flushed, {});
   s.flushed = s.frame.size();
 }
@@ -195,6 +219,7 @@ static int submit(GfxCmd&& c) {
   GfxTexture& target = *s.targetTex;
   if (c.tex.get() == &target) return -1;  // a surface cannot be drawn into itself
   beforeModify(target);
+  if (c.tex) decodeIfWaiting(*c.tex);
   s.backend->render(target, &c, 1, {});
   target.version = gfxNextVersion();
   return 0;
@@ -611,17 +636,63 @@ static bool endsWithMp4(const char* path) {
   return e[0] == '.' && (e[1] | 0x20) == 'm' && (e[2] | 0x20) == 'p' && e[3] == '4';
 }
 
-// Decodes a picture file into 0xAARRGGBB pixels.
-static bool decodePicture(const char* path, std::vector<uint32_t>& pixels, int& w, int& h) {
-  std::vector<uint8_t> bytes;
-  if (platformReadFile(path, bytes) != 0 || bytes.empty()) return false;
+// The size a PNG or JPEG file gives in its header; false for any other file (or a header that
+// does not read).
+static bool pictureSize(const std::vector<uint8_t>& b, int& w, int& h) {
+  auto be16 = [&](size_t at) { return (b[at] << 8) | b[at + 1]; };
+  auto be32 = [&](size_t at) {
+    return static_cast<int64_t>(be16(at)) << 16 | static_cast<int64_t>(be16(at + 2));
+  };
+  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (b.size() >= 24 && std::memcmp(b.data(), kPng, 8) == 0 &&
+      std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
+    int64_t pw = be32(16), ph = be32(20);
+    if (pw <= 0 || ph <= 0 || pw > 16384 || ph > 16384) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+  }
+  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+  // JPEG: the segments up to the frame header (SOF0..SOF15 but DHT, JPG and DAC).
+  for (size_t at = 2; at + 9 < b.size();) {
+    if (b[at] != 0xFF) return false;
+    uint8_t marker = b[at + 1];
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      at += 2;
+      continue;
+    }
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      h = be16(at + 5);
+      w = be16(at + 7);
+      return w > 0 && h > 0;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return false;
+    at += 2 + static_cast<size_t>(be16(at + 2));
+  }
+  return false;
+}
+
+// Decodes picture bytes into 0xAARRGGBB pixels (grey: a rule image's luminance). On failure
+// *reason, when given, receives SDL's reason.
+static bool decodePicture(const std::vector<uint8_t>& bytes, bool grey,
+                          std::vector<uint32_t>& pixels, int& w, int& h,
+                          std::string* reason = nullptr) {
+  auto fail = [&](const char* why) {
+    if (reason) *reason = why;
+    return false;
+  };
+  if (bytes.empty()) return fail("the file is empty");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return false;
+  if (!rw) return fail(SDL_GetError());
   SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-  if (!loaded) return false;
+  if (!loaded) return fail(IMG_GetError());
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
-  if (!conv) return false;
+  if (!conv) return fail(SDL_GetError());
   w = conv->w;
   h = conv->h;
   pixels.resize(static_cast<size_t>(w) * h);
@@ -633,44 +704,120 @@ static bool decodePicture(const char* path, std::vector<uint32_t>& pixels, int& 
   }
   SDL_UnlockSurface(conv);
   SDL_FreeSurface(conv);
+  if (grey) {
+    for (uint32_t& p : pixels) {
+      uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      uint32_t y = (r * 77 + g * 150 + b * 29) >> 8;
+      p = (p & 0xFF000000u) | (y << 16) | (y << 8) | y;
+    }
+  }
   return w > 0 && h > 0;
 }
 
-static ImageHandle addPicture(std::vector<uint32_t>&& pixels, int w, int h) {
-  GfxTexturePtr tex = gfxNewTexture(w, h, false);
-  if (!tex) return -1;
-  tex->hasAlpha =
+// Gives a decoded picture's pixels to its texture. Pixels of another size than the header said
+// (a damaged file) leave the picture transparent.
+static void storeDecoded(GfxTexture& tex, std::vector<uint32_t>& pixels, int w, int h) {
+  tex.encoded.clear();
+  tex.encoded.shrink_to_fit();
+  if (w != tex.width || h != tex.height)
+    pixels.assign(static_cast<size_t>(tex.width) * tex.height, 0u);
+  tex.hasAlpha =
       std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0xFF; });
-  gfxUploadPixels(*tex, pixels.data());
+  gfx().backend->adopt(tex, pixels);
+}
+
+// Decodes the pictures that are still only their files' bytes, several at once.
+static void decodeWaiting(const std::vector<GfxTexture*>& waiting) {
+  if (waiting.empty()) return;
+  struct Decoded {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+  };
+  std::vector<Decoded> out(waiting.size());
+  platformParallel(static_cast<int>(waiting.size()), [&](int i) {
+    GfxTexture& t = *waiting[static_cast<size_t>(i)];
+    Decoded& d = out[static_cast<size_t>(i)];
+    if (!decodePicture(t.encoded, t.greyOnDecode, d.pixels, d.w, d.h)) d.pixels.clear();
+  });
+  for (size_t i = 0; i < waiting.size(); ++i)
+    storeDecoded(*waiting[i], out[i].pixels, out[i].w, out[i].h);
+}
+
+static void decodeIfWaiting(GfxTexture& tex) {
+  if (!tex.encoded.empty()) decodeWaiting({&tex});
+}
+
+// Decodes the pictures the commands read that have not been decoded yet.
+static void decodeFor(const GfxCmd* cmds, size_t count) {
+  std::vector<GfxTexture*> waiting;
+  for (size_t i = 0; i < count; ++i) {
+    GfxTexture* t = cmds[i].tex.get();
+    if (t && !t->encoded.empty() && std::find(waiting.begin(), waiting.end(), t) == waiting.end())
+      waiting.push_back(t);
+  }
+  decodeWaiting(waiting);
+}
+
+// A picture handle: the file read now, its pixels decoded at their first use. A file whose
+// header gives no size is decoded at once (and refused when it does not decode). A refusal
+// names the path and the reason on the warning channel.
+static ImageHandle loadPicture(const char* path, bool grey) {
+  Gfx& s = gfx();
+  if (!path || !*path) return -1;
+  if (!sysIsUp() || !s.backend) {
+    warnNotLoaded("picture", path, "the platform is not started");
+    return -1;
+  }
+  std::vector<uint8_t> bytes;
+  if (platformReadFile(path, bytes) != 0) {
+    warnNotLoaded("picture", path, kNoSuchFile);
+    return -1;
+  }
+  if (bytes.empty()) {
+    warnNotLoaded("picture", path, "the file is empty");
+    return -1;
+  }
+  auto tex = std::make_shared<GfxTexture>();
+  tex->version = gfxNextVersion();
+  tex->greyOnDecode = grey;
+  int w = 0, h = 0;
+  if (pictureSize(bytes, w, h)) {
+    tex->width = w;
+    tex->height = h;
+    tex->encoded = std::move(bytes);
+  } else {
+    std::vector<uint32_t> pixels;
+    std::string reason;
+    if (!decodePicture(bytes, grey, pixels, w, h, &reason)) {
+      warnNotLoaded("picture", path, reason.c_str());
+      return -1;
+    }
+    tex->width = w;
+    tex->height = h;
+    storeDecoded(*tex, pixels, w, h);
+    if (!tex->texture && tex->pixels.empty()) return -1;
+  }
   ImageHandle handle = platformNewHandle();
   Image img;
   img.tex = tex;
   img.src = {0, 0, w, h};
-  gfx().images[handle] = img;
+  s.images[handle] = img;
   return handle;
 }
 
 ImageHandle gfxLoadImage(const char* path, int) {
-  if (!sysIsUp() || !gfx().backend || !path || !*path) return -1;
-  if (endsWithMp4(path)) return movieOpen(path);
-  std::vector<uint32_t> pixels;
-  int w = 0, h = 0;
-  if (!decodePicture(path, pixels, w, h)) return -1;
-  return addPicture(std::move(pixels), w, h);
+  if (!path || !*path) return -1;
+  if (endsWithMp4(path)) {
+    if (sysIsUp() && !gfx().backend) {
+      warnNotLoaded("movie", path, "no drawing backend is running");
+      return -1;
+    }
+    return movieOpen(path);  // movieOpen names what keeps a movie from opening
+  }
+  return loadPicture(path, false);
 }
 
-ImageHandle gfxLoadBlendImage(const char* path) {
-  if (!sysIsUp() || !gfx().backend || !path || !*path) return -1;
-  std::vector<uint32_t> pixels;
-  int w = 0, h = 0;
-  if (!decodePicture(path, pixels, w, h)) return -1;
-  for (uint32_t& p : pixels) {
-    uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    uint32_t y = (r * 77 + g * 150 + b * 29) >> 8;
-    p = (p & 0xFF000000u) | (y << 16) | (y << 8) | y;
-  }
-  return addPicture(std::move(pixels), w, h);
-}
+ImageHandle gfxLoadBlendImage(const char* path) { return loadPicture(path, true); }
 
 ImageHandle gfxMakeScreen(int width, int height, int alpha) {
   Gfx& s = gfx();
@@ -888,6 +1035,7 @@ static bool renderFrame(std::vector<SDL_Rect>& damage) {
   if (start == s.frame.size() || s.forceRender || s.previousStart == s.previous.size()) {
     // A frame without a clear draws over the last picture; a forced frame is drawn whole.
     size_t from = start == s.frame.size() ? 0 : start;
+    decodeFor(s.frame.data() + from, s.frame.size() - from);
     s.backend->render(*s.screen, s.frame.data() + from, s.frame.size() - from, {});
     return true;
   }
@@ -895,6 +1043,7 @@ static bool renderFrame(std::vector<SDL_Rect>& damage) {
   if (damage.empty()) return false;
   bool all = damage.size() == 1 && SDL_RectEquals(&damage[0], &whole);
   if (all) damage.clear();
+  decodeFor(s.frame.data() + start, s.frame.size() - start);
   s.backend->render(*s.screen, s.frame.data() + start, s.frame.size() - start, damage);
   return true;
 }
@@ -999,6 +1148,7 @@ static void writeImage(const Image& img, const std::vector<uint32_t>& px) {
   Gfx& s = gfx();
   GfxTexture& tex = *img.tex;
   beforeModify(tex);
+  decodeIfWaiting(tex);
   s.backend->upload(tex, img.src, px.data(), img.src.w);
   if (!tex.isTarget) {
     bool whole = img.src.w == tex.width && img.src.h == tex.height;

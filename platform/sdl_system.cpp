@@ -3,6 +3,9 @@
 // key state, the debug console and debugPrint.
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -95,6 +98,11 @@ bool sysVideoUp() {
 int sysInit() {
   System& s = sys();
   if (s.up) return 0;
+#ifdef __GLIBC__
+  // Pictures and text (large blocks) are mapped on their own and returned to the system when
+  // released; a threshold that moved up with each release would keep them in the heap for good.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   if (!sysVideoUp()) return -1;
 #ifndef LANTERNFALL_TEST_BUILD
   // A second copy of the platform's window is refused unless double start is allowed.
@@ -126,6 +134,7 @@ void sysEnd() {
   movieReleaseAll();
   audioShutdown();
   gfxClose();
+  platformParallelStop();
   fontShutdown();
   IMG_Quit();
   inputReset();
@@ -498,6 +507,43 @@ void debugPrint(const char* format, ...) {
   if (utf8.empty() && !text.empty()) utf8 = text;  // not Shift-JIS: written as it is
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);
+}
+
+const char* const kNoSuchFile = "no such file, loose or in its folder's archive";
+
+void warnPrint(const char* format, ...) {
+  if (!format) return;
+  char small[1024];
+  va_list ap;
+  va_start(ap, format);
+  va_list copy;
+  va_copy(copy, ap);
+  int n = std::vsnprintf(small, sizeof(small), format, ap);
+  va_end(ap);
+  std::string text;
+  if (n < 0) {
+    va_end(copy);
+    return;
+  }
+  if (static_cast<size_t>(n) < sizeof(small)) {
+    text.assign(small, static_cast<size_t>(n));
+  } else {
+    text.resize(static_cast<size_t>(n) + 1);
+    std::vsnprintf(&text[0], text.size(), format, copy);
+    text.resize(static_cast<size_t>(n));
+  }
+  va_end(copy);
+  std::fflush(stdout);  // the diagnostic lines before it come first on a shared terminal
+  std::string line = "lanternfall: " + text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+void warnNotLoaded(const char* what, const char* sjisPath, const char* reason) {
+  std::string path = sjisToUtf8(sjisPath ? sjisPath : "");
+  if (path.empty() && sjisPath && *sjisPath) path = sjisPath;
+  warnPrint("%s \"%s\" not loaded: %s", what ? what : "file", path.c_str(),
+            reason && *reason ? reason : "unknown reason");
 }
 
 int winIsActive() {

@@ -6,6 +6,7 @@
 
 #include "app/game_state.h"
 #include "platform/platform.h"
+#include "script/interpreter.h"
 #include "script/script_internal.h"
 #include "stage/choice.h"
 #include "stage/choice_state.h"
@@ -18,7 +19,7 @@ int findLabel(const char* name, const ScriptCursor& cursor) {
   int count = cursor.lineCount;
   if (count > kScriptMaxLines) count = kScriptMaxLines;
   for (int i = 0; i < count; ++i) {
-    scriptSplit(s.ScriptBuffer[i], ' ', s.LabelFields, kScriptFieldMax);
+    scriptSplit(scriptLineText(i), ' ', s.LabelFields, kScriptFieldMax);
     // The search stops at a line of spaces: a label behind it is never reached, and a jump that
     // went on at the top of the script would restart the story without a word.
     if (s.LabelFields[0][0] == '\0') return -1;
@@ -84,6 +85,12 @@ void clearPendingChoice() {
   g.script.ChoiceCount = 0;
   for (ChoiceEntry& e : g.script.ChoiceTable) e = ChoiceEntry{};
   choiceShowPanel(nullptr, 0, 0);  // no rows: the panel is lowered and its texts emptied
+}
+
+void movieRelease() {
+  ScriptState& s = game().script;
+  if (s.CurrentMovie > 0) gfxDeleteImage(s.CurrentMovie);
+  s.CurrentMovie = -1;
 }
 
 void chimeHoldFrame() {

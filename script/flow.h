@@ -28,6 +28,10 @@ void showChoicePanel();
 // Called on the way to the title, on a load and on a new game.
 void clearPendingChoice();
 
+// Releases the movie of the movie scenes (CurrentMovie, opened by @@op, @@ending and @@end) when
+// one is held; CurrentMovie is -1 afterwards.
+void movieRelease();
+
 // Each frame of the script scene, before the hold check: a chime hold ("@@chaim,wait") ends with
 // the next advance (a click, Enter, the wheel or auto-advance finishing the shown message), which
 // also ends the click wait.

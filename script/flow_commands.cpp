@@ -27,26 +27,20 @@ const char* const kOpeningMovie = "./09/Opening.mp4";
 
 bool fieldGiven(int i) { return scriptField(i)[0] != '\0'; }
 
-void releaseMovie() {
-  GameState& g = game();
-  if (g.app.CurrentMovie > 0) gfxDeleteImage(g.app.CurrentMovie);
-  g.app.CurrentMovie = -1;
-}
-
 // Opens path as CurrentMovie at the music volume. A movie that cannot be opened prints its line,
 // stops the script and empties the stage. Returns true when the movie opened.
 bool openMovie(const char* path) {
   GameState& g = game();
-  g.app.CurrentMovie = gfxLoadImage(path, 0);
-  if (g.app.CurrentMovie < 1) {
+  g.script.CurrentMovie = gfxLoadImage(path, 0);
+  if (g.script.CurrentMovie < 1) {
     debugPrint("うーん、動画ファイルが読み込めないみたいだ\n");
-    releaseMovie();
+    movieRelease();
     g.shared.ScriptStopped = true;
     askForTitle(TitleSounds::Kept);
     return false;
   }
   debugPrint("動画ファイルは準備できたよ\n");
-  movSetVolume(bgmPlayVolume(), g.app.CurrentMovie);
+  movSetVolume(bgmPlayVolume(), g.script.CurrentMovie);
   return true;
 }
 
@@ -100,13 +94,12 @@ int cmdSelect(ScriptCursor& c) {
 }
 
 int cmdNescript(ScriptCursor& c) {
-  GameState& g = game();
   // The path is copied: the load empties the cursor and the buffers it might point into.
   const std::string path = scriptField(1);
   debugPrint("シナリオファイル%s に移動するよ\n", path.c_str());
   if (attackActive()) attackReset();
-  g.msg.CenterText = false;
-  g.stage.EffectMode = kEffectNone;
+  messageSetCentered(false);
+  effectModeOff();
   messageSetView(0);
   usaReset();
   loadScript(path.c_str(), c);
@@ -135,12 +128,11 @@ int cmdOp(ScriptCursor&) {
   GameState& g = game();
   SharedState& sh = g.shared;
   openMovie(kOpeningMovie);
-  movPlay(g.app.CurrentMovie, 1, 0);
+  movPlay(g.script.CurrentMovie, 1, 0);
   sh.AwaitClick = 1;
   sh.SkipMode = false;
-  changeScene(g.app.CurrentMovie >= 1 ? Scene::OpeningMovie : Scene::Script);
-  sh.InputLock = true;
-  sh.InputLockTime = sysNowMs();  // the opening's 5000 ms skip guard counts from here
+  changeScene(g.script.CurrentMovie >= 1 ? Scene::OpeningMovie : Scene::Script);
+  takeInputLock();  // the opening's 5000 ms skip guard counts from here
   debugPrint("START UP\n\n");
   return 0;
 }
@@ -151,8 +143,8 @@ int cmdEnding(ScriptCursor&) {
   sh.SkipMode = false;
   const std::string path = scriptField(1);
   openMovie(path.c_str());
-  movPlay(g.app.CurrentMovie, 1, 0);
-  changeScene(g.app.CurrentMovie >= 1 ? Scene::Movie : Scene::Script);
+  movPlay(g.script.CurrentMovie, 1, 0);
+  changeScene(g.script.CurrentMovie >= 1 ? Scene::Movie : Scene::Script);
   sh.InputLockTime = sysNowMs();
   return 0;
 }
@@ -174,7 +166,7 @@ int cmdEnd(ScriptCursor& c) {
     return 0;
   }
   const bool opened = openMovie(a.c_str());
-  if (opened) movPlay(g.app.CurrentMovie, 1, 0);
+  if (opened) movPlay(g.script.CurrentMovie, 1, 0);
   unlockRouteCgs(b.c_str());
   openAllMusic();
   changeScene(opened ? Scene::EndingMovie : Scene::Title);
@@ -182,7 +174,6 @@ int cmdEnd(ScriptCursor& c) {
 }
 
 int cmdCg(ScriptCursor& c) {
-  GameState& g = game();
   if (!fieldGiven(1) || !fieldGiven(2)) {
     debugPrint("%d行目 CGの指定にしては指定部が少なくないかい？\n", c.lineIndex + 1);
     return -1;
@@ -193,6 +184,6 @@ int cmdCg(ScriptCursor& c) {
   const std::string path = "./08/" + name + std::to_string(number) + ".png";
   dbUnlockCgVariant(name.c_str(), number);  // a number outside 1..20 changes nothing
   cgShow(path.c_str());
-  g.stage.CgLayerOn = true;
+  cgSetLayerOn(true);
   return 0;
 }

@@ -70,17 +70,21 @@ int executeLine(const char* lineText, ScriptCursor& cursor) {
   return row->handler(cursor);
 }
 
+void goToLine(ScriptCursor& cursor, int line) { cursor.lineIndex = line; }
+
+void nextLine(ScriptCursor& cursor) { cursor.lineIndex += 1; }
+
 const char* scriptLineText(int index) {
-  GameState& g = game();
-  if (index < 0 || index >= kScriptMaxLines) return "";
-  return g.script.ScriptBuffer[index];
+  const ScriptLines& lines = game().script.ScriptBuffer;
+  if (index < 0 || index >= kScriptMaxLines || static_cast<size_t>(index) >= lines.starts.size())
+    return "";
+  return lines.text.data() + lines.starts[static_cast<size_t>(index)];
 }
 
 int scriptLinesToRun(const ScriptCursor& cursor) {
-  GameState& g = game();
   int count = cursor.lineCount;
   if (count < 0) count = 0;
   if (count >= kScriptMaxLines) return kScriptMaxLines;
   // An unterminated last line is kept behind the counted ones and runs like them.
-  return g.script.ScriptBuffer[count][0] != '\0' ? count + 1 : count;
+  return scriptLineText(count)[0] != '\0' ? count + 1 : count;
 }

@@ -5,6 +5,11 @@ struct ScriptCursor;
 
 // Runs one script line. Returns 0, 1 or -1 (not used by the caller).
 int executeLine(const char* lineText, ScriptCursor& cursor);
+// The cursor stands on line (the restore of a save resumes there).
+void goToLine(ScriptCursor& cursor, int line);
+// The cursor goes on to the line after the one that ran (a jump left it on its label's line, a
+// new script at -1, so the next line runs there).
+void nextLine(ScriptCursor& cursor);
 // The text of line index of the loaded script ("" outside the buffer).
 const char* scriptLineText(int index);
 // How many lines the loaded script runs: its counted lines and an unterminated last line kept

@@ -3,7 +3,6 @@
 #include "script/loader.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/game_state.h"
@@ -15,13 +14,19 @@ namespace {
 
 // Reads the file as the C runtime's text mode delivers it (CR LF reads as LF, a lone CR stays,
 // a 0x1A byte ends the file), unscrambles each byte by its position in the line and stores the
-// non-empty lines in buffer. A line that does not fit is cut at the limit, never inside a
-// double-byte character, and its rest is dropped; past the last line the read stops. Returns the
-// number of complete non-empty lines stored.
-int splitFile(FILE* file, char (*buffer)[kScriptLineBytes], uint8_t elem, uint8_t key) {
+// non-empty lines in out, each at its real length. A line that does not fit is cut at the limit,
+// never inside a double-byte character, and its rest is dropped; past the last line the read
+// stops. Returns the number of complete non-empty lines stored; an unfinished last line is stored
+// behind them.
+int splitFile(FILE* file, ScriptLines& out, uint8_t elem, uint8_t key) {
   // The state lives in locals so that it stays in registers while bytes are stored.
-  int lines = 0;           // complete non-empty lines stored
-  char* line = buffer[0];  // the line being filled
+  int lines = 0;                // complete non-empty lines stored
+  char line[kScriptLineBytes];  // the line being filled
+  auto store = [&out, &line](size_t length) {
+    out.starts.push_back(static_cast<uint32_t>(out.text.size()));
+    out.text.insert(out.text.end(), line, line + length);
+    out.text.push_back('\0');
+  };
   size_t position = 0;     // position of the next byte in the line as written in the file
   size_t stored = 0;       // bytes of the line kept in the buffer
   bool trailNext = false;  // the last kept byte opened a double-byte character
@@ -71,9 +76,8 @@ int splitFile(FILE* file, char (*buffer)[kScriptLineBytes], uint8_t elem, uint8_
       }
       if (b == '\n') {
         if (stored > 0) {
-          line[stored] = '\0';
+          store(stored);
           ++lines;
-          if (lines < kScriptMaxLines) line = buffer[lines];
         }
         position = 0;
         stored = 0;
@@ -97,11 +101,14 @@ int splitFile(FILE* file, char (*buffer)[kScriptLineBytes], uint8_t elem, uint8_
     }
     if (c == -1) break;
   }
-  // An unfinished last line keeps its bytes behind the counted lines (the clear terminated it).
+  // An unfinished last line keeps its bytes behind the counted lines.
+  if (!full && stored > 0 && lines < kScriptMaxLines) store(stored);
   return lines;
 }
 
 }  // namespace
+
+void setReadProgress(int line) { game().script.ReadProgress = line; }
 
 int loadScript(const char* path, ScriptCursor& cursor) {
   GameState& g = game();
@@ -116,7 +123,7 @@ int loadScript(const char* path, ScriptCursor& cursor) {
   g.script.ScriptKeyKey = static_cast<uint8_t>(key & 0xFF);
 
   cursor = ScriptCursor{};
-  std::memset(g.script.ScriptBuffer, 0, sizeof g.script.ScriptBuffer);
+  g.script.ScriptBuffer = ScriptLines{};
   g.script.ReadProgress = 0;  // a load that fails leaves no script, so no read progress either
 
   FILE* file = std::fopen(filePathToNative(pathText.c_str()).c_str(), "rb");
@@ -126,6 +133,12 @@ int loadScript(const char* path, ScriptCursor& cursor) {
     return -1;
   }
 
+  // The lines take about the file's size; reserved once, so the text is never copied as it grows.
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    long size = std::ftell(file);
+    if (size > 0) g.script.ScriptBuffer.text.reserve(static_cast<size_t>(size) + 1);
+    std::fseek(file, 0, SEEK_SET);
+  }
   const int lineCount =
       splitFile(file, g.script.ScriptBuffer, g.script.ScriptKeyElem, g.script.ScriptKeyKey);
   std::fclose(file);

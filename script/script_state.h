@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
 
 constexpr int kScriptMaxLines = 30000;
 constexpr int kScriptLineBytes = 2000;   // a line holds at most 1999 bytes and its NUL
@@ -11,7 +14,6 @@ constexpr int kScriptFieldMax = 100;     // comma-separated fields taken from on
 constexpr int kScriptPartMax = 10;       // "$"-separated parts taken from one field
 constexpr int kScriptFieldBytes = 2000;  // each work buffer
 constexpr int kNameBytes = 21;           // CurrentName: at most 20 bytes and its NUL
-constexpr int kRubyLineBytes = 209;      // a ruby line: at most 208 bytes and its NUL
 constexpr int kChoiceTextBytes = 53;     // choice text or label name: at most 52 bytes and its NUL
 constexpr int kChoiceEntryMax = 100;
 
@@ -24,6 +26,14 @@ struct ScriptCursor {
 
 using ScriptFieldBuffers = char[kScriptFieldMax][kScriptFieldBytes];
 
+// The lines of a loaded script at their real length, each NUL-terminated, one after another:
+// at most kScriptMaxLines lines of at most kScriptLineBytes - 1 bytes. Line i begins at
+// text[starts[i]]; an unterminated last line of the file follows the counted ones.
+struct ScriptLines {
+  std::vector<char> text;        // every stored line's bytes and its NUL
+  std::vector<uint32_t> starts;  // where each stored line begins in text
+};
+
 // One row of the choice table: the text shown and the label jumped to.
 struct ChoiceEntry {
   char text[kChoiceTextBytes] = {};   // choice text, Shift-JIS
@@ -31,10 +41,10 @@ struct ChoiceEntry {
 };
 
 struct ScriptState {
-  // The loaded script (one block with the cursor, cleared by every load)
-  ScriptCursor cursor;                                        // cursor of the loaded script
-  char ScriptBuffer[kScriptMaxLines][kScriptLineBytes] = {};  // the lines, NUL-terminated
-  int32_t ReadProgress = 0;                                   // currentLine of t_scenario, 0 none
+  // The loaded script (the cursor and the lines, cleared by every load)
+  ScriptCursor cursor;        // cursor of the loaded script
+  ScriptLines ScriptBuffer;   // the lines (read through scriptLineText)
+  int32_t ReadProgress = 0;   // currentLine of t_scenario, 0 none
   uint8_t ScriptKeyElem = 0;  // unscrambling value added at odd positions
   uint8_t ScriptKeyKey = 0;   // unscrambling value subtracted at even positions
 
@@ -51,9 +61,6 @@ struct ScriptState {
 
   // Text commands
   char CurrentName[kNameBytes] = "mess";        // speaker for the next @@message; "mess" = none
-  char RubyLines[3][kRubyLineBytes] = {};       // ruby for the next message
-  bool RubyPending = false;                     // @@ruby set, not yet taken by @@message
-  bool HasRuby = false;                         // the shown message has ruby
   char SavedBackground[kScriptLineBytes] = {};  // background path kept while centred text shows
 
   // Choices (flow commands)
@@ -61,4 +68,6 @@ struct ScriptState {
   int32_t ChoiceCount = 0;                        // entries filled by the last @@select
   bool ChimeHold = false;                         // "@@chaim,wait" holds until the next advance
   bool ChimeTextComplete = false;                 // the shown message was complete during the hold
+  // Movies (flow commands): the movie the movie scenes draw and wait for
+  MovieHandle CurrentMovie = -1;  // opened by @@op, @@ending, @@end; -1 none (movieRelease)
 };

@@ -42,9 +42,9 @@ bool inRange(ScriptCursor& c, int value, int lo, int hi) {
   return false;
 }
 
-GraphView& view(int slot) { return game().stage.GraphViews[slot]; }
+const GraphView& view(int slot) { return game().stage.GraphViews[slot]; }
 
-bool occupied(int slot) { return slot >= 1 && slot <= 20 && view(slot).slot != 0; }
+bool occupied(int slot) { return stageSlotOccupied(slot); }
 
 }  // namespace
 
@@ -53,7 +53,6 @@ bool occupied(int slot) { return slot >= 1 && slot <= 20 && view(slot).slot != 0
 // ---------------------------------------------------------------------------------------------
 
 int cmdChara(ScriptCursor& c) {
-  GameState& g = game();
   int x = fieldInt(1), y = fieldInt(2), id = fieldInt(3), slot = fieldInt(4);
   const char* file = scriptField(5);
   if (!inRange(c, id, 1, 20) || !inRange(c, slot, 1, 20)) return 0;
@@ -61,7 +60,7 @@ int cmdChara(ScriptCursor& c) {
   debugPrint("立ち絵: %s を座標(%d,%d)に表示するよ\n", file, x, y);
   stageRegisterImage(id, file);
   stageShowImage(id, slot, x, y, 1);
-  g.stage.StageCharaCount += 1;
+  stageCountCharacters(1);
   return 0;
 }
 
@@ -69,12 +68,12 @@ int cmdCharaload(ScriptCursor& c) {
   int id = fieldInt(1), slot = fieldInt(2);
   if (!inRange(c, id, 1, 20) || !inRange(c, slot, 1, 20)) return 0;
   stageShowImage(id, slot, fieldInt(3), fieldInt(4), 1);
-  game().stage.StageCharaCount += 1;
+  stageCountCharacters(1);
   return 0;
 }
 
 int cmdChangeface(ScriptCursor& c) {
-  StageState& s = game().stage;
+  const StageState& s = game().stage;
   int slot = fieldInt(1), newId = fieldInt(2);
   const char* file = scriptField(3);
   if (!inRange(c, slot, 1, 20) || !inRange(c, newId, 1, 20)) return 0;
@@ -84,7 +83,7 @@ int cmdChangeface(ScriptCursor& c) {
     x = view(slot).x;
     y = view(slot).y;
     debugPrint("表情変化前に指定したグラフィック%dが見つかったよ\n", slot);
-    view(slot).mode = kViewFadeOutRelease;
+    stageSetSlotMode(slot, kViewFadeOutRelease);
   }
   int found = 0;
   for (int i = 3; i <= 20; ++i) {
@@ -109,8 +108,8 @@ int cmdHide(ScriptCursor& c) {
   int slot = fieldInt(1);
   if (!inRange(c, slot, 1, 20)) return 0;
   debugPrint("ID %d のキャラを退場させるね\n", slot);
-  if (occupied(slot)) view(slot).mode = kViewFadeOut;
-  game().stage.StageCharaCount -= 1;
+  stageSetSlotMode(slot, kViewFadeOut);
+  stageCountCharacters(-1);
   return 0;
 }
 
@@ -118,21 +117,20 @@ int cmdDelchara(ScriptCursor& c) {
   int slot = fieldInt(1);
   if (!inRange(c, slot, 1, 20)) return 0;
   int id = -1;
-  if (occupied(slot)) {
-    view(slot).mode = kViewFadeOut;
+  if (stageSetSlotMode(slot, kViewFadeOut)) {
     id = view(slot).nodeId;
   } else {
     debugPrint("%d行目　もしかすると%dの完全削除に失敗しているかもしれない\n", c.lineIndex + 1,
                slot);
   }
-  game().stage.StageCharaCount -= 1;
+  stageCountCharacters(-1);
   stageUnregisterImage(id);
   return 0;
 }
 
 int cmdAlldel(ScriptCursor&) {
   debugPrint("キャラを全員退場させるね\n");
-  game().stage.AllDeleteRequest = true;
+  stageRequestAllDelete();
   return 0;
 }
 
@@ -140,10 +138,7 @@ int cmdMove(ScriptCursor& c) {
   int slot = fieldInt(1);
   if (!inRange(c, slot, 1, 20)) return 0;
   debugPrint("探すのは%dだね？\n", slot);
-  if (occupied(slot)) {
-    view(slot).mode = kViewSlide;
-    debugPrint("見つけた！\n");
-  }
+  if (stageSetSlotMode(slot, kViewSlide)) debugPrint("見つけた！\n");
   return 0;
 }
 
@@ -155,7 +150,7 @@ int cmdFall(ScriptCursor& c) {
   }
   int slot = fieldInt(1);
   if (!inRange(c, slot, 1, 20)) return 0;
-  if (occupied(slot)) view(slot).mode = kViewFall;
+  stageSetSlotMode(slot, kViewFall);
   g.shared.AwaitClick = 1;
   debugPrint("%d が落下するみたいだね。大丈夫かな...？\n", slot);
   return 0;
@@ -173,7 +168,7 @@ static void releaseIfPlaying(int n) {
 
 int cmdBack(ScriptCursor&) {
   GameState& g = game();
-  StageState& s = g.stage;
+  const StageState& s = g.stage;
   const char* file = scriptField(1);
 
   if (s.BackTransition != kAttackOff) attackReset();
@@ -181,16 +176,11 @@ int cmdBack(ScriptCursor&) {
   if (fieldGiven(2)) {
     const char* option = lastField();
     if (std::strcmp(option, "now") == 0) {
-      if (s.EffectMode == kEffectPast) {
-        s.PastFilter = false;
-        s.EffectMode = kEffectNone;
-      }
+      pastFilterOffWhileShown();
     } else if (std::strcmp(option, "past") == 0) {
-      s.PastFilter = true;
-      s.EffectMode = kEffectPast;
+      pastFilterOn();
     } else if (std::strcmp(option, "blue") == 0) {
-      s.BlueFilter = true;
-      if (s.EffectMode == kEffectNone) s.EffectMode = kEffectBlue;
+      blueFilterOn(false);
     }
   } else if (s.StageCharaCount != 0) {
     debugPrint("%d人･･････誰かいるみたいだね、退場してもらおうか\n", s.StageCharaCount);
@@ -204,7 +194,7 @@ int cmdBack(ScriptCursor&) {
   } else {
     g.script.SavedBackground[0] = '\0';
     debugPrint("背景黒くしていいんだよね？\n");
-    if (occupied(1)) view(1).mode = kViewFadeOut;
+    stageSetSlotMode(1, kViewFadeOut);
   }
 
   if (g.sound.SeNext == 1) {
@@ -225,48 +215,41 @@ int cmdBack(ScriptCursor&) {
 // ---------------------------------------------------------------------------------------------
 
 int cmdQuake(ScriptCursor&) {
-  StageState& s = game().stage;
+  int limit = 6;
   if (fieldIs(1, "s")) {
-    s.QuakeLimit = 2;
+    limit = 2;
     debugPrint("揺れは小さくて大丈夫？\n");
   } else if (fieldIs(1, "l")) {
-    s.QuakeLimit = 6;
     debugPrint("揺れは大きくてもいいのかな･･･？\n");
   } else {
-    s.QuakeLimit = 6;
     debugPrint("指定されてないみたいだけど大丈夫？\n");
   }
-  if (occupied(1)) view(1).mode = kViewQuake;
-  s.QuakeHoldsScript = false;  // a quake from the command holds nothing
+  stageQuakeBackground(limit);
   debugPrint("背景を揺らすよ、上手くいくかな\n");
   return 0;
 }
 
 int cmdPintout(ScriptCursor&) {
-  if (occupied(1)) view(1).mode = kViewOutOfFocus;
+  stageSetSlotMode(1, kViewOutOfFocus);
   return 0;
 }
 
 int cmdZoom(ScriptCursor& c) {
-  StageState& s = game().stage;
   if (fieldInt(1) == 11) {
     int z = fieldInt(2);
     if (z <= 0) {
       debugPrint("%d行目 ズームの倍率 %d はおかしいから無視するね\n", c.lineIndex + 1, z);
       return 0;
     }
-    s.ZoomDivisor = z;
-    if (occupied(1)) view(1).mode = kViewZoom;
+    stageZoomBackground(z);
   } else {
-    if (occupied(1)) view(1).mode = kViewIdle;
-    s.ZoomDivisor = 1;
+    stageZoomOff();
   }
   return 0;
 }
 
 int cmdBlink(ScriptCursor& c) {
   GameState& g = game();
-  StageState& s = g.stage;
   int count = fieldInt(1), frames = fieldInt(2);
   if (frames <= 0) {
     debugPrint("%d行目 瞬きのフレーム数 %d はおかしいから無視するね\n", c.lineIndex + 1, frames);
@@ -277,38 +260,25 @@ int cmdBlink(ScriptCursor& c) {
   int speed = (540 / frames) * 100;
   if (g.shared.FrameDelayMs != 0) speed /= g.shared.FrameDelayMs;
   if (speed < 1) speed = 1;
-  if (!occupied(1)) return 0;  // no background: nothing blinks and nothing holds the script
-  view(1).bright = 255;
-  s.BlinkLid = 0;  // every blink starts with the lids open, whatever an earlier one left
-  s.BlinkSpeed = speed;
-  s.BlinkCount = count;
-  view(1).mode = kViewBlink;
-  s.BlinkHoldsScript = fieldIs(3, "true");
-  if (s.BlinkHoldsScript) g.shared.StageHold = true;
+  // No background: nothing blinks and nothing holds the script.
+  stageBlinkBackground(speed, count, fieldIs(3, "true"));
   return 0;
 }
 
 int cmdFilter(ScriptCursor&) {
-  StageState& s = game().stage;
   if (!fieldGiven(1)) {
     debugPrint("フィルター指定間違っていないかな？\n");
   } else if (fieldIs(1, "past")) {
-    s.PastFilter = true;
-    s.EffectMode = kEffectPast;
+    pastFilterOn();
     debugPrint("振り返ってみよう\n");
   } else if (fieldIs(1, "blue")) {
-    s.EffectMode = kEffectBlue;
-    s.BlueFilter = true;
+    blueFilterOn(true);
     debugPrint("鬱だ、シズメヨウ\n");
   } else if (fieldIs(1, "UnBlue")) {
-    if (s.BlueFilter) {
-      s.BlueFilter = false;
-      s.EffectMode = kEffectNone;
-    }
+    blueFilterOff();
     debugPrint("もう欝々とした雰囲気はごめんだね\n");
   } else if (fieldIs(1, "normal")) {
-    s.EffectMode = kEffectNone;
-    s.PastFilter = false;
+    filtersToNormal();
     debugPrint("現在かな\n");
   }
   return 0;
@@ -379,7 +349,7 @@ int cmdRun(ScriptCursor&) {
     dashLinesOn();
   } else {
     dashLinesOff();
-    game().stage.EffectMode = kEffectNone;
+    effectModeOff();
   }
   return 0;
 }

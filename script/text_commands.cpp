@@ -28,7 +28,7 @@ void showBackground(const char* path) {
 void applyMessageMode(const char* mode, const char* background) {
   GameState& g = game();
   if (std::strcmp(mode, "center") == 0) {
-    g.msg.CenterText = true;
+    messageSetCentered(true);
     stageClearAllSlots();
     debugPrint("センターだよ、せんたー！\n");
     if (background[0] != '\0') {
@@ -41,12 +41,12 @@ void applyMessageMode(const char* mode, const char* background) {
                         stageImagePath(kBackgroundId));
       }
       stageRegisterImage(kBackgroundId, "./back/white.jpg");
-      g.msg.BlackText = true;
+      messageSetBlackText(true);
     }
     stageShowImage(kBackgroundId, kBackgroundId, 0, 0, 1);
   } else if (std::strcmp(mode, "normal") == 0) {
-    g.msg.CenterText = false;
-    g.msg.BlackText = false;
+    messageSetCentered(false);
+    messageSetBlackText(false);
     if (background[0] == '\0') {
       stageClearAllSlots();
     } else if (std::strcmp(background, "black") != 0) {
@@ -62,7 +62,7 @@ void applyMessageMode(const char* mode, const char* background) {
 
 int cmdMessage(ScriptCursor&) {
   GameState& g = game();
-  if (g.shared.SkipMode) g.script.RubyPending = false;
+  if (g.shared.SkipMode) messageDropRuby();
 
   scriptSplitParts(scriptField(1));
   char lines[3][kMessageLineBytes];
@@ -76,8 +76,7 @@ int cmdMessage(ScriptCursor&) {
       lastLine = i;
     }
   }
-  g.msg.LastLine = lastLine;
-  g.msg.LastLineLen = static_cast<int32_t>(std::strlen(lines[lastLine]));
+  messageSetLastLine(lastLine, static_cast<int>(std::strlen(lines[lastLine])));
 
   applyMessageMode(scriptField(2), scriptField(3));
 
@@ -85,26 +84,30 @@ int cmdMessage(ScriptCursor&) {
              g.msg.LastLine + 1);
   messageSetText(g.script.CurrentName, lines[0], lines[1], lines[2]);
 
-  g.msg.TextComplete = false;
+  messageClearComplete();
   if (!g.shared.SkipMode) g.shared.AwaitClick = 1;
   return 0;
 }
 
+void setCurrentName(const char* name) {
+  ScriptState& s = game().script;
+  sjisCopyBounded(s.CurrentName, sizeof s.CurrentName, name != nullptr ? name : "");
+}
+
 int cmdName(ScriptCursor&) {
-  GameState& g = game();
-  sjisCopyBounded(g.script.CurrentName, sizeof g.script.CurrentName, scriptField(1));
+  setCurrentName(scriptField(1));
   return 0;
 }
 
 int cmdRuby(ScriptCursor&) {
   GameState& g = game();
   scriptSplitParts(scriptField(1));
+  const char* lines[3];
   for (int i = 0; i < 3; ++i) {
     const char* part = g.script.Parts[i];
-    if (std::strcmp(part, "emp") == 0) part = "";
-    sjisCopyBounded(g.script.RubyLines[i], sizeof g.script.RubyLines[i], part);
+    lines[i] = std::strcmp(part, "emp") == 0 ? "" : part;
   }
-  g.script.RubyPending = true;
+  messageSetRuby(lines);
   return 0;
 }
 

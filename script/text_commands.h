@@ -2,6 +2,9 @@
 // Rows for them live in the interpreter's command table.
 #pragma once
 
+// The speaker of the next message (@@name; the backlog's way back restores the newest one's).
+void setCurrentName(const char* name);
+
 struct ScriptCursor;
 
 int cmdMessage(ScriptCursor& c);

@@ -92,6 +92,23 @@ void backlogReleaseCloseImages() {
   b.CloseCurrent = -1;
 }
 
+void backlogLoadPictures() {
+  BacklogState& b = game().backlog;
+  b.LogBackImage = gfxLoadImage("./01/Log_Back.png", 0);
+  b.SliderOff = gfxLoadImage("./01/Slider_Off.png", 0);
+  b.SliderOn = gfxLoadImage("./01/Slider_On.png", 0);
+  b.BottomOff = gfxLoadImage("./01/Bottom_Off.png", 0);
+  b.BottomOn = gfxLoadImage("./01/Bottom_On.png", 0);
+  b.UpperOff = gfxLoadImage("./01/Upper_Off.png", 0);
+  b.UpperOn = gfxLoadImage("./01/Upper_On.png", 0);
+  backlogLoadCloseImages();
+}
+
+void backlogShowClose(bool pressed) {
+  BacklogState& b = game().backlog;
+  b.CloseCurrent = pressed ? b.CloseOn : b.CloseOff;
+}
+
 void backlogLoadCloseImages() {
   BacklogState& b = game().backlog;
   backlogReleaseCloseImages();
@@ -189,7 +206,6 @@ static int sliderBand(const ListSlider& s, int my, double sy) {
 }
 
 int sliderDrag(ListSlider& s, int mx, int my, bool leftDown, double sx, double sy) {
-  GameState& g = game();
   if (!leftDown) {
     s.moved = false;
     return 0;
@@ -214,15 +230,13 @@ int sliderDrag(ListSlider& s, int mx, int my, bool leftDown, double sx, double s
   int band = sliderBand(s, my, sy);
   if (band == 0) {
     s.moved = false;
-    g.shared.InputLock = true;
-    g.shared.InputLockTime = sysNowMs();
+    takeInputLock();
     return 0;
   }
   s.position = band;
   s.y = s.bottom - band * s.height;
   s.moved = true;
-  g.shared.InputLock = true;
-  g.shared.InputLockTime = sysNowMs();
+  takeInputLock();
   debugPrint("返却値は%dだね\n", band);
   return band;
 }
@@ -240,6 +254,54 @@ void backlogSliderInput() {
   inMousePos(&mx, &my);
   bool left = (inMouseButtons() & kMouseLeft) != 0;
   sliderDrag(g.backlog.BacklogSlider, mx, my, left, g.shared.ScaleX, g.shared.ScaleY);
+}
+
+void backlogOpen(bool centerText, bool blackText) {
+  BacklogState& b = game().backlog;
+  b.SavedCenterText = centerText;
+  b.SavedBlackText = blackText;
+  b.InBacklog = true;
+}
+
+void backlogLeave(bool resetScroll) {
+  BacklogState& b = game().backlog;
+  b.BackFromBacklog = true;
+  b.InBacklog = false;
+  b.BacklogSlider.moved = false;
+  b.BacklogAtEnd = false;
+  if (resetScroll) b.BacklogScroll = 0;
+}
+
+bool backlogTakeReturn() {
+  BacklogState& b = game().backlog;
+  if (!b.BackFromBacklog) return false;
+  b.BackFromBacklog = false;
+  return true;
+}
+
+static void printSlider() {
+  const ListSlider& s = game().backlog.BacklogSlider;
+  debugPrint("slider の位置は%d x = %d y = %d widht = %d height = %d divNum = %dだね\n", s.position,
+             s.x, s.y, s.width, s.height, s.divNum);
+}
+
+void backlogScrollToSlider() {
+  BacklogState& b = game().backlog;
+  ListSlider& s = b.BacklogSlider;
+  b.BacklogScroll = s.position - 1;
+  sliderPlaceThumb(s);
+  printSlider();
+  b.BacklogAtEnd = backlogFillView(s.position - 1);
+}
+
+void backlogScrollBy(int delta) {
+  BacklogState& b = game().backlog;
+  ListSlider& s = b.BacklogSlider;
+  b.BacklogScroll += delta;
+  b.BacklogAtEnd = backlogFillView(b.BacklogScroll);
+  s.position = s.position + delta < 1 ? 1 : s.position + delta;
+  sliderPlaceThumb(s);
+  printSlider();
 }
 
 void backlogEnterView() {

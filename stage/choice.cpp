@@ -120,7 +120,6 @@ int choiceHandleClick() {
   for (ImageHandle& h : c.ChoiceRowImages) h = -1;
   c.ChoiceRowCount = 0;
   c.ChoicePanelActive = false;
-  g.shared.InputLock = true;
-  g.shared.InputLockTime = sysNowMs();
+  takeInputLock();
   return row;
 }

@@ -87,6 +87,40 @@ void effectsReset() {
   cgClear();
 }
 
+void pastFilterOn() {
+  StageState& s = game().stage;
+  s.PastFilter = true;
+  s.EffectMode = kEffectPast;
+}
+
+void pastFilterOffWhileShown() {
+  StageState& s = game().stage;
+  if (s.EffectMode != kEffectPast) return;
+  s.PastFilter = false;
+  s.EffectMode = kEffectNone;
+}
+
+void blueFilterOn(bool overEffects) {
+  StageState& s = game().stage;
+  s.BlueFilter = true;
+  if (overEffects || s.EffectMode == kEffectNone) s.EffectMode = kEffectBlue;
+}
+
+void blueFilterOff() {
+  StageState& s = game().stage;
+  if (!s.BlueFilter) return;
+  s.BlueFilter = false;
+  s.EffectMode = kEffectNone;
+}
+
+void filtersToNormal() {
+  StageState& s = game().stage;
+  s.EffectMode = kEffectNone;
+  s.PastFilter = false;
+}
+
+void effectModeOff() { game().stage.EffectMode = kEffectNone; }
+
 void dashLinesOn() {
   StageState& s = game().stage;
   s.EffectMode = kEffectDash;
@@ -152,7 +186,7 @@ void shootStart(int count, const int* times, const char* soundPath) {
     s.ShootTimes[i] = (times != nullptr && i < count) ? times[i] : 0;
   if (s.ShootSound > 0) {
     sndStop(s.ShootSound);
-    gfxDeleteImage(s.ShootSound);
+    sndDelete(s.ShootSound);
   }
   s.ShootSound = -1;
   if (soundPath != nullptr && std::strcmp(soundPath, "null") != 0) {
@@ -470,6 +504,8 @@ void cgShow(const char* arg) {
 }
 
 bool cgLayerOn() { return game().stage.CgLayerOn; }
+
+void cgSetLayerOn(bool on) { game().stage.CgLayerOn = on; }
 
 void cgDraw() {
   GameState& g = game();

@@ -32,6 +32,17 @@ void shootStart(int count, const int* times, const char* soundPath);
 void bloodStart();
 // Starts the clock wipe; nextBackground (or "null") becomes the background halfway. Sets StageHold.
 void timePassedStart(const char* nextBackground);
+// The filters over the stage. The past filter: on (EffectMode past); off only while the past is
+// the effect mode (back to the present). The blue filter: on, taking the effect mode always
+// (overEffects) or only when no effect runs; off (EffectMode none) when it was on.
+void pastFilterOn();
+void pastFilterOffWhileShown();
+void blueFilterOn(bool overEffects);
+void blueFilterOff();
+// No effect mode and no past filter (the blue filter stays).
+void filtersToNormal();
+// No effect mode (the standing filters and the speed lines' flag stay).
+void effectModeOff();
 // The standing effects of a restored save: EffectMode starts from the saved mode; the speed
 // lines set mode 6, the past filter mode 1, the blue filter mode 8, in that order, each flag
 // from its own column; with none of them and the overlay off the mode is 0.
@@ -40,6 +51,8 @@ void effectsRestore(int effectMode, bool dash, bool past, bool blue, bool overla
 void dashLinesOn();
 void dashLinesOff();
 
+// The CG layer is drawn from this frame on (its layers draw what they hold), or not.
+void cgSetLayerOn(bool on);
 // The CG picture layer: "stop" fades the current picture out, "del" clears it at once, any other
 // text is a picture path that cross-fades in. The caller switches the layer on (CgLayerOn).
 void cgShow(const char* arg);

@@ -165,6 +165,51 @@ int stageShowImage(int imageId, int slot, int x, int y, int fadeType) {
   return 0;
 }
 
+bool stageSlotOccupied(int slot) {
+  return validId(slot) && game().stage.GraphViews[slot].slot != 0;
+}
+
+bool stageSetSlotMode(int slot, int mode) {
+  if (!stageSlotOccupied(slot)) return false;
+  game().stage.GraphViews[slot].mode = mode;
+  return true;
+}
+
+void stageCountCharacters(int delta) { game().stage.StageCharaCount += delta; }
+
+void stageRequestAllDelete() { game().stage.AllDeleteRequest = true; }
+
+void stageQuakeBackground(int limit) {
+  StageState& s = game().stage;
+  s.QuakeLimit = limit;
+  stageSetSlotMode(1, kViewQuake);
+  s.QuakeHoldsScript = false;  // a quake from the command holds nothing
+}
+
+void stageZoomBackground(int divisor) {
+  game().stage.ZoomDivisor = divisor;
+  stageSetSlotMode(1, kViewZoom);
+}
+
+void stageZoomOff() {
+  stageSetSlotMode(1, kViewIdle);
+  game().stage.ZoomDivisor = 1;
+}
+
+bool stageBlinkBackground(int speed, int count, bool holds) {
+  GameState& g = game();
+  StageState& s = g.stage;
+  if (!stageSlotOccupied(1)) return false;
+  s.GraphViews[1].bright = 255;
+  s.BlinkLid = 0;  // every blink starts with the lids open, whatever an earlier one left
+  s.BlinkSpeed = speed;
+  s.BlinkCount = count;
+  s.GraphViews[1].mode = kViewBlink;
+  s.BlinkHoldsScript = holds;
+  if (holds) g.shared.StageHold = true;
+  return true;
+}
+
 void stageClearAllSlots() {
   StageState& s = game().stage;
   for (int v = 1; v <= 20; ++v) freeSlot(v);

@@ -12,6 +12,25 @@ void stageUnregisterImage(int imageId);
 // 3 out of focus, any other value keeping the slot's mode; bright starts at 0. 0 ok; -1 when the
 // image is not registered or the slot is out of range (the slot is then left as it was).
 int stageShowImage(int imageId, int slot, int x, int y, int fadeType);
+// Puts slot (1..20) into a mode (ViewMode) when it shows something; a free slot stays as it is.
+// Returns true when the slot took the mode.
+bool stageSetSlotMode(int slot, int mode);
+// True when slot (1..20) shows something.
+bool stageSlotOccupied(int slot);
+// StageCharaCount moves by delta (characters placed minus removed by the commands).
+void stageCountCharacters(int delta);
+// Slots 3..20 are cleared, with their registry entries, on the next stage draw.
+void stageRequestAllDelete();
+// The background quakes: limit direction changes; this quake holds nothing.
+void stageQuakeBackground(int limit);
+// The background zooms to 1 + 2 / divisor (divisor > 0), or (divisor 1, off) shows at its size.
+void stageZoomBackground(int divisor);
+void stageZoomOff();
+// The background blinks count times at speed lid rows a frame, from open lids, at full
+// brightness; with holds it holds the script until it ends. Returns false (nothing blinks) when
+// there is no background.
+bool stageBlinkBackground(int speed, int count, bool holds);
+
 // Frees all twenty slots (the background included) and sets StageCharaCount 0.
 void stageClearAllSlots();
 // A restored save: frees registry entry n (1..20), releasing the image it still holds.

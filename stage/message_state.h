@@ -11,6 +11,7 @@ constexpr int kMessageLineCount = 3;   // lines of one message
 constexpr int kMessageLineBytes = 53;  // a message line: at most 52 bytes and its NUL
 constexpr int kMessageLineMax = 52;    // 26 full-width characters
 constexpr int kSpeakerNameBytes = 21;  // a speaker name: at most 20 bytes and its NUL
+constexpr int kRubyLineBytes = 209;    // a ruby line: at most 208 bytes and its NUL
 constexpr int kWindowVariants = 3;     // window pictures of views 0, 1 and 2 (view 3 draws none)
 constexpr int kToolbarButtons = 7;     // Save, Load, Auto, Skip, Config, Log, Return
 constexpr int kToolbarSets = 2;        // the plain set (views 0, 2, 3) and the second set (view 1)
@@ -36,6 +37,11 @@ struct MessageState {
   char SpeakerName[kSpeakerNameBytes] = "mess";                  // name line; "mess" = no speaker
   int32_t LastLine = 0;     // index 0..2 of the last line of the message
   int32_t LastLineLen = 0;  // byte length of that line
+
+  // Reading aids (ruby)
+  char RubyLines[3][kRubyLineBytes] = {};  // ruby for the next message (@@ruby)
+  bool RubyPending = false;                // @@ruby set, not yet taken by @@message
+  bool HasRuby = false;                    // the shown message has ruby
 
   // Typewriter
   int32_t RevealLine = 0;        // lines before it are shown whole

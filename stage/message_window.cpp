@@ -62,6 +62,10 @@ static void toolbarShow(int button, int look) {
   game().msg.ToolbarCurrent[button - 1] = toolbarImage(button, look);
 }
 
+void toolbarShowLook(int button, int look) {
+  if (button >= 1 && button <= kToolbarButtons) toolbarShow(button, look);
+}
+
 // The current script line lies beyond the read progress of the script.
 static bool lineBeyondRead() {
   const ScriptState& s = game().script;
@@ -78,6 +82,45 @@ static void revealAll(MessageState& m) {
   m.RevealChar = m.LastLineLen;
   m.RevealLine = m.LastLine;
 }
+
+void messageSetCentered(bool centered) { game().msg.CenterText = centered; }
+
+void messageSetBlackText(bool black) { game().msg.BlackText = black; }
+
+void messageToggleOutline() {
+  MessageState& m = game().msg;
+  m.OutlineText = !m.OutlineText;
+}
+
+void messageSetHidden(bool hidden) { game().msg.WindowHidden = hidden; }
+
+void messageSetKeySkip(bool on) { game().msg.KeySkip = on; }
+
+void messageSetLastLine(int lastLine, int lastLineLen) {
+  MessageState& m = game().msg;
+  m.LastLine = lastLine;
+  m.LastLineLen = lastLineLen;
+}
+
+void messageRevealAll() { revealAll(game().msg); }
+
+void messageRevealPastTheEnd() {
+  MessageState& m = game().msg;
+  m.RevealChar = kMessageLineMax;
+  m.RevealLine = kMessageLineCount;
+}
+
+void messageClearComplete() { game().msg.TextComplete = false; }
+
+void messageSetRuby(const char* const lines[3]) {
+  MessageState& m = game().msg;
+  for (int i = 0; i < 3; ++i) {
+    sjisCopyBounded(m.RubyLines[i], sizeof m.RubyLines[i], lines[i] != nullptr ? lines[i] : "");
+  }
+  m.RubyPending = true;
+}
+
+void messageDropRuby() { game().msg.RubyPending = false; }
 
 bool inTopLeftZone(int x, int y) {
   return static_cast<unsigned>(x) <= 1280u && static_cast<unsigned>(y) <= 72u;
@@ -140,16 +183,6 @@ void messageSetView(int viewIndex) {
   if (viewIndex >= 0 && viewIndex < kWindowVariants) m.WindowCurrent = m.WindowImages[viewIndex];
 }
 
-void windowAlphaFromSetting() {
-  SettingsState& s = game().settings;
-  if (s.window_pct >= 0 && s.window_pct <= 10) {
-    s.WindowAlpha = static_cast<int32_t>(s.window_pct * 25.5);
-  } else {
-    s.window_pct = 5;
-    s.WindowAlpha = 127;
-  }
-}
-
 void messageWindowInit() {
   GameState& g = game();
   MessageState& m = g.msg;
@@ -165,21 +198,13 @@ void messageWindowInit() {
     m.WindowImages[2] = gfxLoadImage("06/messageWindow3.png", 0);
     m.ClickWaitImage = gfxLoadImage("./01/Click_Wait.png", 0);
     toolbarLoadImages();
-    BacklogState& b = g.backlog;
-    b.LogBackImage = gfxLoadImage("./01/Log_Back.png", 0);
-    b.SliderOff = gfxLoadImage("./01/Slider_Off.png", 0);
-    b.SliderOn = gfxLoadImage("./01/Slider_On.png", 0);
-    b.BottomOff = gfxLoadImage("./01/Bottom_Off.png", 0);
-    b.BottomOn = gfxLoadImage("./01/Bottom_On.png", 0);
-    b.UpperOff = gfxLoadImage("./01/Upper_Off.png", 0);
-    b.UpperOn = gfxLoadImage("./01/Upper_On.png", 0);
-    backlogLoadCloseImages();
+    backlogLoadPictures();
     m.ViewIndex = 0;
     m.WindowCurrent = m.WindowImages[0];
   }
   for (auto& line : m.MessageLines) line[0] = '\0';
-  g.script.RubyPending = false;
-  g.script.HasRuby = false;
+  g.msg.RubyPending = false;
+  g.msg.HasRuby = false;
 }
 
 void messageWindowReset() {
@@ -205,7 +230,7 @@ void messageSetText(const char* name, const char* line1, const char* line2, cons
                     lines[i] != nullptr ? lines[i] : "");
   }
   sjisCopyBounded(m.SpeakerName, sizeof m.SpeakerName, name != nullptr ? name : "mess");
-  g.script.HasRuby = g.script.RubyPending;
+  g.msg.HasRuby = g.msg.RubyPending;
   if (g.settings.speed == 1) revealAll(m);
 }
 
@@ -218,14 +243,14 @@ void messageShowRestored(const char* name, const char* const lines[3], const cha
     sjisCopyBounded(m.MessageLines[i], sizeof m.MessageLines[i],
                     lines[i] != nullptr ? lines[i] : "");
     if (m.MessageLines[i][0] != '\0') m.LastLine = i;
-    g.script.RubyLines[i][0] = '\0';
+    g.msg.RubyLines[i][0] = '\0';
     if (hasRuby && ruby[i] != nullptr) {
-      sjisCopyBounded(g.script.RubyLines[i], sizeof g.script.RubyLines[i], ruby[i]);
+      sjisCopyBounded(g.msg.RubyLines[i], sizeof g.msg.RubyLines[i], ruby[i]);
     }
   }
   sjisCopyBounded(m.SpeakerName, sizeof m.SpeakerName, name != nullptr ? name : "mess");
-  g.script.HasRuby = hasRuby;
-  g.script.RubyPending = false;
+  g.msg.HasRuby = hasRuby;
+  g.msg.RubyPending = false;
   m.LastLineLen = static_cast<int32_t>(strlen(m.MessageLines[m.LastLine]));
   m.RevealLine = m.LastLine;
   m.RevealChar = m.LastLineLen;
@@ -250,7 +275,7 @@ int messageAppendLines(const char* const lines[3], const char* const ruby[3], bo
     dst[len + take] = '\0';
     m.LastLine = last + i;
     if (hasRuby && ruby != nullptr && ruby[i] != nullptr) {
-      char* rdst = g.script.RubyLines[last + i];
+      char* rdst = g.msg.RubyLines[last + i];
       size_t rlen = strlen(rdst);
       size_t rroom = rlen < static_cast<size_t>(kRubyLineBytes - 1) ? kRubyLineBytes - 1 - rlen : 0;
       size_t rtake = sjisBoundedLength(ruby[i], static_cast<size_t>(-1), rroom);
@@ -332,7 +357,7 @@ static void drawText(double textTop) {
 void messageWindowDraw() {
   GameState& g = game();
   MessageState& m = g.msg;
-  BacklogState& b = g.backlog;
+  const BacklogState& b = g.backlog;
   if (g.shared.SceneId == Scene::Backlog && b.InBacklog) {
     backlogDraw();
     return;
@@ -368,8 +393,7 @@ void messageWindowDraw() {
       revealAll(m);
       releaseAwaitClick();
     }
-  } else if (b.BackFromBacklog) {
-    b.BackFromBacklog = false;
+  } else if (backlogTakeReturn()) {
     if (b.BacklogNewest != kBacklogNone) {
       const BacklogEntry& e = b.entries[b.BacklogNewest];
       m.RevealChar = e.lastLineLen;
@@ -430,9 +454,7 @@ static void toolbarOpenLog() {
     return;
   }
   g.shared.PrevSceneId = g.shared.SceneId;  // the backlog view returns to it
-  g.backlog.InBacklog = true;
-  g.backlog.SavedCenterText = g.msg.CenterText;
-  g.backlog.SavedBlackText = g.msg.BlackText;
+  backlogOpen(g.msg.CenterText, g.msg.BlackText);
   backlogEnterView();
 }
 
@@ -478,8 +500,7 @@ int toolbarHandleMouse() {
   m.ToolbarHover = true;
   m.ToolbarHoverButton = button;
   if ((inMouseButtons() & kMouseLeft) != 0 && !g.shared.InputLock) {
-    g.shared.InputLock = true;
-    g.shared.InputLockTime = sysNowMs();
+    takeInputLock();
     toolbarShow(button, kLookOn);
     toolbarAction(button);
     return 1;

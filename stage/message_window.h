@@ -24,6 +24,8 @@ void toolbarEndFrame();
 // Releases the toolbar images held and loads all of them again; current images for the view:
 // Skip Off, Auto On or Off, the others Off.
 void toolbarLoadImages();
+// Shows a toolbar button (ToolbarButton 1..7) in a look (ToolbarLook) of the current view.
+void toolbarShowLook(int button, int look);
 // Save and Load back to their Off image (after the save and load scenes).
 void toolbarResetSaveButton();
 void toolbarResetLoadButton();
@@ -31,8 +33,6 @@ void toolbarResetLoadButton();
 void toolbarShowOutImages();
 // Sets the window and toolbar variant 0..3 and prints it.
 void messageSetView(int viewIndex);
-// WindowAlpha from the window_pct setting (x 25.5); a level outside 0..10 resets it to 5.
-void windowAlphaFromSetting();
 // Shows a message from the start of its reveal: speaker name and three lines (Shift-JIS, each
 // cut to 52 bytes on a character boundary). With speed 1 it shows whole at once.
 void messageSetText(const char* name, const char* line1, const char* line2, const char* line3);
@@ -44,6 +44,30 @@ void messageShowRestored(const char* name, const char* const lines[3], const cha
 // Appends lines to the current message from its last line on (@@mescat), updates the newest
 // backlog entry, clears TextComplete and sets AwaitClick. Returns 1.
 int messageAppendLines(const char* const lines[3], const char* const ruby[3], bool hasRuby);
+
+// The display modes of the shown message: centred alone on a plain background, black text.
+void messageSetCentered(bool centered);
+void messageSetBlackText(bool black);
+// Text drawn with a black edge (key E), toggled.
+void messageToggleOutline();
+// Hides the window (nothing of it is drawn) or shows it again.
+void messageSetHidden(bool hidden);
+// The Ctrl skip: on while Ctrl is held (it ignores read progress), off when released.
+void messageSetKeySkip(bool on);
+// The last line of the message being set up (index 0..2) and its byte length, before
+// messageSetText or backlogAdd read them.
+void messageSetLastLine(int lastLine, int lastLineLen);
+// The reveal jumps to the end of the message (its last line and length).
+void messageRevealAll();
+// The reveal jumps past every line (the message shows whole whatever its lines hold).
+void messageRevealPastTheEnd();
+// TextComplete cleared: an advance used the shown message, or a new one starts.
+void messageClearComplete();
+// Ruby (reading aids) for the next message: the three lines (Shift-JIS, cut to fit), pending
+// until a message takes them.
+void messageSetRuby(const char* const lines[3]);
+// The pending ruby is dropped (an advance, or a skipped message).
+void messageDropRuby();
 
 // One typewriter step on m: a double-byte character is revealed whole, a line end moves to the
 // next line. Returns true when the message is complete (nothing left to reveal).

@@ -19,7 +19,7 @@ static int ruleVolume(int volume) {
 static void releaseSound(SoundHandle& h) {
   if (h > 0) {
     sndStop(h);
-    gfxDeleteImage(h);
+    sndDelete(h);
   }
   h = -1;
 }

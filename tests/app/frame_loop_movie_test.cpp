@@ -27,11 +27,11 @@ TEST_F(Movies, OpeningIgnoresClicksForFiveSecondsThenAClickEndsIt) {
   GameState& g = game();
   runFrames(1);
   ASSERT_EQ(g.shared.SceneId, Scene::OpeningMovie);
-  EXPECT_GT(g.app.CurrentMovie, 0);
+  EXPECT_GT(g.script.CurrentMovie, 0);
   std::string log = out.text();
   EXPECT_NE(log.find(u8"動画ファイルは準備できたよ\n"), std::string::npos);
   EXPECT_NE(log.find("START UP\n\n"), std::string::npos);
-  EXPECT_EQ(movIsPlaying(g.app.CurrentMovie), 1);
+  EXPECT_EQ(movIsPlaying(g.script.CurrentMovie), 1);
 
   // Clicks and Enter within the first 5000 ms do nothing.
   for (int i = 0; i < 3; ++i) pressFrame();
@@ -41,7 +41,7 @@ TEST_F(Movies, OpeningIgnoresClicksForFiveSecondsThenAClickEndsIt) {
   testClockAdvance(4500);
   pressFrame();
   EXPECT_EQ(g.shared.SceneId, Scene::OpeningMovie);
-  EXPECT_EQ(movIsPlaying(g.app.CurrentMovie), 1);
+  EXPECT_EQ(movIsPlaying(g.script.CurrentMovie), 1);
 
   // After 5000 ms (the movie lasts 8 s) a click ends it.
   testClockAdvance(600);
@@ -52,7 +52,7 @@ TEST_F(Movies, OpeningIgnoresClicksForFiveSecondsThenAClickEndsIt) {
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
   EXPECT_EQ(g.shared.SceneId, Scene::Script);
-  EXPECT_LT(g.app.CurrentMovie, 1);
+  EXPECT_LT(g.script.CurrentMovie, 1);
   EXPECT_NE(out.text().find("TIME OUT......"), std::string::npos);
   EXPECT_EQ(g.shared.FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
   testSetMouseButtons(0);
@@ -73,7 +73,7 @@ TEST_F(Movies, OpeningPlaysToItsEndWithoutAClick) {
   testClockAdvance(8200);
   runFrames(2);
   EXPECT_EQ(g.shared.SceneId, Scene::Script);
-  EXPECT_LT(g.app.CurrentMovie, 1);
+  EXPECT_LT(g.script.CurrentMovie, 1);
   EXPECT_EQ(g.shared.FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
 }
 
@@ -88,7 +88,7 @@ TEST_F(Movies, EndingCommandPlaysWithoutSkipAndTheScriptGoesOn) {
   EXPECT_EQ(g.shared.SceneId, Scene::Movie);
   testClockAdvance(1000);
   ASSERT_TRUE(runUntil([&] { return g.shared.SceneId == Scene::Script; }, 20));
-  EXPECT_LT(g.app.CurrentMovie, 1);
+  EXPECT_LT(g.script.CurrentMovie, 1);
   EXPECT_EQ(g.shared.FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
   EXPECT_TRUE(untilMessage("after", 60)) << "the script goes on without a click";
 }
@@ -108,7 +108,7 @@ TEST_F(Movies, EndingMovieOfARouteReturnsToTheTitle) {
   testClockAdvance(3500);
   EXPECT_TRUE(runUntil([&] { return inTitle(); }, 30));
   EXPECT_TRUE(g.shared.ScriptStopped);
-  EXPECT_LT(g.app.CurrentMovie, 1);
+  EXPECT_LT(g.script.CurrentMovie, 1);
 }
 
 // A movie file that cannot be opened: the script stops on an empty stage (no crash), and the
@@ -135,7 +135,7 @@ TEST_P(MissingMovie, StopsTheScriptUntilThePlayerLeaves) {
   EXPECT_NE(out.text().find(u8"うーん、動画ファイルが読み込めないみたいだ\n"), std::string::npos);
   EXPECT_EQ(g.shared.SceneId, Scene::Script);
   EXPECT_TRUE(g.shared.ScriptStopped);
-  EXPECT_LT(g.app.CurrentMovie, 1);
+  EXPECT_LT(g.script.CurrentMovie, 1);
   EXPECT_EQ(g.stage.GraphViews[1].slot, 0) << "the stage is empty";
   for (int i = 0; i < 5; ++i) pressFrame();
   runFrames(30);

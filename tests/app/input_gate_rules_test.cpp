@@ -64,22 +64,22 @@ TEST(ScreenshotKeyRule, OnePressEvery350MsWhileHeld) {
   g.app.Keys[kKeyLShift] = 1;
   g.app.Keys[kKeyS] = 1;
   screenshotKeyRule();
-  EXPECT_TRUE(g.app.ScreenshotPending);
-  g.app.ScreenshotPending = false;  // taken after the present
+  EXPECT_TRUE(g.menus.ScreenshotPending);
+  g.menus.ScreenshotPending = false;  // taken after the present
   testClockAdvance(300);
   screenshotKeyRule();
-  EXPECT_FALSE(g.app.ScreenshotPending) << "within 350 ms";
+  EXPECT_FALSE(g.menus.ScreenshotPending) << "within 350 ms";
   testClockAdvance(51);
   screenshotKeyRule();
-  EXPECT_TRUE(g.app.ScreenshotPending);
+  EXPECT_TRUE(g.menus.ScreenshotPending);
   // S alone, or Shift alone, clears a pending request.
   g.app.Keys[kKeyLShift] = 0;
   screenshotKeyRule();
-  EXPECT_FALSE(g.app.ScreenshotPending);
+  EXPECT_FALSE(g.menus.ScreenshotPending);
   g.app.Keys[kKeyRShift] = 1;
   testClockAdvance(400);
   screenshotKeyRule();
-  EXPECT_TRUE(g.app.ScreenshotPending) << "right Shift counts";
+  EXPECT_TRUE(g.menus.ScreenshotPending) << "right Shift counts";
   testResetPlatform();
 }
 

@@ -43,7 +43,7 @@ TEST_F(ScreenshotScene, ShiftSWritesTheFramesPixels) {
   testSetKey(kKeyLShift, false);
   testSetKey(kKeyS, false);
   ASSERT_TRUE(exists("SS_01.png"));
-  EXPECT_FALSE(g.app.ScreenshotPending);
+  EXPECT_FALSE(g.menus.ScreenshotPending);
   std::vector<uint32_t> frame;
   int w = 0, h = 0;
   ASSERT_TRUE(testReadFrame(frame, w, h));

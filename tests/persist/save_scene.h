@@ -162,11 +162,11 @@ class SaveScene : public ScriptScene {
     f["script.lineIndex"] = num(g.script.cursor.lineIndex);
     f["script.lineCount"] = num(g.script.cursor.lineCount);
     f["script.CurrentName"] = text(g.script.CurrentName);
-    f["script.HasRuby"] = num(g.script.HasRuby);
+    f["script.HasRuby"] = num(g.msg.HasRuby);
     for (int i = 0; i < 3; ++i) {
       const std::string n = std::to_string(i);
       f["msg.MessageLines" + n] = text(g.msg.MessageLines[i]);
-      if (g.script.HasRuby) f["script.RubyLines" + n] = text(g.script.RubyLines[i]);
+      if (g.msg.HasRuby) f["script.RubyLines" + n] = text(g.msg.RubyLines[i]);
     }
     f["msg.SpeakerName"] = text(g.msg.SpeakerName);
     f["msg.LastLine"] = num(g.msg.LastLine);

@@ -1,7 +1,9 @@
 // Drawing on the offscreen driver, checked against the presented pixels: blend modes,
 // brightness, transparency, stretched and rotated draws with flips, clipping, circles, the
-// circle gauge, blur, sub-images and surfaces.
+// circle gauge, blur, sub-images and surfaces, and pictures read at load and decoded at their first
+// draw.
 #include <cmath>
+#include <functional>
 
 #include "tests/platform/gfx_test_support.h"
 
@@ -313,6 +315,86 @@ TEST_F(GfxTest, ScreenModeChangeKeepsImages) {
   presentAndRead();
   EXPECT_EQ(width_, 640);
   EXPECT_RGB_NEAR(at(605, 305), 0, 255, 0, 0);
+}
+
+// Pictures are read at load and decoded at their first draw: what each kind of file gives.
+struct PictureFileCase {
+  const char* name;
+  std::function<std::string(const std::string& good)> bytes;  // from a good 8 x 4 PNG
+  bool loads;
+  int width, height;
+  bool drawsRed;  // the picture's red shows where it is drawn
+};
+
+class PictureFiles : public GfxTest, public ::testing::WithParamInterface<PictureFileCase> {};
+
+TEST_P(PictureFiles, LoadWhatTheHeaderPromisesAndDrawWhatDecodes) {
+  const PictureFileCase& c = GetParam();
+  std::string good = path("good.png");
+  ASSERT_TRUE(writePng(good, 8, 4, std::vector<uint32_t>(32, kRed)));
+  std::string file = path("case.png");
+  ASSERT_TRUE(writeFile(file, c.bytes(readFile(good))));
+  ImageHandle img = gfxLoadImage(file.c_str(), 0);
+  if (!c.loads) {
+    EXPECT_EQ(img, -1);
+    return;
+  }
+  ASSERT_GT(img, 0);
+  int w = 0, h = 0;
+  EXPECT_EQ(gfxImageSize(img, &w, &h), 0);
+  EXPECT_EQ(w, c.width);
+  EXPECT_EQ(h, c.height);
+  gfxClearScreen();
+  gfxFillBox(0, 0, 320, 180, colorOf(0, 0, 90));
+  EXPECT_EQ(gfxDrawImageStretched(0, 0, 80, 40, img, 1), 0);
+  presentAndRead();
+  // A picture that does not decode is transparent.
+  if (c.drawsRed) {
+    EXPECT_RGB_NEAR(at(40, 20), 255, 0, 0, 0);
+  } else {
+    EXPECT_RGB_NEAR(at(40, 20), 0, 0, 90, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, PictureFiles,
+    ::testing::Values(
+        PictureFileCase{"WholePng", [](const std::string& g) { return g; }, true, 8, 4, true},
+        PictureFileCase{"DamagedData",
+                        [](const std::string& g) {
+                          std::string b = g;
+                          for (size_t i = 41; i < b.size() - 12; ++i)
+                            b[i] = static_cast<char>(0x5A);
+                          return b;
+                        },
+                        true, 8, 4, false},
+        PictureFileCase{"CutHeader", [](const std::string& g) { return g.substr(0, 20); }, false, 0,
+                        0, false},
+        PictureFileCase{"NotAPicture", [](const std::string&) { return std::string("hello"); },
+                        false, 0, 0, false},
+        PictureFileCase{"Empty", [](const std::string&) { return std::string(); }, false, 0, 0,
+                        false}),
+    [](const ::testing::TestParamInfo<PictureFileCase>& i) { return std::string(i.param.name); });
+
+// A JPEG of the demo (its size from the frame header) and a rule image, which becomes grey.
+TEST_F(GfxTest, JpegAndRulePicturesDecodeAtTheirFirstDraw) {
+  std::string jpeg = std::string(LANTERNFALL_GAME_DIR) + "/back/room.jpg";
+  ImageHandle room = gfxLoadImage(jpeg.c_str(), 0);
+  ASSERT_GT(room, 0);
+  int w = 0, h = 0;
+  gfxImageSize(room, &w, &h);
+  EXPECT_EQ(w, 1920);
+  EXPECT_EQ(h, 1080);
+  std::string png = path("rule.png");
+  ASSERT_TRUE(writePng(png, 4, 4, std::vector<uint32_t>(16, argb(255, 255, 0, 0))));
+  ImageHandle rule = gfxLoadBlendImage(png.c_str());
+  ASSERT_GT(rule, 0);
+  gfxClearScreen();
+  gfxDrawImageStretched(0, 0, 320, 180, room, 0);
+  gfxDrawImageStretched(0, 0, 10, 10, rule, 0);
+  presentAndRead();
+  EXPECT_GT(redOf(at(160, 90)) + greenOf(at(160, 90)) + blueOf(at(160, 90)), 30);
+  EXPECT_RGB_NEAR(at(5, 5), 76, 76, 76, 1);  // red's luminance
 }
 
 }  // namespace

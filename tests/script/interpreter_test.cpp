@@ -129,9 +129,14 @@ TEST_F(Interpreter, EmptyLinesAndLabelsRunNothing) {
 }
 
 TEST_F(Interpreter, LineTextOutsideTheBufferIsEmpty) {
-  GameState& g = game();
-  std::strcpy(g.script.ScriptBuffer[0], "@@name,a");
-  std::strcpy(g.script.ScriptBuffer[kScriptMaxLines - 1], "@@name,b");
+  ScriptLines& lines = game().script.ScriptBuffer;
+  auto store = [&lines](const char* text) {
+    lines.starts.push_back(static_cast<uint32_t>(lines.text.size()));
+    lines.text.insert(lines.text.end(), text, text + std::strlen(text) + 1);
+  };
+  store("@@name,a");
+  for (int i = 1; i < kScriptMaxLines - 1; ++i) store("");
+  store("@@name,b");
   EXPECT_STREQ(scriptLineText(0), "@@name,a");
   EXPECT_STREQ(scriptLineText(kScriptMaxLines - 1), "@@name,b");
   EXPECT_STREQ(scriptLineText(-1), "");

@@ -100,24 +100,24 @@ TEST_F(TextCommands, SkipDropsPendingRubyAndLeavesAwaitClick) {
   g.shared.SkipMode = true;
   g.shared.AwaitClick = 0;
   run("@@message,text");
-  EXPECT_FALSE(g.script.RubyPending);
-  EXPECT_FALSE(g.script.HasRuby);
+  EXPECT_FALSE(g.msg.RubyPending);
+  EXPECT_FALSE(g.msg.HasRuby);
   EXPECT_EQ(g.shared.AwaitClick, 0);
 
   g.shared.SkipMode = false;
   run("@@ruby,yomi");
   run("@@message,text");
-  EXPECT_TRUE(g.script.HasRuby);
+  EXPECT_TRUE(g.msg.HasRuby);
   EXPECT_EQ(g.shared.AwaitClick, 1);
 }
 
 TEST_F(TextCommands, RubyLinesAreBoundedAndEmpIsEmpty) {
   GameState& g = game();
   run("@@ruby,emp$" + repeat("あ", 110) + "$z");
-  EXPECT_STREQ(g.script.RubyLines[0], "");
-  EXPECT_EQ(std::string(g.script.RubyLines[1]), repeat("あ", 104));  // 208 bytes
-  EXPECT_STREQ(g.script.RubyLines[2], "z");
-  EXPECT_TRUE(g.script.RubyPending);
+  EXPECT_STREQ(g.msg.RubyLines[0], "");
+  EXPECT_EQ(std::string(g.msg.RubyLines[1]), repeat("あ", 104));  // 208 bytes
+  EXPECT_STREQ(g.msg.RubyLines[2], "z");
+  EXPECT_TRUE(g.msg.RubyPending);
 }
 
 TEST_F(TextCommands, NameIsBoundedToTwentyBytes) {
@@ -165,7 +165,7 @@ TEST_F(TextCommands, MescatRuby) {
   run("@@message,ab$emp$emp");
   run("@@mescat,cd,r1");
   EXPECT_EQ(line(0), "abcd");
-  EXPECT_STREQ(g.script.RubyLines[0], "r1");
+  EXPECT_STREQ(g.msg.RubyLines[0], "r1");
 
   run("@@message,ab$emp$emp");
   run("@@mescat,cd,null$x");  // a ruby field whose first part is null appends nothing
@@ -185,7 +185,7 @@ TEST_F(TextCommands, MescatRubyPartsAreCutTo53Bytes) {
     run("@@ruby,emp$emp$emp");
     run("@@message,ab$emp$emp");
     run("@@mescat,cd," + c.ruby);
-    EXPECT_EQ(std::string(game().script.RubyLines[0]), c.expected) << c.ruby.size() << " bytes";
+    EXPECT_EQ(std::string(game().msg.RubyLines[0]), c.expected) << c.ruby.size() << " bytes";
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "menus/settings.h"
 #include "stage/message_window.h"
 
 namespace {
@@ -162,21 +163,20 @@ TEST_F(MessageText, ContinuationRubyIsAppendedToItsLineWithin208Bytes) {
   g.settings.speed = 3;
   setMessage("a", "", "", 0);
   const std::string start(199, 'r');  // 9 bytes of room left on line 0's ruby
-  std::memcpy(g.script.RubyLines[0], start.c_str(), start.size() + 1);
-  std::strcpy(g.script.RubyLines[1], "old");
+  std::memcpy(g.msg.RubyLines[0], start.c_str(), start.size() + 1);
+  std::strcpy(g.msg.RubyLines[1], "old");
   const char* more[3] = {"b", "c", "emp"};
   const char* ruby[3] = {"あああああ", "ふり", "unused"};  // 10 bytes, then 4
   EXPECT_EQ(messageAppendLines(more, ruby, true), 1);
-  EXPECT_EQ(std::string(g.script.RubyLines[0]), start + "ああああ")
-      << "cut on a character boundary";
-  EXPECT_EQ(std::string(g.script.RubyLines[1]), "oldふり");
-  EXPECT_EQ(std::string(g.script.RubyLines[2]), "") << "the line after \"emp\" gets nothing";
+  EXPECT_EQ(std::string(g.msg.RubyLines[0]), start + "ああああ") << "cut on a character boundary";
+  EXPECT_EQ(std::string(g.msg.RubyLines[1]), "oldふり");
+  EXPECT_EQ(std::string(g.msg.RubyLines[2]), "") << "the line after \"emp\" gets nothing";
 
   // Without hasRuby the ruby text stays as it was.
   setMessage("a", "", "", 0);
-  std::strcpy(g.script.RubyLines[0], "keep");
+  std::strcpy(g.msg.RubyLines[0], "keep");
   messageAppendLines(more, ruby, false);
-  EXPECT_EQ(std::string(g.script.RubyLines[0]), "keep");
+  EXPECT_EQ(std::string(g.msg.RubyLines[0]), "keep");
 }
 
 TEST_F(MessageText, WindowAlphaFollowsTheOpacityLevel) {

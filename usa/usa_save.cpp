@@ -1,6 +1,6 @@
 // The overlay's columns of a save (t_usa). The overlay state record holds every value stored
 // here; the overlay's own drawing and windows use them when it is on.
-#include "persist/save_overlay.h"
+#include "usa/usa_save.h"
 
 #include "app/game_state.h"
 #include "persist/database.h"
