@@ -32,10 +32,10 @@ command -v sqlite3 >/dev/null || { echo "save_vs_onscripter: needs sqlite3 (apt-
 
 work=$(mktemp -d /tmp/lanternfall-save-vs-ons.XXXXXX)
 xpid="" gpid=""
-cleanup() {
-  [ -n "$gpid" ] && kill -KILL "$gpid" 2>/dev/null && wait "$gpid" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
-  [ -n "${LANTERNFALL_KEEP_BENCH:-}" ] && echo "kept $work" || rm -rf "$work"
+cleanup() {  # every step runs, whatever the one before returned
+  if [ -n "$gpid" ]; then kill -KILL "$gpid" 2>/dev/null || true; wait "$gpid" 2>/dev/null || true; fi
+  if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null || true; wait "$xpid" 2>/dev/null || true; fi
+  if [ -n "${LANTERNFALL_KEEP_BENCH:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 

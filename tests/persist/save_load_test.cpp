@@ -400,7 +400,15 @@ TEST_P(SaveFault, LeavesTheSlotAsItWas) {
     ASSERT_TRUE(std::filesystem::create_directory("save/save12.tmp"));
   }
 
-  EXPECT_EQ(writeSave(12), -1);
+  std::string warning;
+  {
+    StderrCapture err;
+    EXPECT_EQ(writeSave(12), -1);
+    warning = err.text();
+  }
+  EXPECT_NE(warning.find("save of slot 12 not written, the slot keeps what it held: "),
+            std::string::npos)
+      << warning;
   EXPECT_EQ(digestOf(12), oldDigest) << "every row of the slot is the old save's";
   EXPECT_EQ(readFile("./save/save12.png"), oldPicture);
   EXPECT_EQ(std::string(g.save.SlotRecords[1].scriptName), oldRecord.scriptName);

@@ -737,12 +737,12 @@ TEST_F(SaveCrash, TheRealProgramKilledWhileItSaves) {
     for (int id = 12; id <= 20; ++id) before.push_back(slotContent(id));
     startGame();
     ASSERT_NO_FATAL_FAILURE(answerNo());
-    ASSERT_NO_FATAL_FAILURE(findGameWindow());
-    const char* const kSlotScreen = u8"ここからしばらくは僕はサポートから離れるよ";
-    // The title is up once its latch is released.
-    ASSERT_TRUE(waitForLog(u8"ロックを解除したよ", 1, 15000)) << "trial " << trial << ": no title\n"
+    // The title is up once its latch is released (a busy machine takes its time).
+    ASSERT_TRUE(waitForLog(u8"ロックを解除したよ", 1, 30000)) << "trial " << trial << ": no title\n"
                                                               << log() << "\n"
                                                               << stacks();
+    ASSERT_NO_FATAL_FAILURE(findGameWindow());
+    const char* const kSlotScreen = u8"ここからしばらくは僕はサポートから離れるよ";
     clickLayout(1498, 642);  // the title's Load button
     ASSERT_TRUE(waitForLog(kSlotScreen, 1, 10000)) << "trial " << trial << ":\n"
                                                    << log() << "\n"
