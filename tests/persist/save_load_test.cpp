@@ -1,6 +1,6 @@
 // Saving and loading on the running frame loop: every part of the game state a save holds comes
-// back after the game was changed in between, the rows of a save, and the mends of the write
-// and the restore.
+// back after the game was changed in between; the rows of a save; saves that fail anywhere;
+// restores that cannot go on; read progress; leftovers of an interrupted save.
 #include "persist/save_load.h"
 
 #include <algorithm>
