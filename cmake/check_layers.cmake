@@ -21,7 +21,7 @@ set(parts
   "script/=5=script/"
   "menus/=6=menus/"
   "extras/=7=extras/"
-  "the save and load screens (persist/save_load, persist/slot_page, persist/save_overlay)=7=persist/save_load,persist/slot_page,persist/save_overlay"
+  "the save and load screens (persist/save_load, persist/slot_page)=7=persist/save_load,persist/slot_page"
   "app/=8=app/"
   "tools/=9=tools/")
 
