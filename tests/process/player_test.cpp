@@ -742,29 +742,24 @@ TEST_F(SaveCrash, TheRealProgramKilledWhileItSaves) {
                                                               << log() << "\n"
                                                               << stacks();
     ASSERT_NO_FATAL_FAILURE(findGameWindow());
-    const char* const kSlotScreen = u8"ここからしばらくは僕はサポートから離れるよ";
-    clickLayout(1498, 642);  // the title's Load button
-    ASSERT_TRUE(waitForLog(kSlotScreen, 1, 10000)) << "trial " << trial << ":\n"
-                                                   << log() << "\n"
-                                                   << stacks();
-    const int k = trial % 10 + 1;
-    clickLayout(k <= 5 ? 504 : 1416, 130 + 162 * ((k - 1) % 5) + 67);
-    ASSERT_TRUE(waitForLog("Load ended", 1, 10000)) << "trial " << trial << ":\n"
-                                                    << log() << "\n"
-                                                    << stacks();
-    sleepMs(400);
-    clickLayout(1550, 864);  // the toolbar's Save
-    ASSERT_TRUE(waitForLog(kSlotScreen, 2, 10000)) << "trial " << trial << ":\n"
-                                                   << log() << "\n"
-                                                   << stacks();
-    sleepMs(200);
-    clickLayout(285 + 37, 970 + 37);  // page 2
-    sleepMs(200);
-    clickLayout(504, 197);  // slot 11
+    // A click that must lead to the line: tried again when a busy X server lost it.
+    auto clickUntil = [&](int lx, int ly, const char* text, int count) {
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        clickLayout(lx, ly);
+        if (waitForLog(text, count, 4000 * (attempt + 1))) return true;
+      }
+      return false;
+    };
+    const char* const kPageRead = u8"セーブファイルへのアクセスはは成功だね";
     const char* const kSaved = u8"エフェクトのフラグ関連を保存";
-    ASSERT_TRUE(waitForLog(kSaved, 1, 10000)) << "trial " << trial << ":\n"
-                                              << log() << "\n"
-                                              << stacks();
+    const int k = trial % 10 + 1;
+    const bool reached =
+        clickUntil(1498, 642, kPageRead, 1) &&  // the title's Load button: the load screen
+        clickUntil(k <= 5 ? 504 : 1416, 130 + 162 * ((k - 1) % 5) + 67, "Load ended", 1) &&
+        (sleepMs(400), clickUntil(1550, 864, kPageRead, 2)) &&  // the toolbar's Save
+        clickUntil(285 + 37, 970 + 37, kPageRead, 3) &&         // page 2
+        clickUntil(504, 197, kSaved, 1);                        // slot 11
+    ASSERT_TRUE(reached) << "trial " << trial << ":\n" << log() << "\n" << stacks();
     sleepMs(150);
 
     // Slots 12..20 in turn until the kill.
