@@ -736,11 +736,16 @@ TEST_F(SaveCrash, TheRealProgramKilledWhileItSaves) {
     std::vector<std::string> before;
     for (int id = 12; id <= 20; ++id) before.push_back(slotContent(id));
     startGame();
-    ASSERT_NO_FATAL_FAILURE(answerNo());
-    // The title is up once its latch is released (a busy machine takes its time).
-    ASSERT_TRUE(waitForLog(u8"ロックを解除したよ", 1, 30000)) << "trial " << trial << ": no title\n"
-                                                              << log() << "\n"
-                                                              << stacks();
+    // The title is up once its latch is released. A busy machine takes its time, and the window
+    // question's box can miss an answer then: it is answered again.
+    bool title = false;
+    for (int attempt = 0; attempt < 3 && !title; ++attempt) {
+      if (attempt == 0 || !findWindow(u8"ウィンドウサイズ確認", 0).empty()) {
+        ASSERT_NO_FATAL_FAILURE(answerNo());
+      }
+      title = waitForLog(u8"ロックを解除したよ", 1, 20000);
+    }
+    ASSERT_TRUE(title) << "trial " << trial << ": no title\n" << log() << "\n" << stacks();
     ASSERT_NO_FATAL_FAILURE(findGameWindow());
     // A click that must lead to the line: tried again when a busy X server lost it.
     auto clickUntil = [&](int lx, int ly, const char* text, int count) {
