@@ -34,24 +34,31 @@ bench: build
 sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLANTERNFALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
-# The optional builds keep compiling: the developer build and the debug start, each built whole
-# (game, tool, game folder, tests) in a folder of its own. Build only: the tests run in make test.
 # The real program killed with SIGKILL while it saves, 200 times (a few minutes; make test runs
 # three). Run it inside a network namespace of its own: unshare -n make crash-test.
 crash-test: build
 	@cd $(BUILD) && LANTERNFALL_SAVE_CRASH_TRIALS=200 ./tests/lanternfall_process_tests \
 		--gtest_filter='SaveCrash.*'
 
+# The optional builds keep compiling: the developer build and the debug start, each built whole
+# (game, tool, game folder, tests) in a folder of its own. The tests run in make test; only those
+# that exist in the developer build alone (their names start with Developer: its keys, the reload
+# key, the notice of a failed line) run here in build-dev.
 check-options:
 	@$(MAKE) build BUILD=build-dev CMAKE_FLAGS="-DLANTERNFALL_DEV_BUILD=ON -DLANTERNFALL_BENCH=OFF"
+	@cd build-dev && ctest -R '^Developer' -j $(JOBS) --output-on-failure
 	@$(MAKE) build BUILD=build-debug-start \
 		CMAKE_FLAGS="-DLANTERNFALL_DEBUG_START=ON -DLANTERNFALL_BENCH=OFF"
 
 # The scenario writer's loop: after editing demo/scripts/*.txt, `make game` scrambles the changed
 # scripts into $(BUILD)/game/script (well under a second), `make lint` checks every script against
 # the game folder, and F5 in the developer build reads the running script again.
+# make game brings the game folder up to date with the tool already built (make build rebuilds the
+# program and the tool).
 game:
-	@if [ -f $(BUILD)/CMakeCache.txt ]; then cmake --build $(BUILD) --target game_folder -j $(JOBS) -- --no-print-directory; \
+	@if [ -x $(BUILD)/lanternfall-tool ] && [ -x $(BUILD)/game/lanternfall ]; then \
+		bash demo/build-game.sh --tool $(BUILD)/lanternfall-tool --src demo --out $(BUILD)/game \
+			--work $(BUILD)/demo-work --jobs $(JOBS); \
 	else $(MAKE) build; fi
 
 lint: game

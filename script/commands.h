@@ -75,7 +75,7 @@ struct CommandRow {
     }
   }
 
-  // The spec of field i (1-based), following the repeat; nullptr past the last field.
+  // What field i (1-based) holds, following the repeat; nullptr past the last field.
   constexpr const FieldSpec* field(int i) const {
     if (i < 1) return nullptr;
     if (repeat.size > 0 && i >= repeat.from + repeat.size) {

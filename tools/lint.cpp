@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <map>
 
-#include "app/game_state.h"
 #include "platform/platform_internal.h"
 #include "script/commands.h"
 #include "script/flow.h"
@@ -338,9 +337,8 @@ void checkNumber(Linter& lint, const CommandLine& c, int i, const FieldSpec& f,
 
 void checkChoice(Linter& lint, const CommandLine& c, int i, const std::string& value) {
   // Split exactly as the game does (Shift-JIS aware: "ァ" 83 40 stays whole).
-  int count = splitChoice(value.c_str());
-  const GameState& g = game();
-  std::string text = g.script.ChoiceParts[0], label = g.script.ChoiceParts[1];
+  std::string text, label;
+  const int count = choiceTextAndLabel(value.c_str(), text, label);
   if (count < 2) {
     lint.error(c.line, "choice " + std::to_string(i) + " has no label (write text@@label)");
     return;
@@ -504,7 +502,9 @@ void checkShootPauses(Linter& lint, const CommandLine& c) {
   if (std::strcmp(c.row.name, "@@shoot") != 0 || !isNumber(c.field(1))) return;
   const long long count = gameNumber(c.field(1));
   const size_t pauses = splitFields(c.field(2), '$').size();
-  if (count >= 1 && count <= kShootTimesMax && pauses != static_cast<size_t>(count)) {
+  const FieldSpec* range = c.row.field(1);  // counts outside it are reported as out of range
+  if (range != nullptr && count >= range->min && count <= range->max &&
+      pauses != static_cast<size_t>(count)) {
     lint.warning(c.line, "count is " + std::to_string(count) + " but times gives " +
                              std::to_string(pauses) + " pause" + (pauses == 1 ? "" : "s") +
                              (pauses < static_cast<size_t>(count)

@@ -704,7 +704,9 @@ TEST_F(SaveRows, ASaveMadeInOneWindowSizeLoadsInAnother) {
 }
 
 // The developer build's "@" key: the resume memo of the script left, then the title.
-TEST_F(SaveRows, TheQuickReturnKeyFillsTheResumeMemo) {
+class DeveloperQuickReturn : public SaveRows {};
+
+TEST_F(DeveloperQuickReturn, FillsTheResumeMemo) {
 #ifndef LANTERNFALL_DEV_BUILD
   GTEST_SKIP() << "the developer keys exist only in the developer build";
 #else
