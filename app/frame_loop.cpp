@@ -200,6 +200,19 @@ static void movieScene() {
   readKeys();
   int playing = movIsPlaying(g.script.CurrentMovie);
   int32_t now = sysNowMs();
+  if (playing < 0) {
+    // No movie behind the scene (a handle that is not a movie, or none): it would never end. It
+    // ends as a movie that cannot be opened does: the script stops on an empty stage, and an
+    // ending movie's scene goes on to the title.
+    debugPrint("うーん、動画ファイルが読み込めないみたいだ\n");
+    const Scene after = g.shared.SceneId == Scene::EndingMovie ? Scene::Title : Scene::Script;
+    movieRelease();
+    g.shared.ScriptStopped = true;
+    returnToTitle(TitleSounds::Kept);
+    changeScene(after);
+    applySpeed(g.settings.speed);
+    return;
+  }
   switch (g.shared.SceneId) {
     case Scene::EndingMovie:  // back to the title when it ends
       if (playing == 0) {

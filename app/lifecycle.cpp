@@ -4,6 +4,8 @@
 //
 //   Cancel at the window question   startUp returns 0 (the guard released, no platform yet)
 //   another copy runs, no platform  startUp returns -1
+//   no usable display, or the window cannot be opened
+//                                   startUp returns -1 with the reason on standard error
 //   the window closed, Escape down at a frame head, the Quit scene
 //                                   runOneFrame returns false; runFrameLoop shuts down
 //   the title's exit (its button, Escape or a close while it runs), Escape or a close in the route
@@ -93,6 +95,18 @@ int startUp() {
   }
   g.app.InstanceMutex = guard;
 
+  // Without a display the question would open where nobody sees it and wait for ever.
+  std::string displayProblem;
+  if (sysCheckDisplay(&displayProblem) != 0) {
+    warnPrint(
+        "no usable video driver: %s; the game needs a display (set DISPLAY or "
+        "WAYLAND_DISPLAY) and ends",
+        displayProblem.c_str());
+    sysReleaseInstanceGuard(g.app.InstanceMutex);
+    g.app.InstanceMutex = -1;
+    return -1;
+  }
+
   g.shared.InputLock = true;
   settingsLoad();
   sysVirtualScreenSize(&g.app.VirtualScreenWidth, &g.app.VirtualScreenHeight);
@@ -110,7 +124,10 @@ int startUp() {
   ChangeWindowMode(g.shared.FullScreen ? 0 : 1);
   gfxSetDrawTarget(kBackBuffer);
   if (!g.shared.FullScreen) winSetTitle("Vessaline ~ヴェサリン~ 体験版");
-  if (sysInit() == -1) return -1;
+  if (sysInit() == -1) {
+    warnPrint("the game window could not be opened; the game ends");
+    return -1;
+  }
 
   initGame();
   g.shared.InputLock = true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ constexpr int kBackBuffer = -2;  // gfxSetDrawTarget: the back buffer
 // System
 // ---------------------------------------------------------------------------------------------
 
+// Starts the video side without a window (the desktop size, the question): 0 when a display the
+// player can see is there; -1 when none is (no display answered, or the driver SDL was told to
+// use does not exist), with the reason.
+int sysCheckDisplay(std::string* reason);
 // Opens the window with the mode recorded by gfxSetScreenMode / ChangeWindowMode. 0 ok, -1 failure.
 // Before sysInit every load (image, sound, font, movie) fails and returns -1.
 int sysInit();
@@ -82,8 +87,12 @@ std::string warnLastText();
 std::vector<std::string> fileListDir(const char* folder);
 // 1 when the file exists loose or inside the archive of its folder.
 int fileExists(const char* path);
-// Reads a whole file, loose or from the archive of its folder. 0 ok, -1 missing.
+// Reads a whole file, loose or from the archive of its folder. 0 ok, -1 missing (or larger than
+// the platform reads whole).
 int fileReadAll(const char* path, std::vector<uint8_t>& bytes);
+// Opens a loose regular file for reading ("rb"); never a folder, a device or a FIFO, whose read
+// could block or never end. nullptr when the path names no regular file or it cannot be opened.
+std::FILE* fileOpenRegular(const char* path);
 // Copies a loose file, replacing the destination. 0 ok, -1 failure.
 int fileCopy(const char* from, const char* to);
 // Deletes a loose file. 0 ok, -1 failure.

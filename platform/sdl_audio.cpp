@@ -407,8 +407,9 @@ SoundHandle sndLoad(const char* path, int bufferCount, int) {
     return -1;
   }
   auto bytes = std::make_shared<std::vector<uint8_t>>();
-  if (platformReadFile(path, *bytes) != 0) {
-    warnNotLoaded("sound", path, kNoSuchFile);
+  std::string reason;
+  if (platformReadFile(path, *bytes, kFileReadLimit, &reason) != 0) {
+    warnNotLoaded("sound", path, reason.empty() ? kNoSuchFile : reason.c_str());
     return -1;
   }
   auto s = std::make_unique<Sound>();

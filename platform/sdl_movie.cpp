@@ -216,8 +216,9 @@ int32_t movieOpen(const char* path) {
   }
   auto m = std::make_unique<Movie>();
   auto bytes = std::make_shared<std::vector<uint8_t>>();
-  if (platformReadFile(path, *bytes) != 0) {
-    warnNotLoaded("movie", path, kNoSuchFile);
+  std::string reason;
+  if (platformReadFile(path, *bytes, kFileReadLimit, &reason) != 0) {
+    warnNotLoaded("movie", path, reason.empty() ? kNoSuchFile : reason.c_str());
     return -1;
   }
   m->bytes = bytes;

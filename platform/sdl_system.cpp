@@ -38,6 +38,7 @@ struct System {
   bool alwaysRun = true;
   bool cursorShown = true;
   int doubleStartGuard = 0;
+  std::string videoProblem;   // why the video subsystem did not start (SDL's reason)
   std::map<int, int> guards;  // guard handle -> socket
   int nextGuard = 0;
 };
@@ -82,10 +83,29 @@ void sysWait(int ms) {
 // [SECTION] Start and end
 // =============================================================================================
 
+// Drivers SDL falls back to when no display answers: they show nothing a player could see, so
+// they serve only where SDL's own SDL_VIDEODRIVER asks for them by name (tests, benchmarks).
+static bool invisibleDriver(const char* name) {
+  return name != nullptr && (std::strcmp(name, "offscreen") == 0 ||
+                             std::strcmp(name, "dummy") == 0 || std::strcmp(name, "evdev") == 0);
+}
+
 bool sysVideoUp() {
   System& s = sys();
   if (s.videoUp) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  s.videoProblem.clear();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    s.videoProblem = SDL_GetError();
+    return false;
+  }
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if ((asked == nullptr || *asked == '\0') && invisibleDriver(driver)) {
+    s.videoProblem = std::string("no display answered (SDL fell back to its \"") +
+                     (driver ? driver : "") + "\" driver, which shows nothing)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   s.videoUp = true;
 #ifdef LANTERNFALL_TEST_BUILD
   // The test build keeps the OpenGL library loaded for the whole process: the video subsystem
@@ -94,6 +114,12 @@ bool sysVideoUp() {
   SDL_GL_LoadLibrary(nullptr);
 #endif
   return true;
+}
+
+int sysCheckDisplay(std::string* reason) {
+  if (sysVideoUp()) return 0;
+  if (reason) *reason = sys().videoProblem;
+  return -1;
 }
 
 int sysInit() {

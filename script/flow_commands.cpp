@@ -27,11 +27,16 @@ const char* const kOpeningMovie = "./09/Opening.mp4";
 
 bool fieldGiven(int i) { return scriptField(i)[0] != '\0'; }
 
-// Opens path as CurrentMovie at the music volume. A movie that cannot be opened prints its line,
-// stops the script and empties the stage. Returns true when the movie opened.
+// Opens path as CurrentMovie at the music volume. A movie that cannot be opened, or a file that
+// opens as something else (a picture, whose handle never plays), prints its line, stops the
+// script and empties the stage. Returns true when the movie opened.
 bool openMovie(const char* path) {
   GameState& g = game();
   g.script.CurrentMovie = gfxLoadImage(path, 0);
+  if (g.script.CurrentMovie >= 1 && movIsPlaying(g.script.CurrentMovie) < 0) {
+    warnPrint("movie \"%s\" not played: the file is not a movie", sjisToUtf8(path).c_str());
+    movieRelease();
+  }
   if (g.script.CurrentMovie < 1) {
     debugPrint("うーん、動画ファイルが読み込めないみたいだ\n");
     movieRelease();

@@ -9,7 +9,10 @@
 #include "platform/platform.h"
 
 constexpr int kScriptMaxLines = 30000;
-constexpr int kScriptLineBytes = 2000;   // a line holds at most 1999 bytes and its NUL
+constexpr int kScriptLineBytes = 2000;  // a line holds at most 1999 bytes and its NUL
+// The most of a script file the loader reads: 30000 lines of 1999 bytes with CR LF ends. A
+// longer file (or one that never ends) is read up to here.
+constexpr uint64_t kScriptFileMaxBytes = static_cast<uint64_t>(kScriptMaxLines) * (1999 + 2);
 constexpr int kScriptFieldMax = 100;     // comma-separated fields taken from one line
 constexpr int kScriptPartMax = 10;       // "$"-separated parts taken from one field
 constexpr int kScriptFieldBytes = 2000;  // each work buffer
