@@ -166,14 +166,7 @@ printf '%s\n' ';$V2000G200S1280,720' '*define' 'caption "stage_vs_onscripter"' '
   '*loop' "$line" "$line" "$line" 'textclear' 'goto *loop' |
   iconv -f UTF-8 -t CP932 > "$work/ons/0.txt"
 
-# A private X server on a display number it picks itself (-displayfd), so that no other
-# program's server is taken for ours.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -br -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "stage_vs_onscripter: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
-for _ in $(seq 200); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+xvfb_start stage_vs_onscripter "$work"
 
 ( cd "$work/ons" && ONS_UPDATES_FILE="$work/updates" LD_PRELOAD="$work/count_updates.so" \
     SDL_AUDIODRIVER=dummy exec /usr/games/onscripter >"$work/ons.log" 2>&1 ) &
