@@ -29,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cursor.lineIndex = 1;
     executeLine(line.c_str(), cursor);
     at = end + 1;
+    // A movie scene runs no lines until its movie ends, as the frame loop holds them.
+    if (isMovieScene(game().shared.SceneId)) break;
   }
   fuzzFrames(frames);
   return 0;
