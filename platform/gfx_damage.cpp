@@ -58,6 +58,65 @@ void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) 
   if (i.x + i.w < a.x + a.w) out.push_back({i.x + i.w, i.y, a.x + a.w - i.x - i.w, i.h});
 }
 
+// Two draws of pictures in memory at the same place, scale and draw state whose pictures differ
+// (a text that grew by a character): true with the screen rectangle where the pictures' pixels
+// differ, widened by the filter's reach (w 0 when they are the same). False when the draws are
+// not such a pair.
+bool changedInPlace(const GfxCmd& a, const GfxCmd& b, SDL_Rect& changed) {
+  if (a.kind != b.kind || (a.kind != kCmdImage && a.kind != kCmdStretch && a.kind != kCmdText))
+    return false;
+  // Two pictures, each still holding what it held when drawn (the old one's pixels then stand
+  // for what the last frame drew).
+  if (!a.tex || !b.tex || a.tex == b.tex || a.tex->pixels.empty() || b.tex->pixels.empty() ||
+      a.version != a.tex->version || b.version != b.tex->version)
+    return false;
+  if (a.dst.x != b.dst.x || a.dst.y != b.dst.y || a.src.x != 0 || a.src.y != 0 || b.src.x != 0 ||
+      b.src.y != 0 || a.src.w != a.tex->width || a.src.h != a.tex->height ||
+      b.src.w != b.tex->width || b.src.h != b.tex->height || a.flip != b.flip || a.flip != 0)
+    return false;
+  const double sx = a.dst.w / a.src.w, sy = a.dst.h / a.src.h;
+  if (sx != b.dst.w / b.src.w || sy != b.dst.h / b.src.h) return false;
+  // The same draw state; only the picture differs.
+  GfxCmd same = b;
+  same.tex = a.tex;
+  same.version = a.version;
+  same.src = a.src;
+  same.dst = a.dst;
+  same.centre = a.centre;
+  if (!gfxSameCommand(a, same) || a.tex->hasAlpha != b.tex->hasAlpha) return false;
+  const GfxTexture& ta = *a.tex;
+  const GfxTexture& tb = *b.tex;
+  const int w = std::max(ta.width, tb.width), h = std::max(ta.height, tb.height);
+  auto pixel = [](const GfxTexture& t, int x, int y) {
+    return x < t.width && y < t.height ? t.pixels[static_cast<size_t>(y) * t.width + x] : 0u;
+  };
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (pixel(ta, x, y) != pixel(tb, x, y)) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
+  }
+  if (x1 < 0) {
+    changed = {0, 0, 0, 0};
+    return true;
+  }
+  // A texel reaches one texel further on each side through the bilinear filter.
+  double fx0 = a.dst.x + (x0 - 1) * sx, fy0 = a.dst.y + (y0 - 1) * sy;
+  double fx1 = a.dst.x + (x1 + 2) * sx, fy1 = a.dst.y + (y1 + 2) * sy;
+  changed.x = static_cast<int>(std::floor(fx0)) - 1;
+  changed.y = static_cast<int>(std::floor(fy0)) - 1;
+  changed.w = static_cast<int>(std::ceil(fx1)) + 1 - changed.x;
+  changed.h = static_cast<int>(std::ceil(fy1)) + 1 - changed.y;
+  // Never more than the two draws' own bounds.
+  changed = intersectionOf(changed, unionOf(a.bounds, b.bounds));
+  return true;
+}
+
 }  // namespace
 
 SDL_Rect gfxCommandBounds(const GfxCmd& c, int width, int height) {
@@ -143,6 +202,19 @@ std::vector<SDL_Rect> gfxFrameDamage(const std::vector<GfxCmd>& before, size_t b
   auto add = [&](const GfxCmd& c) {
     if (c.bounds.w > 0 && c.bounds.h > 0) rects.push_back(intersectionOf(c.bounds, full));
   };
+  // A picture that changed in place (the typewriter's next text, at the same place and scale):
+  // only where its pixels differ, when both pictures are in memory.
+  for (size_t b = 0; b < m; ++b) {
+    if (afterMatched[b]) continue;
+    for (size_t a = 0; a < n; ++a) {
+      if (beforeMatched[a]) continue;
+      SDL_Rect changed;
+      if (!changedInPlace(before[i0 + a], after[j0 + b], changed)) continue;
+      beforeMatched[a] = afterMatched[b] = true;
+      if (changed.w > 0) rects.push_back(intersectionOf(changed, full));
+      break;
+    }
+  }
   for (size_t a = 0; a < n; ++a)
     if (!beforeMatched[a]) add(before[i0 + a]);
   for (size_t b = 0; b < m; ++b)

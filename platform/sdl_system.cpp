@@ -84,6 +84,7 @@ void sysWait(int ms) {
 bool sysVideoUp() {
   System& s = sys();
   if (s.videoUp) return true;
+  ffmpegLoadInBackground();  // sounds and movies need it only after the question
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   s.videoUp = true;
 #ifdef LANTERNFALL_TEST_BUILD
