@@ -4,6 +4,7 @@
 // are merged into a few disjoint rectangles, or the whole screen when they cover most of it.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gfx_internal.h"
 
@@ -87,19 +88,33 @@ bool changedInPlace(const GfxCmd& a, const GfxCmd& b, SDL_Rect& changed) {
   const GfxTexture& ta = *a.tex;
   const GfxTexture& tb = *b.tex;
   const int w = std::max(ta.width, tb.width), h = std::max(ta.height, tb.height);
-  auto pixel = [](const GfxTexture& t, int x, int y) {
-    return x < t.width && y < t.height ? t.pixels[static_cast<size_t>(y) * t.width + x] : 0u;
-  };
+  // The differing columns of row y: where the two rows differ, and any visible pixel of the one
+  // picture beyond the other's edge.
   int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  auto note = [&](int x, int y) {
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  };
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if (pixel(ta, x, y) != pixel(tb, x, y)) {
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-      }
+    const uint32_t* ra =
+        y < ta.height ? ta.pixels.data() + static_cast<size_t>(y) * ta.width : nullptr;
+    const uint32_t* rb =
+        y < tb.height ? tb.pixels.data() + static_cast<size_t>(y) * tb.width : nullptr;
+    const int wa = ra ? ta.width : 0, wb = rb ? tb.width : 0;
+    const int common = std::min(wa, wb);
+    if (common > 0 && std::memcmp(ra, rb, static_cast<size_t>(common) * 4) != 0) {
+      int l = 0, r = common - 1;
+      while (ra[l] == rb[l]) ++l;
+      while (ra[r] == rb[r]) --r;
+      note(l, y);
+      note(r, y);
     }
+    for (int x = common; x < wa; ++x)
+      if (ra[x] != 0) note(x, y);
+    for (int x = common; x < wb; ++x)
+      if (rb[x] != 0) note(x, y);
   }
   if (x1 < 0) {
     changed = {0, 0, 0, 0};
