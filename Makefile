@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test bench sanitize check-options reset-game clean format \
-	check-format
+	check-format game lint docs layers
 
 all: build
 
@@ -35,11 +35,35 @@ sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLANTERNFALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
 # The optional builds keep compiling: the developer build and the debug start, each built whole
-# (game, tool, game folder, tests) in a folder of its own. Build only: the tests run in make test.
+# (game, tool, game folder, tests) in a folder of its own. The tests run in make test; only those
+# that exist in the developer build alone (their names start with Developer: its keys, the reload
+# key, the notice of a failed line) run here in build-dev.
 check-options:
 	@$(MAKE) build BUILD=build-dev CMAKE_FLAGS="-DLANTERNFALL_DEV_BUILD=ON -DLANTERNFALL_BENCH=OFF"
+	@cd build-dev && ctest -R '^Developer' -j $(JOBS) --output-on-failure
 	@$(MAKE) build BUILD=build-debug-start \
 		CMAKE_FLAGS="-DLANTERNFALL_DEBUG_START=ON -DLANTERNFALL_BENCH=OFF"
+
+# The scenario writer's loop: after editing demo/scripts/*.txt, `make game` scrambles the changed
+# scripts into $(BUILD)/game/script (well under a second), `make lint` checks every script against
+# the game folder, and F5 in the developer build reads the running script again.
+# make game brings the game folder up to date with the tool already built (make build rebuilds the
+# program and the tool).
+game:
+	@if [ -x $(BUILD)/lanternfall-tool ] && [ -x $(BUILD)/game/lanternfall ]; then \
+		bash demo/build-game.sh --tool $(BUILD)/lanternfall-tool --src demo --out $(BUILD)/game \
+			--work $(BUILD)/demo-work --jobs $(JOBS); \
+	else $(MAKE) build; fi
+
+lint: game
+	@status=0; for f in demo/scripts/*.txt; do \
+		$(BUILD)/lanternfall-tool lint "$$f" --game $(BUILD)/game || status=1; done; exit $$status
+
+# docs/commands.md: the command reference, made from the interpreter's command table.
+docs:
+	@cmake --build $(BUILD) --target lanternfall-tool -j $(JOBS) > /dev/null
+	@$(BUILD)/lanternfall-tool commands --markdown > docs/commands.md
+	@echo "docs/commands.md written"
 
 reset-game:
 	@rm -f $(BUILD)/game/Description $(BUILD)/game/vector
@@ -54,3 +78,8 @@ format:
 
 check-format:
 	@bash scripts/check-format.sh
+
+# The layering check with its report: the parts and their layers, the includes between them, and
+# the circles between modules (each inside one part). The build runs the check without the report.
+layers:
+	@cmake -DSOURCE_DIR=$(CURDIR) -DREPORT=ON -P cmake/check_layers.cmake

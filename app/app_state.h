@@ -30,4 +30,6 @@ struct AppState {
   bool PlatformEnded = false;     // the shutdown path has run: the loop leaves at once
   bool ScriptLineFailed = false;  // a script line threw; FailedLine waits for its handler
   std::string FailedLine;         // the text of that line (Shift-JIS)
+  char LineNotice[512] = {};      // developer build: the last failed line's warning (Shift-JIS)
+  int32_t LineNoticeUntilMs = 0;  // when that notice goes (sysNowMs)
 };

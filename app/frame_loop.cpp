@@ -18,14 +18,15 @@
 //                -> Backlog       toolbar Log                toolbarOpenLog (stage/message_window)
 //                -> Save, Load,   toolbar Save, Load, Config toolbarAction, opener the script
 //                   Config
-//                -> Title         toolbar Return             toolbarAction -> returnToTitle
+//                -> Title         toolbar Return             toolbarAction -> askForTitle
 //                -> Title         "@" (developer build)      developerKeys -> returnToTitle
 //                -> OpeningMovie  @@op                       cmdOp (script/flow_commands.cpp)
 //                -> Movie         @@ending                   cmdEnding
 //                -> EndingMovie   @@end with a movie         cmdEnd
 //                -> Title         @@end without one, a movie that cannot open (openMovie): both
-//                                 -> returnToTitle (app/title_return.cpp); a script that cannot
-//                                 be read (loadScript, script/loader.cpp) goes there without it
+//                                 -> askForTitle; a script that cannot be read (loadScript,
+//                                 script/loader.cpp) goes there without it
+//   (askForTitle, app/scene.h, runs returnToTitle, app/title_return.cpp: the one way back)
 //   Backlog      -> Script        right click, close, wheel  backlogReturn (app/input_gate.cpp)
 //   Save         -> Script        exit button, right click   saveScreenRun (persist/save_load.cpp)
 //   Load         -> Script        a slot chosen and restored loadScene (here) -> restoreSavedGame
@@ -33,7 +34,9 @@
 //                                 returnToTitle
 //                -> its opener    exit, right click, a slot that cannot be read: loadScreenRun,
 //                                 loadScene
-//   Config       -> its opener                               configScreen (menus/config.cpp)
+//   Config       -> its opener    exit, right click, Escape  configScene (menus/config.cpp)
+//                -> Title         its "to the title" button  leaveForTitle -> askForTitle
+//                -> Quit          its "game end" button      handleControl (the loop then ends)
 //   Gallery      -> its opener    exit button, Escape, close cgGalleryRun (extras/gallery.cpp)
 //   MusicRoom    -> its opener    exit button, Escape, close musicRoomRun (extras/music_room.cpp)
 //   BackToTitle  -> Title         at once                    sceneWork (here)
@@ -64,7 +67,9 @@
 //   4. the stage: the twenty slots, the attack picture, the effects with the overlay over them,
 //      the CG layer                                                    drawStageLayers (here)
 //   5. the choice panel, the message window, the game cursor           frameTail (here)
-//      (a movie scene draws its movie instead of steps 4 and 5)
+//      (a movie scene draws its movie instead of steps 4 and 5); in the developer build the
+//      notice of a failed line over them                               lineNoticeDraw
+//      (app/line_notice.cpp)
 //   6. the frame delay slept, the frame presented                      frameTail
 //   7. after the present: the save picture, the screenshot, the toolbar's looks   frameTail
 //
@@ -76,6 +81,7 @@
 
 #include "app/game_state.h"
 #include "app/input_gate.h"
+#include "app/line_notice.h"
 #include "app/title_return.h"
 #include "extras/gallery.h"
 #include "extras/music_room.h"
@@ -194,6 +200,19 @@ static void movieScene() {
   readKeys();
   int playing = movIsPlaying(g.script.CurrentMovie);
   int32_t now = sysNowMs();
+  if (playing < 0) {
+    // No movie behind the scene (a handle that is not a movie, or none): it would never end. It
+    // ends as a movie that cannot be opened does: the script stops on an empty stage, and an
+    // ending movie's scene goes on to the title.
+    debugPrint("うーん、動画ファイルが読み込めないみたいだ\n");
+    const Scene after = g.shared.SceneId == Scene::EndingMovie ? Scene::Title : Scene::Script;
+    movieRelease();
+    g.shared.ScriptStopped = true;
+    returnToTitle(TitleSounds::Kept);
+    changeScene(after);
+    applySpeed(g.settings.speed);
+    return;
+  }
   switch (g.shared.SceneId) {
     case Scene::EndingMovie:  // back to the title when it ends
       if (playing == 0) {
@@ -250,8 +269,17 @@ static bool sceneWork() {
       gfxSetBrightness(255, 255, 255);
       return true;
     }
-    case Scene::Script:
+    case Scene::Script: {
+#ifdef LANTERNFALL_DEV_BUILD
+      // A warning of this frame's line (or choice, or reload) is also shown on screen.
+      const int warnings = warnCount();
+      const bool goOn = scriptScene();
+      if (warnCount() != warnings) lineNoticeShow(warnLastText());
+      return goOn;
+#else
       return scriptScene();
+#endif
+    }
     case Scene::Backlog:
       cursorUpkeep();
       readKeys();
@@ -333,6 +361,9 @@ static void frameTail() {
                             static_cast<int>(57 * g.shared.ScaleY + my), g.app.CursorImage, 1);
     }
   }
+#ifdef LANTERNFALL_DEV_BUILD
+  if (scene != Scene::Save) lineNoticeDraw();  // over everything, but not in a save's picture
+#endif
   sysWait(g.shared.FrameDelayMs);
   gfxPresent();
   if (g.shared.SceneId == Scene::Save) {

@@ -10,6 +10,7 @@
 #include "menus/screenshot.h"
 #include "persist/save_load.h"
 #include "platform/platform.h"
+#include "script/loader.h"
 #include "script/text_commands.h"
 #include "stage/backlog.h"
 #include "stage/graph.h"
@@ -225,7 +226,8 @@ void autoAdvance() {
 // ---------------------------------------------------------------------------------------------
 
 #ifdef LANTERNFALL_DEV_BUILD
-// Developer keys: the script path, the quick return to the title, the volume levels.
+// Developer keys: F5 reads the running script again, M prints its path, "@" returns to the title
+// at once, the arrows change the volume levels.
 // Returns true when one of them applied this frame.
 static bool developerKeys() {
   GameState& g = game();
@@ -233,6 +235,10 @@ static bool developerKeys() {
   InputState& in = g.input;
   SettingsState& s = g.settings;
   int32_t now = sysNowMs();
+  if (keys[kKeyF5] == 1 && g.app.PrevKeys[kKeyF5] != 1) {  // once per press
+    reloadScript(g.script.cursor);
+    return true;
+  }
   if (keys[kKeyM] == 1 && now - in.LastPathPrintMs > 200) {
     debugPrint("%s\n", g.script.cursor.path);
     in.LastPathPrintMs = now;

@@ -4,6 +4,8 @@
 //
 //   Cancel at the window question   startUp returns 0 (the guard released, no platform yet)
 //   another copy runs, no platform  startUp returns -1
+//   no usable display, or the window cannot be opened
+//                                   startUp returns -1 with the reason on standard error
 //   the window closed, Escape down at a frame head, the Quit scene
 //                                   runOneFrame returns false; runFrameLoop shuts down
 //   the title's exit (its button, Escape or a close while it runs), Escape or a close in the route
@@ -12,7 +14,6 @@
 //                                   hands it to onScriptLineException, which shuts down
 #include "app/lifecycle.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/frame_loop.h"
@@ -87,12 +88,24 @@ int startUp() {
   int guard = sysCreateInstanceGuard("WREN");
   if (guard == 0) {
     // No window and no question: standard error is the one place that says why it ended.
-    std::fprintf(stderr,
-                 "lanternfall: another copy is already running (it holds the single-instance "
-                 "guard \"WREN\"); this one ends\n");
+    warnPrint(
+        "another copy is already running (it holds the single-instance guard \"WREN\"); this "
+        "one ends");
     return -1;
   }
   g.app.InstanceMutex = guard;
+
+  // Without a display the question would open where nobody sees it and wait for ever.
+  std::string displayProblem;
+  if (sysCheckDisplay(&displayProblem) != 0) {
+    warnPrint(
+        "no usable video driver: %s; the game needs a display (set DISPLAY or "
+        "WAYLAND_DISPLAY) and ends",
+        displayProblem.c_str());
+    sysReleaseInstanceGuard(g.app.InstanceMutex);
+    g.app.InstanceMutex = -1;
+    return -1;
+  }
 
   g.shared.InputLock = true;
   settingsLoad();
@@ -111,7 +124,10 @@ int startUp() {
   ChangeWindowMode(g.shared.FullScreen ? 0 : 1);
   gfxSetDrawTarget(kBackBuffer);
   if (!g.shared.FullScreen) winSetTitle("Vessaline ~ヴェサリン~ 体験版");
-  if (sysInit() == -1) return -1;
+  if (sysInit() == -1) {
+    warnPrint("the game window could not be opened; the game ends");
+    return -1;
+  }
 
   initGame();
   g.shared.InputLock = true;
@@ -172,7 +188,7 @@ void initGame() {
 
   g.app.CursorImage = gfxLoadImage("./01/Mouse_cursor.png", 0);
   if (g.app.SuppressionSe > 0) {
-    gfxDeleteImage(g.app.SuppressionSe);
+    sndDelete(g.app.SuppressionSe);
     g.app.SuppressionSe = -1;
   }
   g.app.SuppressionSe = sndLoad("./se/サプレッション.mp3", 3, -1);

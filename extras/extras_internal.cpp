@@ -22,12 +22,15 @@ bool extrasInside(int x, int y, int left, int top, int right, int bottom) {
   return x >= extrasPx(left) && x <= extrasPx(right) && y >= extrasPy(top) && y <= extrasPy(bottom);
 }
 
-// [SECTION] Input latch and handles
-
-void extrasTakeLock() { takeInputLock(); }
+// [SECTION] Handles
 
 void extrasRelease(int32_t& handle) {
   if (handle > 0) gfxDeleteImage(handle);
+  handle = -1;
+}
+
+void extrasReleaseSound(int32_t& handle) {
+  if (handle > 0) sndDelete(handle);
   handle = -1;
 }
 

@@ -14,11 +14,10 @@ int extrasPy(int layoutY);
 // True when the pixel (x, y) lies in the layout rectangle, both bounds included.
 bool extrasInside(int x, int y, int left, int top, int right, int bottom);
 
-// Takes the input latch after an accepted press (InputLock, InputLockTime now).
-void extrasTakeLock();
-
-// Releases an image or sound handle when it holds one and sets it to -1.
+// Releases an image handle when it holds one and sets it to -1.
 void extrasRelease(int32_t& handle);
+// Releases a sound handle when it holds one and sets it to -1.
+void extrasReleaseSound(int32_t& handle);
 // Loads base + "_off.png", "_on.png" and "_over.png".
 void extrasLoadTriple(ButtonImages& b, const char* base);
 void extrasReleaseTriple(ButtonImages& b);

@@ -159,7 +159,7 @@ static bool browseInput(int mx, int my) {
   const int cell = galleryCellAt(mx, my);
   if (cell >= 0 && cellInUse(cell) && s.CgEntries[cell].anyUnlocked && left &&
       !g.shared.InputLock) {
-    extrasTakeLock();
+    takeInputLock();
     openViewer(cell);
     return false;
   }
@@ -168,14 +168,14 @@ static bool browseInput(int mx, int my) {
     if (!left) {
       n.PageCurrent[page] = n.Pages[page].over;
     } else {
-      extrasTakeLock();
+      takeInputLock();
       showPage(page);
       extrasNavRest(s.CgPage);
     }
   }
   if (extrasExitAt(mx, my)) {
     if (left && !g.shared.InputLock) {
-      extrasTakeLock();
+      takeInputLock();
       n.ExitCurrent = n.Exit.on;
       return true;
     }
@@ -192,10 +192,10 @@ static void viewerInput(const uint8_t* keys) {
   if (g.shared.InputLock) return;
   const int buttons = inMouseButtons();
   if ((buttons & kMouseRight) != 0) {
-    extrasTakeLock();
+    takeInputLock();
     closeViewer();
   } else if ((buttons & kMouseLeft) != 0 || keys[kKeyEnter]) {
-    extrasTakeLock();
+    takeInputLock();
     s.CgViewPos += 1;
     if (s.CgViewPos >= kCgVariants || s.CgViewer[s.CgViewPos] < 1) closeViewer();
   }
@@ -231,7 +231,7 @@ static void enterGallery() {
   extrasRelease(s.CgPlaceholder);
   s.CgBack = gfxLoadImage("./05/CGBack.jpg", 0);
   s.CgPlaceholder = gfxLoadImage("./05/CG_Gray.png", 0);
-  extrasRelease(s.CgBgm);
+  extrasReleaseSound(s.CgBgm);
   s.CgBgm = sndLoad("./bgm/Menu.mp3", 3, -1);
   sndSetVolume(bgmPlayVolume(), s.CgBgm);
   sndPlay(s.CgBgm, kPlayLoop, 1);
@@ -255,7 +255,7 @@ static Scene leaveGallery() {
   extrasRelease(s.CgPlaceholder);
   extrasNavRelease();
   sndStop(s.CgBgm);
-  extrasRelease(s.CgBgm);
+  extrasReleaseSound(s.CgBgm);
   s.CgPage = 0;
   sysWait(kLeaveWaitMs);
   return s.CgReturnScene;

@@ -93,13 +93,13 @@ static void readPage() {
 static void stopTrack() {
   MusicRoomState& s = game().extras.music;
   sndStop(s.MusicHandle);
-  extrasRelease(s.MusicHandle);
+  extrasReleaseSound(s.MusicHandle);
 }
 
 static void pressPlay() {
   MusicRoomState& s = game().extras.music;
   if (s.MusicPath[0] == '\0') return;  // no track chosen: nothing to play, nothing changes
-  extrasTakeLock();
+  takeInputLock();
   if (s.MusicPlaying) return;
   s.PlayRest = s.Play.on;
   s.StopRest = s.Stop.off;
@@ -122,7 +122,7 @@ static void pressPlay() {
 
 static void pressStop() {
   MusicRoomState& s = game().extras.music;
-  extrasTakeLock();
+  takeInputLock();
   if (!s.MusicPlaying) return;
   s.StopRest = s.Stop.on;
   s.PlayRest = s.Play.off;
@@ -135,7 +135,7 @@ static void pressStop() {
 static void pressReplay() {
   GameState& g = game();
   MusicRoomState& s = g.extras.music;
-  extrasTakeLock();
+  takeInputLock();
   s.MusicLoop = !s.MusicLoop;
   if (g.shared.FullScreen) {
     debugPrint(s.MusicLoop ? "ループさせるんだね？任せてよ\n"
@@ -150,7 +150,7 @@ static void pressReplay() {
 // Chooses an unlocked track of the page: its path becomes the one Play plays.
 static void chooseTrack(int slot) {
   MusicRoomState& s = game().extras.music;
-  extrasTakeLock();
+  takeInputLock();
   const MusicSlot& t = s.MusicSlots[slot];
   if (!t.opened) return;
   std::string name = t.name;
@@ -184,7 +184,7 @@ static bool navInput(int mx, int my, bool left) {
     if (!left) {
       n.PageCurrent[page] = n.Pages[page].over;
     } else {
-      extrasTakeLock();
+      takeInputLock();
       s.MusicPage = page;
       s.MusicSelected = kMusicNoSlot;
       readPage();
@@ -193,7 +193,7 @@ static bool navInput(int mx, int my, bool left) {
   }
   if (extrasExitAt(mx, my)) {
     if (left) {
-      extrasTakeLock();
+      takeInputLock();
       n.ExitCurrent = n.Exit.on;
       return true;
     }

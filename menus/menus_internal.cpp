@@ -8,6 +8,11 @@ void menusRelease(int32_t& handle) {
   handle = -1;
 }
 
+void menusReleaseSound(int32_t& handle) {
+  if (handle > 0) sndDelete(handle);
+  handle = -1;
+}
+
 int menusBgmVolume() {
   const SettingsState& s = game().settings;
   return static_cast<int>(s.main_vol * 0.1 * s.BgmVolume);

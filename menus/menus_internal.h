@@ -6,8 +6,10 @@
 
 #include "platform/platform.h"
 
-// Releases an image or sound handle when it holds one and sets it to -1.
+// Releases an image handle when it holds one and sets it to -1.
 void menusRelease(int32_t& handle);
+// Releases a sound handle when it holds one and sets it to -1.
+void menusReleaseSound(int32_t& handle);
 // int(main level x 0.1 x volume) for music and for sound effects.
 int menusBgmVolume();
 int menusSeVolume();

@@ -57,7 +57,7 @@ const char* routeScriptPath(int button) {
 // The decision sound of this scene: "./decided01.ogg" beside the program, else the title's.
 static void loadDecideSe() {
   MenusState& m = game().menus;
-  if (m.DecideSe != 0) gfxDeleteImage(m.DecideSe);
+  if (m.DecideSe != 0) sndDelete(m.DecideSe);
   m.DecideSe = sndLoad("./decided01.ogg", 3, -1);
   if (m.DecideSe < 1) m.DecideSe = sndLoad("./se/decided01.ogg", 3, -1);
 }
@@ -82,7 +82,7 @@ static void enterRouteSelect() {
   m.RouteQuestionPlayed = false;
   m.RouteSelected = kRouteNone;
   loadDecideSe();
-  menusRelease(m.RouteQuestionSe);
+  menusReleaseSound(m.RouteQuestionSe);
   menusRelease(m.RouteBack);
   m.RouteQuestionSe = sndLoad("./se/尊厳維持装置.mp3", 3, -1);
   m.RouteBack = gfxLoadImage("./01/rootSelect.png", 0);
@@ -112,7 +112,7 @@ static void leaveRouteSelect() {
   } else {
     changeScene(Scene::Title);  // no route chosen: back to the title
   }
-  menusRelease(m.RouteQuestionSe);
+  menusReleaseSound(m.RouteQuestionSe);
   messageWindowInit();
   g.shared.SkipMode = false;
   toolbarLoadImages();  // the toolbar back to its Off looks of the current view
@@ -189,7 +189,7 @@ void routeSelectScene() {
   uint8_t* keys = g.app.Keys;
   while (g.shared.SceneId == Scene::RouteSelect) {
     if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) {
-      menusRelease(m.RouteQuestionSe);
+      menusReleaseSound(m.RouteQuestionSe);
       menusRelease(m.RouteBack);
       askForProgramEnd();
       return;

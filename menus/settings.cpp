@@ -18,6 +18,10 @@ static int levelVolume(long level) {
   return static_cast<int>(v);
 }
 
+static int32_t levelOrDefault(long stored, int32_t fallback) {
+  return stored >= 0 && stored <= 10 ? static_cast<int32_t>(stored) : fallback;
+}
+
 static void applyWindowSize(long stored) {
   GameState& g = game();
   int w, h;
@@ -56,16 +60,28 @@ static int windowAlphaOf(int level) {
   return static_cast<int>(level * 25.5);
 }
 
-// The row step: every column arrives as decimal text (the face name as UTF-8).
-static int settingsRow(void*, const DbRow& row) {
+// Creates the two message fonts of face (released first when they exist).
+static void createMessageFonts(const char* face) {
+  SettingsState& s = game().settings;
+  if (s.FontPlain > 0) fontDelete(s.FontPlain);
+  if (s.FontEdged > 0) fontDelete(s.FontEdged);
+  s.FontPlain = fontCreate(face, 28, -1, kFontAntialias, -1, -1, 0, -1);
+  s.FontEdged = fontCreate(face, 28, -1, kFontAntialiasEdge, -1, -1, 0, -1);
+}
+
+// The row step: every column arrives as decimal text (the face name as UTF-8). context points
+// to a flag set once the row was applied.
+static int settingsRow(void* context, const DbRow& row) {
   GameState& g = game();
   SettingsState& s = g.settings;
+  if (context != nullptr) *static_cast<bool*>(context) = true;
 
-  s.dgm_vol = static_cast<int32_t>(dbRowInt(row, 0));
+  // A level outside 0..10 (a damaged row) is read as its default, not as a volume of 0.
+  s.dgm_vol = levelOrDefault(dbRowInt(row, 0), kDefaultBgmLevel);
   s.BgmVolume = levelVolume(s.dgm_vol);  // the fade step below needs it before the setters run
-  s.se_vol = static_cast<int32_t>(dbRowInt(row, 1));
+  s.se_vol = levelOrDefault(dbRowInt(row, 1), kDefaultSeLevel);
   s.SeVolume = levelVolume(s.se_vol);
-  s.main_vol = static_cast<int32_t>(dbRowInt(row, 2));
+  s.main_vol = levelOrDefault(dbRowInt(row, 2), kDefaultMainLevel);
 
   applyWindowSize(dbRowInt(row, 3));
 
@@ -94,10 +110,7 @@ static int settingsRow(void*, const DbRow& row) {
 
   // Before the platform is up fontCreate refuses (-1), so the fonts follow on the next load; the
   // width line is printed either way (-1 without a font).
-  if (s.FontPlain > 0) fontDelete(s.FontPlain);
-  if (s.FontEdged > 0) fontDelete(s.FontEdged);
-  s.FontPlain = fontCreate(s.font, 28, -1, kFontAntialias, -1, -1, 0, -1);
-  s.FontEdged = fontCreate(s.font, 28, -1, kFontAntialiasEdge, -1, -1, 0, -1);
+  createMessageFonts(s.font);
   debugPrint("font width is %d % d\n", fontTextWidth(s.FontEdged, "漣"), 16);
 
   s.skip = dbRowInt(row, 9) == 1;
@@ -119,7 +132,8 @@ void settingsLoad() {
     debugPrint("実験は成功だね\n");
   }
   // A failed open is not used: the read below then fails like a failed SELECT.
-  int rc = dbReadSettingsRow(db, settingsRow, nullptr);
+  bool applied = false;
+  int rc = dbReadSettingsRow(db, settingsRow, &applied);
   if (rc != kDbOk) {
     debugPrint("失敗……？そんなはずは……\n");
   } else {
@@ -127,6 +141,14 @@ void settingsLoad() {
                g.settings.font);
   }
   if (dbClose(db) == kDbOk) debugPrint("開けたら〆る……だね\n");
+  // Without the row the fonts would never be made and no text would ever show: once the
+  // platform is up, the message fonts are made from the values in force.
+  SettingsState& s = g.settings;
+  if (!applied && sysIsUp() && (s.FontPlain < 1 || s.FontEdged < 1)) {
+    warnPrint("the settings row of \"%s\" could not be read; the message fonts use %s",
+              kDescriptionFile, s.font[0] != '\0' ? "the face in force" : "the default face");
+    createMessageFonts(s.font);
+  }
 }
 
 void windowAlphaFromSetting() {

@@ -8,6 +8,11 @@
 #include "platform/platform.h"
 
 constexpr int kSettingsFontBytes = 64;  // face name buffer, Shift-JIS with its NUL
+// The levels' defaults (the configuration screen's reset); a stored level outside 0..10 reads
+// as its default.
+constexpr int32_t kDefaultBgmLevel = 5;
+constexpr int32_t kDefaultSeLevel = 5;
+constexpr int32_t kDefaultMainLevel = 10;
 
 struct SettingsState {
   // The record

@@ -105,7 +105,7 @@ void titleReleaseImages() {
 // Releases the decision sound held and loads the title's one at the effect volume.
 static void reloadDecideSe() {
   MenusState& m = game().menus;
-  if (m.DecideSe != 0) gfxDeleteImage(m.DecideSe);
+  if (m.DecideSe != 0) sndDelete(m.DecideSe);
   m.DecideSe = sndLoad(kDecideSePath, 3, -1);
   sndSetVolume(menusSeVolume(), m.DecideSe);
 }
@@ -125,7 +125,7 @@ static void enterTitle() {
   GameState& g = game();
   MenusState& m = g.menus;
   g.shared.PrevSceneId = Scene::Title;
-  if (m.MenuBgm > 0) gfxDeleteImage(m.MenuBgm);
+  if (m.MenuBgm > 0) sndDelete(m.MenuBgm);
   m.MenuBgm = sndLoad("./bgm/Menu.mp3", 3, -1);
 
   titleReleaseImages();  // a second entry never leaks the triples of the first
@@ -349,7 +349,7 @@ static Scene leaveTitle() {
   sndPlay(m.DecideSe, kPlayOnce, 1);
   sysWait(500);
   sndStop(m.MenuBgm);
-  if (m.MenuBgm > 0) gfxDeleteImage(m.MenuBgm);
+  if (m.MenuBgm > 0) sndDelete(m.MenuBgm);
   m.MenuBgm = 0;
   winShowCursor(menusMouseDesign() ? 0 : 1);
   gfxSetBlend(kBlendNone, 0);

@@ -187,6 +187,14 @@ static std::string utf8ToSjisString(const char* utf8) {
   return std::string(buf.data(), n);
 }
 
+// The warning channel's line for a failed step: the statement and SQLite's message (or why there
+// was nothing to run it on).
+static void warnStep(const char* sql, const char* message) {
+  warnPrint("database step failed: %s: %s", sql != nullptr ? sql : "(no statement)", message);
+}
+
+static const char* const kNoDatabase = "no database is open";
+
 DbConnection* dbOpen(const char* sjisPath, int* result) {
   std::string native = filePathToNative(sjisPath ? sjisPath : "");
   sqlite3* handle = nullptr;
@@ -195,6 +203,8 @@ DbConnection* dbOpen(const char* sjisPath, int* result) {
   int rc = sqlite3_open_v2(native.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
   if (result) *result = rc;
   if (rc != SQLITE_OK) {
+    warnPrint("database \"%s\" not opened: %s", native.c_str(),
+              handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
     sqlite3_close(handle);
     return nullptr;
   }
@@ -213,8 +223,14 @@ int dbClose(DbConnection* db) {
 }
 
 int dbExec(DbConnection* db, const char* sql) {
-  if (db == nullptr || sql == nullptr) return kDbMisuse;
-  return sqlite3_exec(db->handle, sql, nullptr, nullptr, nullptr);
+  if (sql == nullptr) return kDbMisuse;
+  if (db == nullptr) {
+    warnStep(sql, kNoDatabase);
+    return kDbMisuse;
+  }
+  int rc = sqlite3_exec(db->handle, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) warnStep(sql, sqlite3_errmsg(db->handle));
+  return rc;
 }
 
 int dbBegin(DbConnection* db) { return dbExec(db, "BEGIN"); }
@@ -255,13 +271,21 @@ static int execRowThunk(void* context, int count, char** values, char**) {
 }
 
 int dbExecRows(DbConnection* db, const char* sql, DbRowCallback callback, void* user) {
-  if (db == nullptr || sql == nullptr || sql[0] == '\0') return kDbMisuse;
+  if (sql == nullptr || sql[0] == '\0') return kDbMisuse;
+  if (db == nullptr) {
+    warnStep(sql, kNoDatabase);
+    return kDbMisuse;
+  }
   RowCallbackContext ctx{callback, user};
-  return sqlite3_exec(db->handle, sql, execRowThunk, &ctx, nullptr);
+  int rc = sqlite3_exec(db->handle, sql, execRowThunk, &ctx, nullptr);
+  // A callback that stops the read on purpose makes SQLITE_ABORT: no failure.
+  if (rc != SQLITE_OK && rc != SQLITE_ABORT) warnStep(sql, sqlite3_errmsg(db->handle));
+  return rc;
 }
 
 DbStatement* dbPrepare(DbConnection* db, const char* sql, int* result) {
   if (db == nullptr || sql == nullptr) {
+    if (sql != nullptr) warnStep(sql, kNoDatabase);
     if (result) *result = kDbMisuse;
     return nullptr;
   }
@@ -269,6 +293,7 @@ DbStatement* dbPrepare(DbConnection* db, const char* sql, int* result) {
   int rc = sqlite3_prepare_v2(db->handle, sql, -1, &handle, nullptr);
   if (result) *result = rc;
   if (rc != SQLITE_OK || handle == nullptr) {
+    warnStep(sql, rc != SQLITE_OK ? sqlite3_errmsg(db->handle) : "the text holds no statement");
     sqlite3_finalize(handle);
     if (result && rc == SQLITE_OK) *result = kDbError;  // an empty text prepares to nothing
     return nullptr;
@@ -289,9 +314,18 @@ int dbFinalize(DbStatement* st) {
   return rc;
 }
 
+// A bind that failed: the statement, the parameter and SQLite's message.
+static int checkedBind(DbStatement* st, int index, int rc) {
+  if (rc != SQLITE_OK) {
+    warnPrint("database step failed: %s: parameter %d: %s", sqlite3_sql(st->handle), index,
+              sqlite3_errmsg(sqlite3_db_handle(st->handle)));
+  }
+  return rc;
+}
+
 int dbBindInt(DbStatement* st, int index, int value) {
   if (st == nullptr) return kDbMisuse;
-  return sqlite3_bind_int(st->handle, index, value);
+  return checkedBind(st, index, sqlite3_bind_int(st->handle, index, value));
 }
 
 int dbBindText(DbStatement* st, int index, const char* sjis) {
@@ -305,24 +339,30 @@ int dbBindText(DbStatement* st, int index, const char* sjis) {
     int n = convertCodePage(932, text.c_str(), 65001, buf.data(), static_cast<int>(buf.size()));
     if (n < 0) {
       rc = kDbError;
+      warnPrint("database step failed: %s: parameter %d: the text is not Shift-JIS",
+                sqlite3_sql(st->handle), index);
     } else {
       utf8.assign(buf.data(), n);
     }
   }
-  int bound = sqlite3_bind_text(st->handle, index, utf8.c_str(), static_cast<int>(utf8.size()),
-                                SQLITE_TRANSIENT);
+  int bound = checkedBind(st, index,
+                          sqlite3_bind_text(st->handle, index, utf8.c_str(),
+                                            static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
   return bound != SQLITE_OK ? bound : rc;
 }
 
 int dbBindNull(DbStatement* st, int index) {
   if (st == nullptr) return kDbMisuse;
-  return sqlite3_bind_null(st->handle, index);
+  return checkedBind(st, index, sqlite3_bind_null(st->handle, index));
 }
 
 int dbStep(DbStatement* st) {
   if (st == nullptr) return kDbMisuse;
   int rc = sqlite3_step(st->handle);
   st->hasRow = (rc == SQLITE_ROW);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    warnStep(sqlite3_sql(st->handle), sqlite3_errmsg(sqlite3_db_handle(st->handle)));
+  }
   return rc;
 }
 

@@ -357,20 +357,29 @@ int archiveList(const std::string& archivePath, const std::string& key,
 }
 
 int archiveRead(const std::string& archivePath, const std::string& key, const std::string& name,
-                std::vector<uint8_t>& bytes) {
+                std::vector<uint8_t>& bytes, uint64_t limit, std::string* reason) {
   bytes.clear();
   OpenArchive a;
   std::string error;
   if (openArchive(archivePath, key, a, error) != 0) return -1;
-  for (const Entry& e : a.entries)
-    if (e.name == name) return readEntry(a, e, bytes);
+  for (const Entry& e : a.entries) {
+    if (e.name != name) continue;
+    if (e.size > limit) {
+      if (reason)
+        *reason = "its entry in " + archivePath + " holds " + std::to_string(e.size) +
+                  " bytes, more than the " + std::to_string(limit) + " a file read whole may hold";
+      return -1;
+    }
+    return readEntry(a, e, bytes);
+  }
   return -1;
 }
 
-int archiveServe(const std::string& nativePath, std::vector<uint8_t>& bytes) {
+int archiveServe(const std::string& nativePath, std::vector<uint8_t>& bytes, uint64_t limit,
+                 std::string* reason) {
   std::string archivePath, name;
   if (!archiveOf(nativePath, archivePath, name)) return -1;
-  return archiveRead(archivePath, settings().key, name, bytes);
+  return archiveRead(archivePath, settings().key, name, bytes, limit, reason);
 }
 
 int archiveHolds(const std::string& nativePath) {

@@ -14,10 +14,18 @@ extern "C" {
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+// FFmpeg's text for an error code.
+inline std::string ffmpegReason(int rc) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(rc, text, sizeof text);
+  return text;
+}
+
 // A demuxer reading a shared, immutable byte buffer. open() fails cleanly on bytes that are not
-// a media file; the destructor frees everything.
+// a media file, with FFmpeg's reason in reason(); the destructor frees everything.
 class MemoryDemuxer {
  public:
   MemoryDemuxer() = default;
@@ -29,25 +37,28 @@ class MemoryDemuxer {
     close();
     bytes_ = std::move(bytes);
     pos_ = 0;
-    if (!bytes_ || bytes_->empty()) return false;
+    reason_.clear();
+    if (!bytes_ || bytes_->empty()) return fail("the file is empty");
     constexpr int kBufferSize = 32 * 1024;
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
-    if (!buffer) return false;
+    if (!buffer) return fail("out of memory");
     io_ = avio_alloc_context(buffer, kBufferSize, 0, this, &MemoryDemuxer::readPacket, nullptr,
                              &MemoryDemuxer::seek);
     if (!io_) {
       av_free(buffer);
-      return false;
+      return fail("out of memory");
     }
     format_ = avformat_alloc_context();
-    if (!format_) return false;
+    if (!format_) return fail("out of memory");
     format_->pb = io_;
     format_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) {
+    int rc = avformat_open_input(&format_, nullptr, nullptr, nullptr);
+    if (rc < 0) {
       format_ = nullptr;  // freed by avformat_open_input on failure
-      return false;
+      return fail(ffmpegReason(rc));
     }
-    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
+    rc = avformat_find_stream_info(format_, nullptr);
+    if (rc < 0) return fail(ffmpegReason(rc));
     return true;
   }
 
@@ -62,6 +73,13 @@ class MemoryDemuxer {
   }
 
   AVFormatContext* format() const { return format_; }
+  // Why the last open or openDecoder failed ("" when it did not).
+  const std::string& reason() const { return reason_; }
+  // Records why a step failed; returns false for the caller to return.
+  bool fail(const std::string& why) {
+    reason_ = why;
+    return false;
+  }
 
   // Opens a decoder for the best stream of `type` with threadCount decoding threads (0: as many
   // as the machine has) and drops the other streams' packets. *stream is the stream's index once
@@ -69,18 +87,22 @@ class MemoryDemuxer {
   // with avcodec_free_context, on failure too). False when there is no such stream or the
   // decoder cannot be opened.
   bool openDecoder(AVMediaType type, int threadCount, int* stream, AVCodecContext** codec) {
-    if (!format_) return false;
+    if (!format_) return fail("no media file open");
     const AVCodec* decoder = nullptr;
     *stream = av_find_best_stream(format_, type, -1, -1, &decoder, 0);
-    if (*stream < 0 || !decoder) return false;
+    if (*stream < 0 || !decoder) {
+      return fail(*stream < 0 ? ffmpegReason(*stream) : std::string("no decoder for its stream"));
+    }
     for (int i = 0; i < static_cast<int>(format_->nb_streams); ++i)
       if (i != *stream) format_->streams[i]->discard = AVDISCARD_ALL;
     *codec = avcodec_alloc_context3(decoder);
-    if (!*codec) return false;
-    if (avcodec_parameters_to_context(*codec, format_->streams[*stream]->codecpar) < 0)
-      return false;
+    if (!*codec) return fail("out of memory");
+    int rc = avcodec_parameters_to_context(*codec, format_->streams[*stream]->codecpar);
+    if (rc < 0) return fail(ffmpegReason(rc));
     (*codec)->thread_count = threadCount;
-    return avcodec_open2(*codec, decoder, nullptr) >= 0;
+    rc = avcodec_open2(*codec, decoder, nullptr);
+    if (rc < 0) return fail(ffmpegReason(rc));
+    return true;
   }
 
   // Sends the decoder the next packet if it belongs to `stream` (a packet the decoder refuses is
@@ -130,6 +152,7 @@ class MemoryDemuxer {
   }
 
   std::shared_ptr<const std::vector<uint8_t>> bytes_;
+  std::string reason_;
   int64_t pos_ = 0;
   AVIOContext* io_ = nullptr;
   AVFormatContext* format_ = nullptr;

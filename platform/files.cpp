@@ -1,7 +1,13 @@
 // Files: the game's paths are Shift-JIS and relative to the working directory; the file system
 // is UTF-8. Reads are served loose first, then from the archive of the file's folder.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,21 +21,56 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool readLoose(const std::string& native, std::vector<uint8_t>& bytes) {
-  std::error_code ec;
-  if (!fs::is_regular_file(native, ec)) return false;
-  std::ifstream in(native, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0);
-  bytes.assign(static_cast<size_t>(size), 0);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    bytes.clear();
-    return false;
+// Opens a regular file for reading without waiting on it: a FIFO or a device opened plainly could
+// block the open or never end. Returns the descriptor, or -1 (errno set; EINVAL for a file that
+// is not a regular one).
+int openRegular(const std::string& native) {
+  const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
   }
-  return true;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// 1 read, 0 not a loose regular file, -1 refused or failed (reason set).
+int readLoose(const std::string& native, std::vector<uint8_t>& bytes, uint64_t limit,
+              std::string* reason) {
+  const int fd = openRegular(native);
+  if (fd < 0) return 0;
+  struct stat st;
+  int result = 1;
+  if (::fstat(fd, &st) != 0) {
+    result = -1;
+    if (reason) *reason = std::string("cannot read it: ") + std::strerror(errno);
+  } else if (static_cast<uint64_t>(st.st_size) > limit) {
+    result = -1;
+    if (reason)
+      *reason = "the file holds " + std::to_string(st.st_size) + " bytes, more than the " +
+                std::to_string(limit) + " a file read whole may hold";
+  } else {
+    bytes.assign(static_cast<size_t>(st.st_size), 0);
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        if (reason) *reason = std::string("cannot read it: ") + std::strerror(errno);
+        result = -1;
+        break;
+      }
+      if (n == 0) break;  // the file shrank while it was read: what is there is taken
+      done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+  }
+  ::close(fd);
+  if (result != 1) bytes.clear();
+  return result;
 }
 
 }  // namespace
@@ -71,12 +112,24 @@ int fileExists(const char* path) {
   return archiveHolds(native);
 }
 
-int platformReadFile(const char* sjisPath, std::vector<uint8_t>& bytes) {
+int platformReadFile(const char* sjisPath, std::vector<uint8_t>& bytes, uint64_t limit,
+                     std::string* reason) {
   bytes.clear();
+  if (reason) reason->clear();
   if (!sjisPath || !*sjisPath) return -1;
   const std::string native = filePathToNative(sjisPath);
-  if (readLoose(native, bytes)) return 0;
-  return archiveServe(native, bytes);
+  const int loose = readLoose(native, bytes, limit, reason);
+  if (loose != 0) return loose == 1 ? 0 : -1;
+  return archiveServe(native, bytes, limit, reason);
+}
+
+std::FILE* fileOpenRegular(const char* path) {
+  if (!path || !*path) return nullptr;
+  const int fd = openRegular(filePathToNative(path));
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
 }
 
 int fileReadAll(const char* path, std::vector<uint8_t>& bytes) {

@@ -11,7 +11,9 @@
 // --- Archives (archive.cpp) ---
 // For a native (UTF-8) path "NN/x" or "./NN/x": when archives are enabled and an extension is
 // set, reads x from "./NN.<ext>" with the current key. 0 ok, -1 not served.
-int archiveServe(const std::string& nativePath, std::vector<uint8_t>& bytes);
+// A file larger than limit is refused unread (reason says so).
+int archiveServe(const std::string& nativePath, std::vector<uint8_t>& bytes, uint64_t limit,
+                 std::string* reason);
 // 1 when archiveServe would find the file (the archive opens with the key and lists it).
 int archiveHolds(const std::string& nativePath);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ constexpr int kBackBuffer = -2;  // gfxSetDrawTarget: the back buffer
 // System
 // ---------------------------------------------------------------------------------------------
 
+// Starts the video side without a window (the desktop size, the question): 0 when a display the
+// player can see is there; -1 when none is (no display answered, or the driver SDL was told to
+// use does not exist), with the reason.
+int sysCheckDisplay(std::string* reason);
 // Opens the window with the mode recorded by gfxSetScreenMode / ChangeWindowMode. 0 ok, -1 failure.
 // Before sysInit every load (image, sound, font, movie) fails and returns -1.
 int sysInit();
@@ -60,6 +65,19 @@ void sysCloseDebugConsole();
 // printf-style diagnostic line: the Shift-JIS text is converted to UTF-8, written to standard
 // output and flushed.
 void debugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The warning channel, beside the diagnostic lines: a printf-style line on standard error,
+// "lanternfall: " and the text (UTF-8; a Shift-JIS path goes through sjisToUtf8) and a line end,
+// flushed. It names what failed and the library's reason: a picture, sound, movie or font that
+// does not load (the platform writes those itself), a database step that fails.
+void warnPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// What the game runs while a warning may come, as "FILE:LINE" of the script line being run
+// (Shift-JIS); each warning line then names it first: "lanternfall: FILE:LINE: text", the form
+// editors jump to. nullptr or "" for none.
+void warnSetContext(const char* sjisContext);
+// How many warnings were written since the program started, and the last one's text (UTF-8, its
+// context included, without "lanternfall: ").
+int warnCount();
+std::string warnLastText();
 
 // ---------------------------------------------------------------------------------------------
 // Files (paths are Shift-JIS, relative to the working directory)
@@ -69,8 +87,12 @@ void debugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::vector<std::string> fileListDir(const char* folder);
 // 1 when the file exists loose or inside the archive of its folder.
 int fileExists(const char* path);
-// Reads a whole file, loose or from the archive of its folder. 0 ok, -1 missing.
+// Reads a whole file, loose or from the archive of its folder. 0 ok, -1 missing (or larger than
+// the platform reads whole).
 int fileReadAll(const char* path, std::vector<uint8_t>& bytes);
+// Opens a loose regular file for reading ("rb"); never a folder, a device or a FIFO, whose read
+// could block or never end. nullptr when the path names no regular file or it cannot be opened.
+std::FILE* fileOpenRegular(const char* path);
 // Copies a loose file, replacing the destination. 0 ok, -1 failure.
 int fileCopy(const char* from, const char* to);
 // Deletes a loose file. 0 ok, -1 failure.
@@ -173,6 +195,8 @@ enum PlayType { kPlayOnce = 1, kPlayLoop = 3 };
 int sndPlay(SoundHandle sound, int playType, int fromTop);
 int sndStop(SoundHandle sound);
 int sndIsPlaying(SoundHandle sound);  // 1 playing, 0 not, -1 bad handle
+// Stops and releases a sound handle. 0 ok, -1 when the handle is not a sound.
+int sndDelete(SoundHandle sound);
 int sndSetVolume(int volume, SoundHandle sound);
 
 // ---------------------------------------------------------------------------------------------
@@ -197,6 +221,7 @@ enum KeyCode {
   kKeyS = 31,
   kKeyLShift = 42,
   kKeyM = 50,
+  kKeyF5 = 63,
   kKeyRShift = 54,
   kKeyAt = 145,
   kKeyRCtrl = 157,

@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+// --- Warnings (sdl_system.cpp) ---
+// "<what> "<path>" not loaded: <reason>" on the warning channel (path Shift-JIS; reason UTF-8, ""
+// for an unknown one).
+void warnNotLoaded(const char* what, const char* sjisPath, const char* reason);
+// The reason for a path that is neither a loose file nor in the archive of its folder.
+extern const char* const kNoSuchFile;
+
 // --- Handles (sdl_gfx.cpp) ---
 // A new handle value: positive, increasing, never reused within a run (test resets included).
 int32_t platformNewHandle();
@@ -62,8 +69,18 @@ void imageReleaseAll();
 int imageLiveHandleCount();
 
 // --- Archives and files (archive.cpp, files.cpp) ---
-// Reads a file loose, else from the archive of its folder ("./NN/x" from "./NN.<ext>").
-int platformReadFile(const char* sjisPath, std::vector<uint8_t>& bytes);
+// Files read whole hold at most this many bytes (pictures: kPictureFileLimit); a larger file is
+// refused unread, so a tiny or sparse file cannot claim the machine's memory.
+constexpr uint64_t kFileReadLimit = 512ull << 20;
+constexpr uint64_t kPictureFileLimit = 256ull << 20;
+// A picture has at most this many pixels a side (a PNG or JPEG header is checked before it is
+// decoded; 8192 x 8192 is 256 MB of pixels).
+constexpr int kPictureSideMax = 8192;
+// Reads a file loose (a regular file only), else from the archive of its folder ("./NN/x" from
+// "./NN.<ext>"). 0 ok; -1 when it is missing, larger than limit or cannot be read (reason then
+// says why, empty for a file that is not there).
+int platformReadFile(const char* sjisPath, std::vector<uint8_t>& bytes,
+                     uint64_t limit = kFileReadLimit, std::string* reason = nullptr);
 // Archive format, shared with the scenario writer's tool: writes every regular file of folder
 // (native path) into archivePath, keyed with key. 0 ok, -1 failure (message in error).
 int archiveWrite(const std::string& folder, const std::string& archivePath, const std::string& key,
@@ -77,4 +94,5 @@ int archiveList(const std::string& archivePath, const std::string& key,
                 std::vector<ArchiveEntry>& entries, std::string& error);
 // Reads one file of an archive. 0 ok, -1 missing or wrong key.
 int archiveRead(const std::string& archivePath, const std::string& key, const std::string& name,
-                std::vector<uint8_t>& bytes);
+                std::vector<uint8_t>& bytes, uint64_t limit = kFileReadLimit,
+                std::string* reason = nullptr);

@@ -60,15 +60,19 @@ class AudioDecoder {
                                        codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
     const bool mono = in.nb_channels == 1;
     av_channel_layout_uninit(&in);
-    if (rc < 0 || !swr_) return false;
+    if (rc < 0 || !swr_) return demuxer_.fail(rc < 0 ? ffmpegReason(rc) : "no resampler");
     // A mono file plays at full level on both sides (the resampler's default is -3 dB each).
     const double monoToStereo[2] = {1.0, 1.0};
-    if (mono && swr_set_matrix(swr_, monoToStereo, 1) < 0) return false;
-    if (swr_init(swr_) < 0) return false;
+    if (mono && swr_set_matrix(swr_, monoToStereo, 1) < 0) return demuxer_.fail("no mono mix");
+    const int init = swr_init(swr_);
+    if (init < 0) return demuxer_.fail(ffmpegReason(init));
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
-    return packet_ && frame_;
+    if (!packet_ || !frame_) return demuxer_.fail("out of memory");
+    return true;
   }
+  // Why the last open failed (FFmpeg's reason).
+  const std::string& reason() const { return demuxer_.reason(); }
 
   // Writes up to `frames` stereo frames into out; fewer only at the end of the stream.
   int read(float* out, int frames) {
@@ -388,6 +392,8 @@ bool audioReleaseHandle(int32_t handle) {
 
 int audioLiveHandleCount() { return static_cast<int>(audio().sounds.size()); }
 
+int sndDelete(SoundHandle sound) { return audioReleaseHandle(sound) ? 0 : -1; }
+
 int sndSetLoadMode(int mode) {
   audio().loadMode = mode;
   return 0;
@@ -395,15 +401,26 @@ int sndSetLoadMode(int mode) {
 
 SoundHandle sndLoad(const char* path, int bufferCount, int) {
   AudioState& a = audio();
-  if (!a.up || !path) return -1;
+  if (!path) return -1;
+  if (!a.up) {
+    warnNotLoaded("sound", path, "the sound device is not open");
+    return -1;
+  }
   auto bytes = std::make_shared<std::vector<uint8_t>>();
-  if (platformReadFile(path, *bytes) != 0) return -1;
+  std::string reason;
+  if (platformReadFile(path, *bytes, kFileReadLimit, &reason) != 0) {
+    warnNotLoaded("sound", path, reason.empty() ? kNoSuchFile : reason.c_str());
+    return -1;
+  }
   auto s = std::make_unique<Sound>();
   s->bytes = bytes;
   s->streamed = a.loadMode == 2;
   s->voices.resize(static_cast<size_t>(std::clamp(bufferCount, 1, kMaxBuffers)));
   auto decoder = std::make_unique<AudioDecoder>();
-  if (!decoder->open(s->bytes)) return -1;
+  if (!decoder->open(s->bytes)) {
+    warnNotLoaded("sound", path, decoder->reason().c_str());
+    return -1;
+  }
   if (s->streamed) {
     s->voices[0].decoder = std::move(decoder);
   } else {

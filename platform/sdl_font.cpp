@@ -112,15 +112,21 @@ void closeFont(Font& f) {
 }
 
 bool openFont(const std::string& faceUtf8, int size, int thickness, int type, int edgeSize,
-              int italic, Font& out) {
-  if (!ttfUp() || size <= 0) return false;
+              int italic, Font& out, std::string* reason) {
+  auto fail = [&](const std::string& why) {
+    if (reason) *reason = why;
+    return false;
+  };
+  if (!ttfUp()) return fail(std::string("the font library is not started: ") + TTF_GetError());
+  if (size <= 0) return fail("size " + std::to_string(size) + " is not a size");
   std::string file;
   int index = 0;
-  if (!resolveFace(faceUtf8, file, index)) return false;
+  if (!resolveFace(faceUtf8, file, index))
+    return fail("no installed face matches, nor a Japanese one");
   Font f;
   f.size = size;
   f.fill = TTF_OpenFontIndex(file.c_str(), size, index);
-  if (!f.fill) return false;
+  if (!f.fill) return fail(file + ": " + TTF_GetError());
   int style = TTF_STYLE_NORMAL;
   if (thickness >= 7) style |= TTF_STYLE_BOLD;
   if (italic) style |= TTF_STYLE_ITALIC;
@@ -131,7 +137,7 @@ bool openFont(const std::string& faceUtf8, int size, int thickness, int type, in
     f.edge = TTF_OpenFontIndex(file.c_str(), size, index);
     if (!f.edge) {
       closeFont(f);
-      return false;
+      return fail(file + ": " + TTF_GetError());
     }
     TTF_SetFontStyle(f.edge, style);
     TTF_SetFontHinting(f.edge, TTF_HINTING_LIGHT);
@@ -146,7 +152,7 @@ Font* findFont(int32_t handle) {
   if (handle == 0) {
     if (!s.defaultFont.fill && !s.defaultTried && sysIsUp()) {
       s.defaultTried = true;
-      openFont("", kDefaultFontSize, -1, kFontAntialias, -1, 0, s.defaultFont);
+      openFont("", kDefaultFontSize, -1, kFontAntialias, -1, 0, s.defaultFont, nullptr);
     }
     return s.defaultFont.fill ? &s.defaultFont : nullptr;
   }
@@ -335,10 +341,17 @@ void fontShutdown() {
 
 FontHandle fontCreate(const char* face, int size, int thickness, int type, int, int edgeSize,
                       int italic, int) {
-  if (!sysIsUp()) return -1;
+  if (!sysIsUp()) {
+    warnNotLoaded("font", face && *face ? face : "(default face)", "the platform is not started");
+    return -1;
+  }
   std::string utf8 = face && *face ? sjisToUtf8(face) : std::string();
   Font f;
-  if (!openFont(utf8, size, thickness, type, edgeSize, italic, f)) return -1;
+  std::string reason;
+  if (!openFont(utf8, size, thickness, type, edgeSize, italic, f, &reason)) {
+    warnNotLoaded("font", face && *face ? face : "(default face)", reason.c_str());
+    return -1;
+  }
   FontHandle handle = platformNewHandle();
   fonts().fonts[handle] = f;
   return handle;

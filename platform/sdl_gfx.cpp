@@ -4,9 +4,11 @@
 // damaged rectangles into the persistent back buffer, and shows the result (or nothing when the
 // frame equals the previous one). Also the handle counter, blur and the screen PNG writer.
 #include <SDL_image.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -605,7 +607,12 @@ int gfxSetBrightness(int r, int g, int b) {
   return 0;
 }
 
+// Coordinates the game passes are pinned to a range far outside any screen, so that the sizes and
+// ends computed from them (x2 - x1, x + w) always fit an int.
+static int pinned(int v) { return std::clamp(v, -(1 << 28), 1 << 28); }
+
 int gfxSetClipRect(int x1, int y1, int x2, int y2) {
+  x1 = pinned(x1), y1 = pinned(y1), x2 = pinned(x2), y2 = pinned(y2);
   Gfx& s = gfx();
   SDL_Rect full = targetRect();
   SDL_Rect want{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
@@ -637,26 +644,46 @@ static bool endsWithMp4(const char* path) {
   return e[0] == '.' && (e[1] | 0x20) == 'm' && (e[2] | 0x20) == 'p' && e[3] == '4';
 }
 
-// The size a PNG or JPEG file gives in its header; false for any other file (or a header that
-// does not read).
-static bool pictureSize(const std::vector<uint8_t>& b, int& w, int& h) {
+// What a picture file's header says about its size.
+enum class PictureHeader {
+  Sized,    // a PNG or JPEG whose size is within the limit: w and h hold it
+  Refused,  // a PNG or JPEG claiming more than the limit, or whose size cannot be read
+  Unsized,  // another kind of file: its size is known only once decoded
+};
+
+// The size a PNG or JPEG file gives in its header, checked against kPictureSideMax before any
+// decoding, so that a few bytes cannot claim gigabytes of pixels. reason says why a header is
+// refused.
+static PictureHeader pictureSize(const std::vector<uint8_t>& b, int& w, int& h,
+                                 std::string* reason) {
   auto be16 = [&](size_t at) { return (b[at] << 8) | b[at + 1]; };
   auto be32 = [&](size_t at) {
     return static_cast<int64_t>(be16(at)) << 16 | static_cast<int64_t>(be16(at + 2));
   };
-  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (b.size() >= 24 && std::memcmp(b.data(), kPng, 8) == 0 &&
-      std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
-    int64_t pw = be32(16), ph = be32(20);
-    if (pw <= 0 || ph <= 0 || pw > 16384 || ph > 16384) return false;
+  auto sized = [&](int64_t pw, int64_t ph) {
+    if (pw <= 0 || ph <= 0 || pw > kPictureSideMax || ph > kPictureSideMax) {
+      if (reason)
+        *reason = "its header claims " + std::to_string(pw) + " x " + std::to_string(ph) +
+                  " pixels; a picture has 1 to " + std::to_string(kPictureSideMax) +
+                  " pixels a side";
+      return PictureHeader::Refused;
+    }
     w = static_cast<int>(pw);
     h = static_cast<int>(ph);
-    return true;
+    return PictureHeader::Sized;
+  };
+  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (b.size() >= 8 && std::memcmp(b.data(), kPng, 8) == 0) {
+    if (b.size() < 24 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) {
+      if (reason) *reason = "a PNG without its IHDR header";
+      return PictureHeader::Refused;
+    }
+    return sized(be32(16), be32(20));
   }
-  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return PictureHeader::Unsized;
   // JPEG: the segments up to the frame header (SOF0..SOF15 but DHT, JPG and DAC).
   for (size_t at = 2; at + 9 < b.size();) {
-    if (b[at] != 0xFF) return false;
+    if (b[at] != 0xFF) break;
     uint8_t marker = b[at + 1];
     if (marker == 0xFF) {
       ++at;
@@ -666,28 +693,32 @@ static bool pictureSize(const std::vector<uint8_t>& b, int& w, int& h) {
       at += 2;
       continue;
     }
-    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-      h = be16(at + 5);
-      w = be16(at + 7);
-      return w > 0 && h > 0;
-    }
-    if (marker == 0xD9 || marker == 0xDA) return false;
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+      return sized(be16(at + 7), be16(at + 5));
+    if (marker == 0xD9 || marker == 0xDA) break;
     at += 2 + static_cast<size_t>(be16(at + 2));
   }
-  return false;
+  if (reason) *reason = "a JPEG whose frame header (its size) cannot be found";
+  return PictureHeader::Refused;
 }
 
-// Decodes picture bytes into 0xAARRGGBB pixels (grey: a rule image's luminance).
+// Decodes picture bytes into 0xAARRGGBB pixels (grey: a rule image's luminance). On failure
+// *reason, when given, receives SDL's reason.
 static bool decodePicture(const std::vector<uint8_t>& bytes, bool grey,
-                          std::vector<uint32_t>& pixels, int& w, int& h) {
-  if (bytes.empty()) return false;
+                          std::vector<uint32_t>& pixels, int& w, int& h,
+                          std::string* reason = nullptr) {
+  auto fail = [&](const char* why) {
+    if (reason) *reason = why;
+    return false;
+  };
+  if (bytes.empty()) return fail("the file is empty");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return false;
+  if (!rw) return fail(SDL_GetError());
   SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-  if (!loaded) return false;
+  if (!loaded) return fail(IMG_GetError());
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
-  if (!conv) return false;
+  if (!conv) return fail(SDL_GetError());
   w = conv->w;
   h = conv->h;
   pixels.resize(static_cast<size_t>(w) * h);
@@ -754,23 +785,54 @@ static void decodeFor(const GfxCmd* cmds, size_t count) {
 }
 
 // A picture handle: the file read now, its pixels decoded at their first use. A file whose
-// header gives no size is decoded at once (and refused when it does not decode).
+// header gives no size is decoded at once (and refused when it does not decode). A refusal
+// names the path and the reason on the warning channel.
 static ImageHandle loadPicture(const char* path, bool grey) {
   Gfx& s = gfx();
-  if (!sysIsUp() || !s.backend || !path || !*path) return -1;
+  if (!path || !*path) return -1;
+  if (!sysIsUp() || !s.backend) {
+    warnNotLoaded("picture", path, "the platform is not started");
+    return -1;
+  }
   std::vector<uint8_t> bytes;
-  if (platformReadFile(path, bytes) != 0 || bytes.empty()) return -1;
+  std::string readReason;
+  if (platformReadFile(path, bytes, kPictureFileLimit, &readReason) != 0) {
+    warnNotLoaded("picture", path, readReason.empty() ? kNoSuchFile : readReason.c_str());
+    return -1;
+  }
+  if (bytes.empty()) {
+    warnNotLoaded("picture", path, "the file is empty");
+    return -1;
+  }
   auto tex = std::make_shared<GfxTexture>();
   tex->version = gfxNextVersion();
   tex->greyOnDecode = grey;
   int w = 0, h = 0;
-  if (pictureSize(bytes, w, h)) {
+  std::string headerReason;
+  const PictureHeader header = pictureSize(bytes, w, h, &headerReason);
+  if (header == PictureHeader::Refused) {
+    warnNotLoaded("picture", path, headerReason.c_str());
+    return -1;
+  }
+  if (header == PictureHeader::Sized) {
     tex->width = w;
     tex->height = h;
     tex->encoded = std::move(bytes);
   } else {
     std::vector<uint32_t> pixels;
-    if (!decodePicture(bytes, grey, pixels, w, h)) return -1;
+    std::string reason;
+    if (!decodePicture(bytes, grey, pixels, w, h, &reason)) {
+      warnNotLoaded("picture", path, reason.c_str());
+      return -1;
+    }
+    if (w > kPictureSideMax || h > kPictureSideMax) {
+      warnNotLoaded(
+          "picture", path,
+          ("it decodes to " + std::to_string(w) + " x " + std::to_string(h) +
+           " pixels; a picture has at most " + std::to_string(kPictureSideMax) + " pixels a side")
+              .c_str());
+      return -1;
+    }
     tex->width = w;
     tex->height = h;
     storeDecoded(*tex, pixels, w, h);
@@ -785,8 +847,14 @@ static ImageHandle loadPicture(const char* path, bool grey) {
 }
 
 ImageHandle gfxLoadImage(const char* path, int) {
-  if (!sysIsUp() || !gfx().backend || !path || !*path) return -1;
-  if (endsWithMp4(path)) return movieOpen(path);
+  if (!path || !*path) return -1;
+  if (endsWithMp4(path)) {
+    if (sysIsUp() && !gfx().backend) {
+      warnNotLoaded("movie", path, "no drawing backend is running");
+      return -1;
+    }
+    return movieOpen(path);  // movieOpen names what keeps a movie from opening
+  }
   return loadPicture(path, false);
 }
 
@@ -881,6 +949,7 @@ int gfxDeleteImage(int32_t handle) {
 // =============================================================================================
 
 int gfxDrawImage(int x, int y, ImageHandle image, int transparent) {
+  x = pinned(x), y = pinned(y);
   GfxCmd c;
   if (!drawable(image, c.tex, c.src)) return -1;
   c.kind = kCmdImage;
@@ -891,6 +960,7 @@ int gfxDrawImage(int x, int y, ImageHandle image, int transparent) {
 }
 
 int gfxDrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle image, int transparent) {
+  x1 = pinned(x1), y1 = pinned(y1), x2 = pinned(x2), y2 = pinned(y2);
   GfxCmd c;
   if (!drawable(image, c.tex, c.src)) return -1;
   c.kind = kCmdStretch;
@@ -914,6 +984,7 @@ int gfxDrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle image, int
 
 int gfxDrawImageRotated(int x, int y, int centreX, int centreY, double scale, double angle,
                         ImageHandle image, int transparent, int flipX, int flipY) {
+  x = pinned(x), y = pinned(y), centreX = pinned(centreX), centreY = pinned(centreY);
   GfxCmd c;
   if (!drawable(image, c.tex, c.src)) return -1;
   c.kind = kCmdRotate;
@@ -931,6 +1002,7 @@ int gfxDrawImageRotated(int x, int y, int centreX, int centreY, double scale, do
 }
 
 int gfxDrawBox(int x1, int y1, int x2, int y2, uint32_t colour, int fill) {
+  x1 = pinned(x1), y1 = pinned(y1), x2 = pinned(x2), y2 = pinned(y2);
   if (!gfx().backend) return -1;
   GfxCmd c;
   c.kind = kCmdBox;
@@ -947,6 +1019,7 @@ int gfxFillBox(int x1, int y1, int x2, int y2, uint32_t colour) {
 }
 
 int gfxDrawCircle(int centreX, int centreY, int radius, uint32_t colour, int fill, int thickness) {
+  centreX = pinned(centreX), centreY = pinned(centreY), radius = pinned(radius);
   if (!gfx().backend) return -1;
   if (radius <= 0) return 0;
   GfxCmd c;
@@ -963,6 +1036,7 @@ int gfxDrawCircle(int centreX, int centreY, int radius, uint32_t colour, int fil
 
 int gfxDrawCircleGauge(int centreX, int centreY, double percent, ImageHandle image,
                        double startPercent) {
+  centreX = pinned(centreX), centreY = pinned(centreY);
   GfxCmd c;
   if (!drawable(image, c.tex, c.src)) return -1;
   c.kind = kCmdGauge;
@@ -1204,6 +1278,7 @@ static bool encodePng(const std::vector<uint32_t>& px, int w, int h, int level,
 }
 
 int gfxSaveScreenPng(int x1, int y1, int x2, int y2, const char* path, int compression) {
+  x1 = pinned(x1), y1 = pinned(y1), x2 = pinned(x2), y2 = pinned(y2);
   Gfx& s = gfx();
   if (!s.backend || !s.screen || !path || !*path) return -1;
   SDL_Rect full{0, 0, s.width, s.height};
@@ -1217,10 +1292,24 @@ int gfxSaveScreenPng(int x1, int y1, int x2, int y2, const char* path, int compr
   if (!encodePng(px, rect.w, rect.h, level, png)) return -1;
   std::string native = filePathToNative(path);
   FILE* f = std::fopen(native.c_str(), "wb");
-  if (!f) return -1;
+  if (!f) {
+    warnPrint("picture \"%s\" not written: %s", native.c_str(), std::strerror(errno));
+    return -1;
+  }
+  struct stat st;
+  const bool regular = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);
   bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  ok = std::fclose(f) == 0 && ok;
-  return ok ? 0 : -1;
+  int error = ok ? 0 : errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok) return 0;
+  // A full disk or a failing device: the part written is no picture, and it would take up the
+  // file's name (a screenshot's number). A device named as the path is left as it is.
+  if (regular) std::remove(native.c_str());
+  warnPrint("picture \"%s\" not written: %s", native.c_str(), std::strerror(error));
+  return -1;
 }
 
 // =============================================================================================

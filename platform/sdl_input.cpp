@@ -289,12 +289,7 @@ static bool windowMousePosition(int* wx, int* wy) {
     s.haveGlobal = true;
     s.globalX = gx;
     s.globalY = gy;
-    if (news && !s.motionSinceLatch) {
-      *wx = gx - px;
-      *wy = gy - py;
-      return true;
-    }
-    if (!s.haveMotion) {
+    if ((news && !s.motionSinceLatch) || !s.haveMotion) {
       *wx = gx - px;
       *wy = gy - py;
       return true;

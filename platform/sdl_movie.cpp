@@ -57,8 +57,11 @@ class VideoDecoder {
                       ? fmt->duration / (AV_TIME_BASE / 1000)
                       : kUnknown;
     // The first picture, so the movie has a size and something to show before it plays.
-    return advanceTo(0) && hasPicture();
+    if (!advanceTo(0) || !hasPicture()) return demuxer_.fail("no first picture decoded");
+    return true;
   }
+  // Why the last open failed (FFmpeg's reason).
+  const std::string& reason() const { return demuxer_.reason(); }
 
   // Shows the last frame whose time is at most tMs (from the movie start). True when the
   // picture changed.
@@ -206,13 +209,24 @@ void release(Movie& m) {
 }  // namespace
 
 int32_t movieOpen(const char* path) {
-  if (!path || !sysIsUp()) return -1;
+  if (!path) return -1;
+  if (!sysIsUp()) {
+    warnNotLoaded("movie", path, "the platform is not started");
+    return -1;
+  }
   auto m = std::make_unique<Movie>();
   auto bytes = std::make_shared<std::vector<uint8_t>>();
-  if (platformReadFile(path, *bytes) != 0) return -1;
+  std::string reason;
+  if (platformReadFile(path, *bytes, kFileReadLimit, &reason) != 0) {
+    warnNotLoaded("movie", path, reason.empty() ? kNoSuchFile : reason.c_str());
+    return -1;
+  }
   m->bytes = bytes;
   m->video = std::make_unique<VideoDecoder>();
-  if (!m->video->open(m->bytes)) return -1;
+  if (!m->video->open(m->bytes)) {
+    warnNotLoaded("movie", path, m->video->reason().c_str());
+    return -1;
+  }
   m->voice = audioStreamVoiceOpen(m->bytes);  // -1: a movie without sound plays silent
   if (m->voice > 0) audioStreamVoiceSetVolume(m->voice, m->volume);
   const int32_t handle = platformNewHandle();

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/gfx_internal.h"
@@ -37,6 +38,7 @@ struct System {
   bool alwaysRun = true;
   bool cursorShown = true;
   int doubleStartGuard = 0;
+  std::string videoProblem;   // why the video subsystem did not start (SDL's reason)
   std::map<int, int> guards;  // guard handle -> socket
   int nextGuard = 0;
 };
@@ -81,11 +83,30 @@ void sysWait(int ms) {
 // [SECTION] Start and end
 // =============================================================================================
 
+// Drivers SDL falls back to when no display answers: they show nothing a player could see, so
+// they serve only where SDL's own SDL_VIDEODRIVER asks for them by name (tests, benchmarks).
+static bool invisibleDriver(const char* name) {
+  return name != nullptr && (std::strcmp(name, "offscreen") == 0 ||
+                             std::strcmp(name, "dummy") == 0 || std::strcmp(name, "evdev") == 0);
+}
+
 bool sysVideoUp() {
   System& s = sys();
   if (s.videoUp) return true;
   ffmpegLoadInBackground();  // sounds and movies need it only after the question
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  s.videoProblem.clear();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    s.videoProblem = SDL_GetError();
+    return false;
+  }
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if ((asked == nullptr || *asked == '\0') && invisibleDriver(driver)) {
+    s.videoProblem = std::string("no display answered (SDL fell back to its \"") +
+                     (driver ? driver : "") + "\" driver, which shows nothing)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   s.videoUp = true;
 #ifdef LANTERNFALL_TEST_BUILD
   // The test build keeps the OpenGL library loaded for the whole process: the video subsystem
@@ -94,6 +115,12 @@ bool sysVideoUp() {
   SDL_GL_LoadLibrary(nullptr);
 #endif
   return true;
+}
+
+int sysCheckDisplay(std::string* reason) {
+  if (sysVideoUp()) return 0;
+  if (reason) *reason = sys().videoProblem;
+  return -1;
 }
 
 int sysInit() {
@@ -482,32 +509,96 @@ int sysEnterKeyState() {
 void sysOpenDebugConsole() { std::fflush(stdout); }
 void sysCloseDebugConsole() { std::fflush(stdout); }
 
-void debugPrint(const char* format, ...) {
-  if (!format) return;
+// The text of a printf-style format and its arguments.
+static std::string formatted(const char* format, va_list ap) {
   char small[1024];
-  va_list ap;
-  va_start(ap, format);
   va_list copy;
   va_copy(copy, ap);
   int n = std::vsnprintf(small, sizeof(small), format, ap);
-  va_end(ap);
   std::string text;
-  if (n < 0) {
-    va_end(copy);
-    return;
-  }
-  if (static_cast<size_t>(n) < sizeof(small)) {
+  if (n >= 0 && static_cast<size_t>(n) < sizeof(small)) {
     text.assign(small, static_cast<size_t>(n));
-  } else {
+  } else if (n >= 0) {
     text.resize(static_cast<size_t>(n) + 1);
     std::vsnprintf(&text[0], text.size(), format, copy);
     text.resize(static_cast<size_t>(n));
   }
   va_end(copy);
+  return text;
+}
+
+void debugPrint(const char* format, ...) {
+  if (!format) return;
+  va_list ap;
+  va_start(ap, format);
+  std::string text = formatted(format, ap);
+  va_end(ap);
   std::string utf8 = sjisToUtf8(text);
   if (utf8.empty() && !text.empty()) utf8 = text;  // not Shift-JIS: written as it is
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);
+}
+
+const char* const kNoSuchFile = "no such file, loose or in its folder's archive";
+
+namespace {
+// The warning channel's context and its last line (a load may warn from another thread).
+struct WarningState {
+  std::mutex lock;
+  std::string context;  // UTF-8, "" for none
+  int count = 0;
+  std::string last;
+};
+WarningState& warnings() {
+  static WarningState w;
+  return w;
+}
+}  // namespace
+
+void warnSetContext(const char* sjisContext) {
+  std::string utf8 = sjisContext != nullptr ? sjisToUtf8(sjisContext) : "";
+  if (utf8.empty() && sjisContext != nullptr) utf8 = sjisContext;
+  WarningState& w = warnings();
+  std::lock_guard<std::mutex> hold(w.lock);
+  w.context = utf8;
+}
+
+int warnCount() {
+  WarningState& w = warnings();
+  std::lock_guard<std::mutex> hold(w.lock);
+  return w.count;
+}
+
+std::string warnLastText() {
+  WarningState& w = warnings();
+  std::lock_guard<std::mutex> hold(w.lock);
+  return w.last;
+}
+
+void warnPrint(const char* format, ...) {
+  if (!format) return;
+  va_list ap;
+  va_start(ap, format);
+  std::string text = formatted(format, ap);
+  va_end(ap);
+  {
+    WarningState& w = warnings();
+    std::lock_guard<std::mutex> hold(w.lock);
+    if (!w.context.empty()) text = w.context + ": " + text;
+    w.count += 1;
+    w.last = text;
+  }
+  std::fflush(stdout);  // the diagnostic lines before it come first on a shared terminal
+  std::string line = "lanternfall: " + text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+void warnNotLoaded(const char* what, const char* sjisPath, const char* reason) {
+  std::string path = sjisToUtf8(sjisPath ? sjisPath : "");
+  if (path.empty() && sjisPath && *sjisPath) path = sjisPath;
+  warnPrint("%s \"%s\" not loaded: %s", what ? what : "file", path.c_str(),
+            reason && *reason ? reason : "unknown reason");
 }
 
 int winIsActive() {

@@ -135,6 +135,7 @@ int testLiveHandleCount() {
 // --- Reset ---
 
 void testResetPlatform() {
+  warnSetContext(nullptr);
   sysTestReset();
   imageReleaseAll();
   fontReleaseAll();

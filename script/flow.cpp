@@ -3,6 +3,7 @@
 #include "script/flow.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/game_state.h"
 #include "platform/platform.h"
@@ -30,12 +31,14 @@ int findLabel(const char* name, const ScriptCursor& cursor) {
   return -1;
 }
 
-int splitChoice(const char* field) {
-  ScriptState& s = game().script;
+// Calls part(start, length) for each "@"-separated part of field (at most maxCount), as the
+// game splits a choice. Returns the number of parts.
+template <typename Part>
+static int forEachChoicePart(const char* field, int maxCount, Part part) {
   if (field == nullptr) field = "";
   int count = 0;
   const char* p = field;
-  while (*p != '\0' && count < kScriptFieldMax) {
+  while (*p != '\0' && count < maxCount) {
     while (*p == '@') ++p;  // a run of separators, or leading ones, counts as one
     if (*p == '\0') break;
     const char* start = p;
@@ -43,14 +46,31 @@ int splitChoice(const char* field) {
       // A lead byte takes its trail byte along, whatever the trail byte is ("@" included).
       p += (sjisIsLead(static_cast<unsigned char>(*p)) && p[1] != '\0') ? 2 : 1;
     }
-    size_t len = static_cast<size_t>(p - start);
-    size_t keep = sjisBoundedLength(start, len, kScriptFieldBytes - 1);
-    std::memcpy(s.ChoiceParts[count], start, keep);
-    s.ChoiceParts[count][keep] = '\0';
+    const size_t len = static_cast<size_t>(p - start);
+    part(count, start, sjisBoundedLength(start, len, kScriptFieldBytes - 1));
     ++count;
   }
+  return count;
+}
+
+int splitChoice(const char* field) {
+  ScriptState& s = game().script;
+  const int count =
+      forEachChoicePart(field, kScriptFieldMax, [&s](int i, const char* start, size_t keep) {
+        std::memcpy(s.ChoiceParts[i], start, keep);
+        s.ChoiceParts[i][keep] = '\0';
+      });
   for (int i = count; i < kScriptFieldMax; ++i) s.ChoiceParts[i][0] = '\0';
   return count;
+}
+
+int choiceTextAndLabel(const char* field, std::string& text, std::string& label) {
+  text.clear();
+  label.clear();
+  return forEachChoicePart(field, kScriptFieldMax, [&](int i, const char* start, size_t keep) {
+    if (i == 0) text.assign(start, keep);
+    if (i == 1) label.assign(start, keep);
+  });
 }
 
 void showChoicePanel() {
@@ -71,6 +91,11 @@ void resolveChoice() {
   const char* label = s.ChoiceTable[row - 1].label;
   const int line = findLabel(label, s.cursor);
   if (line == -1) {
+    // Named at the line of the choice (the one before the cursor while it waits).
+    warnSetContext(scriptLineName(s.cursor, s.cursor.lineIndex - 1).c_str());
+    warnPrint("the choice \"%s\" jumps to the label %s, which the script does not have",
+              sjisToUtf8(s.ChoiceTable[row - 1].text).c_str(), sjisToUtf8(label).c_str());
+    warnSetContext(nullptr);
     debugPrint("スクリプトエラー；条件分岐のラベルが間違っているよ(%d 行目 %s )\n", -1, label);
     clearPendingChoice();  // the script goes on with the line after the choice
     return;

@@ -2,6 +2,8 @@
 // chime hold. The command handlers that use them are in flow_commands.h.
 #pragma once
 
+#include <string>
+
 struct ScriptCursor;
 
 // Line index of the line "@@label name" (space-separated fields, runs of spaces as one) among
@@ -14,6 +16,9 @@ int findLabel(const char* name, const ScriptCursor& cursor);
 // space (81 40) stay whole; runs of separators count as one, separators at the ends are ignored.
 // Returns the number of parts written (at most 100).
 int splitChoice(const char* field);
+// The text and the label of a choice field split as splitChoice splits it (its first two parts,
+// "" when missing), without the game's buffers. Returns the number of parts.
+int choiceTextAndLabel(const char* field, std::string& text, std::string& label);
 
 // Each frame of the script scene while a choice is pending: a clicked row jumps to the label of
 // its entry and clears ChoicePending. A label that cannot be found prints its line naming it; the

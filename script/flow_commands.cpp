@@ -27,11 +27,16 @@ const char* const kOpeningMovie = "./09/Opening.mp4";
 
 bool fieldGiven(int i) { return scriptField(i)[0] != '\0'; }
 
-// Opens path as CurrentMovie at the music volume. A movie that cannot be opened prints its line,
-// stops the script and empties the stage. Returns true when the movie opened.
+// Opens path as CurrentMovie at the music volume. A movie that cannot be opened, or a file that
+// opens as something else (a picture, whose handle never plays), prints its line, stops the
+// script and empties the stage. Returns true when the movie opened.
 bool openMovie(const char* path) {
   GameState& g = game();
   g.script.CurrentMovie = gfxLoadImage(path, 0);
+  if (g.script.CurrentMovie >= 1 && movIsPlaying(g.script.CurrentMovie) < 0) {
+    warnPrint("movie \"%s\" not played: the file is not a movie", sjisToUtf8(path).c_str());
+    movieRelease();
+  }
   if (g.script.CurrentMovie < 1) {
     debugPrint("うーん、動画ファイルが読み込めないみたいだ\n");
     movieRelease();
@@ -52,6 +57,8 @@ int cmdGoto(ScriptCursor& c) {
   const int line = findLabel(scriptField(1), c);
   if (line == -1) {
     // The script goes on with the next line: going on at its top would restart the story.
+    warnPrint("@@goto: no label %s; the script goes on with the next line",
+              sjisToUtf8(scriptField(1)).c_str());
     debugPrint("スクリプトエラー：指定したラベル %s が見つからなかったよ(%d 行目)\n",
                scriptField(1), c.lineIndex);
     return -1;
@@ -67,11 +74,13 @@ int cmdSelect(ScriptCursor& c) {
   while (given + 1 < kScriptFieldMax && fieldGiven(given + 1)) ++given;
   if (given == 0) {
     // No row to click: a pending choice would wait for ever with no panel.
+    warnPrint("@@select without choices; the line is skipped");
     debugPrint("%d行目 選択肢がひとつもないから、この選択はとばすね\n", c.lineIndex + 1);
     return -1;
   }
   int count = given;
   if (count > kMaxChoices) {
+    warnPrint("@@select: %d choices; only the first %d are shown", given, kMaxChoices);
     debugPrint("%d行目 選択肢は%d個までだから、%d個目から先は使わないね\n", c.lineIndex + 1,
                kMaxChoices, kMaxChoices + 1);
     count = kMaxChoices;
@@ -175,6 +184,7 @@ int cmdEnd(ScriptCursor& c) {
 
 int cmdCg(ScriptCursor& c) {
   if (!fieldGiven(1) || !fieldGiven(2)) {
+    warnPrint("@@cg needs a name and a variant: @@cg,name,variant");
     debugPrint("%d行目 CGの指定にしては指定部が少なくないかい？\n", c.lineIndex + 1);
     return -1;
   }

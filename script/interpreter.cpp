@@ -3,6 +3,7 @@
 #include "script/interpreter.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/game_state.h"
 #include "platform/platform.h"
@@ -58,16 +59,49 @@ static bool isLabelLine(const char* field) {
          (field[sizeof kLabel - 1] == ' ' || field[sizeof kLabel - 1] == '\0');
 }
 
+namespace {
+
+// While a line runs, every warning names its script file and line ("./script/usa.rvk5:17"), also
+// when the line ends by an exception.
+class LineContext {
+ public:
+  explicit LineContext(const ScriptCursor& cursor) {
+    warnSetContext(scriptLineName(cursor, cursor.lineIndex).c_str());
+  }
+  ~LineContext() { warnSetContext(nullptr); }
+  LineContext(const LineContext&) = delete;
+  LineContext& operator=(const LineContext&) = delete;
+};
+
+}  // namespace
+
 int executeLine(const char* lineText, ScriptCursor& cursor) {
   GameState& g = game();
   if (lineText == nullptr) lineText = "";
   g.script.ScriptFieldUsed = scriptSplit(lineText, ',', g.script.ScriptFields, kScriptFieldMax);
   if (g.script.ScriptFields[0][0] == '\0') return 0;  // empty line or commas only
+  const LineContext context(cursor);
   const CommandRow* row = findCommand(g.script.ScriptFields[0]);
   // The label line a jump lands on, or the script reaches, runs as the label command: nothing.
   if (row == nullptr && isLabelLine(g.script.ScriptFields[0])) row = findCommand("@@label");
-  if (row == nullptr || row->handler == nullptr) return scriptErrorLine(cursor);
+  if (row == nullptr) {
+    warnPrint("unknown command %s", sjisToUtf8(g.script.ScriptFields[0]).c_str());
+    return scriptErrorLine(cursor);
+  }
+  if (row->handler == nullptr) return scriptErrorLine(cursor);
   return row->handler(cursor);
+}
+
+std::string scriptLineName(const ScriptCursor& cursor, int index) {
+  const int fileLine = scriptFileLine(index);
+  if (cursor.path[0] == '\0' || fileLine < 1) return "";
+  return std::string(cursor.path) + ":" + std::to_string(fileLine);
+}
+
+int scriptFileLine(int index) {
+  const ScriptLines& lines = game().script.ScriptBuffer;
+  if (index < 0 || static_cast<size_t>(index) >= lines.fileLines.size()) return 0;
+  return lines.fileLines[static_cast<size_t>(index)];
 }
 
 void goToLine(ScriptCursor& cursor, int line) { cursor.lineIndex = line; }

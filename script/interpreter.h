@@ -12,6 +12,9 @@ void goToLine(ScriptCursor& cursor, int line);
 void nextLine(ScriptCursor& cursor);
 // The text of line index of the loaded script ("" outside the buffer).
 const char* scriptLineText(int index);
+// The line of the script file that stored line index comes from (1-based, blank lines counted,
+// as an editor numbers it); 0 outside the script.
+int scriptFileLine(int index);
 // How many lines the loaded script runs: its counted lines and an unterminated last line kept
 // behind them. The frame loop stops the script at this index.
 int scriptLinesToRun(const ScriptCursor& cursor);

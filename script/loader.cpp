@@ -2,12 +2,16 @@
 // unscrambles it, splits it into the script buffer and fetches the script's read progress.
 #include "script/loader.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/game_state.h"
 #include "persist/database.h"
 #include "platform/platform.h"
+#include "script/flow.h"
+#include "script/interpreter.h"
 #include "text/sjis.h"
 
 namespace {
@@ -15,17 +19,19 @@ namespace {
 // Reads the file as the C runtime's text mode delivers it (CR LF reads as LF, a lone CR stays,
 // a 0x1A byte ends the file), unscrambles each byte by its position in the line and stores the
 // non-empty lines in out, each at its real length. A line that does not fit is cut at the limit,
-// never inside a double-byte character, and its rest is dropped; past the last line the read
-// stops. Returns the number of complete non-empty lines stored; an unfinished last line is stored
-// behind them.
+// never inside a double-byte character, and its rest is dropped; past the last line, or past
+// kScriptFileMaxBytes, the read stops. Returns the number of complete non-empty lines stored (an
+// unfinished last line is stored behind them), or -1 when the file could not be read.
 int splitFile(FILE* file, ScriptLines& out, uint8_t elem, uint8_t key) {
   // The state lives in locals so that it stays in registers while bytes are stored.
   int lines = 0;                // complete non-empty lines stored
   char line[kScriptLineBytes];  // the line being filled
-  auto store = [&out, &line](size_t length) {
+  int32_t fileLine = 1;         // the line of the file being read (every LF of the file counts)
+  auto store = [&out, &line, &fileLine](size_t length) {
     out.starts.push_back(static_cast<uint32_t>(out.text.size()));
     out.text.insert(out.text.end(), line, line + length);
     out.text.push_back('\0');
+    out.fileLines.push_back(fileLine);
   };
   size_t position = 0;     // position of the next byte in the line as written in the file
   size_t stored = 0;       // bytes of the line kept in the buffer
@@ -35,13 +41,21 @@ int splitFile(FILE* file, ScriptLines& out, uint8_t elem, uint8_t key) {
   bool pendingCr = false;  // a CR waits for the next byte (CR LF reads as LF)
 
   unsigned char chunk[1 << 16];
-  size_t count = 0;  // bytes in chunk
-  size_t next = 0;   // next byte of chunk
+  size_t count = 0;    // bytes in chunk
+  size_t next = 0;     // next byte of chunk
+  uint64_t taken = 0;  // file bytes read so far
   while (!full) {
     int c = -1;  // the next file byte; -1 at the end of the text
     if (next == count) {
-      count = std::fread(chunk, 1, sizeof chunk, file);
+      const uint64_t left = kScriptFileMaxBytes - taken;
+      count = left == 0 ? 0 : std::fread(chunk, 1, left < sizeof chunk ? left : sizeof chunk, file);
       next = 0;
+      taken += count;
+      if (count == 0 && std::ferror(file)) return -1;
+      if (count == 0 && left == 0 && std::fgetc(file) != EOF) {
+        debugPrint("スクリプトが%lluバイトを超えていたから、そこから先は読まなかったよ\n",
+                   static_cast<unsigned long long>(kScriptFileMaxBytes));
+      }
     }
     if (next < count) c = chunk[next++];
     if (c == 0x1A) c = -1;
@@ -83,6 +97,7 @@ int splitFile(FILE* file, ScriptLines& out, uint8_t elem, uint8_t key) {
         stored = 0;
         trailNext = false;
         skipping = false;
+        if (raw == '\n') ++fileLine;
       } else if (skipping) {
         // the rest of a cut line
       } else if (lines >= kScriptMaxLines) {
@@ -116,18 +131,31 @@ int loadScript(const char* path, ScriptCursor& cursor) {
   const std::string pathText = path != nullptr ? path : "";
   const std::string nameText = pathText.size() > 9 ? pathText.substr(9) : std::string();
 
-  int elem = 0;
-  int key = 0;
-  dbReadScriptKeys(&elem, &key);  // both 0 when "vector" has no row
-  g.script.ScriptKeyElem = static_cast<uint8_t>(elem & 0xFF);
-  g.script.ScriptKeyKey = static_cast<uint8_t>(key & 0xFF);
-
   cursor = ScriptCursor{};
   g.script.ScriptBuffer = ScriptLines{};
   g.script.ReadProgress = 0;  // a load that fails leaves no script, so no read progress either
 
-  FILE* file = std::fopen(filePathToNative(pathText.c_str()).c_str(), "rb");
+  // Without the two values every line would unscramble to nonsense: the load fails instead.
+  int elem = 0;
+  int key = 0;
+  if (dbReadScriptKeys(&elem, &key) != 0) {
+    debugPrint("\"%s\"からスクリプトの鍵が読めないから、スクリプト%sは読み込めないよ\n",
+               kVectorFile, pathText.c_str());
+    warnPrint("script \"%s\" not loaded: its unscrambling values could not be read from \"%s\"",
+              sjisToUtf8(pathText.c_str()).c_str(), kVectorFile);
+    g.script.ScriptKeyElem = 0;
+    g.script.ScriptKeyKey = 0;
+    changeScene(Scene::Title);
+    return -1;
+  }
+  g.script.ScriptKeyElem = static_cast<uint8_t>(elem & 0xFF);
+  g.script.ScriptKeyKey = static_cast<uint8_t>(key & 0xFF);
+
+  // Only a regular file: a folder, a device or a FIFO could block the read or never end it.
+  FILE* file = fileOpenRegular(pathText.c_str());
   if (file == nullptr) {
+    warnPrint("script \"%s\" not loaded: %s", sjisToUtf8(pathText).c_str(),
+              errno == EINVAL ? "not a regular file" : std::strerror(errno));
     debugPrint("あれ？スクリプト%sを読み込めなかったよ\n", pathText.c_str());
     changeScene(Scene::Title);
     return -1;
@@ -136,12 +164,23 @@ int loadScript(const char* path, ScriptCursor& cursor) {
   // The lines take about the file's size; reserved once, so the text is never copied as it grows.
   if (std::fseek(file, 0, SEEK_END) == 0) {
     long size = std::ftell(file);
+    if (size > 0 && static_cast<uint64_t>(size) > kScriptFileMaxBytes) size = kScriptFileMaxBytes;
     if (size > 0) g.script.ScriptBuffer.text.reserve(static_cast<size_t>(size) + 1);
     std::fseek(file, 0, SEEK_SET);
   }
   const int lineCount =
       splitFile(file, g.script.ScriptBuffer, g.script.ScriptKeyElem, g.script.ScriptKeyKey);
+  const int readError = errno;
   std::fclose(file);
+  if (lineCount < 0) {
+    // A read that fails part way is no script: what was read before the failure is dropped.
+    g.script.ScriptBuffer = ScriptLines{};
+    debugPrint("あれ？スクリプト%sを読み込めなかったよ\n", pathText.c_str());
+    warnPrint("script \"%s\" not loaded: %s", sjisToUtf8(pathText.c_str()).c_str(),
+              std::strerror(readError));
+    changeScene(Scene::Title);
+    return -1;
+  }
 
   cursor.lineCount = lineCount;
   cursor.lineIndex = 0;
@@ -162,5 +201,31 @@ int loadScript(const char* path, ScriptCursor& cursor) {
   } else {
     debugPrint("%d?シナリオ%sの既読行数が取得できないね......\n", step, cursor.name);
   }
+  return 0;
+}
+
+int reloadScript(ScriptCursor& cursor) {
+  GameState& g = game();
+  const std::string path = cursor.path;
+  if (path.empty()) return -1;
+  // A script that cannot be read now keeps running as it was (a load that fails would end it).
+  FILE* probe = fileOpenRegular(path.c_str());
+  if (probe == nullptr) {
+    warnPrint("script \"%s\" not reloaded: %s", sjisToUtf8(path).c_str(),
+              errno == EINVAL ? "not a regular file" : std::strerror(errno));
+    return -1;
+  }
+  std::fclose(probe);
+  // The line shown is the one that ran last; a script that ran past its end goes on with the
+  // lines added after it.
+  const bool ranOut = cursor.lineIndex >= scriptLinesToRun(cursor);
+  const int line = ranOut ? cursor.lineIndex : (cursor.lineIndex > 0 ? cursor.lineIndex - 1 : 0);
+  if (loadScript(path.c_str(), cursor) != 0) return -1;
+  const int last = scriptLinesToRun(cursor);
+  cursor.lineIndex = line < last ? line : (ranOut ? last : (last > 0 ? last - 1 : 0));
+  clearPendingChoice();  // a choice shown comes back when its line runs again
+  g.shared.AwaitClick = 0;
+  if (ranOut) g.shared.ScriptStopped = false;
+  debugPrint("スクリプト%sを読み直したよ。%d行目から続けるね\n", path.c_str(), cursor.lineIndex);
   return 0;
 }

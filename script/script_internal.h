@@ -1,6 +1,8 @@
 // What the script engine's files share: splitting text into the work buffers.
 #pragma once
 
+#include <string>
+
 #include "script/script_state.h"
 
 // Splits text at sep into buffers (maxCount buffers of kScriptFieldBytes): runs of separators
@@ -13,3 +15,7 @@ int scriptSplit(const char* text, char sep, char (*buffers)[kScriptFieldBytes], 
 int scriptSplitParts(const char* text);
 // Splits field text at "$" into the second parts buffers (at most maxCount <= 100).
 int scriptSplitSecondParts(const char* text, int maxCount);
+
+// "FILE:LINE" of stored line index of the cursor's script, as warnings name it
+// ("./script/usa.rvk5:17"); "" when the cursor has no script or the line is outside it.
+std::string scriptLineName(const ScriptCursor& cursor, int index);

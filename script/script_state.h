@@ -9,7 +9,10 @@
 #include "platform/platform.h"
 
 constexpr int kScriptMaxLines = 30000;
-constexpr int kScriptLineBytes = 2000;   // a line holds at most 1999 bytes and its NUL
+constexpr int kScriptLineBytes = 2000;  // a line holds at most 1999 bytes and its NUL
+// The most of a script file the loader reads: 30000 lines of 1999 bytes with CR LF ends. A
+// longer file (or one that never ends) is read up to here.
+constexpr uint64_t kScriptFileMaxBytes = static_cast<uint64_t>(kScriptMaxLines) * (1999 + 2);
 constexpr int kScriptFieldMax = 100;     // comma-separated fields taken from one line
 constexpr int kScriptPartMax = 10;       // "$"-separated parts taken from one field
 constexpr int kScriptFieldBytes = 2000;  // each work buffer
@@ -30,8 +33,9 @@ using ScriptFieldBuffers = char[kScriptFieldMax][kScriptFieldBytes];
 // at most kScriptMaxLines lines of at most kScriptLineBytes - 1 bytes. Line i begins at
 // text[starts[i]]; an unterminated last line of the file follows the counted ones.
 struct ScriptLines {
-  std::vector<char> text;        // every stored line's bytes and its NUL
-  std::vector<uint32_t> starts;  // where each stored line begins in text
+  std::vector<char> text;          // every stored line's bytes and its NUL
+  std::vector<uint32_t> starts;    // where each stored line begins in text
+  std::vector<int32_t> fileLines;  // each line's line of the file (1-based, blank lines counted)
 };
 
 // One row of the choice table: the text shown and the label jumped to.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/game_state.h"
+#include "platform/platform.h"
 #include "script/commands.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
@@ -39,8 +40,27 @@ const char* lastField() {
 bool inRange(ScriptCursor& c, int value, int lo, int hi) {
   if (value >= lo && value <= hi) return true;
   debugPrint("%d行目 %s: %d は範囲外だから無視するね\n", c.lineIndex + 1, scriptField(0), value);
+  warnPrint("%s: %d is outside %d to %d; the line is ignored", scriptField(0), value, lo, hi);
   return false;
 }
+
+// A number field pinned to lo..hi: a value outside prints the out-of-range line with the value
+// used instead.
+int pinnedField(ScriptCursor& c, int i, int lo, int hi) {
+  const int v = fieldInt(i);
+  if (v >= lo && v <= hi) return v;
+  const int used = v < lo ? lo : hi;
+  debugPrint("%d行目 %s: %d は範囲外だから%dにするね\n", c.lineIndex + 1, scriptField(0), v, used);
+  return used;
+}
+
+// A stage position (layout pixels): a few screen widths around the stage.
+int positionField(ScriptCursor& c, int i) {
+  return pinnedField(c, i, -kStagePositionLimit, kStagePositionLimit);
+}
+
+// Holds have an end: a timed effect or wait that holds the script lasts at most ten minutes.
+constexpr int kHoldMaxMs = 10 * 60 * 1000;
 
 const GraphView& view(int slot) { return game().stage.GraphViews[slot]; }
 
@@ -53,9 +73,10 @@ bool occupied(int slot) { return stageSlotOccupied(slot); }
 // ---------------------------------------------------------------------------------------------
 
 int cmdChara(ScriptCursor& c) {
-  int x = fieldInt(1), y = fieldInt(2), id = fieldInt(3), slot = fieldInt(4);
+  int id = fieldInt(3), slot = fieldInt(4);
   const char* file = scriptField(5);
   if (!inRange(c, id, 1, 20) || !inRange(c, slot, 1, 20)) return 0;
+  int x = positionField(c, 1), y = positionField(c, 2);
   if (std::strcmp(file, "bstop") == 0) bgmRelease();
   debugPrint("立ち絵: %s を座標(%d,%d)に表示するよ\n", file, x, y);
   stageRegisterImage(id, file);
@@ -67,7 +88,7 @@ int cmdChara(ScriptCursor& c) {
 int cmdCharaload(ScriptCursor& c) {
   int id = fieldInt(1), slot = fieldInt(2);
   if (!inRange(c, id, 1, 20) || !inRange(c, slot, 1, 20)) return 0;
-  stageShowImage(id, slot, fieldInt(3), fieldInt(4), 1);
+  stageShowImage(id, slot, positionField(c, 3), positionField(c, 4), 1);
   stageCountCharacters(1);
   return 0;
 }
@@ -120,6 +141,7 @@ int cmdDelchara(ScriptCursor& c) {
   if (stageSetSlotMode(slot, kViewFadeOut)) {
     id = view(slot).nodeId;
   } else {
+    warnPrint("@@delchara: slot %d is empty", slot);
     debugPrint("%d行目　もしかすると%dの完全削除に失敗しているかもしれない\n", c.lineIndex + 1,
                slot);
   }
@@ -145,6 +167,7 @@ int cmdMove(ScriptCursor& c) {
 int cmdFall(ScriptCursor& c) {
   GameState& g = game();
   if (!fieldGiven(1)) {
+    warnPrint("@@fall names no slot; the line is ignored");
     debugPrint("落下指定が失敗したみたいだね\n");
     return 0;
   }
@@ -239,6 +262,7 @@ int cmdZoom(ScriptCursor& c) {
     int z = fieldInt(2);
     if (z <= 0) {
       debugPrint("%d行目 ズームの倍率 %d はおかしいから無視するね\n", c.lineIndex + 1, z);
+      warnPrint("@@zoom: the divisor %d is not a number from 1; the line is ignored", z);
       return 0;
     }
     stageZoomBackground(z);
@@ -250,9 +274,10 @@ int cmdZoom(ScriptCursor& c) {
 
 int cmdBlink(ScriptCursor& c) {
   GameState& g = game();
-  int count = fieldInt(1), frames = fieldInt(2);
+  int frames = fieldInt(2);
   if (frames <= 0) {
     debugPrint("%d行目 瞬きのフレーム数 %d はおかしいから無視するね\n", c.lineIndex + 1, frames);
+    warnPrint("@@blink: %d frames is not a number from 1; the line is ignored", frames);
     return 0;
   }
   // Beyond 540 frames the lid would not move: the slowest moving speed is used instead.
@@ -260,6 +285,13 @@ int cmdBlink(ScriptCursor& c) {
   int speed = (540 / frames) * 100;
   if (g.shared.FrameDelayMs != 0) speed /= g.shared.FrameDelayMs;
   if (speed < 1) speed = 1;
+  // The lid turns once every ceil(540 / speed) frames and each turn uses one count: as many as
+  // fit in ten minutes at the frame delay in force.
+  const int framesPerTurn = (540 + speed - 1) / speed;
+  const int delay = g.shared.FrameDelayMs > 0 ? g.shared.FrameDelayMs : 1;
+  const int maxCount = kHoldMaxMs / delay / framesPerTurn;
+  int count = fieldInt(1);
+  if (count > maxCount) count = pinnedField(c, 1, -2147483647 - 1, maxCount);
   // No background: nothing blinks and nothing holds the script.
   stageBlinkBackground(speed, count, fieldIs(3, "true"));
   return 0;
@@ -267,6 +299,7 @@ int cmdBlink(ScriptCursor& c) {
 
 int cmdFilter(ScriptCursor&) {
   if (!fieldGiven(1)) {
+    warnPrint("@@filter names no filter");
     debugPrint("フィルター指定間違っていないかな？\n");
   } else if (fieldIs(1, "past")) {
     pastFilterOn();
@@ -298,7 +331,9 @@ int cmdAttack(ScriptCursor& c) {
   // next background.
   const int transition = fieldInt(2);
   if (!inRange(c, transition, kAttackOff, kAttackSlideDown)) return 0;
-  attackStart(scriptField(1), transition, fieldInt(3));
+  // The duration counts tenths of a second: at most ten minutes; 0 or less slides in one frame.
+  const int duration = fieldInt(3) > 0 ? pinnedField(c, 3, 0, kHoldMaxMs / 100) : fieldInt(3);
+  attackStart(scriptField(1), transition, duration);
   if (fieldGiven(4)) sePlayNew(scriptField(4));
   return 0;
 }
@@ -316,13 +351,16 @@ static int splitTimes(const char* text, int* out, int max) {
   while (*p != '\0' && n < max) {
     while (*p == '$') ++p;
     if (*p == '\0') break;
-    out[n++] = static_cast<int>(std::strtol(p, nullptr, 10));
+    long v = std::strtol(p, nullptr, 10);
+    if (v > 2147483647L) v = 2147483647L;
+    if (v < -2147483647L - 1) v = -2147483647L - 1;
+    out[n++] = static_cast<int>(v);
     while (*p != '\0' && *p != '$') ++p;
   }
   return n;
 }
 
-int cmdShoot(ScriptCursor&) {
+int cmdShoot(ScriptCursor& c) {
   int count = fieldInt(1);
   if (count < 0) count = 0;
   if (count > kShootTimesMax) count = kShootTimesMax;
@@ -331,6 +369,12 @@ int cmdShoot(ScriptCursor&) {
   int times[kShootTimesMax] = {};
   for (int i = 0; i < count; ++i) {
     debugPrint("StopTemer %d = %d\n", i, parts[i]);
+    if (parts[i] > kHoldMaxMs) {
+      // A wait between flashes holds the script: at most ten minutes.
+      debugPrint("%d行目 %s: %d は範囲外だから%dにするね\n", c.lineIndex + 1, scriptField(0),
+                 parts[i], kHoldMaxMs);
+      parts[i] = kHoldMaxMs;
+    }
     times[count - 1 - i] = parts[i];
   }
   shootStart(count, times, fieldGiven(3) ? scriptField(3) : "null");

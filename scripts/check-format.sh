@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fails when a tracked C++ source is off the repository's .clang-format; `make format` mends it.
+# Fails when a tracked C++ source is off the repository's .clang-format; `make format` rewrites them in it.
 set -u
 cd "$(dirname "$0")/.."
 command -v clang-format >/dev/null 2>&1 || {

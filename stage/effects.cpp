@@ -186,7 +186,7 @@ void shootStart(int count, const int* times, const char* soundPath) {
     s.ShootTimes[i] = (times != nullptr && i < count) ? times[i] : 0;
   if (s.ShootSound > 0) {
     sndStop(s.ShootSound);
-    gfxDeleteImage(s.ShootSound);
+    sndDelete(s.ShootSound);
   }
   s.ShootSound = -1;
   if (soundPath != nullptr && std::strcmp(soundPath, "null") != 0) {

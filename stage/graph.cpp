@@ -18,6 +18,11 @@
 
 static bool validId(int id) { return id >= 1 && id <= 20; }
 
+int stagePinPosition(int v) {
+  return v < -kStagePositionLimit ? -kStagePositionLimit
+                                  : (v > kStagePositionLimit ? kStagePositionLimit : v);
+}
+
 // A slot that still shows a released image draws nothing: forget the handle in every slot.
 static void forgetImageInSlots(ImageHandle image) {
   if (image < 1) return;
@@ -143,6 +148,8 @@ int stageShowImage(int imageId, int slot, int x, int y, int fadeType) {
     return -1;
   }
   GraphView& v = s.GraphViews[slot];
+  x = stagePinPosition(x);
+  y = stagePinPosition(y);
   v.x = x;
   v.y = y;
   v.image = node->image;
@@ -169,8 +176,19 @@ bool stageSlotOccupied(int slot) {
   return validId(slot) && game().stage.GraphViews[slot].slot != 0;
 }
 
+// A quake that another mode replaces puts its picture back at its home x first: otherwise the
+// picture stays shifted (a black strip at one side) until the next background.
+static void endQuakeIfReplaced(int slot, int mode) {
+  StageState& s = game().stage;
+  GraphView& v = s.GraphViews[slot];
+  if (v.mode != kViewQuake || mode == kViewQuake) return;
+  v.x = s.orgx[slot];
+  s.QuakeCount = 0;
+}
+
 bool stageSetSlotMode(int slot, int mode) {
   if (!stageSlotOccupied(slot)) return false;
+  endQuakeIfReplaced(slot, mode);
   game().stage.GraphViews[slot].mode = mode;
   return true;
 }
@@ -204,6 +222,7 @@ bool stageBlinkBackground(int speed, int count, bool holds) {
   s.BlinkLid = 0;  // every blink starts with the lids open, whatever an earlier one left
   s.BlinkSpeed = speed;
   s.BlinkCount = count;
+  endQuakeIfReplaced(1, kViewBlink);
   s.GraphViews[1].mode = kViewBlink;
   s.BlinkHoldsScript = holds;
   if (holds) g.shared.StageHold = true;
@@ -227,8 +246,8 @@ int stageRestoreSlot(int imageId, int slot, int x, int y, int mode, int bright, 
   if (stageShowImage(imageId, slot, x, y, mode) != 0) return -1;
   StageState& s = game().stage;
   if (bright != 0) s.GraphViews[slot].bright = 255;
-  s.orgx[slot] = orgx;
-  s.orgy[slot] = orgy;
+  s.orgx[slot] = stagePinPosition(orgx);
+  s.orgy[slot] = stagePinPosition(orgy);
   return 0;
 }
 

@@ -2,18 +2,26 @@
 // slots 1..20; slot 1 is the background), each running its animation once per frame.
 #pragma once
 
+// Stage positions (layout pixels) lie within a few screen widths around the stage: a position
+// beyond kStagePositionLimit either way is taken as the limit, so that no draw or animation
+// computed from it can overflow.
+constexpr int kStagePositionLimit = 4 * 1920;
+int stagePinPosition(int v);
+
 // Registers the picture at path under imageId (1..20): the entry's previous image is released,
 // the picture loaded and the path kept. 0 ok; -1 when the id is out of range, the path does not
 // fit graphName or the picture cannot be loaded (the entry is then free).
 int stageRegisterImage(int imageId, const char* path);
 // Releases the registry entry whose nodeId is imageId and frees it; prints a line when none is.
 void stageUnregisterImage(int imageId);
-// Shows registered image imageId in slot (1..20) at x, y with fadeType 1 fade in, 2 quick fade in,
-// 3 out of focus, any other value keeping the slot's mode; bright starts at 0. 0 ok; -1 when the
-// image is not registered or the slot is out of range (the slot is then left as it was).
+// Shows registered image imageId in slot (1..20) at x, y (pinned by stagePinPosition) with fadeType
+// 1 fade in, 2 quick fade in, 3 out of focus, any other value keeping the slot's mode; bright
+// starts at 0. 0 ok; -1 when the image is not registered or the slot is out of range (the slot is
+// then left as it was).
 int stageShowImage(int imageId, int slot, int x, int y, int fadeType);
 // Puts slot (1..20) into a mode (ViewMode) when it shows something; a free slot stays as it is.
-// Returns true when the slot took the mode.
+// A quake the new mode replaces puts the picture back at its home x. Returns true when the slot
+// took the mode.
 bool stageSetSlotMode(int slot, int mode);
 // True when slot (1..20) shows something.
 bool stageSlotOccupied(int slot);

@@ -7,9 +7,11 @@
 #include "app/game_state.h"
 #include "text/sjis.h"
 
-static int clampVolume(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
-static int levelToVolume(int level) { return clampVolume(static_cast<int>(level * 25.5)); }
+// The 0..255 volume of a level: int(level x 25.5), clamped before the conversion to int.
+static int levelToVolume(int level) {
+  const double v = level * 25.5;
+  return v <= 0.0 ? 0 : (v >= 255.0 ? 255 : static_cast<int>(v));
+}
 
 // The volume rule: int(main_vol x 0.1 x volume).
 static int ruleVolume(int volume) {
@@ -19,7 +21,7 @@ static int ruleVolume(int volume) {
 static void releaseSound(SoundHandle& h) {
   if (h > 0) {
     sndStop(h);
-    gfxDeleteImage(h);
+    sndDelete(h);
   }
   h = -1;
 }

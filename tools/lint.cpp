@@ -1,26 +1,34 @@
-// lint: checks a script the way the game will read and run it. Lines are numbered as the game
-// numbers them (only non-empty lines, from 0, as in "スクリプトエラー(%d行目)"), beside the line
-// of the file. The commands, their label fields and their asset paths come from the
-// interpreter's own table, so lint knows every command the game knows.
+// lint: checks a script the way the game will read and run it, and reports in the form editors
+// and compilers use, "FILE:LINE: error: MESSAGE" (or "warning:"), LINE being the line of the
+// file (blank lines count, as in an editor). The commands and what their fields hold come from
+// the interpreter's own table, so lint knows every command the game knows.
+//
+// The checks run in three lists: over the whole script, over every line the game stores, and
+// over every line of a known command. A new check is one function and one entry in its list.
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 
-#include "app/game_state.h"
 #include "platform/platform_internal.h"
 #include "script/commands.h"
 #include "script/flow.h"
 #include "script/scramble.h"
 #include "script/script_state.h"
+#include "text/sjis.h"
 #include "tools/tool.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kChoiceBytes = 52;  // a choice text or label keeps at most 52 bytes
+constexpr int kChoiceBytes = 52;      // a choice text or label keeps at most 52 bytes
+constexpr int kWindowLineBytes = 52;  // a message line: 26 full-width characters
+constexpr int kWindowLines = 3;       // lines the message window shows
 
 struct ScriptLine {
   int fileLine;      // 1-based line of the file
@@ -28,34 +36,71 @@ struct ScriptLine {
   std::string text;  // Shift-JIS
 };
 
+enum class Severity { kError, kWarning };
+
 struct Linter {
   std::string name;     // the script as named on the command line
   std::string gameDir;  // "" when assets are not checked
   std::vector<ScriptLine>
-      lines;  // the lines the game stores (counted ones, then an unterminated one)
+      lines;               // the lines the game stores (counted ones, then an unterminated one)
+  bool terminated = true;  // the text ends with LF
   int errors = 0;
   int warnings = 0;
   std::map<std::string, std::vector<ArchiveEntry>> archives;  // folder -> entries (loaded once)
   std::map<std::string, bool> archiveReadable;
   std::string archiveKey;
   bool archiveKeyRead = false;
+  // The message window's lines as the script so far leaves them (file order), for @@mescat;
+  // unknown after a label, which a jump may reach from anywhere.
+  bool messageKnown = false;
+  size_t messageBytes[kWindowLines] = {};
+  int messageLast = 0;
 
-  std::string where(const ScriptLine& l) const {
-    std::string s = name + ":" + std::to_string(l.fileLine) + ": ";
-    if (l.gameIndex >= 0) s += "[game line " + std::to_string(l.gameIndex) + "] ";
-    return s;
+  struct Diagnostic {
+    int line;    // 0 for the whole file
+    int column;  // 0 for none
+    std::string text;
+  };
+  std::vector<Diagnostic> diagnostics;  // printed in the order of the file by print()
+
+  // "NAME:LINE[:COLUMN]: error: MESSAGE"; without a line, "NAME: error: MESSAGE".
+  void report(Severity severity, const ScriptLine* l, const std::string& message, int column = 0) {
+    std::string where = name;
+    if (l != nullptr) where += ":" + std::to_string(l->fileLine);
+    if (column > 0) where += ":" + std::to_string(column);
+    diagnostics.push_back(
+        {l != nullptr ? l->fileLine : 0, column,
+         where + ": " + (severity == Severity::kError ? "error" : "warning") + ": " + message});
+    ++(severity == Severity::kError ? errors : warnings);
+  }
+  // Prints the diagnostics by line (those of the whole file first), then the totals.
+  void print() {
+    std::stable_sort(diagnostics.begin(), diagnostics.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) {
+                       return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
+    for (const Diagnostic& d : diagnostics) std::printf("%s\n", d.text.c_str());
+    std::printf("%s: %d error%s, %d warning%s\n", name.c_str(), errors, errors == 1 ? "" : "s",
+                warnings, warnings == 1 ? "" : "s");
   }
   void error(const ScriptLine& l, const std::string& message) {
-    std::printf("%serror: %s\n", where(l).c_str(), message.c_str());
-    ++errors;
+    report(Severity::kError, &l, message);
   }
   void warning(const ScriptLine& l, const std::string& message) {
-    std::printf("%swarning: %s\n", where(l).c_str(), message.c_str());
-    ++warnings;
+    report(Severity::kWarning, &l, message);
   }
-  void fileError(const std::string& message) {
-    std::printf("%s: error: %s\n", name.c_str(), message.c_str());
-    ++errors;
+};
+
+// A line of a known command, split as the game splits it.
+struct CommandLine {
+  const ScriptLine& line;
+  const CommandRow& row;
+  std::vector<std::string> fields;  // field 0 is the command
+  std::string field(size_t i) const { return i < fields.size() ? fields[i] : std::string(); }
+  // "field 3 (id)"
+  std::string fieldName(int i) const {
+    const FieldSpec* f = row.field(i);
+    return "field " + std::to_string(i) + (f != nullptr ? std::string(" (") + f->name + ")" : "");
   }
 };
 
@@ -75,18 +120,67 @@ std::vector<std::string> splitFields(const std::string& text, char sep, size_t m
   return out;
 }
 
-std::string field(const std::vector<std::string>& fields, size_t i) {
-  return i < fields.size() ? fields[i] : std::string();
+// Text in quotes for a message; beyond 20 characters only its start.
+std::string inQuotes(const std::string& sjis) {
+  size_t i = 0;
+  int characters = 0;
+  while (i < sjis.size() && characters < 20) {
+    i += sjisIsLead(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
+    ++characters;
+  }
+  return "\"" + sjisForMessage(sjis.substr(0, i)) + (i < sjis.size() ? "..." : "") + "\"";
 }
 
-bool isDecimal(const std::string& s) {
-  if (s.empty()) return false;
-  size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-  if (i >= s.size()) return false;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
+// A field as the game reads a number: blanks, an optional sign and digits (blanks may follow).
+bool isNumber(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  size_t digits = i;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+  if (i == digits) return false;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  return i == s.size();
+}
+
+// The value the game reads from a number field (pinned to int).
+long long gameNumber(const std::string& s) {
+  long long v = std::strtoll(s.c_str(), nullptr, 10);
+  if (v > INT_MAX) v = INT_MAX;
+  if (v < INT_MIN) v = INT_MIN;
+  return v;
+}
+
+std::string rangeText(const FieldSpec& f) {
+  if (f.max == INT_MAX) return "below " + std::to_string(f.min);
+  if (f.min == INT_MIN) return "above " + std::to_string(f.max);
+  return "outside " + std::to_string(f.min) + " to " + std::to_string(f.max);
+}
+
+bool isWord(const char* const* words, const std::string& value) {
+  for (const char* const* w = words; w != nullptr && *w != nullptr; ++w) {
+    if (value == *w) return true;
   }
-  return true;
+  return false;
+}
+
+// The first bytes of text that fit keep bytes without splitting a double-byte character.
+size_t keptBytes(const std::string& text, size_t keep) {
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t step = sjisIsLead(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    if (i + step > keep) break;
+    i += step;
+  }
+  return i;
+}
+
+// "holds 60 bytes; the window keeps 52 (26 full-width characters): the game cuts off "..."".
+std::string cutMessage(const std::string& what, const std::string& text, size_t keep,
+                       const std::string& keeper) {
+  return what + " holds " + std::to_string(text.size()) + " bytes; " + keeper + " keeps " +
+         std::to_string(keep) + (keep == 52 ? " (26 full-width characters)" : "") + ", so " +
+         inQuotes(text.substr(keptBytes(text, keep))) + " is cut off";
 }
 
 // The lines as the game's loader stores them from the plain Shift-JIS text.
@@ -103,9 +197,13 @@ void splitLines(const std::string& plain, Linter& lint) {
     start = lf + 1;
     ++fileLine;
   }
+  lint.terminated = plain.empty() || plain.back() == '\n';
 }
 
-// The result of the game's label search for name.
+// ---------------------------------------------------------------------------------------------
+// Labels and files, as the game finds them
+// ---------------------------------------------------------------------------------------------
+
 struct LabelSearch {
   int index = -1;                    // line index of the label, -1 when none
   const ScriptLine* stop = nullptr;  // the line of spaces that ends the search early
@@ -120,7 +218,7 @@ LabelSearch findLabel(const Linter& lint, const std::string& name) {
       r.stop = &l;
       return r;
     }
-    if (f[0] == "@@label" && field(f, 1) == name) {
+    if (f[0] == "@@label" && f.size() > 1 && f[1] == name) {
       r.index = l.gameIndex;
       return r;
     }
@@ -145,9 +243,8 @@ void checkLabelReference(Linter& lint, const ScriptLine& l, const std::string& l
   }
 }
 
-// Builds the path an asset field names: "%s" is the field's text, "{n}" field n as an integer.
-std::string assetPath(const char* pattern, const std::string& value,
-                      const std::vector<std::string>& fields) {
+// Builds the path a path field names: "%s" is the field's text, "{n}" field n as a number.
+std::string assetPath(const char* pattern, const std::string& value, const CommandLine& c) {
   std::string out;
   for (const char* p = pattern; *p; ++p) {
     if (p[0] == '%' && p[1] == 's') {
@@ -156,21 +253,13 @@ std::string assetPath(const char* pattern, const std::string& value,
     } else if (p[0] == '{' && std::strchr(p, '}')) {
       const char* close = std::strchr(p, '}');
       int n = std::atoi(std::string(p + 1, close).c_str());
-      out += std::to_string(std::atoi(field(fields, static_cast<size_t>(n)).c_str()));
+      out += std::to_string(gameNumber(c.field(static_cast<size_t>(n))));
       p = close;
     } else {
       out += *p;
     }
   }
   return out;
-}
-
-bool isKeyword(const CommandRow& row, const std::string& value) {
-  if (row.keywords == nullptr) return false;
-  for (const char* const* k = row.keywords; *k; ++k) {
-    if (value == *k) return true;
-  }
-  return false;
 }
 
 // True when the game folder holds path (Shift-JIS, "./folder/file"), loose or in the archive of
@@ -211,90 +300,384 @@ bool assetExists(Linter& lint, const std::string& sjisPath, std::string& note) {
   return false;
 }
 
-void checkCommand(Linter& lint, const ScriptLine& l, const CommandRow& row,
-                  const std::vector<std::string>& fields) {
-  if (row.choiceFields != 0 && field(fields, 1).empty()) {
-    lint.error(l, "a choice without choices: the game skips the line");
+// ---------------------------------------------------------------------------------------------
+// What each kind of field may hold
+// ---------------------------------------------------------------------------------------------
+
+void checkLines(Linter& lint, const CommandLine& c, int i, const FieldSpec& f,
+                const std::string& value) {
+  std::vector<std::string> parts = splitFields(value, '$', kScriptPartMax);
+  std::string what = std::strcmp(c.row.name, "@@ruby") == 0 ? "ruby line " : "line ";
+  if (parts.size() > kWindowLines) {
+    lint.error(c.line, c.fieldName(i) + " has " + std::to_string(parts.size()) +
+                           " lines; the window shows three and the game drops " +
+                           inQuotes(parts[kWindowLines]) +
+                           (parts.size() > kWindowLines + 1 ? " and what follows" : ""));
   }
-  for (int i = 1; i < 16; ++i) {
-    std::string value = field(fields, static_cast<size_t>(i));
-    if (value.empty()) continue;
-    if (row.labelFields & (1u << i)) checkLabelReference(lint, l, value, "the jump to");
-    if (row.choiceFields & (1u << i)) {
-      // Split exactly as the game does (Shift-JIS aware: "ァ" 83 40 stays whole).
-      int count = splitChoice(value.c_str());
-      const GameState& g = game();
-      std::string text = g.script.ChoiceParts[0], label = g.script.ChoiceParts[1];
-      if (count < 2) {
-        lint.error(l, "choice " + std::to_string(i) + " has no label (write text@@label)");
-      } else {
-        if (text.size() > kChoiceBytes || label.size() > kChoiceBytes) {
-          lint.error(l, "choice " + std::to_string(i) + ": the text and the label keep at most " +
-                            std::to_string(kChoiceBytes) + " bytes each");
+  const size_t keep = static_cast<size_t>(f.max);
+  for (size_t k = 0; k < parts.size() && k < kWindowLines; ++k) {
+    if (parts[k] == "emp" || parts[k].size() <= keep) continue;
+    lint.error(c.line, cutMessage(what + std::to_string(k + 1), parts[k], keep,
+                                  keep == kWindowLineBytes ? "the window" : "the game"));
+  }
+}
+
+void checkNumber(Linter& lint, const CommandLine& c, int i, const FieldSpec& f,
+                 const std::string& value) {
+  if (!isNumber(value)) {
+    lint.error(c.line, c.fieldName(i) + " " + inQuotes(value) +
+                           " is not a number; the game reads " + std::to_string(gameNumber(value)));
+    return;
+  }
+  long long v = gameNumber(value);
+  if (v < f.min || v > f.max) {
+    lint.error(c.line, c.fieldName(i) + " is " + std::to_string(v) + ", " + rangeText(f));
+  }
+}
+
+void checkChoice(Linter& lint, const CommandLine& c, int i, const std::string& value) {
+  // Split exactly as the game does (Shift-JIS aware: "ァ" 83 40 stays whole).
+  std::string text, label;
+  const int count = choiceTextAndLabel(value.c_str(), text, label);
+  if (count < 2) {
+    lint.error(c.line, "choice " + std::to_string(i) + " has no label (write text@@label)");
+    return;
+  }
+  if (text.size() > kChoiceBytes || label.size() > kChoiceBytes) {
+    lint.error(c.line, "choice " + std::to_string(i) + ": the text and the label keep at most " +
+                           std::to_string(kChoiceBytes) + " bytes each");
+  }
+  checkLabelReference(lint, c.line, label, "the choice for");
+}
+
+void checkPath(Linter& lint, const CommandLine& c, int i, const FieldSpec& f,
+               const std::string& value) {
+  // A word stands instead of a path; a number is the x of @@zoomWin's rectangle.
+  if (lint.gameDir.empty() || isWord(f.words, value) || isNumber(value)) return;
+  std::string path = assetPath(f.pattern, value, c);
+  std::string note;
+  if (!assetExists(lint, path, note)) {
+    lint.error(c.line, c.fieldName(i) + " names " + sjisForMessage(path) +
+                           ", which is not in the game folder" + note);
+  }
+}
+
+void checkFieldValue(Linter& lint, const CommandLine& c, int i, const FieldSpec& f) {
+  const std::string value = c.field(static_cast<size_t>(i));
+  switch (f.kind) {
+    case FieldKind::kText:
+      if (f.max > 0 && value.size() > static_cast<size_t>(f.max)) {
+        lint.error(c.line,
+                   cutMessage(c.fieldName(i), value, static_cast<size_t>(f.max), "the game"));
+      }
+      break;
+    case FieldKind::kLines:
+      if (!isWord(f.words, value)) checkLines(lint, c, i, f, value);
+      break;
+    case FieldKind::kNumber:
+      checkNumber(lint, c, i, f, value);
+      break;
+    case FieldKind::kNumbers:
+      for (const std::string& part : splitFields(value, '$')) {
+        if (!isNumber(part)) {
+          lint.error(c.line, c.fieldName(i) + ": " + inQuotes(part) +
+                                 " is not a number; the game reads " +
+                                 std::to_string(gameNumber(part)));
         }
-        checkLabelReference(lint, l, label, "the choice for");
       }
-    }
-    if (!lint.gameDir.empty() && row.assetPattern[i] != nullptr && !isKeyword(row, value) &&
-        !isDecimal(value)) {
-      std::string path = assetPath(row.assetPattern[i], value, fields);
-      std::string note;
-      if (!assetExists(lint, path, note)) {
-        lint.error(l, "field " + std::to_string(i) + " names " + sjisForMessage(path) +
-                          ", which is not in the game folder" + note);
+      break;
+    case FieldKind::kPath:
+      checkPath(lint, c, i, f, value);
+      break;
+    case FieldKind::kLabel:
+      checkLabelReference(lint, c.line, value, "the jump to");
+      break;
+    case FieldKind::kChoice:
+      checkChoice(lint, c, i, value);
+      break;
+    case FieldKind::kWord:
+      if (!isWord(f.words, value)) {
+        std::string words;
+        for (const char* const* w = f.words; w != nullptr && *w != nullptr; ++w) {
+          words += (words.empty() ? "" : ", ") + sjisForMessage(*w);
+        }
+        lint.warning(c.line, c.fieldName(i) + " is " + inQuotes(value) +
+                                 ", which the game does not know (it takes " + words + ")");
       }
+      break;
+    case FieldKind::kFlag:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checks of a command's line
+// ---------------------------------------------------------------------------------------------
+
+// Runs of commas count as one: an empty field moves the fields after it.
+void checkEmptyFields(Linter& lint, const CommandLine& c) {
+  const std::string& t = c.line.text;
+  size_t end = t.find_last_not_of(',');
+  size_t at = t.find(",,");
+  if (end != std::string::npos && at != std::string::npos && at < end) {
+    lint.warning(c.line,
+                 "an empty field between two commas is dropped: the fields after it move one "
+                 "place to the left (" +
+                     commandSynopsis(c.row) + ")");
+  }
+}
+
+void checkFieldsGiven(Linter& lint, const CommandLine& c) {
+  for (int i = 1; i <= c.row.fieldCount; ++i) {
+    const FieldSpec& f = c.row.fields[i - 1];
+    bool needed = f.need == FieldNeed::kRequired || (f.need == FieldNeed::kWithPrevious &&
+                                                     !c.field(static_cast<size_t>(i - 1)).empty());
+    if (needed && c.field(static_cast<size_t>(i)).empty()) {
+      if (f.kind == FieldKind::kChoice) {
+        lint.error(c.line, std::string(c.row.name) + " without choices: the game skips the line");
+      } else {
+        lint.error(c.line, "missing " + c.fieldName(i) + ": " + commandSynopsis(c.row));
+      }
+      return;  // the fields after it are missing too
     }
   }
 }
 
-void lintLines(Linter& lint, bool terminated) {
+void checkFieldValues(Linter& lint, const CommandLine& c) {
+  for (size_t i = 1; i < c.fields.size(); ++i) {
+    const FieldSpec* f = c.row.field(static_cast<int>(i));
+    if (f != nullptr) checkFieldValue(lint, c, static_cast<int>(i), *f);
+  }
+}
+
+// The window's three lines of 52 bytes: @@message fills them, @@mescat goes on from the last one.
+void checkMessageWindow(Linter& lint, const CommandLine& c) {
+  const bool message = std::strcmp(c.row.name, "@@message") == 0;
+  if (!message && std::strcmp(c.row.name, "@@mescat") != 0) return;
+  std::vector<std::string> parts = splitFields(c.field(1), '$', kScriptPartMax);
+  if (message) {
+    lint.messageKnown = true;
+    lint.messageLast = 0;
+    for (int k = 0; k < kWindowLines; ++k) {
+      const std::string part = k < static_cast<int>(parts.size()) ? parts[k] : "";
+      lint.messageBytes[k] = part == "emp" ? 0 : std::min(part.size(), size_t{kWindowLineBytes});
+      if (part != "emp") lint.messageLast = k;
+    }
+    return;
+  }
+  if (!lint.messageKnown) return;
+  const int last = lint.messageLast;
+  for (int k = 0; k < static_cast<int>(parts.size()) && k < kWindowLines; ++k) {
+    const std::string& part = parts[k];
+    if (part == "emp") break;
+    const int line = last + k;
+    if (line >= kWindowLines) {
+      lint.error(c.line, "the message already shows " + std::to_string(last + 1) +
+                             " lines; the window has three and the game drops " + inQuotes(part));
+      break;
+    }
+    const size_t before = lint.messageBytes[line];
+    if (part.size() <= kWindowLineBytes && before + part.size() > kWindowLineBytes) {
+      const size_t room = kWindowLineBytes - before;
+      lint.error(c.line, "line " + std::to_string(line + 1) + " of the message holds " +
+                             std::to_string(before + part.size()) +
+                             " bytes with this continuation; the window keeps 52 (26 full-width "
+                             "characters), so " +
+                             inQuotes(part.substr(keptBytes(part, room))) + " is cut off");
+    }
+    lint.messageBytes[line] = std::min(before + part.size(), size_t{kWindowLineBytes});
+    lint.messageLast = line;
+  }
+}
+
+void checkZoomDivisor(Linter& lint, const CommandLine& c) {
+  if (std::strcmp(c.row.name, "@@zoom") == 0 && gameNumber(c.field(1)) == 11 &&
+      c.field(2).empty()) {
+    lint.error(c.line,
+               "zoom kind 11 needs field 2 (z), the zoom divisor: " + commandSynopsis(c.row));
+  }
+}
+
+void checkShootPauses(Linter& lint, const CommandLine& c) {
+  if (std::strcmp(c.row.name, "@@shoot") != 0 || !isNumber(c.field(1))) return;
+  const long long count = gameNumber(c.field(1));
+  const size_t pauses = splitFields(c.field(2), '$').size();
+  const FieldSpec* range = c.row.field(1);  // counts outside it are reported as out of range
+  if (range != nullptr && count >= range->min && count <= range->max &&
+      pauses != static_cast<size_t>(count)) {
+    lint.warning(c.line, "count is " + std::to_string(count) + " but times gives " +
+                             std::to_string(pauses) + " pause" + (pauses == 1 ? "" : "s") +
+                             (pauses < static_cast<size_t>(count)
+                                  ? "; the missing ones last 0 ms"
+                                  : "; the game uses only the first " + std::to_string(count)));
+  }
+}
+
+using CommandCheck = void (*)(Linter&, const CommandLine&);
+const CommandCheck kCommandChecks[] = {
+    checkEmptyFields,   checkFieldsGiven, checkFieldValues,
+    checkMessageWindow, checkZoomDivisor, checkShootPauses,
+};
+
+// ---------------------------------------------------------------------------------------------
+// Checks of every stored line, and the line's command
+// ---------------------------------------------------------------------------------------------
+
+// The known command nearest to a misspelt one (at most two edits away), "" when none.
+std::string nearestCommand(const std::string& name) {
+  std::string best;
+  size_t bestDistance = 3;
+  for (int r = 0; r < commandCount(); ++r) {
+    const std::string candidate = commandTable()[r].name;
+    std::vector<size_t> row(candidate.size() + 1);
+    for (size_t j = 0; j <= candidate.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= name.size(); ++i) {
+      size_t diagonal = row[0];
+      row[0] = i;
+      for (size_t j = 1; j <= candidate.size(); ++j) {
+        size_t up = row[j];
+        row[j] = std::min(
+            {row[j] + 1, row[j - 1] + 1, diagonal + (name[i - 1] == candidate[j - 1] ? 0 : 1)});
+        diagonal = up;
+      }
+    }
+    if (row[candidate.size()] < bestDistance) {
+      bestDistance = row[candidate.size()];
+      best = candidate;
+    }
+  }
+  return best;
+}
+
+void checkLineLength(Linter& lint, const ScriptLine& l) {
+  if (l.text.size() > kScriptLineBytes - 1) {
+    lint.error(l, "the line holds " + std::to_string(l.text.size()) +
+                      " bytes; the game keeps at most " + std::to_string(kScriptLineBytes - 1));
+  }
+}
+
+// A label line, an unknown command, or the checks of the line's command.
+void checkCommand(Linter& lint, const ScriptLine& l) {
+  std::vector<std::string> words = splitFields(l.text, ' ');
+  if (!words.empty() && words[0] == "@@label") {
+    if (words.size() < 2) lint.error(l, "a label without a name");
+    lint.messageKnown = false;  // a jump may arrive here from anywhere
+    return;
+  }
+  std::vector<std::string> fields = splitFields(l.text, ',');
+  if (fields.empty()) return;  // a line of commas only does nothing
+  const CommandRow* row = findCommand(fields[0].c_str());
+  if (row == nullptr) {
+    if (words.empty()) {
+      lint.error(l, "a line of spaces only is an unknown command and stops every label search");
+      return;
+    }
+    std::string msg = "unknown command " + sjisForMessage(fields[0]);
+    if (l.gameIndex >= 0) {
+      msg += " (the game prints スクリプトエラー(" + std::to_string(l.gameIndex) + "行目))";
+    }
+    std::string near = nearestCommand(fields[0]);
+    if (!near.empty()) msg += "; did you mean " + near + "?";
+    lint.error(l, msg);
+    return;
+  }
+  if (std::strcmp(row->name, "@@label") == 0) {
+    lint.warning(l, "@@label with a comma is never found by a jump; write \"@@label " +
+                        sjisForMessage(fields.size() > 1 ? fields[1] : "") + "\"");
+    return;
+  }
+  const CommandLine c{l, *row, fields};
+  for (CommandCheck check : kCommandChecks) check(lint, c);
+}
+
+using LineCheck = void (*)(Linter&, const ScriptLine&);
+const LineCheck kLineChecks[] = {checkLineLength, checkCommand};
+
+// ---------------------------------------------------------------------------------------------
+// Checks of the whole script
+// ---------------------------------------------------------------------------------------------
+
+void checkLineCount(Linter& lint) {
   int counted = 0;
   for (const ScriptLine& l : lint.lines) counted += l.gameIndex >= 0 ? 1 : 0;
   if (counted > kScriptMaxLines) {
-    lint.fileError(std::to_string(counted) + " lines; the game keeps at most " +
-                   std::to_string(kScriptMaxLines));
+    lint.report(Severity::kError, nullptr,
+                std::to_string(counted) + " lines; the game keeps at most " +
+                    std::to_string(kScriptMaxLines));
   }
-  if (!terminated && !lint.lines.empty() && lint.lines.back().gameIndex < 0) {
+}
+
+void checkFinalLineEnd(Linter& lint) {
+  if (!lint.terminated && !lint.lines.empty() && lint.lines.back().gameIndex < 0) {
     lint.error(lint.lines.back(),
                "the last line has no LF: the game does not count it and no jump can reach it");
   }
+}
+
+void checkLabelsDefinedOnce(Linter& lint) {
   std::map<std::string, const ScriptLine*> labels;
   for (const ScriptLine& l : lint.lines) {
-    if (l.text.size() > kScriptLineBytes - 1) {
-      lint.error(l, "the line holds " + std::to_string(l.text.size()) +
-                        " bytes; the game keeps at most " + std::to_string(kScriptLineBytes - 1));
-    }
     std::vector<std::string> words = splitFields(l.text, ' ');
-    if (!words.empty() && words[0] == "@@label") {
-      if (words.size() < 2) {
-        lint.error(l, "a label without a name");
-      } else if (labels.count(words[1])) {
-        lint.warning(l, "the label " + sjisForMessage(words[1]) + " is also at line " +
-                            std::to_string(labels[words[1]]->fileLine) + "; jumps go to the first");
-      } else {
-        labels[words[1]] = &l;
-      }
-      continue;  // the space form: found by jumps, run as a line that does nothing visible
+    if (words.size() < 2 || words[0] != "@@label") continue;
+    auto [at, added] = labels.emplace(words[1], &l);
+    if (!added) {
+      lint.warning(l, "the label " + sjisForMessage(words[1]) + " is also at line " +
+                          std::to_string(at->second->fileLine) + "; jumps go to the first");
     }
-    std::vector<std::string> fields = splitFields(l.text, ',');
-    if (fields.empty()) continue;  // a line of commas only does nothing
-    const CommandRow* row = findCommand(fields[0].c_str());
-    if (row == nullptr) {
-      std::string msg = "unknown command " + sjisForMessage(fields[0]);
-      if (l.gameIndex >= 0)
-        msg += " (the game prints スクリプトエラー(" + std::to_string(l.gameIndex) + "行目))";
-      if (words.empty())
-        msg = "a line of spaces only is an unknown command and stops every label search";
-      lint.error(l, msg);
-      continue;
-    }
-    if (std::strcmp(row->name, "@@label") == 0) {
-      lint.warning(l, "@@label with a comma is never found by a jump; write \"@@label " +
-                          sjisForMessage(field(fields, 1)) + "\"");
-      continue;
-    }
-    checkCommand(lint, l, *row, fields);
   }
+}
+
+using ScriptCheck = void (*)(Linter&);
+const ScriptCheck kScriptChecks[] = {checkLineCount, checkFinalLineEnd, checkLabelsDefinedOnce};
+
+// ---------------------------------------------------------------------------------------------
+// Reading the script
+// ---------------------------------------------------------------------------------------------
+
+// True when most non-empty lines of text start with "@@", as a plain script's do.
+bool readsAsScript(const std::string& text) {
+  int lines = 0, commands = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t lf = text.find('\n', start);
+    std::string line = text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+    size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos) {
+      ++lines;
+      commands += line.compare(first, 2, "@@") == 0 ? 1 : 0;
+    }
+    if (lf == std::string::npos) break;
+    start = lf + 1;
+  }
+  return lines > 0 && commands * 2 >= lines;
+}
+
+// The plain text of a scrambled script, or an exit code (kExitOk when read).
+int readScrambled(Linter& lint, const ToolArgs& args, const std::string& bytes,
+                  std::string& plain) {
+  int elem = 0, key = 0;
+  if (args.has("--elem") || args.has("--key") || args.has("--vector")) {
+    if (int rc = scriptKeysFromArgs(args, elem, key)) return rc;
+  } else {
+    std::string vector = (fs::path(lint.gameDir.empty() ? "." : lint.gameDir) / "vector").string();
+    std::string error;
+    if (!readScriptKeysFile(vector, elem, key, error)) {
+      return toolError(kExitFault, error +
+                                       " (a scrambled script needs --game DIR, --vector FILE or "
+                                       "--elem and --key)");
+    }
+  }
+  const std::string stored = textModeRead(bytes);
+  if ((elem & 0xFF) != 0 || (key & 0xFF) != 0) {
+    if (readsAsScript(stored)) {
+      lint.report(Severity::kError, nullptr,
+                  "not scrambled? its lines read as a plain script, which the game would "
+                  "unscramble into other bytes (make the file with lanternfall-tool scramble)");
+      return kExitFault;
+    }
+  }
+  plain = unscrambleText(stored, elem, key);
+  return kExitOk;
 }
 
 }  // namespace
@@ -322,31 +705,21 @@ int cmdLint(const std::vector<std::string>& argv) {
   std::string plain;
   bool scrambled = args.flags.count("--scrambled") || fs::path(lint.name).extension() == ".rvk5";
   if (scrambled) {
-    int elem = 0, key = 0;
-    if (args.has("--elem") || args.has("--key") || args.has("--vector")) {
-      if (int rc = scriptKeysFromArgs(args, elem, key)) return rc;
-    } else {
-      std::string vector =
-          (fs::path(lint.gameDir.empty() ? "." : lint.gameDir) / "vector").string();
-      std::string error;
-      if (!readScriptKeysFile(vector, elem, key, error)) {
-        return toolError(kExitFault, error +
-                                         " (a scrambled script needs --game DIR, --vector FILE "
-                                         "or --elem and --key)");
-      }
-    }
-    plain = unscrambleText(textModeRead(bytes), elem, key);
+    int rc = readScrambled(lint, args, bytes, plain);
+    if (rc == kExitFault && lint.errors > 0) lint.print();
+    if (rc != kExitOk) return rc;
   } else {
-    std::string error;
-    if (!sourceToSjis(bytes, lint.name, plain, error)) {
-      std::printf("%s\n", error.c_str());
-      return kExitFault;
+    // Every character without a Shift-JIS form is reported; lint goes on with "?" in its place.
+    for (const SourceFault& f : sourceToSjisAll(bytes, plain)) {
+      ScriptLine at{f.line, -1, ""};
+      lint.report(Severity::kError, &at, f.message, f.column);
     }
   }
-  bool terminated = plain.empty() || plain.back() == '\n';
   splitLines(plain, lint);
-  lintLines(lint, terminated);
-  std::printf("%s: %d error%s, %d warning%s\n", lint.name.c_str(), lint.errors,
-              lint.errors == 1 ? "" : "s", lint.warnings, lint.warnings == 1 ? "" : "s");
+  for (ScriptCheck check : kScriptChecks) check(lint);
+  for (const ScriptLine& l : lint.lines) {
+    for (LineCheck check : kLineChecks) check(lint, l);
+  }
+  lint.print();
   return lint.errors > 0 ? kExitFault : kExitOk;
 }

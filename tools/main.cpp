@@ -42,12 +42,22 @@ Commands:
   list ARCHIVE (--key K | --description FILE)
       Lists the files of an archive with their sizes.
   lint SCRIPT [--game DIR] [--scrambled] [--elem E --key K | --vector FILE]
-      Checks a script: unknown commands, lines over 1999 bytes, more than 30000 lines, a missing
-      final LF, jumps and choices to labels that the game's label search does not find, and with
-      --game the files the script names that the game folder (loose or in its archives) lacks.
-      SCRIPT is a UTF-8 source, or a scrambled script when it ends in .rvk5 or with --scrambled
-      (the pair then comes from --elem/--key, --vector, or DIR/vector). Lines are given as
-      FILE:LINE: [game line N], N counted as the game counts (non-empty lines, from 0).
+      Checks a script as the game will read and run it, and reports each fault as
+      "FILE:LINE: error: MESSAGE" (or "warning:"), LINE being the line of the file as an editor
+      counts it: unknown commands, fields missing, numbers that are not numbers or out of range,
+      words the game does not know, message lines wider than the window (52 bytes, 26
+      full-width characters) and fourth lines, names and ruby the game cuts, a @@select without
+      choices, jumps and choices to labels the game's label search does not find, labels
+      defined twice, lines over 1999 bytes, more than 30000 lines, a missing final LF, every
+      character without a Shift-JIS form, and with --game the files the script names that the
+      game folder (loose or in its archives) lacks. SCRIPT is a UTF-8 source, or a scrambled
+      script when it ends in .rvk5 or with --scrambled (the pair then comes from --elem/--key,
+      --vector, or DIR/vector); a scrambled file whose lines read as plain text is reported as
+      "not scrambled?". Exit 1 when there is an error, 0 with warnings only.
+  commands [--markdown]
+      Lists every script command: the form of its line, what it does, what each field holds
+      (paths, labels, choices, words, numbers and their ranges) and an example line. With
+      --markdown the same as a document (docs/commands.md is that output).
 
 Exit status: 0 done, 1 the input has faults or a file could not be read or written, 2 usage.
 )";
@@ -75,5 +85,6 @@ int main(int argc, char** argv) {
   if (command == "pack") return cmdPack(args);
   if (command == "list") return cmdList(args);
   if (command == "lint") return cmdLint(args);
+  if (command == "commands") return cmdCommands(args);
   return toolError(kExitUsage, "unknown command " + command + " (see lanternfall-tool --help)");
 }

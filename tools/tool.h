@@ -49,9 +49,17 @@ bool readArchiveKeyFile(const std::string& path, std::string& key, std::string& 
 // exit code.
 int scriptKeysFromArgs(const ToolArgs& args, int& elem, int& key);
 
+// A fault of a script source: a character without a Shift-JIS form, bytes that are not UTF-8.
+struct SourceFault {
+  int line;    // 1-based
+  int column;  // 1-based, in characters
+  std::string message;
+};
 // A script source converted to the text the game reads: UTF-8 (a leading BOM dropped) to
-// Shift-JIS, CR LF line ends read as LF. False with a message naming line and column when a
-// character has no Shift-JIS form or the text is not UTF-8.
+// Shift-JIS, CR LF line ends read as LF. Every character that does not convert is reported and
+// written as "?"; the result holds the faults in the order of the text.
+std::vector<SourceFault> sourceToSjisAll(const std::string& utf8, std::string& sjis);
+// The same, false with the first fault as "NAME:LINE:COLUMN: MESSAGE".
 bool sourceToSjis(const std::string& utf8, const std::string& name, std::string& sjis,
                   std::string& error);
 // Shift-JIS text to UTF-8; false with a message naming the line when it is not Shift-JIS.
@@ -64,6 +72,13 @@ std::string sjisCharAt(const std::string& line, int offset);
 // One Shift-JIS text as UTF-8 for messages ("?" for what does not convert).
 std::string sjisForMessage(const std::string& sjis);
 
+// The form of a command's line ("@@message,lines[,mode[,background]]") and what a field holds
+// ("a number from 1 to 20 (optional)"), as the command reference prints them.
+struct CommandRow;
+struct FieldSpec;
+std::string commandSynopsis(const CommandRow& row);
+std::string fieldForm(const FieldSpec& field);
+
 // The commands.
 int cmdScramble(const std::vector<std::string>& args);
 int cmdUnscramble(const std::vector<std::string>& args);
@@ -71,3 +86,4 @@ int cmdMkdb(const std::vector<std::string>& args);
 int cmdPack(const std::vector<std::string>& args);
 int cmdList(const std::vector<std::string>& args);
 int cmdLint(const std::vector<std::string>& args);
+int cmdCommands(const std::vector<std::string>& args);

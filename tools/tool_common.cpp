@@ -165,20 +165,26 @@ static int utf8SequenceLength(unsigned char c) {
   return 0;
 }
 
-// Converts one UTF-8 line (no LF) to Shift-JIS character by character; on failure names the
-// column. The platform's conversion writes "?" for a character Shift-JIS cannot hold, so a "?"
-// that does not stand for a "?" marks the fault.
-static bool lineToSjis(const std::string& line, int lineNo, const std::string& name,
-                       std::string& out, std::string& error) {
+// Converts one UTF-8 line (no LF) to Shift-JIS character by character. A character that has
+// no Shift-JIS form (or bytes that are not UTF-8, or a NUL) is reported with its column and
+// written as "?", so the rest of the line still converts. The platform's conversion writes "?"
+// for a character Shift-JIS cannot hold, so a "?" that does not stand for a "?" marks the fault.
+static void lineToSjis(const std::string& line, int lineNo, std::string& out,
+                       std::vector<SourceFault>& faults) {
   out.clear();
   size_t i = 0;
   int column = 1;
-  auto where = [&]() { return name + ":" + std::to_string(lineNo) + ":" + std::to_string(column); };
+  auto fault = [&](const std::string& message) {
+    faults.push_back({lineNo, column, message});
+    out += '?';
+    ++column;
+  };
   while (i < line.size()) {
     unsigned char c = static_cast<unsigned char>(line[i]);
     if (c == 0) {
-      error = where() + ": a NUL byte (the game would cut the line there)";
-      return false;
+      fault("a NUL byte (the game would cut the line there)");
+      ++i;
+      continue;
     }
     if (c < 0x80) {
       out += static_cast<char>(c);
@@ -192,25 +198,27 @@ static bool lineToSjis(const std::string& line, int lineNo, const std::string& n
       valid = (static_cast<unsigned char>(line[i + k]) & 0xC0) == 0x80;
     }
     if (!valid) {
-      error = where() + ": the text is not UTF-8";
-      return false;
+      fault("the text is not UTF-8");
+      // Go on after the bytes that cannot belong to this character.
+      ++i;
+      while (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) ++i;
+      continue;
     }
     std::string ch = line.substr(i, len);
+    i += len;
     char one[8] = {};
     int r = convertCodePage(65001, ch.c_str(), 932, one, sizeof one);
     if (r <= 0 || (r == 1 && one[0] == '?')) {
-      error = where() + ": the character " + ch + " has no Shift-JIS form";
-      return false;
+      fault("the character " + ch + " has no Shift-JIS form");
+      continue;
     }
     out.append(one, r);
-    i += len;
     ++column;
   }
-  return true;
 }
 
-bool sourceToSjis(const std::string& utf8In, const std::string& name, std::string& sjis,
-                  std::string& error) {
+std::vector<SourceFault> sourceToSjisAll(const std::string& utf8In, std::string& sjis) {
+  std::vector<SourceFault> faults;
   std::string utf8 = utf8In;
   if (utf8.compare(0, 3, "\xEF\xBB\xBF") == 0) utf8.erase(0, 3);
   sjis.clear();
@@ -224,14 +232,23 @@ bool sourceToSjis(const std::string& utf8In, const std::string& name, std::strin
     if (!last && !line.empty() && line.back() == '\r') line.pop_back();
     if (last && line.empty()) break;
     std::string converted;
-    if (!lineToSjis(line, lineNo, name, converted, error)) return false;
+    lineToSjis(line, lineNo, converted, faults);
     sjis += converted;
     if (last) break;
     sjis += '\n';
     start = lf + 1;
     ++lineNo;
   }
-  return true;
+  return faults;
+}
+
+bool sourceToSjis(const std::string& utf8, const std::string& name, std::string& sjis,
+                  std::string& error) {
+  std::vector<SourceFault> faults = sourceToSjisAll(utf8, sjis);
+  if (faults.empty()) return true;
+  const SourceFault& f = faults.front();
+  error = name + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + f.message;
+  return false;
 }
 
 // One Shift-JIS line to UTF-8; false when a byte sequence is not a Shift-JIS character.

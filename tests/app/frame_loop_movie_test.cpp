@@ -161,22 +161,36 @@ const MissingCase kMissing[] = {
     {"OpeningEscape", "@@op", true},
     {"EndingReturn", "@@ending,./09/NoSuchMovie.mp4", false},
     {"EndingEscape", "@@ending,./09/NoSuchMovie.mp4", true},
+    // A picture opens, but as no movie: it would hold the screen for ever.
+    {"EndingPictureReturn", "@@ending,./back/room.jpg", false},
+    {"EndingPictureEscape", "@@ending,./back/room.jpg", true},
 };
 INSTANTIATE_TEST_SUITE_P(Commands, MissingMovie, ::testing::ValuesIn(kMissing),
                          [](const ::testing::TestParamInfo<MissingCase>& i) {
                            return std::string(i.param.name);
                          });
 
-TEST_F(Movies, AMissingRouteEndingMovieStillUnlocksAndReturnsToTheTitle) {
+// A route's ending movie that cannot play: missing, or a picture, which opens but as no movie
+// and would hold the screen for ever. The route still unlocks and the title comes back.
+class UnplayableEnding : public Movies, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnplayableEnding, StillUnlocksAndReturnsToTheTitle) {
   ASSERT_EQ(execSql("UPDATE t_cg SET flg1 = 0 WHERE cg_id = 24;"), kDbOk);
   ASSERT_EQ(execSql("UPDATE t_music SET opened = 0;"), kDbOk);
-  startScript("@@end,./09/NoSuchMovie.mp4,bst\n");
+  StdoutCapture out;
+  startScript("@@end," + std::string(GetParam()) + ",bst\n");
   GameState& g = game();
   runFrames(1);
   EXPECT_EQ(g.shared.SceneId, Scene::Title);
   EXPECT_TRUE(g.shared.ScriptStopped);
+  EXPECT_LT(g.script.CurrentMovie, 1);
   EXPECT_EQ(cgFlag(24, 1), 1);
   EXPECT_EQ(musicOpened(), musicOpened(true));
+  EXPECT_NE(out.text().find(u8"うーん、動画ファイルが読み込めないみたいだ\n"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Movies, UnplayableEnding,
+                         ::testing::Values("./09/NoSuchMovie.mp4", "./back/room.jpg",
+                                           "./01/01_bg.jpg"));
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Support for the gallery and music-room tests: the booted game as the title leaves it, SQL on the
-// private "Description", solid-colour pictures, and the pixel rectangles of the shared buttons.
+// private "Description", and the pixel rectangles of the shared buttons.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -54,35 +54,6 @@ inline uint32_t pixelAt(int x, int y) {
   int w = 0, h = 0;
   if (!testReadFrame(pixels, w, h) || x < 0 || y < 0 || x >= w || y >= h) return 0;
   return pixels[static_cast<size_t>(y) * w + x] & 0xFFFFFF;
-}
-
-// An uncompressed 24-bit BMP of one colour (the picture loader reads it whatever its name).
-inline std::string solidBmp(int w, int h, uint32_t rgb) {
-  const int rowBytes = (w * 3 + 3) & ~3;
-  std::string bmp = "BM";
-  putLE(bmp, 54 + rowBytes * h, 4);
-  putLE(bmp, 0, 4);
-  putLE(bmp, 54, 4);
-  putLE(bmp, 40, 4);
-  putLE(bmp, w, 4);
-  putLE(bmp, h, 4);
-  putLE(bmp, 1, 2);
-  putLE(bmp, 24, 2);
-  putLE(bmp, 0, 4);
-  putLE(bmp, rowBytes * h, 4);
-  putLE(bmp, 2835, 4);
-  putLE(bmp, 2835, 4);
-  putLE(bmp, 0, 4);
-  putLE(bmp, 0, 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      bmp.push_back(static_cast<char>(rgb & 0xFF));
-      bmp.push_back(static_cast<char>((rgb >> 8) & 0xFF));
-      bmp.push_back(static_cast<char>((rgb >> 16) & 0xFF));
-    }
-    for (int k = w * 3; k < rowBytes; ++k) bmp.push_back('\0');
-  }
-  return bmp;
 }
 
 // Runs statements on the test's own "Description". The asset folders of the copy are linked to

@@ -96,15 +96,16 @@ INSTANTIATE_TEST_SUITE_P(AfterWav, GalleryPages, ::testing::ValuesIn(kPageCases)
 constexpr uint32_t kRed = 0xC00000, kGreen = 0x00C000, kBlue = 0x0000C0, kYellow = 0xC0C000;
 
 // Row 3 becomes the picture "test_a" with variants 2, 4 and 5 unlocked (5 has no file), 1 and 3
-// locked, 6 and beyond absent; each variant file is a picture of its own colour.
+// locked, 6 and beyond absent; each variant file is a picture of its own colour (a PNG under the
+// .jpg name: the loader reads a picture whatever its name).
 void makeTestPicture() {
   execSql(
       "UPDATE t_cg SET name = 'test_a', flg1 = 0, flg2 = 1, flg3 = 0, flg4 = 1, flg5 = 1 "
       "WHERE cg_id = 3;");
   const uint32_t colours[4] = {kRed, kGreen, kBlue, kYellow};
   for (int v = 0; v < 4; ++v) {
-    ASSERT_TRUE(
-        writeFile("08/test_a" + std::to_string(v + 1) + ".jpg", solidBmp(32, 18, colours[v])));
+    ASSERT_TRUE(writeFile("08/test_a" + std::to_string(v + 1) + ".jpg",
+                          solidPng(32, 18, 0xFF000000u | colours[v])));
   }
 }
 

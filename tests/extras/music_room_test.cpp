@@ -241,6 +241,7 @@ TEST_F(MusicRoom, PlayWithNoTrackChosenPlaysNothingAndChangesNothing) {
 TEST_F(MusicRoom, ATrackThatFailsToLoadSaysSoWithItsPath) {
   execSql("UPDATE t_music SET name = 'missing', opened = 1 WHERE id = 1;");
   auto capture = std::make_unique<StdoutCapture>();
+  auto warnings = std::make_unique<StderrCapture>();
   MusicRoomState& s = game().extras.music;
   bool playing = false;
   menutest::runScene(musicRoomRun, [&](int f) {
@@ -252,10 +253,14 @@ TEST_F(MusicRoom, ATrackThatFailsToLoadSaysSoWithItsPath) {
     }
   });
   const std::string printed = capture->text();
+  const std::string warned = warnings->text();
   capture.reset();
+  warnings.reset();
   EXPECT_NE(printed.find(u8"./bgm/missing.mp3 が読み込めなかったから、この曲は流せないね\n"),
             std::string::npos)
       << printed;
+  EXPECT_NE(warned.find("\"./bgm/missing.mp3\" not loaded"), std::string::npos)
+      << "the warning channel does not name the track: " << warned;
   EXPECT_TRUE(playing) << "the Play state changes even when the track does not load";
 }
 

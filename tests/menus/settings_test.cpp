@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "app/game_state.h"
 #include "persist/database.h"
@@ -76,6 +77,17 @@ const SettingsCase kCases[] = {
      {5, 127, 5, 127, 10, 1, 1280, 720, false, 8, 204, true, false, 3, 15, 127 / 10.0,
       "Noto Sans CJK JP", false},
      nullptr},
+    // Levels outside 0..10 (a damaged row) read as their defaults, never as a volume of 0.
+    {"LevelsBeyondTenReadAsTheirDefaults",
+     "UPDATE t_parameter SET dgm_vol = 2147483647, se_vol = 11, main_vol = 2147483647",
+     {5, 127, 5, 127, 10, 1, 1280, 720, false, 8, 204, true, false, 3, 15, 127 / 10.0,
+      "Noto Sans CJK JP", false},
+     u8"BGMのレベルを5 音量を127に変えたよ\n"},
+    {"NegativeLevelsReadAsTheirDefaults",
+     "UPDATE t_parameter SET dgm_vol = -1, se_vol = -2147483648, main_vol = -3",
+     {5, 127, 5, 127, 10, 1, 1280, 720, false, 8, 204, true, false, 3, 15, 127 / 10.0,
+      "Noto Sans CJK JP", false},
+     u8"SEのレベルを5 音量を127に変えたよ\n"},
     {"NoRowKeepsTheStartValues", "DELETE FROM t_parameter", kStart, u8"設定を読み込んでおいたよ\n"},
     {"NoFileKeepsTheStartValues", nullptr, kStart, u8"失敗……？そんなはずは……\n"},
 };
@@ -202,6 +214,71 @@ TEST_F(TempDirTest, FontsAreMadeOnceThePlatformIsUp) {
   FontHandle before = g.settings.FontPlain;
   settingsLoad();  // a second load replaces the fonts
   EXPECT_NE(g.settings.FontPlain, before);
+  testResetPlatform();
+}
+
+// Whatever keeps the settings row from being read, the message fonts are made once the platform
+// is up (from the values before the first load), so text still shows; standard error says so.
+TEST_F(TempDirTest, FontsAreMadeWhenTheSettingsRowCannotBeRead) {
+  struct Case {
+    const char* label;
+    std::function<void()> damage;
+  } cases[] = {
+      {"no file", [] { std::filesystem::remove(kDescriptionFile); }},
+      {"an empty file", [] { ASSERT_TRUE(writeFile(kDescriptionFile, "")); }},
+      {"random bytes", [] { ASSERT_TRUE(writeFile(kDescriptionFile, std::string(8192, 'x'))); }},
+      {"no t_parameter table",
+       [] {
+         DbConnection* db = dbOpen(kDescriptionFile);
+         ASSERT_EQ(dbExec(db, "DROP TABLE t_parameter"), kDbOk);
+         dbClose(db);
+       }},
+      {"no row",
+       [] {
+         DbConnection* db = dbOpen(kDescriptionFile);
+         ASSERT_EQ(dbExec(db, "DELETE FROM t_parameter"), kDbOk);
+         dbClose(db);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    testResetPlatform();
+    gameReset();
+    std::filesystem::remove(kDescriptionFile);
+    ASSERT_TRUE(buildDemoDatabases());
+    c.damage();
+    settingsLoad();  // before the platform, as start-up's first read
+    ASSERT_EQ(sysInit(), 0);
+    StderrCapture err;
+    settingsLoad();
+    GameState& g = game();
+    EXPECT_GT(g.settings.FontPlain, 0);
+    EXPECT_GT(g.settings.FontEdged, 0);
+    EXPECT_GT(fontTextWidth(g.settings.FontPlain, "漣"), 0);
+    EXPECT_NE(err.text().find("the settings row of \"Description\" could not be read"),
+              std::string::npos);
+    const FontHandle made = g.settings.FontPlain;
+    settingsLoad();  // fonts in force are kept by a read that fails again
+    EXPECT_EQ(g.settings.FontPlain, made);
+  }
+  testResetPlatform();
+}
+
+// A file locked by another program at start: the same, and the fonts come from the row once
+// it can be read again.
+TEST_F(TempDirTest, FontsAreMadeWhileTheSettingsFileIsLocked) {
+  gameReset();
+  ASSERT_TRUE(buildDemoDatabases());
+  ASSERT_EQ(sysInit(), 0);
+  DbConnection* holder = dbOpen(kDescriptionFile);
+  ASSERT_EQ(dbExec(holder, "BEGIN EXCLUSIVE"), kDbOk);
+  settingsLoad();
+  EXPECT_GT(game().settings.FontPlain, 0);
+  dbExec(holder, "ROLLBACK");
+  dbClose(holder);
+  settingsLoad();
+  EXPECT_STREQ(game().settings.font, "Noto Sans CJK JP");
+  EXPECT_GT(game().settings.FontPlain, 0);
   testResetPlatform();
 }
 

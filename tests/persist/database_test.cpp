@@ -616,6 +616,47 @@ TEST_F(TempDirTest, AFailedOpenIsNeverUsed) {
   EXPECT_NE(step, kDbDone);
 }
 
+// A failed step names the statement and SQLite's message on standard error; the diagnostic
+// lines on standard output stay as they are.
+TEST_F(DatabaseFiles, AFailedStepNamesTheStatementAndSqlitesMessage) {
+  DbConnection* db = dbOpen(kDescriptionFile);
+  ASSERT_NE(db, nullptr);
+  struct Case {
+    const char* sql;
+    std::function<void()> run;
+    const char* message;  // SQLite's words
+  };
+  const char* badColumn = "SELECT nope FROM t_parameter";
+  const char* badTable = "UPDATE t_nothing SET a = 1;";
+  const char* twice = "INSERT INTO t_save (id) VALUES (1)";
+  const Case cases[] = {
+      {badColumn, [&] { EXPECT_EQ(dbPrepare(db, badColumn), nullptr); }, "no such column: nope"},
+      {badTable, [&] { EXPECT_NE(dbExec(db, badTable), kDbOk); }, "no such table: t_nothing"},
+      {twice,
+       [&] {
+         DbStatement* st = dbPrepare(db, twice);
+         EXPECT_NE(dbStep(st), kDbDone);
+         dbFinalize(st);
+       },
+       "UNIQUE constraint failed"},
+  };
+  for (const Case& c : cases) {
+    StderrCapture err;
+    StdoutCapture out;
+    c.run();
+    const std::string line = err.text();
+    EXPECT_NE(line.find(std::string("lanternfall: database step failed: ") + c.sql + ": "),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find(c.message), std::string::npos) << line;
+    EXPECT_EQ(out.text(), "");
+  }
+  dbClose(db);
+  StderrCapture err;
+  EXPECT_EQ(dbOpen("missing"), nullptr);
+  EXPECT_NE(err.text().find("lanternfall: database \"missing\" not opened: "), std::string::npos);
+}
+
 // [SECTION] Integers in statement texts
 
 TEST_F(DatabaseFiles, IntegersOutsideTheirRangeRunNoStatement) {

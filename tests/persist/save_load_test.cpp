@@ -1,6 +1,6 @@
 // Saving and loading on the running frame loop: every part of the game state a save holds comes
-// back after the game was changed in between, the rows of a save, and the mends of the write
-// and the restore.
+// back after the game was changed in between, the rows of a save, and the sound behaviour of the
+// write and the restore where a save could be lost or misread.
 #include "persist/save_load.h"
 
 #include <algorithm>

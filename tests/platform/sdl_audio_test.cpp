@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/media_internal.h"
@@ -165,6 +166,43 @@ TEST_P(SoundTest, UnreadableFilesGiveNoHandle) {
        {"./se/none.wav", "./se/text.mp3", "./se/empty.wav", "./se/cut.wav", "./se"})
     EXPECT_EQ(sndLoad(path), -1) << path;
   EXPECT_EQ(sndLoad(nullptr), -1);
+  EXPECT_EQ(audioLiveHandleCount(), 0);
+}
+
+TEST_P(SoundTest, AFailedLoadNamesThePathAndTheReasonOnStandardError) {
+  writeFile("se/text.mp3", "this is not a sound file at all, only some text");
+  struct Case {
+    const char* path;
+    const char* reason;  // a part of the reason the line must hold
+  };
+  const Case cases[] = {
+      {"./se/none.wav", "no such file"},
+      {"./se/text.mp3", ""},  // FFmpeg's own words for a file it cannot read
+  };
+  for (const Case& c : cases) {
+    StderrCapture err;
+    StdoutCapture out;
+    EXPECT_EQ(sndLoad(c.path), -1);
+    const std::string line = err.text();
+    EXPECT_NE(line.find(std::string("lanternfall: sound \"") + c.path + "\" not loaded: "),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    EXPECT_GT(line.size(),
+              std::string("lanternfall: sound \"\" not loaded: ").size() + std::strlen(c.path) + 1)
+        << "a reason is given: " << line;
+    EXPECT_EQ(out.text(), "") << "the diagnostic lines stay as they are";
+  }
+}
+
+TEST_P(SoundTest, SoundsAreReleasedWithTheSoundCall) {
+  const SoundHandle a = sndLoad("./se/short.wav");
+  ASSERT_GT(a, 0);
+  sndPlay(a, kPlayLoop, 1);
+  EXPECT_EQ(sndDelete(a), 0);
+  EXPECT_EQ(sndIsPlaying(a), -1);
+  EXPECT_EQ(sndDelete(a), -1) << "released once";
+  EXPECT_EQ(sndDelete(-1), -1);
   EXPECT_EQ(audioLiveHandleCount(), 0);
 }
 

@@ -2,6 +2,8 @@
 // back, the handle rules (invalid handles, values never reused, loads before sysInit) and the
 // choice of the drawing backend.
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "tests/platform/gfx_test_support.h"
 
@@ -273,3 +275,39 @@ TEST(PlatformBackend, ThisTestProgramDrawsOnItsOwnBackend) {
 #endif
 
 }  // namespace
+
+// A picture, movie or font that does not load names its path (or face) and the library's reason on
+// standard error, and the diagnostic lines on standard output stay as they are.
+TEST_F(GfxTest, WhatDoesNotLoadIsNamedWithItsReasonOnStandardError) {
+  ASSERT_TRUE(writeFile(path("text.png"), "not a picture, only some words"));
+  ASSERT_TRUE(writeFile(path("text.mp4"), "not a movie, only some words"));
+  struct Case {
+    const char* what;  // the kind the line names
+    std::string path;
+    std::function<bool()> load;  // true when it failed
+    const char* reason;          // a part of the reason ("" when it is the library's own text)
+  };
+  const std::string none = path("none.png"), text = path("text.png");
+  const std::string noMovie = path("none.mp4"), textMovie = path("text.mp4");
+  const Case cases[] = {
+      {"picture", none, [&] { return gfxLoadImage(none.c_str(), 0) == -1; }, "no such file"},
+      {"picture", text, [&] { return gfxLoadImage(text.c_str(), 0) == -1; }, ""},
+      {"picture", none, [&] { return gfxLoadBlendImage(none.c_str()) == -1; }, "no such file"},
+      {"movie", noMovie, [&] { return gfxLoadImage(noMovie.c_str(), 0) == -1; }, "no such file"},
+      {"movie", textMovie, [&] { return gfxLoadImage(textMovie.c_str(), 0) == -1; }, ""},
+      {"font", "x", [] { return fontCreate("x", 0, -1, kFontAntialias) == -1; }, "not a size"},
+  };
+  for (const Case& c : cases) {
+    StderrCapture err;
+    StdoutCapture out;
+    EXPECT_TRUE(c.load()) << c.path;
+    const std::string line = err.text();
+    const std::string head =
+        std::string("lanternfall: ") + c.what + " \"" + c.path + "\" not loaded: ";
+    const size_t at = line.find(head);
+    ASSERT_NE(at, std::string::npos) << line;
+    EXPECT_GT(line.size(), at + head.size() + 1) << "a reason follows: " << line;
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    EXPECT_EQ(out.text(), "");
+  }
+}

@@ -3,10 +3,12 @@
 #include "script/loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,31 @@ TEST_F(Loader, ReadsLinesAsTheGameStoresThem) {
   }
 }
 
+TEST_F(Loader, EachLineKnowsItsLineInTheFile) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+    std::vector<int> fileLines;  // of every stored line, the unterminated last one included
+  };
+  const Case cases[] = {
+      {"blank lines count in the file", scramble("\n\na\n\nb\n"), {3, 5}},
+      {"CR LF is one line end", scramble("a") + "\r\n\r\n" + scramble("b") + "\r\n", {1, 3}},
+      {"a byte unscrambling to LF splits a line of the file",
+       scramble("x\nab") + raw('\n' + kKey) + scramble("cd\n"),
+       {1, 2, 2}},
+      {"the unterminated last line", scramble("a\n\nb"), {1, 3}},
+  };
+  for (const Case& c : cases) {
+    writeRaw("script/t.rvk5", c.bytes);
+    ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0) << c.label;
+    std::vector<int> got;
+    for (int i = 0; i < scriptLinesToRun(game().script.cursor); ++i)
+      got.push_back(scriptFileLine(i));
+    EXPECT_EQ(got, c.fileLines) << c.label;
+    EXPECT_EQ(scriptFileLine(static_cast<int>(c.fileLines.size())), 0) << c.label;
+  }
+}
+
 TEST_F(Loader, SetsCursorAndReadProgress) {
   writeRaw("script/t.rvk5", scramble("a\nb\n"));
   GameState& g = game();
@@ -182,13 +209,112 @@ TEST_F(Loader, DescriptionThatCannotOpenLeavesProgressZero) {
   EXPECT_EQ(lines(), (Strings{"a"}));
 }
 
-TEST_F(Loader, NoKeyRowReadsTheFileUnchanged) {
-  makeVector(false);
-  writeRaw("script/t.rvk5", "@@name,plain\n");
+// Without the two unscrambling values every line would read as nonsense: each way "vector"
+// can fail to give them is a failed load that names it, back at the title with no script.
+TEST_F(Loader, KeysThatCannotBeReadFailTheLoadNamingVector) {
+  struct Case {
+    const char* label;
+    std::function<void()> damage;
+  } cases[] = {
+      {"no key row", [this] { makeVector(false); }},
+      {"no file", [] { fs::remove(kVectorFile); }},
+      {"an empty file", [] { ASSERT_TRUE(writeFile(kVectorFile, "")); }},
+      {"no m_pass table",
+       [] {
+         ASSERT_TRUE(writeFile(kVectorFile, ""));
+         DbConnection* db = dbOpen(kVectorFile);
+         ASSERT_EQ(dbExec(db, "CREATE TABLE other (a INTEGER)"), kDbOk);
+         dbClose(db);
+       }},
+      {"random bytes", [] { ASSERT_TRUE(writeFile(kVectorFile, std::string(4096, '\x5a'))); }},
+      {"a folder",
+       [] {
+         fs::remove(kVectorFile);
+         fs::create_directory(kVectorFile);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    makeVector(true);
+    writeRaw("script/t.rvk5", scramble("a\nb\n"));
+    ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0);
+    c.damage();
+    GameState& g = game();
+    g.shared.SceneId = Scene::Script;
+    StdoutCapture out;
+    StderrCapture err;
+    EXPECT_EQ(loadScript("./script/t.rvk5", g.script.cursor), -1);
+    EXPECT_NE(out.text().find(u8"\"vector\"からスクリプトの鍵が読めないから、スクリプト./script/"
+                              u8"t.rvk5は読み込めないよ\n"),
+              std::string::npos)
+        << out.text();
+    EXPECT_NE(err.text().find("\"vector\""), std::string::npos) << err.text();
+    EXPECT_EQ(g.shared.SceneId, Scene::Title);
+    EXPECT_EQ(g.script.cursor.lineCount, 0);
+    EXPECT_STREQ(scriptLineText(0), "");
+    fs::remove_all(kVectorFile);
+  }
+}
+
+// The locked file: another program holds "vector" in an exclusive transaction.
+TEST_F(Loader, ALockedVectorFailsTheLoad) {
+  writeRaw("script/t.rvk5", scramble("a\n"));
+  DbConnection* holder = dbOpen(kVectorFile);
+  ASSERT_NE(holder, nullptr);
+  ASSERT_EQ(dbExec(holder, "BEGIN EXCLUSIVE"), kDbOk);
+  StdoutCapture out;
+  EXPECT_EQ(loadScript("./script/t.rvk5", game().script.cursor), -1);
+  EXPECT_NE(out.text().find(u8"スクリプトの鍵が読めない"), std::string::npos) << out.text();
+  dbExec(holder, "ROLLBACK");
+  dbClose(holder);
+}
+
+// What is not a script file fails to load with the load's line and the reason on standard
+// error, instead of freezing the game (a device or a FIFO that never ends) or loading as an
+// empty script (a folder).
+TEST_F(Loader, WhatIsNoRegularFileOrCannotBeReadFailsToLoad) {
+  ASSERT_EQ(mkfifo("script/fifo.rvk5", 0600), 0);
+  fs::create_directory("script/folder.rvk5");
+  struct Case {
+    const char* path;
+    const char* reason;  // on standard error
+  } cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {"./script/fifo.rvk5", "not a regular file"},
+      {"./script/folder.rvk5", "not a regular file"},
+      // A regular file whose read fails part way (the first page of the process is not mapped).
+      {"/proc/self/mem", "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    writeRaw("script/t.rvk5", scramble("a\nb\n"));
+    ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0);
+    GameState& g = game();
+    g.shared.SceneId = Scene::Script;
+    StdoutCapture out;
+    StderrCapture err;
+    EXPECT_EQ(loadScript(c.path, g.script.cursor), -1);
+    EXPECT_EQ(out.text(), std::string(u8"あれ？スクリプト") + c.path + u8"を読み込めなかったよ\n");
+    EXPECT_NE(err.text().find(c.reason), std::string::npos) << err.text();
+    EXPECT_EQ(g.shared.SceneId, Scene::Title);
+    EXPECT_EQ(g.script.cursor.lineCount, 0);
+    EXPECT_STREQ(scriptLineText(0), "");
+  }
+}
+
+// A file far larger than any script (a sparse one, with no line end) is read up to the size of
+// 30000 lines of 1999 bytes and no further.
+TEST_F(Loader, AFileThatNeverEndsIsReadUpToTheSizeOfTheLongestScript) {
+  writeRaw("script/t.rvk5", scramble("@@name,a\n"));
+  fs::resize_file("script/t.rvk5", 200ull << 20);
+  StdoutCapture out;
   ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0);
-  EXPECT_EQ(lines(), (Strings{"@@name,plain"}));
-  EXPECT_EQ(game().script.ScriptKeyElem, 0);
-  EXPECT_EQ(game().script.ScriptKeyKey, 0);
+  EXPECT_EQ(game().script.cursor.lineCount, 1);
+  EXPECT_STREQ(scriptLineText(0), "@@name,a");
+  EXPECT_NE(
+      out.text().find(u8"スクリプトが60030000バイトを超えていたから、そこから先は読まなかったよ\n"),
+      std::string::npos)
+      << out.text().substr(0, 400);
 }
 
 TEST_F(Loader, MissingFileReturnsToTitleWithClearedCursor) {
@@ -197,8 +323,11 @@ TEST_F(Loader, MissingFileReturnsToTitleWithClearedCursor) {
   ASSERT_EQ(loadScript("./script/t.rvk5", g.script.cursor), 0);
   g.shared.SceneId = Scene::Script;
   StdoutCapture out;
+  StderrCapture err;
   EXPECT_EQ(loadScript("./script/none.rvk5", g.script.cursor), -1);
   EXPECT_EQ(out.text(), u8"あれ？スクリプト./script/none.rvk5を読み込めなかったよ\n");
+  EXPECT_EQ(err.text(),
+            "lanternfall: script \"./script/none.rvk5\" not loaded: No such file or directory\n");
   EXPECT_EQ(g.shared.SceneId, Scene::Title);
   EXPECT_EQ(g.script.cursor.lineCount, 0);
   EXPECT_STREQ(g.script.cursor.path, "");

@@ -465,11 +465,92 @@ TEST_F(Commands, BackgroundEffects) {
          EXPECT_EQ(s.GraphViews[1].mode, kViewBlink);
        },
        nullptr},
+      {"a quake that @@zoom replaces puts the background back at its home",
+       {"@@back," + kRoom, "@@quake,l", "#3", "@@zoom,11,2"},
+       [&] {
+         EXPECT_EQ(s.GraphViews[1].mode, kViewZoom);
+         EXPECT_EQ(s.GraphViews[1].x, 0);
+         EXPECT_EQ(s.QuakeCount, 0);
+       },
+       nullptr},
+      {"a quake that @@blink replaces puts the background back at its home",
+       {"@@back," + kRoom, "@@quake,l", "#3", "@@blink,1,60"},
+       [&] {
+         EXPECT_EQ(s.GraphViews[1].mode, kViewBlink);
+         EXPECT_EQ(s.GraphViews[1].x, 0);
+       },
+       nullptr},
+      {"a quake that @@pintout replaces puts the background back at its home",
+       {"@@back," + kRoom, "@@quake,l", "#3", "@@pintout"},
+       [&] { EXPECT_EQ(s.GraphViews[1].x, 0); },
+       nullptr},
       {"@@blink without a background holds nothing",
        {"@@blink,1,60,true"},
        [&] {
          EXPECT_FALSE(g.shared.StageHold);
          EXPECT_EQ(s.GraphViews[1].slot, 0);
+       },
+       nullptr},
+  };
+  runCases(cases, freshStage);
+}
+
+// Numbers a script may give beyond what the stage can take: positions, durations and the counts
+// and waits of holds are pinned with the out-of-range line, so nothing downstream overflows and
+// no hold outlasts ten minutes.
+TEST_F(Commands, NumbersBeyondTheStagesRangesArePinnedWithTheirLine) {
+  StageState& s = st();
+  GameState& g = game();
+  std::vector<CommandCase> cases = {
+      {"@@chara at the largest position",
+       {"@@chara,2147483647,2147483647,3,3," + kA, "#2"},
+       [&] {
+         EXPECT_EQ(s.GraphViews[3].x, kStagePositionLimit);
+         EXPECT_EQ(s.GraphViews[3].y, kStagePositionLimit);
+       },
+       u8"@@chara: 2147483647 は範囲外だから7680にするね\n"},
+      {"@@charaload of the background at the largest x",
+       {"@@back," + kRoom, "@@charaload,1,1,2147483647,0", "#2"},
+       [&] { EXPECT_EQ(s.GraphViews[1].x, kStagePositionLimit); },
+       u8"@@charaload: 2147483647 は範囲外だから7680にするね\n"},
+      {"@@charaload at the smallest x, then a quake",
+       {"@@back," + kRoom, "@@charaload,1,1,-2147483648,0", "@@quake,s", "#40"},
+       [&] {
+         EXPECT_EQ(s.GraphViews[1].x, -kStagePositionLimit);
+         EXPECT_EQ(s.GraphViews[1].mode, kViewIdle);
+       },
+       u8"@@charaload: -2147483648 は範囲外だから-7680にするね\n"},
+      {"a position inside the range is kept",
+       {"@@chara,-7680,7680,3,3," + kA},
+       [&] {
+         EXPECT_EQ(s.GraphViews[3].x, -7680);
+         EXPECT_EQ(s.GraphViews[3].y, 7680);
+       },
+       nullptr},
+      {"@@blink with the largest count blinks for ten minutes at most",
+       {"@@back," + kRoom, "@@blink,2147483647,60,true"},
+       [&] {
+         // 180 lid rows a frame: a turn every 3 frames of 5 ms, 40000 turns in ten minutes.
+         EXPECT_EQ(s.BlinkCount, 40000);
+         EXPECT_TRUE(g.shared.StageHold);
+       },
+       u8"@@blink: 2147483647 は範囲外だから40000にするね\n"},
+      {"@@shoot with a wait of days waits ten minutes",
+       {"@@shoot,3,1000000000"},
+       [&] {
+         EXPECT_EQ(s.ShootTimes[2], 600000);
+         EXPECT_EQ(s.ShootTimes[1], 0);
+       },
+       u8"@@shoot: 1000000000 は範囲外だから600000にするね\n"},
+      {"@@shoot with a wait beyond int",
+       {"@@shoot,1,99999999999"},
+       [&] { EXPECT_EQ(s.ShootTimes[0], 600000); },
+       u8"@@shoot: 2147483647 は範囲外だから600000にするね\n"},
+      {"@@shoot with waits of ten minutes keeps them",
+       {"@@shoot,2,600000$1"},
+       [&] {
+         EXPECT_EQ(s.ShootTimes[1], 600000);
+         EXPECT_EQ(s.ShootTimes[0], 1);
        },
        nullptr},
   };
@@ -563,13 +644,13 @@ TEST_F(Commands, ScreenEffects) {
        {"@@attack,./back/attack.png,-2,10"},
        [&] { EXPECT_EQ(s.BackTransition, 1); },
        u8"@@attack: -2 は範囲外だから無視するね\n"},
-      {"@@attack with the longest duration keeps its frame count",
+      {"@@attack with the longest duration slides for ten minutes",
        {"@@attack,./back/attack.png,5,2147483647"},
        [&] {
          EXPECT_EQ(s.BackTransition, 5);
-         EXPECT_EQ(s.AttackFrames, 2147483647.0 * 100 / 5);
+         EXPECT_EQ(s.AttackFrames, 6000.0 * 100 / 5);
        },
-       nullptr},
+       u8"@@attack: 2147483647 は範囲外だから6000にするね\n"},
       {"@@filter,normal during a clock wipe leaves the wipe running to its end",
        {"@@back," + kRoom, "@@timePassed," + kStreet, "@@filter,normal", "#205"},
        [&] {

@@ -180,49 +180,44 @@ inline std::string monoWav16(uint32_t rate, const std::string& samples) {
 // What the game prints
 // ---------------------------------------------------------------------------------------------
 
-// Captures standard output (the diagnostic lines, UTF-8) while it lives.
-class StdoutCapture {
+// Captures standard output (Err false: the diagnostic lines, UTF-8) or standard error (Err true:
+// the warning lines) while it lives.
+template <bool Err>
+class StreamCapture {
  public:
-  StdoutCapture() {
-    std::fflush(stdout);
-    ::testing::internal::CaptureStdout();
+  StreamCapture() {
+    std::fflush(Err ? stderr : stdout);
+    start();
   }
-  ~StdoutCapture() {
-    std::fflush(stdout);
-    ::testing::internal::GetCapturedStdout();
+  ~StreamCapture() {
+    std::fflush(Err ? stderr : stdout);
+    stop();
   }
-  StdoutCapture(const StdoutCapture&) = delete;
-  StdoutCapture& operator=(const StdoutCapture&) = delete;
-  // Everything printed since construction or the last text(); the capture goes on.
-  std::string text() {
-    std::fflush(stdout);
-    std::string out = ::testing::internal::GetCapturedStdout();
-    ::testing::internal::CaptureStdout();
-    return out;
-  }
-};
-
-// Captures standard error (the warning lines) while it lives.
-class StderrCapture {
- public:
-  StderrCapture() {
-    std::fflush(stderr);
-    ::testing::internal::CaptureStderr();
-  }
-  ~StderrCapture() {
-    std::fflush(stderr);
-    ::testing::internal::GetCapturedStderr();
-  }
-  StderrCapture(const StderrCapture&) = delete;
-  StderrCapture& operator=(const StderrCapture&) = delete;
+  StreamCapture(const StreamCapture&) = delete;
+  StreamCapture& operator=(const StreamCapture&) = delete;
   // Everything written since construction or the last text(); the capture goes on.
   std::string text() {
-    std::fflush(stderr);
-    std::string out = ::testing::internal::GetCapturedStderr();
-    ::testing::internal::CaptureStderr();
+    std::fflush(Err ? stderr : stdout);
+    std::string out = stop();
+    start();
     return out;
   }
+
+ private:
+  static void start() {
+    if (Err) {
+      ::testing::internal::CaptureStderr();
+    } else {
+      ::testing::internal::CaptureStdout();
+    }
+  }
+  static std::string stop() {
+    return Err ? ::testing::internal::GetCapturedStderr()
+               : ::testing::internal::GetCapturedStdout();
+  }
 };
+using StdoutCapture = StreamCapture<false>;
+using StderrCapture = StreamCapture<true>;
 
 // What f printed on standard output.
 inline std::string capturedStdout(const std::function<void()>& f) {

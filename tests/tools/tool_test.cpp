@@ -1,8 +1,12 @@
 // lanternfall-tool as the scenario writer and the game-folder build run it: scramble and
 // unscramble, mkdb, pack and list, lint; every fault a message and a non-zero exit.
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "persist/database.h"
+#include "platform/platform.h"
+#include "script/commands.h"
 #include "script/scramble.h"
 #include "tests/support/db_test.h"
 
@@ -105,8 +109,78 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolFaults, ::testing::ValuesIn(kFaults),
 TEST_F(ToolTest, HelpNamesEveryCommand) {
   std::string out;
   EXPECT_EQ(runTool("--help", &out), 0);
-  for (const char* c : {"scramble", "unscramble", "mkdb", "pack", "list", "lint"}) {
+  for (const char* c : {"scramble", "unscramble", "mkdb", "pack", "list", "lint", "commands"}) {
     EXPECT_TRUE(contains(out, std::string("  ") + c + " ")) << c;
+  }
+}
+
+// [SECTION] commands
+
+TEST_F(ToolTest, TheCommandReferenceIsTheTablesMarkdown) {
+  std::string out;
+  ASSERT_EQ(runTool("commands --markdown", &out), 0) << out;
+  EXPECT_TRUE(out == readFile(std::string(LANTERNFALL_SOURCE_DIR) + "/docs/commands.md"))
+      << "docs/commands.md no longer matches the command table: run make docs";
+}
+
+TEST_F(ToolTest, TheTextReferenceShowsEveryCommandsLineForm) {
+  std::string out;
+  ASSERT_EQ(runTool("commands", &out), 0) << out;
+  for (const char* form :
+       {"@@message,lines[,mode[,background]]\n", "@@label name\n", "@@select,choice[,choice...]\n",
+        "@@usaMode,mode,value[,mode,value...]\n", "@@attack[,picture,transition,duration[,se]]\n",
+        "@@alldel\n"}) {
+    EXPECT_TRUE(contains(out, form)) << form;
+  }
+  for (int i = 0; i < commandCount(); ++i) {
+    EXPECT_TRUE(contains("\n" + out, std::string("\n") + commandTable()[i].name))
+        << commandTable()[i].name;
+  }
+}
+
+std::string toUtf8(const char* sjis) {
+  std::vector<char> buf(std::strlen(sjis) * 3 + 1);
+  int n = convertCodePage(932, sjis, 65001, buf.data(), static_cast<int>(buf.size()));
+  return n < 0 ? std::string() : std::string(buf.data(), n);
+}
+
+TEST_F(ToolTest, EveryCommandDescribesItselfWithAnExampleThatLintsClean) {
+  for (int r = 0; r < commandCount(); ++r) {
+    const CommandRow& row = commandTable()[r];
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(row.summary, nullptr);
+    ASSERT_NE(row.example, nullptr);
+    EXPECT_GT(std::strlen(row.summary), 10u);
+    for (int i = 1; i <= row.fieldCount; ++i) {
+      EXPECT_NE(row.fields[i - 1].name, nullptr) << "field " << i;
+      EXPECT_NE(row.fields[i - 1].meaning, nullptr) << "field " << i;
+    }
+    // The example is a line of the command itself, and the game folder holds what it names; the
+    // labels it jumps to are added after it.
+    std::string example = row.example;
+    EXPECT_EQ(example.compare(0, std::strlen(row.name), row.name), 0) << example;
+    std::string script = toUtf8(row.example) + "\n";
+    std::vector<std::string> fields;
+    for (size_t at = 0; at <= example.size();) {
+      size_t comma = example.find(',', at);
+      fields.push_back(example.substr(at, comma == std::string::npos ? comma : comma - at));
+      at = comma == std::string::npos ? example.size() + 1 : comma + 1;
+    }
+    for (size_t i = 1; i < fields.size(); ++i) {
+      const FieldSpec* f = row.field(static_cast<int>(i));
+      ASSERT_NE(f, nullptr) << "field " << i << " of " << example;
+      size_t mark = fields[i].find("@@");
+      if (f->kind == FieldKind::kLabel) script += "@@label " + toUtf8(fields[i].c_str()) + "\n";
+      if (f->kind == FieldKind::kChoice && mark != std::string::npos) {
+        script += "@@label " + toUtf8(fields[i].substr(mark + 2).c_str()) + "\n";
+      }
+    }
+    ASSERT_TRUE(writeFile("example.txt", script));
+    std::string out;
+    EXPECT_EQ(runTool(std::string("lint example.txt --game '") + LANTERNFALL_GAME_DIR + "'", &out),
+              0)
+        << out;
+    EXPECT_TRUE(contains(out, "example.txt: 0 errors, 0 warnings")) << out;
   }
 }
 
@@ -267,23 +341,166 @@ TEST_F(ToolTest, LintReportsEachFaultWithItsLine) {
   ASSERT_TRUE(writeFile("bad.txt", script));
   std::string out;
   EXPECT_EQ(runTool("lint bad.txt --game game", &out), 1);
+  // In the order of the file, each in the form editors jump to.
   const char* expected[] = {
-      u8"bad.txt:3: [game line 1] error: unknown command @@mesage (the game prints "
-      u8"スクリプトエラー(1行目))",
-      u8"bad.txt:4: [game line 2] error: the jump to nowhere: no line \"@@label nowhere\"",
-      u8"bad.txt:5: [game line 3] error: the choice for gone: no line \"@@label gone\"",
-      u8"bad.txt:7: [game line 5] error: field 1 names ./bgm/None.mp3, which is not in the game "
-      u8"folder",
-      u8"bad.txt:9: [game line 7] error: the line holds 2000 bytes; the game keeps at most 1999",
-      u8"bad.txt:11: [game line 9] error: a choice without choices: the game skips the line",
+      u8"bad.txt:3: error: unknown command @@mesage (the game prints スクリプトエラー(1行目)); "
+      u8"did you mean @@message?\n",
+      u8"bad.txt:4: error: the jump to nowhere: no line \"@@label nowhere\"\n",
+      u8"bad.txt:5: error: the choice for gone: no line \"@@label gone\"\n",
+      u8"bad.txt:7: error: field 1 (file) names ./bgm/None.mp3, which is not in the game folder\n",
+      u8"bad.txt:9: error: the line holds 2000 bytes; the game keeps at most 1999\n",
+      u8"bad.txt:9: error: line 1 holds 1990 bytes; the window keeps 52 (26 full-width "
+      u8"characters), so \"aaaaaaaaaaaaaaaaaaaa...\" is cut off\n",
+      u8"bad.txt:11: error: @@select without choices: the game skips the line\n",
       u8"bad.txt:12: error: the last line has no LF",
-      u8"bad.txt: 7 errors, 0 warnings",
+      u8"bad.txt: 8 errors, 0 warnings\n",
   };
-  for (const char* e : expected) EXPECT_TRUE(contains(out, e)) << e << "\n---\n" << out;
+  size_t at = 0;
+  for (const char* e : expected) {
+    size_t found = out.find(e, at);
+    EXPECT_NE(found, std::string::npos) << e << "\n---\n" << out;
+    if (found != std::string::npos) at = found;
+  }
   EXPECT_FALSE(contains(out, "bad.txt:8:")) << out;
   EXPECT_FALSE(contains(out, "bad.txt:10:")) << out;
   EXPECT_FALSE(contains(out, "for here")) << out;
 }
+
+// One fault each: the script (UTF-8, as a writer keeps it), and the lines lint must print.
+struct LintCase {
+  const char* name;
+  const char* script;
+  const char* expected;  // lines that must all be in the output, "\n"-separated
+  int exit;              // 1 with an error, 0 with warnings only
+  const char* file;      // the script's file name, in the working folder
+};
+
+const LintCase kLintCases[] = {
+    {"UnknownCommand", u8"@@message,a$emp$emp\n@@mesage,typo\n",
+     u8"s.txt:2: error: unknown command @@mesage (the game prints スクリプトエラー(1行目)); did "
+     u8"you mean @@message?",
+     1, "s.txt"},
+    {"BlankLinesCountInTheFileNotInTheGame", u8"\n\n@@oops\n",
+     u8"s.txt:3: error: unknown command @@oops (the game prints スクリプトエラー(0行目))", 1,
+     "s.txt"},
+    {"LineOfSpaces", u8"@@message,a\n   \n",
+     "s.txt:2: error: a line of spaces only is an unknown command and stops every label search", 1,
+     "s.txt"},
+    {"MessageLineWiderThanTheWindow",
+     u8"@@message,あいうえおかきくけこさしすせそたちつてとなにぬねのはひ$emp$emp\n",
+     u8"s.txt:1: error: line 1 holds 54 bytes; the window keeps 52 (26 full-width characters), so "
+     u8"\"ひ\" is cut off",
+     1, "s.txt"},
+    {"HalfWidthLineWiderThanTheWindow",
+     u8"@@message,emp$0123456789012345678901234567890123456789012345678901234$emp\n",
+     u8"s.txt:1: error: line 2 holds 55 bytes; the window keeps 52 (26 full-width characters), so "
+     u8"\"234\" is cut off",
+     1, "s.txt"},
+    {"FourthLine", u8"@@message,一$二$三$四\n",
+     u8"s.txt:1: error: field 1 (lines) has 4 lines; the window shows three and the game drops "
+     u8"\"四\"",
+     1, "s.txt"},
+    {"ContinuationWiderThanTheWindow",
+     u8"@@message,あいうえおかきくけこさしすせそたちつてと$emp$emp\n@@mescat,なにぬねのはひ\n",
+     u8"s.txt:2: error: line 1 of the message holds 54 bytes with this continuation; the window "
+     u8"keeps 52 (26 full-width characters), so \"ひ\" is cut off",
+     1, "s.txt"},
+    {"ContinuationPastTheThirdLine", u8"@@message,一$二$三\n@@mescat,続き$四行目\n",
+     u8"s.txt:2: error: the message already shows 3 lines; the window has three and the game "
+     u8"drops \"四行目\"",
+     1, "s.txt"},
+    {"ContinuationAfterALabelIsNotGuessed",
+     u8"@@message,一$二$三\n@@label back\n@@mescat,続き$四行目\n", "s.txt: 0 errors", 0, "s.txt"},
+    {"NameLongerThanTheGameKeeps", u8"@@name,とてもながいなまえのひと\n",
+     u8"s.txt:1: error: field 1 (name) holds 24 bytes; the game keeps 20, so \"ひと\" is cut off",
+     1, "s.txt"},
+    {"MissingField", u8"@@chara,160,80,3,3\n",
+     "s.txt:1: error: missing field 5 (file): @@chara,x,y,id,slot,file", 1, "s.txt"},
+    {"MissingFieldThatTheFieldBeforeNeeds", u8"@@attack,./back/room.jpg\n",
+     "s.txt:1: error: missing field 2 (transition): @@attack[,picture,transition,duration[,se]]", 1,
+     "s.txt"},
+    {"NotANumber", u8"@@hide,two\n",
+     "s.txt:1: error: field 1 (slot) \"two\" is not a number; the game reads 0", 1, "s.txt"},
+    {"NumberWithTrailingText", u8"@@charaload,3,3,1oo,0\n",
+     "s.txt:1: error: field 3 (x) \"1oo\" is not a number; the game reads 1", 1, "s.txt"},
+    {"PausesThatAreNotNumbers", u8"@@shoot,2,500$half\n",
+     "s.txt:1: error: field 2 (times): \"half\" is not a number; the game reads 0", 1, "s.txt"},
+    {"SlotOutOfRange", u8"@@hide,21\n", "s.txt:1: error: field 1 (slot) is 21, outside 1 to 20", 1,
+     "s.txt"},
+    {"ImageIdOutOfRange", u8"@@charaload,0,3,0,0\n",
+     "s.txt:1: error: field 1 (id) is 0, outside 1 to 20", 1, "s.txt"},
+    {"TransitionOutOfRange", u8"@@attack,./back/room.jpg,6,10\n",
+     "s.txt:1: error: field 2 (transition) is 6, outside 1 to 5", 1, "s.txt"},
+    {"RingPositionOutOfRange", u8"@@seplay,10\n",
+     "s.txt:1: error: field 1 (n) is 10, outside 0 to 9", 1, "s.txt"},
+    {"WindowVariantOutOfRange", u8"@@chView,5\n",
+     "s.txt:1: error: field 1 (n) is 5, outside 1 to 4", 1, "s.txt"},
+    {"BlinkSlowerThanTheLidsMove", u8"@@blink,2,600\n",
+     "s.txt:1: error: field 2 (frames) is 600, outside 1 to 540", 1, "s.txt"},
+    {"ZoomWithoutItsDivisor", u8"@@zoom,11\n",
+     "s.txt:1: error: zoom kind 11 needs field 2 (z), the zoom divisor: @@zoom,kind[,z]", 1,
+     "s.txt"},
+    {"SelectWithoutChoices", u8"@@select\n",
+     "s.txt:1: error: @@select without choices: the game skips the line", 1, "s.txt"},
+    {"ChoiceWithoutLabel", u8"@@select,右へ\n",
+     "s.txt:1: error: choice 1 has no label (write text@@label)", 1, "s.txt"},
+    {"JumpToAMissingLabel", u8"@@goto,nowhere\n",
+     "s.txt:1: error: the jump to nowhere: no line \"@@label nowhere\"", 1, "s.txt"},
+    {"MissingFile", u8"@@bgm,./bgm/None.mp3\n",
+     "s.txt:1: error: field 1 (file) names ./bgm/None.mp3, which is not in the game folder", 1,
+     "s.txt"},
+    {"MissingCgPicture", u8"@@cg,room,3\n",
+     "s.txt:1: error: field 1 (name) names ./08/room3.png, which is not in the game folder", 1,
+     "s.txt"},
+    {"EveryCharacterWithoutAShiftJisForm", u8"@@message,a😀b$emp$emp\n@@name,x\n@@name,🎲\n",
+     u8"s.txt:1:12: error: the character 😀 has no Shift-JIS form\n"
+     u8"s.txt:3:8: error: the character 🎲 has no Shift-JIS form",
+     1, "s.txt"},
+    {"LastLineWithoutLf", u8"@@message,a\n@@end",
+     "s.txt:2: error: the last line has no LF: the game does not count it", 1, "s.txt"},
+    {"NotScrambled", u8"@@message,a$emp$emp\n@@end\n",
+     "game/script/s.rvk5: error: not scrambled? its lines read as a plain script", 1,
+     "game/script/s.rvk5"},
+    {"LabelDefinedTwice", u8"@@label top\n@@message,a\n@@label top\n",
+     "s.txt:3: warning: the label top is also at line 1; jumps go to the first", 0, "s.txt"},
+    {"LabelWithAComma", u8"@@label,top\n",
+     "s.txt:1: warning: @@label with a comma is never found by a jump; write \"@@label top\"", 0,
+     "s.txt"},
+    {"WordTheGameDoesNotKnow", u8"@@filter,sepia\n",
+     "s.txt:1: warning: field 1 (kind) is \"sepia\", which the game does not know (it takes past, "
+     "blue, UnBlue, normal)",
+     0, "s.txt"},
+    {"EmptyFieldBetweenCommas", u8"@@mescat,続き,,SE,./se/beep.mp3\n",
+     "s.txt:1: warning: an empty field between two commas is dropped: the fields after it move "
+     "one place to the left (@@mescat,lines[,ruby[,sound[,file]]])",
+     0, "s.txt"},
+    {"FewerPausesThanFlashes", u8"@@shoot,3,500$300\n",
+     "s.txt:1: warning: count is 3 but times gives 2 pauses; the missing ones last 0 ms", 0,
+     "s.txt"},
+};
+
+class LintCases : public TempDirTest, public ::testing::WithParamInterface<LintCase> {};
+
+TEST_P(LintCases, ReportTheFaultAtItsLine) {
+  const LintCase& c = GetParam();
+  // A small game folder: its databases (for the scrambling pair) and the files the cases name.
+  writeData("data");
+  std::string out;
+  ASSERT_EQ(runTool("mkdb --data data --out game", &out), 0) << out;
+  ASSERT_TRUE(writeFile("game/back/room.jpg", "picture"));
+  ASSERT_TRUE(writeFile("game/se/beep.mp3", "sound"));
+  ASSERT_TRUE(writeFile(c.file, c.script));
+  EXPECT_EQ(runTool(std::string("lint ") + c.file + " --game game", &out), c.exit) << out;
+  std::istringstream lines(c.expected);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(contains(out, line)) << line << "\n---\n" << out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LintCases, ::testing::ValuesIn(kLintCases),
+                         [](const ::testing::TestParamInfo<LintCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(ToolTest, LintFollowsTheGamesLabelSearch) {
   ASSERT_TRUE(writeFile("labels.txt",
@@ -295,12 +512,12 @@ TEST_F(ToolTest, LintFollowsTheGamesLabelSearch) {
   std::string out;
   EXPECT_EQ(runTool("lint labels.txt", &out), 1);
   EXPECT_TRUE(contains(out,
-                       u8"labels.txt:1: [game line 0] error: the jump to after: the label "
-                       u8"search stops at line 3"))
+                       u8"labels.txt:1: error: the jump to after: the label search stops at "
+                       u8"line 3"))
       << out;
-  EXPECT_TRUE(contains(out, u8"labels.txt:2: [game line 1] warning: @@label with a comma")) << out;
-  EXPECT_TRUE(contains(out, u8"labels.txt:3: [game line 2] error: a line of spaces only")) << out;
-  EXPECT_TRUE(contains(out, u8"labels.txt:5: [game line 4] error: the choice for after")) << out;
+  EXPECT_TRUE(contains(out, u8"labels.txt:2: warning: @@label with a comma")) << out;
+  EXPECT_TRUE(contains(out, u8"labels.txt:3: error: a line of spaces only")) << out;
+  EXPECT_TRUE(contains(out, u8"labels.txt:5: error: the choice for after")) << out;
 }
 
 TEST_F(ToolTest, LintSplitsChoicesAsTheGameDoes) {
@@ -321,7 +538,7 @@ TEST_F(ToolTest, LintReadsAScrambledScriptWithTheGamesPair) {
   ASSERT_TRUE(writeFile("s.txt", u8"@@message,a\n@@oops\n"));
   ASSERT_EQ(runTool("scramble --vector game/vector s.txt game/s.rvk5", &out), 0) << out;
   EXPECT_EQ(runTool("lint game/s.rvk5 --game game", &out), 1);
-  EXPECT_TRUE(contains(out, u8"game/s.rvk5:2: [game line 1] error: unknown command @@oops")) << out;
+  EXPECT_TRUE(contains(out, u8"game/s.rvk5:2: error: unknown command @@oops")) << out;
   ASSERT_TRUE(writeFile("ok.txt", u8"@@label top\n@@message,a\n@@goto,top\n"));
   EXPECT_EQ(runTool("lint ok.txt", &out), 0) << out;
 }
@@ -338,7 +555,7 @@ TEST_F(ToolTest, LintFindsFilesInsideTheArchiveOfTheirFolder) {
                         u8"@@comWindow,off\n"));
   EXPECT_EQ(runTool("lint s.txt --game game", &out), 1);
   EXPECT_FALSE(contains(out, "s.txt:1:")) << out;
-  EXPECT_TRUE(contains(out, "s.txt:2: [game line 1] error: field 1 names ./06/gone.png")) << out;
+  EXPECT_TRUE(contains(out, "s.txt:2: error: field 1 (face) names ./06/gone.png")) << out;
   EXPECT_FALSE(contains(out, "s.txt:3:")) << out;
 }
 
@@ -355,7 +572,10 @@ TEST_F(ToolTest, LintFindsEveryDemoScriptClean) {
   ASSERT_TRUE(buildDemoDatabases());
   for (const auto& e : fs::directory_iterator(demoDir() + "/scripts")) {
     std::string out;
-    EXPECT_EQ(runTool("lint '" + e.path().string() + "'", &out), 0) << out;
+    EXPECT_EQ(
+        runTool("lint '" + e.path().string() + "' --game '" + LANTERNFALL_GAME_DIR + "'", &out), 0)
+        << out;
+    EXPECT_TRUE(contains(out, ": 0 errors, 0 warnings")) << out;
   }
 }
 

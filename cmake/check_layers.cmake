@@ -1,0 +1,267 @@
+# The layering check: every game folder stands on a layer, and a file includes only headers of its
+# own part, of parts on lower layers, and of the shared record. The build fails on an include that
+# breaks this, naming the include and the rule. With REPORT=ON it also prints the include graph:
+# the parts with their layers, the includes between parts, and the circles between modules
+# (a module is a header and its .cpp), each of which lies inside one part.
+#
+#   cmake -DSOURCE_DIR=<tree> [-DREPORT=ON] -P cmake/check_layers.cmake
+#
+# The order is written down in README.md (Layout); change both together.
+
+# Parts, bottom first: "<name>=<layer>=<path prefix>[,<path prefix>...]". A file belongs to the
+# part with the longest prefix that its path starts with. Parts on one layer stand side by side:
+# neither includes the other. The save and load screens live in persist/ but stand above the
+# script engine and the stage, which they rebuild; the database layer below them is persist/.
+set(parts
+  "platform/=0=platform/"
+  "text/=1=text/"
+  "persist/=2=persist/"
+  "stage/=3=stage/"
+  "usa/=4=usa/"
+  "script/=5=script/"
+  "menus/=6=menus/"
+  "extras/=7=extras/"
+  "the save and load screens (persist/save_load, persist/slot_page)=7=persist/save_load,persist/slot_page"
+  "app/=8=app/"
+  "tools/=9=tools/")
+
+# The shared record: GameState's header, the sub-record headers it gathers and the scene names.
+# Every part may include them; they include only each other and platform/platform.h.
+function(is_shared path out)
+  if(path STREQUAL "app/game_state.h" OR path STREQUAL "app/scene.h" OR path MATCHES "_state\\.h$")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The part (its name) and layer of path; "" when path lies in no part.
+function(part_of path part_out layer_out)
+  set(best "")
+  set(best_prefix "")
+  set(best_layer "")
+  foreach(entry ${parts})
+    string(REPLACE "=" ";" pl "${entry}")
+    list(GET pl 0 name)
+    list(GET pl 1 layer)
+    list(GET pl 2 prefixes)
+    string(REPLACE "," ";" prefixes "${prefixes}")
+    foreach(prefix ${prefixes})
+      string(LENGTH "${prefix}" n)
+      string(LENGTH "${best_prefix}" bn)
+      string(SUBSTRING "${path}" 0 ${n} head)
+      if(head STREQUAL prefix AND n GREATER bn)
+        set(best "${name}")
+        set(best_prefix "${prefix}")
+        set(best_layer "${layer}")
+      endif()
+    endforeach()
+  endforeach()
+  set(${part_out} "${best}" PARENT_SCOPE)
+  set(${layer_out} "${best_layer}" PARENT_SCOPE)
+endfunction()
+
+# The parts below a layer, for the failure message.
+function(parts_below layer out)
+  set(names "")
+  foreach(entry ${parts})
+    string(REPLACE "=" ";" pl "${entry}")
+    list(GET pl 0 name)
+    list(GET pl 1 l)
+    if(l LESS layer)
+      list(APPEND names "${name}")
+    endif()
+  endforeach()
+  if(names)
+    string(REPLACE ";" ", " names "${names}")
+  else()
+    set(names "none")
+  endif()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
+  ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp ${SOURCE_DIR}/text/*.h
+  ${SOURCE_DIR}/text/*.cpp ${SOURCE_DIR}/persist/*.h ${SOURCE_DIR}/persist/*.cpp
+  ${SOURCE_DIR}/stage/*.h ${SOURCE_DIR}/stage/*.cpp ${SOURCE_DIR}/usa/*.h ${SOURCE_DIR}/usa/*.cpp
+  ${SOURCE_DIR}/script/*.h ${SOURCE_DIR}/script/*.cpp ${SOURCE_DIR}/menus/*.h
+  ${SOURCE_DIR}/menus/*.cpp ${SOURCE_DIR}/extras/*.h ${SOURCE_DIR}/extras/*.cpp
+  ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/tools/*.h ${SOURCE_DIR}/tools/*.cpp)
+list(SORT sources)
+
+set(broken "")
+set(edges "")        # "from-module>to-module", modules of different files
+set(modules "")
+set(cross_count 0)   # includes between parts
+foreach(f ${sources})
+  part_of("${f}" part layer)
+  is_shared("${f}" f_shared)
+  string(REGEX REPLACE "\\.(h|cpp)$" "" from_module "${f}")
+  list(APPEND modules "${from_module}")
+  file(STRINGS ${SOURCE_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(l ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" inc "${l}")
+    if(NOT EXISTS ${SOURCE_DIR}/${inc})
+      continue()  # a header beside the file or of a library: not part of the tree's layers
+    endif()
+    string(REGEX REPLACE "\\.(h|cpp)$" "" to_module "${inc}")
+    if(NOT to_module STREQUAL from_module)
+      list(APPEND edges "${from_module}>${to_module}")
+    endif()
+    is_shared("${inc}" inc_shared)
+    if(f_shared)
+      if(NOT inc_shared AND NOT inc STREQUAL "platform/platform.h")
+        string(CONCAT b "${f} includes \"${inc}\": a header of the shared record (GameState's "
+          "header, the *_state.h sub-records, app/scene.h) includes only other headers of the "
+          "shared record and platform/platform.h")
+        list(APPEND broken "${b}")
+      endif()
+      continue()
+    endif()
+    if(inc_shared)
+      continue()
+    endif()
+    part_of("${inc}" inc_part inc_layer)
+    if(inc_part STREQUAL part)
+      continue()
+    endif()
+    math(EXPR cross_count "${cross_count} + 1")
+    if(inc_layer LESS layer)
+      continue()
+    endif()
+    parts_below(${layer} below)
+    if(inc_layer EQUAL layer)
+      set(why "${inc_part} stands beside it on layer ${layer}, and parts side by side do not include each other")
+    else()
+      set(why "${inc_part} is on layer ${inc_layer}, above it")
+    endif()
+    string(CONCAT b "${f} includes \"${inc}\": ${part} (layer ${layer}) includes only its own "
+      "headers, the shared record and the parts below it (${below}), and ${why}")
+    list(APPEND broken "${b}")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES modules)
+list(REMOVE_DUPLICATES edges)
+
+if(broken)
+  set(msg "")
+  foreach(b ${broken})
+    string(APPEND msg "\n  ${b}")
+  endforeach()
+  message(FATAL_ERROR
+    "Includes that break the layers (platform <- text <- persist <- stage <- usa <- script <- "
+    "menus <- extras, the save and load screens <- app <- tools; README.md, Layout):"
+    "${msg}\nMove the code to the part that may include it, or reach the higher part through "
+    "what it registers (app/scene.h: askForTitle, askForProgramEnd).")
+endif()
+
+if(NOT REPORT)
+  return()
+endif()
+
+# --- The report --------------------------------------------------------------------------------
+
+# One line of the report on standard output.
+function(report line)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${line}")
+endfunction()
+
+report("Parts and their layers (bottom first):")
+foreach(entry ${parts})
+  string(REPLACE "=" ";" pl "${entry}")
+  list(GET pl 0 name)
+  list(GET pl 1 layer)
+  report("  ${layer}  ${name}")
+endforeach()
+report("  and the shared record (app/game_state.h, app/scene.h, */*_state.h), which every part includes")
+list(LENGTH sources nfiles)
+list(LENGTH modules nmodules)
+report("Files: ${nfiles}, modules: ${nmodules}, includes between parts: ${cross_count}, none of them upwards.")
+
+# Circles: the modules that reach each other. Every include between parts points down and the
+# shared record includes only itself and the platform, so a circle lies inside one group: a part,
+# or the shared record. The reachability is computed inside each group.
+function(group_of module out)
+  is_shared("${module}.h" s)
+  if(s)
+    set(${out} "shared record" PARENT_SCOPE)
+  else()
+    part_of("${module}.h" p l)
+    set(${out} "${p}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(groups "")
+foreach(m ${modules})
+  group_of("${m}" g)
+  string(MAKE_C_IDENTIFIER "${g}" gid)
+  list(APPEND members_${gid} "${m}")
+  list(APPEND groups "${g}")
+endforeach()
+list(REMOVE_DUPLICATES groups)
+
+set(circles 0)
+foreach(g ${groups})
+  string(MAKE_C_IDENTIFIER "${g}" gid)
+  set(members ${members_${gid}})
+  # Edges inside the group.
+  foreach(m ${members})
+    string(MAKE_C_IDENTIFIER "${m}" mid)
+    set(out_${mid} "")
+  endforeach()
+  foreach(e ${edges})
+    string(REPLACE ">" ";" ft "${e}")
+    list(GET ft 0 from)
+    list(GET ft 1 to)
+    list(FIND members "${from}" fi)
+    list(FIND members "${to}" ti)
+    if(fi GREATER -1 AND ti GREATER -1)
+      string(MAKE_C_IDENTIFIER "${from}" fid)
+      list(APPEND out_${fid} "${to}")
+    endif()
+  endforeach()
+  # What each module reaches.
+  foreach(m ${members})
+    string(MAKE_C_IDENTIFIER "${m}" mid)
+    set(seen "")
+    set(todo ${out_${mid}})
+    while(todo)
+      list(POP_FRONT todo n)
+      list(FIND seen "${n}" k)
+      if(k EQUAL -1)
+        list(APPEND seen "${n}")
+        string(MAKE_C_IDENTIFIER "${n}" nid)
+        list(APPEND todo ${out_${nid}})
+      endif()
+    endwhile()
+    set(reach_${mid} ${seen})
+  endforeach()
+  # Modules that reach each other form one circle.
+  set(done "")
+  foreach(m ${members})
+    list(FIND done "${m}" k)
+    if(NOT k EQUAL -1)
+      continue()
+    endif()
+    string(MAKE_C_IDENTIFIER "${m}" mid)
+    set(circle "${m}")
+    foreach(n ${reach_${mid}})
+      if(n STREQUAL m)
+        continue()
+      endif()
+      string(MAKE_C_IDENTIFIER "${n}" nid)
+      list(FIND reach_${nid} "${m}" back)
+      if(back GREATER -1)
+        list(APPEND circle "${n}")
+      endif()
+    endforeach()
+    list(LENGTH circle size)
+    list(APPEND done ${circle})
+    if(size GREATER 1)
+      math(EXPR circles "${circles} + 1")
+      string(REPLACE ";" ", " shown "${circle}")
+      report("Circle inside ${g}: ${shown}")
+    endif()
+  endforeach()
+endforeach()
+report("Circles between modules: ${circles}, each inside one part or the shared record; none between parts.")

@@ -1,0 +1,194 @@
+// The frame loop on the running game: the line index outside the script, the hold check, the
+// frame that pictures the stage for the save screen, scene ten, and the screens that go back to
+// the scene that opened them.
+#include "app/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "platform/test_hooks.h"
+#include "script/loader.h"
+#include "tests/support/game_test.h"
+
+namespace {
+
+struct LineIndexCase {
+  const char* name;
+  int lineIndex;
+  bool stops;
+  bool endLine;  // the line saying the script ended without @@end is printed
+};
+
+// The script: two counted lines and an unterminated last one, no @@end.
+const char* const kTwoLinesAndAnUnterminatedOne =
+    "@@message,a$emp$emp\n@@message,b$emp$emp\n@@message,c$emp$emp";
+
+const LineIndexCase kLineIndexCases[] = {
+    {"Negative", -5, true, false},
+    {"AtTheLimit", 30000, true, false},
+    {"BeyondTheLimit", 123456, true, false},
+    {"InsideRunsTheLine", 0, false, false},
+    {"TheUnterminatedLastLineRuns", 2, false, false},
+    {"AfterTheLastLineTheScriptStops", 3, true, true},
+    {"FarBehindTheLastLineTheScriptStops", 2999, true, true},
+};
+
+class ScriptLineIndex : public GameTest, public ::testing::WithParamInterface<LineIndexCase> {};
+
+TEST_P(ScriptLineIndex, OutsideTheScriptRunsNothingAndStopsIt) {
+  const LineIndexCase& c = GetParam();
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  ASSERT_TRUE(writeScript("./script/lines.rvk5", kTwoLinesAndAnUnterminatedOne));
+  ASSERT_EQ(loadScript("./script/lines.rvk5", g.script.cursor), 0);
+  changeScene(Scene::Script);
+  g.shared.AwaitClick = 0;
+  g.script.cursor.lineIndex = c.lineIndex;
+  StdoutCapture out;
+  runFrames(1);
+  EXPECT_EQ(g.shared.ScriptStopped, c.stops);
+  EXPECT_EQ(g.script.cursor.lineIndex, c.stops ? c.lineIndex : c.lineIndex + 1);
+  const bool printed =
+      out.text().find(u8"スクリプトの最後の行まで来たよ。@@endがないから、ここで止まるね\n") !=
+      std::string::npos;
+  EXPECT_EQ(printed, c.endLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptLineIndex, ::testing::ValuesIn(kLineIndexCases),
+                         [](const ::testing::TestParamInfo<LineIndexCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+TEST_F(GameTest, HoldIsKeptWhileTheChimeIsInvalid) {
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  g.shared.SceneId = Scene::Script;
+  g.shared.AwaitClick = 0;
+  g.shared.StageHold = true;
+  g.script.cursor.lineIndex = 0;
+  runFrames(3);
+  EXPECT_TRUE(g.shared.StageHold);
+  EXPECT_EQ(g.script.cursor.lineIndex, 0) << "no line runs while the stage holds the script";
+}
+
+// Width and height from a PNG file's header; 0 x 0 when the file is not a PNG.
+void pngSize(const std::string& bytes, int* width, int* height) {
+  *width = *height = 0;
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return;
+  auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) |
+           (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+           static_cast<unsigned char>(bytes[at + 3]);
+  };
+  *width = be32(16);
+  *height = be32(20);
+}
+
+// The frame in which the toolbar asks for the save screen draws the stage on black without the
+// game cursor and keeps that picture as "./save/kari.png"; the file is gone once the save
+// screen has run.
+TEST_F(GameTest, TheSaveRequestFramePicturesTheStageOnBlackWithoutTheCursor) {
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  ASSERT_TRUE(g.settings.mouse_design);
+  g.shared.SceneId = Scene::Script;
+  g.shared.ScriptStopped = true;
+  testSetMouse(640, 300);
+  runFrames(3, [](int) { testClockAdvance(200); });  // the start-up latch is released
+  ASSERT_FALSE(g.shared.InputLock);
+  const std::vector<TestDrawCommand>* list = &testLastDrawList();
+  ASSERT_FALSE(list->empty());
+  EXPECT_EQ(list->back().handle, g.app.CursorImage) << "the game cursor is drawn last";
+  ASSERT_EQ(fileExists("./save/kari.png"), 0);
+
+  testSetMouse(1030, 575);  // the toolbar's Save button at 1280 x 720
+  testSetMouseButtons(kMouseLeft);
+  runFrames(1);
+  ASSERT_EQ(g.shared.SceneId, Scene::Save);
+  list = &testLastDrawList();
+  int firstBox = -1, firstImage = -1;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const TestDrawCommand& c = (*list)[i];
+    EXPECT_NE(c.handle, g.app.CursorImage) << "no game cursor in the saved picture";
+    if (c.kind == "box" && firstBox < 0) firstBox = static_cast<int>(i);
+    if ((c.kind == "stretch" || c.kind == "image") && firstImage < 0) {
+      firstImage = static_cast<int>(i);
+    }
+  }
+  ASSERT_GE(firstBox, 0);
+  EXPECT_TRUE(firstImage < 0 || firstBox < firstImage) << "the black fill comes first";
+  const TestDrawCommand& box = (*list)[firstBox];
+  EXPECT_EQ(box.x1, 0);
+  EXPECT_EQ(box.y1, 0);
+  EXPECT_EQ(box.x2, 1280);
+  EXPECT_EQ(box.y2, 720);
+  int w = 0, h = 0;
+  pngSize(readFile("./save/kari.png"), &w, &h);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+
+  testSetMouseButtons(0);
+  runFrames(1);
+  EXPECT_EQ(g.shared.SceneId, Scene::Script);
+  EXPECT_EQ(fileExists("./save/kari.png"), 0) << "the picture is deleted after the save screen";
+}
+
+TEST_F(GameTest, SceneTenGoesBackToTheTitle) {
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  g.shared.SceneId = Scene::BackToTitle;
+  testSetFrameHook([](int frame) {
+    if (frame >= 1) testRequestClose();
+  });
+  runOneFrame();
+  EXPECT_EQ(g.shared.SceneId, Scene::Title);
+  testSetFrameHook({});
+}
+
+}  // namespace
+
+namespace {
+
+struct PendingSceneCase {
+  const char* name;
+  Scene scene;
+  Scene prevScene;
+  Scene expected;  // SceneId after one frame
+};
+
+// Scenes whose screens are not built yet go back where they came from, so a player who opens
+// them from the toolbar keeps the running story.
+const PendingSceneCase kPendingSceneCases[] = {
+    {"ConfigFromTheScript", Scene::Config, Scene::Script, Scene::Script},
+    {"ConfigFromTheTitle", Scene::Config, Scene::Title, Scene::Title},
+    {"Gallery", Scene::Gallery, Scene::Title, Scene::Title},
+    {"MusicRoom", Scene::MusicRoom, Scene::Title, Scene::Title},
+};
+
+class PendingScene : public GameTest, public ::testing::WithParamInterface<PendingSceneCase> {};
+
+TEST_P(PendingScene, GoesBackWhereItCameFrom) {
+  const PendingSceneCase& c = GetParam();
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  g.shared.ScriptStopped = true;
+  g.shared.SceneId = c.scene;
+  g.shared.PrevSceneId = c.prevScene;
+  testSetFrameHook([](int frame) {
+    if (frame >= 1) testRequestClose();
+  });
+  EXPECT_TRUE(runOneFrame());
+  testSetFrameHook({});
+  EXPECT_EQ(g.shared.SceneId, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PendingScene, ::testing::ValuesIn(kPendingSceneCases),
+                         [](const ::testing::TestParamInfo<PendingSceneCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+}  // namespace
