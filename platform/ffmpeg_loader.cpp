@@ -10,6 +10,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavformat/avio.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/error.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
 #include <libswresample/swresample.h>
@@ -19,6 +20,7 @@ extern "C" {
 #include <dlfcn.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,6 +43,7 @@ struct Api {
   LANTERNFALL_FFMPEG_ENTRY(av_free)
   LANTERNFALL_FFMPEG_ENTRY(av_freep)
   LANTERNFALL_FFMPEG_ENTRY(av_log_set_level)
+  LANTERNFALL_FFMPEG_ENTRY(av_strerror)
   LANTERNFALL_FFMPEG_ENTRY(av_channel_layout_default)
   LANTERNFALL_FFMPEG_ENTRY(av_channel_layout_copy)
   LANTERNFALL_FFMPEG_ENTRY(av_channel_layout_uninit)
@@ -119,6 +122,7 @@ void load() {
   LANTERNFALL_FFMPEG_TAKE(util, av_free)
   LANTERNFALL_FFMPEG_TAKE(util, av_freep)
   LANTERNFALL_FFMPEG_TAKE(util, av_log_set_level)
+  LANTERNFALL_FFMPEG_TAKE(util, av_strerror)
   LANTERNFALL_FFMPEG_TAKE(util, av_channel_layout_default)
   LANTERNFALL_FFMPEG_TAKE(util, av_channel_layout_copy)
   LANTERNFALL_FFMPEG_TAKE(util, av_channel_layout_uninit)
@@ -203,6 +207,13 @@ void av_freep(void* ptr) {
 }
 void av_log_set_level(int level) {
   if (api().av_log_set_level) api().av_log_set_level(level);
+}
+int av_strerror(int errnum, char* errbuf, size_t errbuf_size) {
+  if (api().av_strerror) return api().av_strerror(errnum, errbuf, errbuf_size);
+  if (errbuf && errbuf_size > 0) {
+    std::snprintf(errbuf, errbuf_size, "FFmpeg's libraries could not be opened");
+  }
+  return kUnavailable;
 }
 void av_channel_layout_default(AVChannelLayout* ch_layout, int nb_channels) {
   if (api().av_channel_layout_default) api().av_channel_layout_default(ch_layout, nb_channels);
