@@ -160,8 +160,8 @@ struct PendingSceneCase {
   Scene expected;  // SceneId after one frame
 };
 
-// Scenes whose screens are not built yet go back where they came from, so a player who opens
-// them from the toolbar keeps the running story.
+// A screen that closes at once (its window closed in its first frame) goes back where it came
+// from, so a player who opens it from the toolbar keeps the running story.
 const PendingSceneCase kPendingSceneCases[] = {
     {"ConfigFromTheScript", Scene::Config, Scene::Script, Scene::Script},
     {"ConfigFromTheTitle", Scene::Config, Scene::Title, Scene::Title},
