@@ -4,8 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench sanitize check-options reset-game clean format \
-	check-format game lint docs layers
+.PHONY: all deps configure build run test bench sanitize crash-test check-options reset-game clean \
+	format check-format game lint docs layers
 
 all: build
 
@@ -33,6 +33,12 @@ bench: build
 
 sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLANTERNFALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+# The real program killed with SIGKILL while it saves, 200 times (a few minutes; make test runs
+# three). Run it inside a network namespace of its own: unshare -n make crash-test.
+crash-test: build
+	@cd $(BUILD) && LANTERNFALL_SAVE_CRASH_TRIALS=200 ./tests/lanternfall_process_tests \
+		--gtest_filter='SaveCrash.*'
 
 # The optional builds keep compiling: the developer build and the debug start, each built whole
 # (game, tool, game folder, tests) in a folder of its own. The tests run in make test; only those

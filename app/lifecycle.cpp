@@ -21,6 +21,7 @@
 #include "app/title_return.h"
 #include "menus/settings.h"
 #include "persist/database.h"
+#include "persist/save_load.h"
 #include "platform/platform.h"
 #include "stage/choice.h"
 #include "stage/effects.h"
@@ -226,6 +227,7 @@ int runFrameLoop() {
   GameState& g = game();
   while (runOneFrame()) {
   }
+  storeReadProgress();  // the game ends: what was read counts without a save
   if (g.app.ScriptLineFailed) {
     g.app.ScriptLineFailed = false;
     onScriptLineException(g.app.FailedLine.c_str());

@@ -3,6 +3,7 @@
 #include "app/title_return.h"
 
 #include "app/game_state.h"
+#include "persist/save_load.h"
 #include "platform/platform.h"
 #include "script/flow.h"
 #include "stage/backlog.h"
@@ -15,6 +16,7 @@
 void returnToTitle(TitleSounds sounds) {
   GameState& g = game();
   SharedState& sh = g.shared;
+  storeReadProgress();  // what was read counts also when the game is left without a save
   sh.InputLock = !sh.InputLock;
   openScene(Scene::Title);
   effectsReset();

@@ -245,12 +245,7 @@ ons_folder "$work/ons-menu-small" '*define' 'caption "versus"' 'game' '*start' \
 # The X server and the programs
 # ---------------------------------------------------------------------------------------------
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -br -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "versus: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
-for _ in $(seq 200); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+xvfb_start versus "$work"
 
 # SIGKILL: SDL turns SIGTERM into a quit request, which the window question does not take.
 stop() { if [ -n "$gpid" ]; then kill -KILL "$gpid" 2>/dev/null; wait "$gpid" 2>/dev/null || true; gpid=""; fi; }

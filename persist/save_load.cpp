@@ -199,10 +199,15 @@ static void fillResumeMemo(const std::string& stamp) {
   debugPrint("%s %d %d\n%s %s\n", memo.scriptName, memo.month, memo.day, memo.name, memo.message);
 }
 
-// Prints the statement's failure line; true when the step did what it had to.
-static bool stepDone(int rc, const char* failureLine) {
+// What stopped a save, for the warning channel ("" while nothing did).
+static std::string gSaveFailure;
+
+// Prints the statement's failure line and keeps what failed; true when the step did what it had
+// to (a row of the slot that is missing stops the save as a failed step does).
+static bool stepDone(int rc, const char* failureLine, const char* what) {
   if (rc == kDbDone) return true;
   debugPrint("%s", failureLine);
+  gSaveFailure = std::string(what) + (rc == kDbNotFound ? ": the slot has no such row" : "");
   return false;
 }
 
@@ -215,7 +220,7 @@ static bool writeRows(DbConnection* db, int id, const DbSave& save) {
   debugPrint("%s %s %d %d %d %s %s %s\n", slot.name.c_str(), slot.message.c_str(), slot.month,
              slot.day, slot.line, slot.scriptName.c_str(), slot.Screen.c_str(),
              slot.savedYmd.c_str());
-  if (rc != kDbDone) {
+  if (!stepDone(rc, "", "the t_save update")) {
     debugPrint("セーブ失敗したみたいだ    %d\n\n", rc);
     return false;
   }
@@ -227,16 +232,20 @@ static bool writeRows(DbConnection* db, int id, const DbSave& save) {
     debugPrint("notRuby\n");
   }
   debugPrint("detail の保存は");
-  if (!stepDone(dbWriteSlotDetail(db, id, d), "失敗したみたいだ\n\n")) return false;
+  if (!stepDone(dbWriteSlotDetail(db, id, d), "失敗したみたいだ\n\n", "the t_save_detail update"))
+    return false;
   debugPrint("\n");
   for (int i = 0; i < 10; ++i) debugPrint("usTest %d : %d\n", i + 1, save.usa.flags[i]);
   debugPrint("usaArmer の保存は");
-  if (!stepDone(dbWriteSlotUsa(db, id, save.usa), "失敗したみたいだ\n\n")) return false;
+  if (!stepDone(dbWriteSlotUsa(db, id, save.usa), "失敗したみたいだ\n\n", "the t_usa update"))
+    return false;
   debugPrint("\n");
-  if (!stepDone(dbWriteGraphNodes(db, id, save.nodes), "Graphicの保存に失敗したみたいだ\n\n")) {
+  if (!stepDone(dbWriteGraphNodes(db, id, save.nodes), "Graphicの保存に失敗したみたいだ\n\n",
+                "the t_gnode updates")) {
     return false;
   }
-  if (!stepDone(dbWriteGraphViews(db, id, save.views), "Visibleの保存に失敗したみたいだ\n\n")) {
+  if (!stepDone(dbWriteGraphViews(db, id, save.views), "Visibleの保存に失敗したみたいだ\n\n",
+                "the t_gvnode updates")) {
     return false;
   }
   debugPrint("成功したよ\n\n");
@@ -245,15 +254,15 @@ static bool writeRows(DbConnection* db, int id, const DbSave& save) {
   const ScriptCursor& c = g.script.cursor;
   const int stored = dbReadStoredProgress(db, c.path);
   if (stored >= 0 && c.lineIndex > stored) {
-    if (dbWriteReadProgress(db, c.path, c.lineIndex) != kDbDone) {
-      debugPrint("そもそもの原因はここだったんだね\n");
+    if (!stepDone(dbWriteReadProgress(db, c.path, c.lineIndex),
+                  "そもそもの原因はここだったんだね\n", "the t_scenario update")) {
       return false;
     }
     debugPrint("%sに%dを保存......なんだかうまくいったみたいだね……別の所を調べようか\n", c.path,
                c.lineIndex);
   }
-  if (dbWriteSlotEffects(db, id, save.effects) != kDbDone) {
-    debugPrint("急ぎで作るからこんなことになるんだ\n");
+  if (!stepDone(dbWriteSlotEffects(db, id, save.effects), "急ぎで作るからこんなことになるんだ\n",
+                "the t_effect update")) {
     return false;
   }
   debugPrint("エフェクトのフラグ関連を保存......なんだかうまくいったみたいだね\n");
@@ -300,6 +309,7 @@ int writeSave(int id) {
   captureSave(id, stamp, save);
   debugPrint("%d ", save.slot.line);
 
+  gSaveFailure = "BEGIN";
   DbConnection* db = dbOpen(kDescriptionFile);
   bool ok = db != nullptr && dbBegin(db) == kDbOk;
   ok = ok && writeRows(db, id, save);
@@ -307,11 +317,14 @@ int writeSave(int id) {
   if (ok) {
     pending = preparePicture(id, dbSlotDigest(db, id));
     ok = !pending.path.empty();
+    if (!ok)
+      gSaveFailure = std::string("the copy of ") + kScreenPicture + " to " + slotTempPath(id);
   }
   if (ok) {
     const int rc = dbCommit(db);
     if (rc != kDbOk) {
       debugPrint("セーブ失敗したみたいだ    %d\n\n", rc);
+      gSaveFailure = "COMMIT";
       ok = false;
     }
   }
@@ -319,6 +332,8 @@ int writeSave(int id) {
     dbRollback(db);
     dbClose(db);
     if (!pending.path.empty()) fileDelete(pending.path.c_str());
+    warnPrint("save of slot %d not written, the slot keeps what it held: %s failed", id,
+              gSaveFailure.c_str());
     return -1;
   }
   dbClose(db);
@@ -326,7 +341,15 @@ int writeSave(int id) {
 
   SaveState& s = g.save;
   const int k = id - 10 * (s.CurrentSlotPage - 1);
-  if (k >= 1 && k <= kSlotsPerPage) slotPageShowSaved(k, recordOf(id, save.slot));
+  if (k >= 1 && k <= kSlotsPerPage) {
+    // The save screen holds its picture decoded already: the slot shows a view of it.
+    ImageHandle thumbnail = -1;
+    int w = 0, h = 0;
+    if (pending.picture && gfxImageSize(s.ScreenPicture, &w, &h) == 0) {
+      thumbnail = gfxSubImage(0, 0, w, h, s.ScreenPicture);
+    }
+    slotPageShowSaved(k, recordOf(id, save.slot), thumbnail);
+  }
   return 0;
 }
 
@@ -355,22 +378,35 @@ static void enterSlotScreen() {
   readSlotPage(s.CurrentSlotPage - 1);
 }
 
-// One frame's input sample of a slot screen; returns the mouse position.
-static void beginSlotFrame(int* mx, int* my) {
+// One frame of a slot screen: input, the hit test, the page drawn and presented. A right click
+// leaves (the save screen for the script, the load screen for its opener). Returns false when
+// the window was closed or Escape is down (read in the frame before).
+static bool slotScreenFrame(SlotPageVariant variant) {
   GameState& g = game();
+  SaveState& s = g.save;
+  if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1) return false;
   gfxClearScreen();
-  inMousePos(mx, my);
+  int mx = 0, my = 0;
+  inMousePos(&mx, &my);
   inAllKeys(g.app.Keys);
-  slotPageCursorUpkeep(*my);
-}
-
-static void endSlotFrame(int mx, int my) {
-  GameState& g = game();
+  slotPageCursorUpkeep(my);
+  if (g.shared.InputLock) {
+    releaseScreenLatch();
+  } else if ((inMouseButtons() & kMouseRight) != 0) {
+    if (variant == SlotPageVariant::Save) {
+      changeScene(Scene::Script);
+    } else {
+      s.LeaveRequested = true;
+    }
+  } else {
+    slotPageHandleMouse(variant);
+  }
   drawSlotPage();
   slotPageDrawCursor(mx, my);
   sysWait(g.shared.FrameDelayMs);
   gfxPresent();
-  if (g.save.HoverPending) endHoverFrame();
+  if (s.HoverPending) endHoverFrame();
+  return true;
 }
 
 // Leaving a slot screen by its exit or a right click: the latch held through a short wait, so
@@ -387,18 +423,9 @@ void saveScreenRun() {
   GameState& g = game();
   SaveState& s = g.save;
   enterSlotScreen();
+  s.ScreenPicture = gfxLoadImage(kScreenPicture, 0);  // each save's thumbnail shows it
   while (g.shared.SceneId == Scene::Save) {
-    if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1) break;
-    int mx = 0, my = 0;
-    beginSlotFrame(&mx, &my);
-    if (g.shared.InputLock) {
-      releaseScreenLatch();
-    } else if ((inMouseButtons() & kMouseRight) != 0) {
-      changeScene(Scene::Script);
-    } else {
-      slotPageHandleMouse(SlotPageVariant::Save);
-    }
-    endSlotFrame(mx, my);
+    if (!slotScreenFrame(SlotPageVariant::Save)) break;
     if (g.shared.SceneId == Scene::Script) {
       leaveSlotScreen();
       for (SlotRecord& rec : s.SlotRecords) rec = SlotRecord{};
@@ -422,6 +449,7 @@ int readSave(int id, DbSave* save) {
   dbClose(db);
   if (rc != kDbRow) {
     debugPrint("セーブテーブルの取得に失敗したね %d\n", rc);
+    warnPrint("slot %d cannot be loaded: its row in t_save, t_save_detail or t_usa is missing", id);
     return -1;
   }
   if (save->slot.line < 1) {
@@ -503,6 +531,8 @@ int restoreSavedGame(int id, const DbSave& save) {
   if (loadScript(save.slot.scriptName.c_str(), cursor) != 0) return abandonRestore();
   const int next = save.slot.line + 1;
   if (next < 0 || next > cursor.lineCount) {
+    warnPrint("slot %d cannot be loaded: its line %d lies outside %s (%d lines)", id,
+              save.slot.line, cursor.path, cursor.lineCount);
     debugPrint("セーブの行 %d は %s の %d 行に収まらないから読み込めないよ\n", save.slot.line,
                cursor.path, cursor.lineCount);
     return abandonRestore();
@@ -559,17 +589,7 @@ Scene loadScreenRun() {
   s.LeaveRequested = false;
   enterSlotScreen();
   while (g.shared.SceneId == Scene::Load) {
-    if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1) break;
-    int mx = 0, my = 0;
-    beginSlotFrame(&mx, &my);
-    if (g.shared.InputLock) {
-      releaseScreenLatch();
-    } else if ((inMouseButtons() & kMouseRight) != 0) {
-      s.LeaveRequested = true;
-    } else {
-      slotPageHandleMouse(SlotPageVariant::Load);
-    }
-    endSlotFrame(mx, my);
+    if (!slotScreenFrame(SlotPageVariant::Load)) break;
     if (s.LeaveRequested) {
       leaveSlotScreen();
       debugPrint("やあ、ただいま\n");

@@ -56,11 +56,12 @@ struct SaveState {
   ImageHandle BarImages[kSlotLooks] = {-1, -1, -1};         // "./04/bar_*.png", all slots
   ImageHandle ExitImages[kSlotLooks] = {-1, -1, -1};        // "./02/exit_*.png"
   ImageHandle NoDataImage = -1;                             // "./back/NoData.jpg"
-  int32_t BarLook[kSlotsPerPage] = {};                      // SlotLook of slot k's bar
-  int32_t PageLook[kSlotPageCount] = {};                    // SlotLook of page button p
-  int32_t ExitLook = kSlotLookOff;                          // SlotLook of the exit button
-  bool LeaveRequested = false;     // load screen: a right click asked to leave
-  bool SystemCursorShown = false;  // the system cursor shows (pointer above the window)
+  ImageHandle ScreenPicture = -1;       // save screen: "./save/kari.png", the picture of its saves
+  int32_t BarLook[kSlotsPerPage] = {};  // SlotLook of slot k's bar
+  int32_t PageLook[kSlotPageCount] = {};  // SlotLook of page button p
+  int32_t ExitLook = kSlotLookOff;        // SlotLook of the exit button
+  bool LeaveRequested = false;            // load screen: a right click asked to leave
+  bool SystemCursorShown = false;         // the system cursor shows (pointer above the window)
 
   // The resume memo of the developer build's quick return (writeSave(0))
   SlotRecord ResumeMemo;

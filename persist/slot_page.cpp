@@ -115,6 +115,7 @@ void loadSlotPageImages() {
     loadLooks(s.BarImages, "./04/bar");
   }
   loadLooks(s.ExitImages, "./02/exit");
+  release(s.ScreenPicture);
   release(s.NoDataImage);
   s.NoDataImage = gfxLoadImage("./back/NoData.jpg", 0);
   s.CurrentSlotPage = 1;
@@ -126,6 +127,7 @@ void releaseSlotPageImages() {
   SaveState& s = game().save;
   s.CurrentSlotPage = 1;
   release(s.NoDataImage);
+  release(s.ScreenPicture);
   release(s.Background);
   for (ImageHandle& h : s.BarImages) release(h);
   for (ImageHandle& h : s.ExitImages) release(h);
@@ -150,13 +152,20 @@ static void clearSlot(int k, int page) {
   s.SlotHasData[k - 1] = 0;
 }
 
-void slotPageShowSaved(int k, const SlotRecord& record) {
-  if (k < 1 || k > kSlotsPerPage) return;
+void slotPageShowSaved(int k, const SlotRecord& record, ImageHandle thumbnail) {
+  if (k < 1 || k > kSlotsPerPage) {
+    release(thumbnail);
+    return;
+  }
   SaveState& s = game().save;
   release(s.SlotThumbs[k - 1]);
   s.SlotRecords[k - 1] = record;
   s.SlotHasData[k - 1] = record.line != 0 ? 1 : 0;
-  if (s.SlotHasData[k - 1] && record.Screen[0] != '\0') {
+  if (!s.SlotHasData[k - 1]) {
+    release(thumbnail);
+  } else if (thumbnail > 0) {
+    s.SlotThumbs[k - 1] = thumbnail;
+  } else if (record.Screen[0] != '\0') {
     s.SlotThumbs[k - 1] = gfxLoadImage(record.Screen, 0);
   }
 }
@@ -343,6 +352,10 @@ void slotPageHandleMouse(SlotPageVariant variant) {
       if (k == 1) debugPrint("Load対象は %d だね\n", s.LoadSlotChoice);
       s.LoadRequested = true;
       changeScene(Scene::Script);
+      // The press that chose the slot is still down when the restored game runs: latched, it
+      // does not also advance past the restored message.
+      g.shared.InputLockTime = sysNowMs();
+      g.shared.InputLock = true;
       return;
     } else {
       s.BarLook[k - 1] = kSlotLookOver;

@@ -3,6 +3,8 @@
 // hit test with its hover and click rules, and the release of its pictures.
 #pragma once
 
+#include "platform/platform.h"
+
 enum class SlotPageVariant { Save, Load };
 
 // Loads the pictures of the screen of the current SceneId (4 save, 5 load; any other scene only
@@ -25,9 +27,10 @@ void endHoverFrame();
 // Releases every picture of the screen and the ten thumbnails; page 1; every look Off.
 void releaseSlotPageImages();
 // Shows slot k (1..10) of the page as the given save (the page is the one it belongs to):
-// the record, its flag and its thumbnail, loaded again from record.Screen.
+// the record, its flag and its thumbnail: the picture given (the slot takes it over), or when
+// there is none the file record.Screen names.
 struct SlotRecord;
-void slotPageShowSaved(int k, const SlotRecord& record);
+void slotPageShowSaved(int k, const SlotRecord& record, ImageHandle thumbnail = -1);
 // The game's own cursor on a screen of its own (when mouse_design and the system cursor is
 // hidden), and the system cursor while the pointer is above the client area of a window.
 void slotPageCursorUpkeep(int mouseY);

@@ -254,6 +254,7 @@ void messageShowRestored(const char* name, const char* const lines[3], const cha
   m.LastLineLen = static_cast<int32_t>(strlen(m.MessageLines[m.LastLine]));
   m.RevealLine = m.LastLine;
   m.RevealChar = m.LastLineLen;
+  m.TextComplete = false;  // a new message: the next advance waits until it has been drawn
   m.CenterText = center;
   m.BlackText = center && black;
 }

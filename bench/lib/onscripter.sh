@@ -1,6 +1,8 @@
 # Sourced by the benchmarks that run ONScripter beside the game: installs ONScripter and the
-# IPA Gothic font when missing, and checks the X tools the scripts drive them with.
+# IPA Gothic font when missing, checks the X tools the scripts drive them with, and starts the
+# private X server they share.
 #   onscripter_ready NAME    (NAME prefixes the messages)
+#   xvfb_start NAME WORK     (sets xpid and DISPLAY)
 onscripter_ready() {
   local name=$1
   if [ ! -x /usr/games/onscripter ] || ! ls /usr/share/fonts/*/ipafont-gothic/ipag.ttf >/dev/null 2>&1; then
@@ -15,4 +17,16 @@ onscripter_ready() {
   for t in Xvfb xdotool xwininfo cc; do
     command -v $t >/dev/null || { echo "$name: needs $t"; exit 2; }
   done
+}
+
+# A private 1920 x 1080 X server on a display number it picks itself (-displayfd), so that no
+# other program's server is taken for ours; waits until it answers.
+xvfb_start() {
+  local name=$1 work=$2
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -br -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xpid=$!
+  for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || { echo "$name: Xvfb did not start"; exit 1; }
+  export DISPLAY=:$(head -1 "$work/display")
+  for _ in $(seq 200); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
 }

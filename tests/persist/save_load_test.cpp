@@ -1,6 +1,6 @@
 // Saving and loading on the running frame loop: every part of the game state a save holds comes
-// back after the game was changed in between, the rows of a save, and the sound behaviour of the
-// write and the restore where a save could be lost or misread.
+// back after the game was changed in between; the rows of a save; saves that fail anywhere;
+// restores that cannot go on; read progress; leftovers of an interrupted save.
 #include "persist/save_load.h"
 
 #include <algorithm>
@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <regex>
 
+#include "app/lifecycle.h"
 #include "app/title_return.h"
 #include "stage/graph.h"
 #include "tests/persist/save_scene.h"
+#include "tests/support/db_test.h"
 
 namespace {
 
@@ -119,15 +121,7 @@ class RoundTrip : public SaveScene, public ::testing::WithParamInterface<RoundTr
   // centred text; the screen opens before the frame that would take its picture, so the save has
   // none), then saves into slot id and leaves with a right click.
   bool saveAsTheToolbarWould(int id) {
-    std::vector<Step> steps;
-    steps.push_back(
-        {[] { openScene(Scene::Save); }, [] { return game().shared.SceneId == Scene::Save; }});
-    addSlotClick(steps, id);
-    steps.push_back(unlatched());
-    steps.push_back(press(kMouseRight));
-    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
-    steps.push_back(release());
-    return runSteps(steps);
+    return saveOnTheScreen({open(Scene::Save, Scene::Script)}, id);
   }
 };
 
@@ -406,7 +400,15 @@ TEST_P(SaveFault, LeavesTheSlotAsItWas) {
     ASSERT_TRUE(std::filesystem::create_directory("save/save12.tmp"));
   }
 
-  EXPECT_EQ(writeSave(12), -1);
+  std::string warning;
+  {
+    StderrCapture err;
+    EXPECT_EQ(writeSave(12), -1);
+    warning = err.text();
+  }
+  EXPECT_NE(warning.find("save of slot 12 not written, the slot keeps what it held: "),
+            std::string::npos)
+      << warning;
   EXPECT_EQ(digestOf(12), oldDigest) << "every row of the slot is the old save's";
   EXPECT_EQ(readFile("./save/save12.png"), oldPicture);
   EXPECT_EQ(std::string(g.save.SlotRecords[1].scriptName), oldRecord.scriptName);
@@ -567,6 +569,163 @@ TEST_F(SaveRows, LoadFromTheTitle) {
   settleStage();
   auto loaded = restorableState();
   EXPECT_EQ(differences(saved, loaded), "");
+}
+
+// Read progress is stored when the script is left without a save: the toolbar's Return, the
+// route's end, the game's end.
+struct LeaveCase {
+  const char* name;
+  const char* lastLines;  // after the message read at line 2
+  int how;                // 0 toolbar Return, 1 a click on to the script's end, 2 Escape
+  int stored;             // currentLine afterwards
+};
+
+const LeaveCase kLeaves[] = {
+    {"ToolbarReturn", "@@message,つぎ。$emp$emp\n", 0, 3},
+    {"RouteEnd", "@@end\n", 1, 3},
+    {"Escape", "@@message,つぎ。$emp$emp\n", 2, 3},
+};
+
+class LeaveScript : public SaveScene, public ::testing::WithParamInterface<LeaveCase> {};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(LeaveScript, StoresTheReadProgress) {
+  const LeaveCase& c = GetParam();
+  startScript(std::string("@@back,./back/room.jpg\n@@name,茜\n@@message,読んだ。$emp$emp\n") +
+              c.lastLines);
+  execSql("INSERT INTO t_scenario VALUES ('./script/scene_test.rvk5', 0)");
+  GameState& g = game();
+  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1 && g.msg.TextComplete; }));
+  settle();
+  if (c.how != 2) {
+    std::vector<Step> steps;
+    addClick(steps, c.how == 0 ? 1833 : 960, c.how == 0 ? 976 : 500);
+    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Title; }));
+    ASSERT_TRUE(runSteps(steps));
+  } else {
+    testSetFrameHook([](int) { testSetKey(kKeyEscape, true); });
+    runFrameLoop();
+    testSetFrameHook({});
+  }
+  DbConnection* db = dbOpen(kDescriptionFile);
+  EXPECT_EQ(dbReadStoredProgress(db, "./script/scene_test.rvk5"), c.stored);
+  dbClose(db);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveScript, ::testing::ValuesIn(kLeaves),
+                         [](const ::testing::TestParamInfo<LeaveCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+// A player's click lasts several frames: the press that chooses the slot is still down while the
+// restored game runs its first frames, and it does not go past the restored message.
+TEST_F(SaveRows, AClickHeldOnTheLoadScreenKeepsTheRestoredMessage) {
+  startStage();
+  ASSERT_EQ(writeSave(4), 0);
+  clickFrameAndRelease();
+  ASSERT_TRUE(runUntil([] { return line0() == "つぎ。" && game().msg.TextComplete; }));
+  settle();
+  std::vector<Step> steps;
+  addClick(steps, 1550, 920);  // the toolbar's Load
+  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Load; }));
+  int x = 0, y = 0;
+  slotCentre(4, &x, &y);
+  steps.push_back(move(x, y));
+  steps.push_back(unlatched());
+  steps.push_back(press(kMouseLeft));
+  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
+  for (int i = 0; i < 20; ++i) steps.push_back(nextFrame());  // still held
+  steps.push_back(release());
+  for (int i = 0; i < 20; ++i) steps.push_back(nextFrame());
+  ASSERT_TRUE(runSteps(steps));
+  EXPECT_EQ(line0(), "ここで保存する。");
+  EXPECT_EQ(game().shared.AwaitClick, 1);
+}
+
+// Saves are files a player keeps: the game folder built again over them (the build runs mkdb,
+// which keeps an existing "Description") loads them as they were.
+TEST_F(SaveRows, ASaveLoadsAfterTheGameFolderIsBuiltAgain) {
+  startStage();
+  ASSERT_EQ(writeSave(5), 0);
+  const auto saved = restorableState();
+  std::string out;
+  ASSERT_EQ(
+      runTool("mkdb --data '" + demoDir() + "/db' --out . --scripts '" + demoDir() + "/scripts'",
+              &out),
+      0)
+      << out;
+  EXPECT_TRUE(std::filesystem::exists("save/save5.png"));
+  ASSERT_EQ(restoreSave(5), 0);
+  settleStage();
+  EXPECT_EQ(differences(saved, restorableState()), "");
+}
+
+// A save made in one window size loads in another: the page draws its thumbnail into the slot's
+// rectangle at the new scale, and the restored stage fills the new back buffer.
+TEST_F(SaveRows, ASaveMadeInOneWindowSizeLoadsInAnother) {
+  startStage();
+  ASSERT_EQ(writeSave(2), 0);
+  GameState& g = game();
+  gfxSetScreenMode(960, 540, 32, 60);
+  g.shared.ScreenWidth = 960;
+  g.shared.ScreenHeight = 540;
+  g.shared.ScaleX = 960 / 1920.0;
+  g.shared.ScaleY = 540 / 1080.0;
+  bool thumbnailScaled = false;
+  std::vector<Step> steps;
+  steps.push_back(open(Scene::Load, Scene::Script));
+  steps.push_back(nextFrame());
+  steps.push_back({[&] {
+                     const ImageHandle thumb = game().save.SlotThumbs[1];
+                     for (const TestDrawCommand& c : testLastDrawList()) {
+                       if (c.handle == thumb && thumb > 0) {
+                         // (235, 294)-(471, 423) at half the layout
+                         thumbnailScaled = c.x1 == 117 && c.y1 == 147 && c.x2 == 235 && c.y2 == 211;
+                       }
+                     }
+                   },
+                   [] { return true; }});
+  int x = 0, y = 0;
+  slotCentre(2, &x, &y);
+  addClick(steps, x, y);
+  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
+  ASSERT_TRUE(runSteps(steps));
+  EXPECT_TRUE(thumbnailScaled);
+  settleStage();
+  runFrames(2);
+  bool background = false;
+  for (const TestDrawCommand& c : testLastDrawList()) {
+    if (c.handle == g.stage.GraphViews[1].image) {
+      background = c.x1 == 0 && c.y1 == 0 && c.x2 == 960 && c.y2 == 540;
+    }
+  }
+  EXPECT_TRUE(background) << "the restored background fills 960 x 540";
+}
+
+// The developer build's "@" key: the resume memo of the script left, then the title.
+class DeveloperQuickReturn : public SaveRows {};
+
+TEST_F(DeveloperQuickReturn, FillsTheResumeMemo) {
+#ifndef LANTERNFALL_DEV_BUILD
+  GTEST_SKIP() << "the developer keys exist only in the developer build";
+#else
+  startStage();
+  Scene after = Scene::Quit;
+  std::vector<Step> steps;
+  steps.push_back({[] { testSetKey(kKeyAt, true); },
+                   [&] {
+                     after = game().shared.SceneId;
+                     return after != Scene::Script;
+                   }});
+  steps.push_back({[] { testSetKey(kKeyAt, false); }, [] { return true; }});
+  ASSERT_TRUE(runSteps(steps));
+  EXPECT_EQ(after, Scene::Title);
+  const SlotRecord& memo = game().save.ResumeMemo;
+  EXPECT_EQ(memo.line, 5);
+  EXPECT_EQ(std::string(memo.scriptName), "./script/scene_test.rvk5");
+  EXPECT_EQ(sjisToUtf8(memo.name), u8"茜");
+#endif
 }
 
 }  // namespace

@@ -103,12 +103,20 @@ class SaveScene : public ScriptScene {
     std::vector<Step> steps;
     addClick(steps, 1550, 864);
     steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Save; }));
+    return saveOnTheScreen(steps, id);
+  }
+  // After the steps that open the save screen: slot id on its page, then a right click back.
+  bool saveOnTheScreen(std::vector<Step> steps, int id) {
     addSlotClick(steps, id);
     steps.push_back(unlatched());
     steps.push_back(press(kMouseRight));
     steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
     steps.push_back(release());
     return runSteps(steps);
+  }
+  // The steps that open a screen as its opener does (the toolbar, the title).
+  static Step open(Scene screen, Scene opener) {
+    return {[=] { openScene(screen, opener); }, [=] { return game().shared.SceneId == screen; }};
   }
 
   // From the script scene: the toolbar's Load, slot id on its page; true once the script scene

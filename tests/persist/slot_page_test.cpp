@@ -132,27 +132,19 @@ class SlotPageScene : public SaveScene {
     return -1;
   }
 
-  // Opens the load screen as the title's Load button does, then runs the steps.
+  // Opens a screen as its opener does (the title's or the toolbar's button), then runs the steps.
+  bool onScreen(Scene screen, Scene opener, std::vector<Step> steps) {
+    steps.insert(steps.begin(), open(screen, opener));
+    return runSteps(steps);
+  }
   bool onLoadScreenFromTitle(std::vector<Step> steps) {
-    std::vector<Step> all;
-    all.push_back({[] { openScene(Scene::Load, Scene::Title); },
-                   [] { return game().shared.SceneId == Scene::Load; }});
-    all.insert(all.end(), steps.begin(), steps.end());
-    return runSteps(all);
+    return onScreen(Scene::Load, Scene::Title, std::move(steps));
   }
   bool onLoadScreenFromScript(std::vector<Step> steps) {
-    std::vector<Step> all;
-    all.push_back({[] { openScene(Scene::Load, Scene::Script); },
-                   [] { return game().shared.SceneId == Scene::Load; }});
-    all.insert(all.end(), steps.begin(), steps.end());
-    return runSteps(all);
+    return onScreen(Scene::Load, Scene::Script, std::move(steps));
   }
   bool onSaveScreen(std::vector<Step> steps) {
-    std::vector<Step> all;
-    all.push_back({[] { openScene(Scene::Save, Scene::Script); },
-                   [] { return game().shared.SceneId == Scene::Save; }});
-    all.insert(all.end(), steps.begin(), steps.end());
-    return runSteps(all);
+    return onScreen(Scene::Save, Scene::Script, std::move(steps));
   }
 };
 

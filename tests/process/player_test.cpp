@@ -18,10 +18,16 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "app/game_state.h"
+#include "persist/database.h"
+#include "persist/save_load.h"
+#include "tests/support/db_test.h"
 
 extern char** environ;
 
@@ -621,5 +627,183 @@ INSTANTIATE_TEST_SUITE_P(Keys, OwnQuestionWindow, ::testing::ValuesIn(kKeyAnswer
                          [](const ::testing::TestParamInfo<KeyAnswerCase>& i) {
                            return std::string(i.param.name);
                          });
+
+// ---------------------------------------------------------------------------------------------
+// The real program killed with SIGKILL while it saves
+// ---------------------------------------------------------------------------------------------
+
+// Trials of SaveCrash: LANTERNFALL_SAVE_CRASH_TRIALS, else a few (make crash-test runs 200).
+int saveCrashTrials() {
+  const char* v = std::getenv("LANTERNFALL_SAVE_CRASH_TRIALS");
+  return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : 3;
+}
+
+class SaveCrash : public PlayerTest {
+ protected:
+  // Runs f with the game folder as the working directory (the save code works there).
+  template <typename F>
+  auto inGameFolder(F f) {
+    const fs::path before = fs::current_path();
+    fs::current_path(gameDir);
+    auto result = f();
+    fs::current_path(before);
+    return result;
+  }
+
+  // Ten saves on page 1, each of another state, for the trials to load.
+  void seedSaves() {
+    static const char* const kBacks[] = {"room", "park", "street", "sky", "rooftop"};
+    inGameFolder([&] {
+      for (int k = 0; k < 10; ++k) {
+        GameState& g = ::game();
+        std::snprintf(g.script.cursor.path, sizeof g.script.cursor.path, "./script/usa.rvk5");
+        g.script.cursor.lineIndex = 4 + 2 * (k % 4);
+        std::snprintf(g.msg.MessageLines[0], sizeof g.msg.MessageLines[0], "state %d", k);
+        std::snprintf(g.stage.GraphNodes[1].graphName, sizeof g.stage.GraphNodes[1].graphName,
+                      "./back/%s.jpg", kBacks[k % 5]);
+        g.stage.GraphNodes[1].nodeId = 1;
+        g.stage.GraphViews[1] = GraphView{1, 1, 0, 0, 0, 1920, 1080, 255, 0};
+        g.stage.PastFilter = k % 3 == 1;
+        EXPECT_EQ(writeSave(k + 1), 0);
+      }
+      return 0;
+    });
+  }
+
+  // Waits until the game's output holds text at least count times.
+  bool waitForLog(const std::string& text, int count, int ms) {
+    for (int waited = 0; waited <= ms; waited += 50) {
+      const std::string l = log();
+      int n = 0;
+      for (size_t p = l.find(text); p != std::string::npos; p = l.find(text, p + 1)) ++n;
+      if (n >= count) return true;
+      sleepMs(50);
+    }
+    return false;
+  }
+
+  // The game's threads and where each stands (for a game that stopped answering), when gdb is
+  // installed.
+  std::string stacks() {
+    if (game <= 0 || !haveTool("gdb")) return "";
+    return shell("gdb -p " + std::to_string(game) +
+                 " -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)'");
+  }
+
+  // Everything stored for slot id that does not name the slot, and its thumbnail.
+  std::string slotContent(int id) {
+    return inGameFolder([&] {
+      settleSlotThumbnail(id);  // what the game's next page read does first
+      DbSave s;
+      DbConnection* db = dbOpen(kDescriptionFile);
+      std::string out = dbReadSave(db, id, &s) == kDbRow ? "row" : "no row";
+      DbStatement* st = dbPrepare(db, kSqlSelectSlotRow);
+      dbBindInt(st, 1, id);
+      if (dbStep(st) == kDbRow) out += "|" + dbColumnText(st, 2) + "|" + dbColumnText(st, 8);
+      dbFinalize(st);
+      dbClose(db);
+      out += "|" + s.slot.name + "|" + std::to_string(s.slot.line) + "|" + s.slot.scriptName;
+      for (const std::string& m : s.detail.message) out += "|" + m;
+      out += "|" + s.detail.BGM + "|" + std::to_string(s.detail.Effect) + "|" + s.detail.cg;
+      for (int f : s.usa.flags) out += std::to_string(f);
+      for (const DbGraphNodeRow& n : s.nodes) out += "|" + std::to_string(n.nodeId) + n.graphName;
+      for (const DbGraphViewRow& v : s.views) {
+        out += "|" + std::to_string(v.graphId) + "," + std::to_string(v.nodeId) + "," +
+               std::to_string(v.x) + "," + std::to_string(v.bright);
+      }
+      out += "|" + std::to_string(s.effects.dash) + std::to_string(s.effects.past) +
+             std::to_string(s.effects.blue);
+      std::ifstream in("save/save" + std::to_string(id) + ".png", std::ios::binary);
+      const std::string picture((std::istreambuf_iterator<char>(in)), {});
+      out += "|picture " + std::to_string(std::hash<std::string>()(picture)) + " " +
+             std::to_string(picture.size());
+      return out;
+    });
+  }
+};
+
+// The game loads one of ten saves from the title, opens the save screen from the toolbar, turns
+// to page 2 and saves into slot 11, then clicks slots 12 to 20 in turn as fast as the latch
+// allows until it is killed after a random time. Afterwards the file is sound and each of
+// slots 12..20 holds, in every row and its thumbnail, what it held before or what slot 11 holds.
+TEST_F(SaveCrash, TheRealProgramKilledWhileItSaves) {
+  seedSaves();
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> killAfterMs(0, 2500);
+  const int trials = saveCrashTrials();
+  int changedSlots = 0, killedMidSave = 0;
+  for (int trial = 0; trial < trials; ++trial) {
+    std::vector<std::string> before;
+    for (int id = 12; id <= 20; ++id) before.push_back(slotContent(id));
+    startGame();
+    // The title is up once its latch is released. A busy machine takes its time, and the window
+    // question's box can miss an answer then: it is answered again.
+    bool title = false;
+    for (int attempt = 0; attempt < 3 && !title; ++attempt) {
+      if (attempt == 0 || !findWindow(u8"ウィンドウサイズ確認", 0).empty()) {
+        ASSERT_NO_FATAL_FAILURE(answerNo());
+      }
+      title = waitForLog(u8"ロックを解除したよ", 1, 20000);
+    }
+    ASSERT_TRUE(title) << "trial " << trial << ": no title\n" << log() << "\n" << stacks();
+    ASSERT_NO_FATAL_FAILURE(findGameWindow());
+    // A click that must lead to the line: tried again when a busy X server lost it.
+    auto clickUntil = [&](int lx, int ly, const char* text, int count) {
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        clickLayout(lx, ly);
+        if (waitForLog(text, count, 4000 * (attempt + 1))) return true;
+      }
+      return false;
+    };
+    const char* const kPageRead = u8"セーブファイルへのアクセスはは成功だね";
+    const char* const kSaved = u8"エフェクトのフラグ関連を保存";
+    const int k = trial % 10 + 1;
+    const bool reached =
+        clickUntil(1498, 642, kPageRead, 1) &&  // the title's Load button: the load screen
+        clickUntil(k <= 5 ? 504 : 1416, 130 + 162 * ((k - 1) % 5) + 67, "Load ended", 1) &&
+        (sleepMs(400), clickUntil(1550, 864, kPageRead, 2)) &&  // the toolbar's Save
+        clickUntil(285 + 37, 970 + 37, kPageRead, 3) &&         // page 2
+        clickUntil(504, 197, kSaved, 1);                        // slot 11
+    ASSERT_TRUE(reached) << "trial " << trial << ":\n" << log() << "\n" << stacks();
+    sleepMs(150);
+
+    // Slots 12..20 in turn until the kill.
+    const auto killAt =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(random));
+    for (int n = 0; std::chrono::steady_clock::now() < killAt; ++n) {
+      const int slot = 12 + n % 9;
+      const int kk = slot - 10;
+      x("xdotool mousemove " + std::to_string(winX + (kk <= 5 ? 504 : 1416) * winW / 1920) + " " +
+        std::to_string(winY + (130 + 162 * ((kk - 1) % 5) + 67) * winH / 1080) + " mousedown 1");
+      sleepMs(60);
+      x("xdotool mouseup 1");
+      sleepMs(50);
+    }
+    kill(game, SIGKILL);
+    waitpid(game, nullptr, 0);
+    game = -1;
+
+    ASSERT_EQ(inGameFolder(descriptionIntegrity), "ok") << "trial " << trial;
+    for (const auto& e : fs::directory_iterator(gameDir + "/save")) {
+      const std::string ext = e.path().extension().string();
+      if (ext == ".ready" || ext == ".none" || ext == ".tmp") {
+        ++killedMidSave;  // between the copy of the picture and its place after the COMMIT
+        break;
+      }
+    }
+    const std::string reference = slotContent(11);
+    for (int id = 12; id <= 20; ++id) {
+      const std::string now = slotContent(id);
+      if (now != before[id - 12]) ++changedSlots;
+      // Slot 11's rows name slot 11 nowhere in this content, so a new save of slot id equals it.
+      EXPECT_TRUE(now == before[id - 12] || now == reference)
+          << "trial " << trial << ", slot " << id << " is neither its old save nor the new one:\n"
+          << now << "\nold: " << before[id - 12] << "\nnew: " << reference;
+    }
+    if (HasFailure()) break;
+  }
+  std::printf("%d trials, %d slot changes seen, %d kills inside a save's commit\n", trials,
+              changedSlots, killedMidSave);
+}
 
 }  // namespace

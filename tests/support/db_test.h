@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "persist/database.h"
 #include "tests/support/test_kit.h"
 
 // A test that runs in a fresh temporary directory of its own (removed afterwards).
@@ -55,4 +56,14 @@ inline bool buildDemoDatabases() {
       "mkdb --data '" + demoDir() + "/db' --out . --scripts '" + demoDir() + "/scripts'", &out);
   if (rc != 0) ADD_FAILURE() << out;
   return rc == 0;
+}
+
+// What SQLite's integrity check says of "Description" in the working directory ("ok" when sound).
+inline std::string descriptionIntegrity() {
+  DbConnection* db = dbOpen(kDescriptionFile);
+  DbStatement* st = dbPrepare(db, "PRAGMA integrity_check");
+  std::string result = dbStep(st) == kDbRow ? dbColumnText(st, 0) : "no answer";
+  dbFinalize(st);
+  dbClose(db);
+  return result;
 }
