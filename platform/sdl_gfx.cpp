@@ -790,8 +790,9 @@ static void decodeFor(const GfxCmd* cmds, size_t count) {
 static ImageHandle loadPicture(const char* path, bool grey) {
   Gfx& s = gfx();
   if (!path || !*path) return -1;
-  if (!sysIsUp() || !s.backend) {
-    warnNotLoaded("picture", path, "the platform is not started");
+  if (!sysIsUp()) return -1;  // before sysInit every load fails by design, without a warning
+  if (!s.backend) {
+    warnNotLoaded("picture", path, "no drawing backend is running");
     return -1;
   }
   std::vector<uint8_t> bytes;
