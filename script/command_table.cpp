@@ -21,71 +21,53 @@ constexpr int kNameBytes = 20;        // a speaker name
 constexpr int kRubyBytes = 208;       // a ruby line of @@ruby
 constexpr int kMescatRubyBytes = 53;  // a ruby line of @@mescat
 
-constexpr FieldSpec text(const char* name, int maxBytes, const char* meaning) {
+// A field of a kind; the helpers below add what the kind needs.
+constexpr FieldSpec field(const char* name, FieldKind kind, const char* meaning,
+                          const char* const* words = nullptr) {
   FieldSpec f;
   f.name = name;
-  f.kind = FieldKind::kText;
-  f.max = maxBytes;
+  f.kind = kind;
   f.meaning = meaning;
+  f.words = words;
+  return f;
+}
+constexpr FieldSpec text(const char* name, int maxBytes, const char* meaning) {
+  FieldSpec f = field(name, FieldKind::kText, meaning);
+  f.max = maxBytes;
   return f;
 }
 constexpr FieldSpec lines(const char* name, int maxBytes, const char* meaning,
                           const char* const* words = nullptr) {
-  FieldSpec f = text(name, maxBytes, meaning);
-  f.kind = FieldKind::kLines;
-  f.words = words;
+  FieldSpec f = field(name, FieldKind::kLines, meaning, words);
+  f.max = maxBytes;
   return f;
 }
 constexpr FieldSpec number(const char* name, int min, int max, const char* meaning) {
-  FieldSpec f;
-  f.name = name;
-  f.kind = FieldKind::kNumber;
+  FieldSpec f = field(name, FieldKind::kNumber, meaning);
   f.min = min;
   f.max = max;
-  f.meaning = meaning;
   return f;
 }
 constexpr FieldSpec numbers(const char* name, const char* meaning) {
-  FieldSpec f = number(name, 0, kAll, meaning);
-  f.kind = FieldKind::kNumbers;
-  return f;
+  return field(name, FieldKind::kNumbers, meaning);
 }
 constexpr FieldSpec path(const char* name, const char* meaning, const char* const* words = nullptr,
                          const char* pattern = "%s") {
-  FieldSpec f;
-  f.name = name;
-  f.kind = FieldKind::kPath;
-  f.meaning = meaning;
-  f.words = words;
+  FieldSpec f = field(name, FieldKind::kPath, meaning, words);
   f.pattern = pattern;
   return f;
 }
 constexpr FieldSpec label(const char* name, const char* meaning) {
-  FieldSpec f;
-  f.name = name;
-  f.kind = FieldKind::kLabel;
-  f.meaning = meaning;
-  return f;
+  return field(name, FieldKind::kLabel, meaning);
 }
 constexpr FieldSpec choice(const char* name, const char* meaning) {
-  FieldSpec f = label(name, meaning);
-  f.kind = FieldKind::kChoice;
-  return f;
+  return field(name, FieldKind::kChoice, meaning);
 }
 constexpr FieldSpec word(const char* name, const char* const* words, const char* meaning) {
-  FieldSpec f;
-  f.name = name;
-  f.kind = FieldKind::kWord;
-  f.words = words;
-  f.meaning = meaning;
-  return f;
+  return field(name, FieldKind::kWord, meaning, words);
 }
 constexpr FieldSpec flag(const char* name, const char* meaning) {
-  FieldSpec f;
-  f.name = name;
-  f.kind = FieldKind::kFlag;
-  f.meaning = meaning;
-  return f;
+  return field(name, FieldKind::kFlag, meaning);
 }
 constexpr FieldSpec optional(FieldSpec f) {
   f.need = FieldNeed::kOptional;
