@@ -222,8 +222,8 @@ constexpr CommandRow kCommands[] = {
      "sound; without fields it closes the attack picture.",
      "@@attack,./back/attack_slash.jpg,2,10,./se/slash.mp3",
      {optional(path("picture", "the attack picture")),
-      withPrevious(
-          number("transition", 1, 5, "2 cover slides left, 3 right, 4 up, 5 down, 1 no cover")),
+      withPrevious(number("transition", 1, 5,
+                          "2 the cover slides left, 3 right, 4 up, 5 down; 1 shows nothing")),
       withPrevious(number("duration", 1, kAll, "tenths of a second the cover takes")),
       optional(path("se", "sound effect played with it"))}},
     {"@@blood",
@@ -277,12 +277,14 @@ constexpr CommandRow kCommands[] = {
      {optional(number("n", 1, 4, "window variant"))}},
     {"@@armerOn",
      cmdArmerOn,
-     "Boots the armoured suit's overlay; the script waits until it has booted.",
+     "Boots the armoured suit's overlay over the stage (load graph, cut-in, monitor panels); the "
+     "script waits until it has booted.",
      "@@armerOn",
      {}},
     {"@@armerOff",
      cmdArmerOff,
-     "Switches the overlay off and the normal window back on.",
+     "Hides the overlay and brings the normal window back; its lamps and windows stay, so the "
+     "next @@armerOn shows it booted at once.",
      "@@armerOff",
      {}},
     {"@@ecm",
@@ -298,13 +300,14 @@ constexpr CommandRow kCommands[] = {
      {1, 2}},
     {"@@comWindow",
      cmdComWindow,
-     "Opens the overlay's communication window with a face picture; off closes it.",
+     "Opens the overlay's communication window with a face picture (NO DATA when it cannot be "
+     "loaded); off closes it.",
      "@@comWindow,./07/face_akane.png",
      {path("face", "the face picture, or off", kOffWords)}},
     {"@@zoomWin",
      cmdZoomWin,
-     "Opens the overlay's zoom window on a picture, or on the stage rectangle x, y, w, h; off "
-     "closes it.",
+     "Opens the overlay's zoom window on a picture, or on the stage rectangle x, y, w, h (the "
+     "script waits until it has opened); off closes it.",
      "@@zoomWin,./06/zoom_target.png",
      {path("a", "a picture, off, or the x of a stage rectangle", kOffWords),
       optional(number("y", kAny, kAll, "top of the rectangle")),
@@ -312,7 +315,7 @@ constexpr CommandRow kCommands[] = {
       withPrevious(number("h", kAny, kAll, "height of the rectangle"))}},
     {"@@usaAlart",
      cmdUsaAlart,
-     "Switches the overlay's damage alert on or off.",
+     "Switches the overlay's pulsing damage alert on or off.",
      "@@usaAlart,on",
      {word("state", kOnOff, "on or off")}},
 
