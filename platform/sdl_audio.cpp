@@ -403,7 +403,9 @@ SoundHandle sndLoad(const char* path, int bufferCount, int) {
   AudioState& a = audio();
   if (!path) return -1;
   if (!a.up) {
-    warnNotLoaded("sound", path, "the sound device is not open");
+    // Loads made before sysInit fail by design (the game's static start-up relies on it); only a
+    // device that did not open after the start is worth a warning.
+    if (sysIsUp()) warnNotLoaded("sound", path, "the sound device is not open");
     return -1;
   }
   auto bytes = std::make_shared<std::vector<uint8_t>>();

@@ -341,10 +341,7 @@ void fontShutdown() {
 
 FontHandle fontCreate(const char* face, int size, int thickness, int type, int, int edgeSize,
                       int italic, int) {
-  if (!sysIsUp()) {
-    warnNotLoaded("font", face && *face ? face : "(default face)", "the platform is not started");
-    return -1;
-  }
+  if (!sysIsUp()) return -1;  // before sysInit every load fails by design, without a warning
   std::string utf8 = face && *face ? sjisToUtf8(face) : std::string();
   Font f;
   std::string reason;

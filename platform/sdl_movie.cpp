@@ -210,10 +210,7 @@ void release(Movie& m) {
 
 int32_t movieOpen(const char* path) {
   if (!path) return -1;
-  if (!sysIsUp()) {
-    warnNotLoaded("movie", path, "the platform is not started");
-    return -1;
-  }
+  if (!sysIsUp()) return -1;  // before sysInit every load fails by design, without a warning
   auto m = std::make_unique<Movie>();
   auto bytes = std::make_shared<std::vector<uint8_t>>();
   std::string reason;

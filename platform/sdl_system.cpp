@@ -93,6 +93,7 @@ static bool invisibleDriver(const char* name) {
 bool sysVideoUp() {
   System& s = sys();
   if (s.videoUp) return true;
+  ffmpegLoadInBackground();  // sounds and movies need it only after the question
   s.videoProblem.clear();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     s.videoProblem = SDL_GetError();
@@ -544,7 +545,7 @@ namespace {
 // The warning channel's context and its last line (a load may warn from another thread).
 struct WarningState {
   std::mutex lock;
-  std::string context;  // UTF-8, "" for none
+  std::string context;  // Shift-JIS, "" for none
   int count = 0;
   std::string last;
 };
@@ -555,11 +556,9 @@ WarningState& warnings() {
 }  // namespace
 
 void warnSetContext(const char* sjisContext) {
-  std::string utf8 = sjisContext != nullptr ? sjisToUtf8(sjisContext) : "";
-  if (utf8.empty() && sjisContext != nullptr) utf8 = sjisContext;
   WarningState& w = warnings();
   std::lock_guard<std::mutex> hold(w.lock);
-  w.context = utf8;
+  w.context = sjisContext != nullptr ? sjisContext : "";  // converted when a warning names it
 }
 
 int warnCount() {
@@ -583,7 +582,10 @@ void warnPrint(const char* format, ...) {
   {
     WarningState& w = warnings();
     std::lock_guard<std::mutex> hold(w.lock);
-    if (!w.context.empty()) text = w.context + ": " + text;
+    if (!w.context.empty()) {
+      std::string context = sjisToUtf8(w.context);
+      text = (context.empty() ? w.context : context) + ": " + text;
+    }
     w.count += 1;
     w.last = text;
   }

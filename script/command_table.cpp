@@ -21,71 +21,53 @@ constexpr int kNameBytes = 20;        // a speaker name
 constexpr int kRubyBytes = 208;       // a ruby line of @@ruby
 constexpr int kMescatRubyBytes = 53;  // a ruby line of @@mescat
 
-constexpr FieldSpec text(const char* name, int maxBytes, const char* meaning) {
+// A field of a kind; the helpers below add what the kind needs.
+constexpr FieldSpec field(const char* name, FieldKind kind, const char* meaning,
+                          const char* const* words = nullptr) {
   FieldSpec f;
   f.name = name;
-  f.kind = FieldKind::kText;
-  f.max = maxBytes;
+  f.kind = kind;
   f.meaning = meaning;
+  f.words = words;
+  return f;
+}
+constexpr FieldSpec text(const char* name, int maxBytes, const char* meaning) {
+  FieldSpec f = field(name, FieldKind::kText, meaning);
+  f.max = maxBytes;
   return f;
 }
 constexpr FieldSpec lines(const char* name, int maxBytes, const char* meaning,
                           const char* const* words = nullptr) {
-  FieldSpec f = text(name, maxBytes, meaning);
-  f.kind = FieldKind::kLines;
-  f.words = words;
+  FieldSpec f = field(name, FieldKind::kLines, meaning, words);
+  f.max = maxBytes;
   return f;
 }
 constexpr FieldSpec number(const char* name, int min, int max, const char* meaning) {
-  FieldSpec f;
-  f.name = name;
-  f.kind = FieldKind::kNumber;
+  FieldSpec f = field(name, FieldKind::kNumber, meaning);
   f.min = min;
   f.max = max;
-  f.meaning = meaning;
   return f;
 }
 constexpr FieldSpec numbers(const char* name, const char* meaning) {
-  FieldSpec f = number(name, 0, kAll, meaning);
-  f.kind = FieldKind::kNumbers;
-  return f;
+  return field(name, FieldKind::kNumbers, meaning);
 }
 constexpr FieldSpec path(const char* name, const char* meaning, const char* const* words = nullptr,
                          const char* pattern = "%s") {
-  FieldSpec f;
-  f.name = name;
-  f.kind = FieldKind::kPath;
-  f.meaning = meaning;
-  f.words = words;
+  FieldSpec f = field(name, FieldKind::kPath, meaning, words);
   f.pattern = pattern;
   return f;
 }
 constexpr FieldSpec label(const char* name, const char* meaning) {
-  FieldSpec f;
-  f.name = name;
-  f.kind = FieldKind::kLabel;
-  f.meaning = meaning;
-  return f;
+  return field(name, FieldKind::kLabel, meaning);
 }
 constexpr FieldSpec choice(const char* name, const char* meaning) {
-  FieldSpec f = label(name, meaning);
-  f.kind = FieldKind::kChoice;
-  return f;
+  return field(name, FieldKind::kChoice, meaning);
 }
 constexpr FieldSpec word(const char* name, const char* const* words, const char* meaning) {
-  FieldSpec f;
-  f.name = name;
-  f.kind = FieldKind::kWord;
-  f.words = words;
-  f.meaning = meaning;
-  return f;
+  return field(name, FieldKind::kWord, meaning, words);
 }
 constexpr FieldSpec flag(const char* name, const char* meaning) {
-  FieldSpec f;
-  f.name = name;
-  f.kind = FieldKind::kFlag;
-  f.meaning = meaning;
-  return f;
+  return field(name, FieldKind::kFlag, meaning);
 }
 constexpr FieldSpec optional(FieldSpec f) {
   f.need = FieldNeed::kOptional;
@@ -240,8 +222,8 @@ constexpr CommandRow kCommands[] = {
      "sound; without fields it closes the attack picture.",
      "@@attack,./back/attack_slash.jpg,2,10,./se/slash.mp3",
      {optional(path("picture", "the attack picture")),
-      withPrevious(
-          number("transition", 1, 5, "2 cover slides left, 3 right, 4 up, 5 down, 1 no cover")),
+      withPrevious(number("transition", 1, 5,
+                          "2 the cover slides left, 3 right, 4 up, 5 down; 1 shows nothing")),
       withPrevious(number("duration", 1, kAll, "tenths of a second the cover takes")),
       optional(path("se", "sound effect played with it"))}},
     {"@@blood",
@@ -295,12 +277,14 @@ constexpr CommandRow kCommands[] = {
      {optional(number("n", 1, 4, "window variant"))}},
     {"@@armerOn",
      cmdArmerOn,
-     "Boots the armoured suit's overlay; the script waits until it has booted.",
+     "Boots the armoured suit's overlay over the stage (load graph, cut-in, monitor panels); the "
+     "script waits until it has booted.",
      "@@armerOn",
      {}},
     {"@@armerOff",
      cmdArmerOff,
-     "Switches the overlay off and the normal window back on.",
+     "Hides the overlay and brings the normal window back; its lamps and windows stay, so the "
+     "next @@armerOn shows it booted at once.",
      "@@armerOff",
      {}},
     {"@@ecm",
@@ -316,13 +300,14 @@ constexpr CommandRow kCommands[] = {
      {1, 2}},
     {"@@comWindow",
      cmdComWindow,
-     "Opens the overlay's communication window with a face picture; off closes it.",
+     "Opens the overlay's communication window with a face picture (NO DATA when it cannot be "
+     "loaded); off closes it.",
      "@@comWindow,./07/face_akane.png",
      {path("face", "the face picture, or off", kOffWords)}},
     {"@@zoomWin",
      cmdZoomWin,
-     "Opens the overlay's zoom window on a picture, or on the stage rectangle x, y, w, h; off "
-     "closes it.",
+     "Opens the overlay's zoom window on a picture, or on the stage rectangle x, y, w, h (the "
+     "script waits until it has opened); off closes it.",
      "@@zoomWin,./06/zoom_target.png",
      {path("a", "a picture, off, or the x of a stage rectangle", kOffWords),
       optional(number("y", kAny, kAll, "top of the rectangle")),
@@ -330,7 +315,7 @@ constexpr CommandRow kCommands[] = {
       withPrevious(number("h", kAny, kAll, "height of the rectangle"))}},
     {"@@usaAlart",
      cmdUsaAlart,
-     "Switches the overlay's damage alert on or off.",
+     "Switches the overlay's pulsing damage alert on or off.",
      "@@usaAlart,on",
      {word("state", kOnOff, "on or off")}},
 

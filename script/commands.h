@@ -95,5 +95,8 @@ const CommandRow* findCommand(const char* name);
 const char* scriptField(int i);
 // Number of non-empty fields of the line being executed.
 int scriptFieldCount();
+// Field i read as a C decimal number: leading blanks, an optional sign, digits up to the first
+// other character; 0 when there are none. Values beyond int are pinned to its range.
+int scriptFieldInt(int i);
 // Prints the unknown-command line "スクリプトエラー(%d行目)\n" with the current line index.
 int scriptErrorLine(ScriptCursor& cursor);

@@ -2,6 +2,7 @@
 // command table.
 #include "script/interpreter.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -45,6 +46,13 @@ const char* scriptField(int i) {
 }
 
 int scriptFieldCount() { return game().script.ScriptFieldUsed; }
+
+int scriptFieldInt(int i) {
+  long v = std::strtol(scriptField(i), nullptr, 10);
+  if (v > 2147483647L) v = 2147483647L;
+  if (v < -2147483647L - 1) v = -2147483647L - 1;
+  return static_cast<int>(v);
+}
 
 int scriptErrorLine(ScriptCursor& cursor) {
   debugPrint("スクリプトエラー(%d行目)\n", cursor.lineIndex);

@@ -17,14 +17,7 @@
 
 namespace {
 
-// A number field: leading blanks, optional sign, digits up to the first other character; 0 when
-// there are none. Values beyond int are pinned to its range.
-int fieldInt(int i) {
-  long v = std::strtol(scriptField(i), nullptr, 10);
-  if (v > 2147483647L) v = 2147483647L;
-  if (v < -2147483647L - 1) v = -2147483647L - 1;
-  return static_cast<int>(v);
-}
+int fieldInt(int i) { return scriptFieldInt(i); }
 
 bool fieldGiven(int i) { return scriptField(i)[0] != '\0'; }
 

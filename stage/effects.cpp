@@ -121,6 +121,8 @@ void filtersToNormal() {
 
 void effectModeOff() { game().stage.EffectMode = kEffectNone; }
 
+void effectModeOverlayBoot() { game().stage.EffectMode = kEffectUsaBoot; }
+
 void dashLinesOn() {
   StageState& s = game().stage;
   s.EffectMode = kEffectDash;

@@ -43,6 +43,8 @@ void blueFilterOff();
 void filtersToNormal();
 // No effect mode (the standing filters and the speed lines' flag stay).
 void effectModeOff();
+// The armoured-suit overlay's boot is the effect mode (its end sets no effect mode again).
+void effectModeOverlayBoot();
 // The standing effects of a restored save: EffectMode starts from the saved mode; the speed
 // lines set mode 6, the past filter mode 1, the blue filter mode 8, in that order, each flag
 // from its own column; with none of them and the overlay off the mode is 0.

@@ -94,6 +94,11 @@ void messageToggleOutline() {
 
 void messageSetHidden(bool hidden) { game().msg.WindowHidden = hidden; }
 
+void messageSetSpeaker(const char* name) {
+  MessageState& m = game().msg;
+  sjisCopyBounded(m.SpeakerName, sizeof m.SpeakerName, name);
+}
+
 void messageSetKeySkip(bool on) { game().msg.KeySkip = on; }
 
 void messageSetLastLine(int lastLine, int lastLineLen) {

@@ -52,6 +52,8 @@ void messageSetBlackText(bool black);
 void messageToggleOutline();
 // Hides the window (nothing of it is drawn) or shows it again.
 void messageSetHidden(bool hidden);
+// The speaker name line ("mess" for narration: no name is drawn), Shift-JIS, cut to fit.
+void messageSetSpeaker(const char* name);
 // The Ctrl skip: on while Ctrl is held (it ignores read progress), off when released.
 void messageSetKeySkip(bool on);
 // The last line of the message being set up (index 0..2) and its byte length, before

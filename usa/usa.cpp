@@ -1,32 +1,522 @@
-// The armoured-suit overlay: its reset and its per-frame drawing.
+// The armoured-suit overlay: its pictures, the boot sequence and the panels drawn and stepped
+// frame by frame, and the lamps, windows and alert the script switches.
+//
+// [SECTION] Helpers
+// [SECTION] Pictures and reset
+// [SECTION] On and off
+// [SECTION] Lamps, modes and alert
+// [SECTION] Windows
+// [SECTION] Drawing: the boot
+// [SECTION] Drawing: the panels
 #include "usa/usa.h"
 
-#include "app/game_state.h"
+#include <cstdio>
+#include <cstring>
 
-static void releaseHandle(ImageHandle& h) {
+#include "app/game_state.h"
+#include "stage/effects.h"
+#include "stage/graph.h"
+#include "stage/message_window.h"
+#include "text/sjis.h"
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Helpers
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The load graph turns by kGraphStep radians a frame; a half-turn (3.1415 radians) is 18 steps.
+constexpr double kGraphStep = 0.17452777777777778;
+constexpr int kStepsPerHalfTurn = 18;
+
+const char* const kLampPaths[kUsaLampCount][2] = {
+    {"./06/stndbyMode_off.png", "./06/stndbyMode_on.png"},
+    {"./06/suppressionMode_off.png", "./06/suppressionMode_on.png"},
+    {"./06/highFmode_off.png", "./06/highFmode_on.png"},
+    {"./06/raderEoff.png", "./06/raderEon.png"},
+    {"./06/ECM_off.png", "./06/ECM_on.png"},
+};
+
+void releaseHandle(ImageHandle& h) {
   if (h > 0) gfxDeleteImage(h);
   h = -1;
+}
+
+// The picture at path in h, the one it held released first; -1 when it does not load.
+void replaceImage(ImageHandle& h, const char* path) {
+  releaseHandle(h);
+  h = gfxLoadImage(path, 0);
+  if (h < 1) h = -1;
+}
+
+// A layout coordinate in pixels of the current screen, truncated.
+int lx(double x) { return static_cast<int>(x * game().shared.ScaleX); }
+int ly(double y) { return static_cast<int>(y * game().shared.ScaleY); }
+
+void drawLayout(int x1, int y1, int x2, int y2, ImageHandle image) {
+  if (image > 0) gfxDrawImageStretched(lx(x1), ly(y1), lx(x2), ly(y2), image, 1);
+}
+void drawOverScreen(ImageHandle image) { drawLayout(0, 0, 1920, 1080, image); }
+void clipLayout(int x1, int y1, int x2, int y2) { gfxSetClipRect(lx(x1), ly(y1), lx(x2), ly(y2)); }
+
+// Sets a stage flag of the boot, printing its line the first time only.
+void raise(bool& flag, const char* line) {
+  if (flag) return;
+  flag = true;
+  debugPrint("%s", line);
+}
+
+// True when path fits a 300-byte overlay field; otherwise prints the refusal line (a cut path
+// would name another file).
+bool fitsTag(const char* path) {
+  if (std::strlen(path) < static_cast<size_t>(kUsaTagBytes)) return true;
+  debugPrint("ファイル名が長すぎて読み込めないよ(%d バイトまで): %s\n", kUsaTagBytes - 1, path);
+  warnPrint("picture \"%s\" not loaded: longer than the %d bytes the overlay keeps",
+            sjisToUtf8(path).c_str(), kUsaTagBytes - 1);
+  return false;
+}
+
+// A surface the size of the screen in h: the one held when it has that size (it is reused),
+// else a new one.
+void screenSurface(ImageHandle& h) {
+  const SharedState& sh = game().shared;
+  int w = 0, height = 0;
+  if (h > 0 && gfxImageSize(h, &w, &height) == 0 && w == sh.ScreenWidth &&
+      height == sh.ScreenHeight) {
+    return;
+  }
+  releaseHandle(h);
+  h = gfxMakeScreen(sh.ScreenWidth, sh.ScreenHeight, 1);
+  if (h < 1) h = -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Pictures and reset
+// ---------------------------------------------------------------------------------------------
+
+void usaLoadImages() {
+  UsaState& u = game().usa;
+  if (!u.UsaImagesPending) return;
+  u.UsaImagesPending = false;
+  replaceImage(u.UsaCutInImage, "./06/cutIn_boot.png");
+  releaseHandle(u.UsaCircleMask);
+  u.UsaCircleMask = gfxLoadBlendImage("./back/whiteCircle2.png");
+  if (u.UsaCircleMask < 1) u.UsaCircleMask = -1;
+  ImageHandle alt = gfxLoadImage("./06/cutIn_boot_alt.png", 0);
+  u.UsaCutInAltLoaded = alt > 0;
+  releaseHandle(alt);
+  replaceImage(u.UsaCenterMessImage, "./06/centerMess.png");
+  replaceImage(u.UsaGraphImage, "./06/circleGraph.png");
+  replaceImage(u.UsaPanelImage, "./06/battleUI_normalMode.png");
+  replaceImage(u.UsaMessageImage, "06/messageWindow3.png");
+  replaceImage(u.UsaArmorBattery, "./06/armorBattery_100per.png");
+  replaceImage(u.UsaCartridgeBattery, "./06/CartridgeBattery_100per.png");
+  for (int lamp = 0; lamp < kUsaLampCount; ++lamp) {
+    for (int look = 0; look < 2; ++look)
+      replaceImage(u.UsaLampImages[lamp][look], kLampPaths[lamp][look]);
+    u.UsaLampOn[lamp] = false;
+  }
+  replaceImage(u.UsaComWinImage, "./06/comWin.png");
+  replaceImage(u.UsaZoomWinImage, "./06/zoomWindow.png");
+  replaceImage(u.UsaAlertImage, "./06/alert_danger.png");
+  replaceImage(u.UsaBackdropImage, "./back/blasckFilter.png");
+  screenSurface(u.UsaCutInSurface);
 }
 
 void usaReset() {
   GameState& g = game();
   UsaState& u = g.usa;
   ImageHandle* pictures[] = {
-      &u.UsaCutInImage,       &u.UsaCircleMask,           &u.UsaCenterMessImage,
-      &u.UsaGraphImage,       &u.UsaPanelImage,           &u.UsaMessageImage,
-      &u.UsaArmorBattery,     &u.UsaCartridgeBattery,     &u.UsaStandByImages[0],
-      &u.UsaStandByImages[1], &u.UsaSuppressionImages[0], &u.UsaSuppressionImages[1],
-      &u.UsaHighFImages[0],   &u.UsaHighFImages[1],       &u.UsaRadarImages[0],
-      &u.UsaRadarImages[1],   &u.UsaEcmImages[0],         &u.UsaEcmImages[1],
-      &u.UsaComWinImage,      &u.UsaZoomWinImage,         &u.UsaAlertImage,
-      &u.UsaBackdropImage,    &u.UsaEnemyImage,           &u.UsaCutInSurface,
-      &u.UsaZoomImage,        &u.UsaZoomSurface,          &u.UsaComFaceImage,
+      &u.UsaCutInImage,   &u.UsaCircleMask,   &u.UsaCenterMessImage, &u.UsaGraphImage,
+      &u.UsaPanelImage,   &u.UsaMessageImage, &u.UsaArmorBattery,    &u.UsaCartridgeBattery,
+      &u.UsaComWinImage,  &u.UsaZoomWinImage, &u.UsaAlertImage,      &u.UsaBackdropImage,
+      &u.UsaEnemyImage,   &u.UsaCutInSurface, &u.UsaZoomImage,       &u.UsaZoomSurface,
+      &u.UsaComFaceImage,
   };
   for (ImageHandle* h : pictures) releaseHandle(*h);
+  for (auto& lamp : u.UsaLampImages) {
+    for (ImageHandle& h : lamp) releaseHandle(h);
+  }
   u = UsaState{};  // every counter and flag at its start value, UsaImagesPending set
   g.shared.StageHold = false;
 }
 
 bool usaActive() { return game().usa.UsaActive; }
 
-void usaDraw() {}
+// ---------------------------------------------------------------------------------------------
+// [SECTION] On and off
+// ---------------------------------------------------------------------------------------------
+
+void usaStart(bool on) {
+  GameState& g = game();
+  UsaState& u = g.usa;
+  u.UsaActive = on;
+  g.shared.StageHold = on;
+  u.UsaCircleW = 0;
+  u.UsaCircleH = 0;
+  if (!on) return;
+  // The end of the boot releases the hold: it runs again when the overlay was booted already
+  // (armour on twice), which shows it booted at once instead of holding the script for ever.
+  u.UsaBootDone = false;
+  messageWindowInit();
+  usaLoadImages();
+  effectModeOverlayBoot();
+  messageSetSpeaker("mess");
+}
+
+void usaArmourOff() {
+  GameState& g = game();
+  UsaState& u = g.usa;
+  u.UsaActive = false;
+  g.shared.StageHold = false;
+  u.UsaZoomHolds = false;
+  u.UsaCircleW = 0;
+  u.UsaCircleH = 0;
+  messageSetView(0);
+  u.UsaBootDone = false;
+}
+
+void usaSetBooted() {
+  const SharedState& sh = game().shared;
+  UsaState& u = game().usa;
+  u.UsaMainMonitor = u.UsaMessageMonitor = u.UsaMessageUp = true;
+  u.UsaLampsUp = u.UsaRadarUp = u.UsaBodyUp = u.UsaArmsUp = u.UsaBootDone = true;
+  u.UsaFlashAlpha = 0;
+  u.UsaBootStage = 0;
+  u.UsaMessageH = 320;
+  u.UsaRadarW = 402;
+  u.UsaBodyW = 330;
+  u.UsaArmsW = 330;
+  u.UsaCircleW = static_cast<int32_t>(1920 * sh.ScaleX);
+  u.UsaCircleH = static_cast<int32_t>(1080 * sh.ScaleY);
+  u.UsaPanelW = sh.ScreenWidth;
+  u.UsaGraphAngle = 0.0;
+  u.UsaGraphSteps = 0;
+  u.UsaLampW = static_cast<int32_t>(406 * sh.ScaleX);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Lamps, modes and alert
+// ---------------------------------------------------------------------------------------------
+
+void usaSetLamp(UsaLamp lamp, bool on) {
+  if (lamp >= 0 && lamp < kUsaLampCount) game().usa.UsaLampOn[lamp] = on;
+}
+
+void usaSetEcm(bool on) {
+  UsaState& u = game().usa;
+  usaSetLamp(kUsaLampEcm, on);
+  usaSetLamp(kUsaLampRadar, on);
+  u.UsaEcm = on;
+  debugPrint(on ? "us1.ecmを起動\n専用回線を開くよ\n" : "ECMを解除したよ\n");
+}
+
+void usaSetSuppression(bool on) {
+  game().usa.UsaSuppression = on;
+  usaSetLamp(kUsaLampSuppression, on);
+  debugPrint(on ? "サプレッションモードを起動\n" : "サプレッションモードを終了するよ\n");
+}
+
+void usaSetHighFration(bool on) {
+  game().usa.UsaHighFration = on;
+  usaSetLamp(kUsaLampHighFration, on);
+  debugPrint(on ? "ハイフレーションモードを起動\n限界時間に注意してね\n"
+                : "ハイフレーションモードを終了するよ\nあとでちゃんと整備しなきゃね\n");
+}
+
+void usaSetAlert(bool on) {
+  game().usa.UsaAlertOn = on;
+  debugPrint(on ? "損傷甚大……これ以上はまずいね\n"
+                : "アラート解除、通常状態ってことでいいのかな\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Windows
+// ---------------------------------------------------------------------------------------------
+
+int comWindowOpen(const char* path) {
+  UsaState& u = game().usa;
+  if (!fitsTag(path)) return -1;
+  if (!u.UsaComOn) {
+    u.UsaComOn = true;
+    debugPrint("通信が入ったね\n\t回線を開くよ......無駄話だったら承知しないよ？\n");
+    u.UsaComW = 0;
+  }
+  sjisCopyBounded(u.UsaComFace, sizeof u.UsaComFace, path);
+  replaceImage(u.UsaComFaceImage, path);
+  if (u.UsaComFaceImage < 1) {
+    debugPrint("知らない人からの通信だね、少し用心したほうがいいかもしれない\n");
+    replaceImage(u.UsaComFaceImage, "./back/NoData.jpg");
+  }
+  return 0;
+}
+
+void comWindowClose() {
+  game().usa.UsaComOn = false;
+  debugPrint("以上、通信終わり......回線を閉じるね\n");
+}
+
+// Opens the zoom window when it is closed (its opening width stays what it was).
+static void openZoomWindow() {
+  UsaState& u = game().usa;
+  if (u.UsaZoomOn) return;
+  u.UsaZoomOn = true;
+  debugPrint("遠くを見たいのかい\n仕方ないね、ズームするよ\n");
+}
+
+void zoomWindowOpen(int x, int y, int w, int h) {
+  GameState& g = game();
+  UsaState& u = g.usa;
+  openZoomWindow();
+  std::snprintf(u.UsaZoomTag, sizeof u.UsaZoomTag, "pointed,%d,%d,%d,%d", x, y, w, h);
+  u.UsaZoomRect[0] = x;
+  u.UsaZoomRect[1] = y;
+  u.UsaZoomRect[2] = w;
+  u.UsaZoomRect[3] = h;
+  releaseHandle(u.UsaZoomImage);
+  screenSurface(u.UsaZoomSurface);
+  if (u.UsaZoomSurface > 0) {
+    gfxSetDrawTarget(u.UsaZoomSurface);
+    gfxClearScreen();  // the surface is reused: the last capture goes
+    gfxSetClipRect(lx(x), ly(y), lx(x + w), ly(y + h));
+    stageDrawViews();
+    gfxSetDrawTarget(kBackBuffer);
+    gfxResetClipRect();
+    u.UsaZoomImage = gfxSubImage(lx(x), ly(y), lx(w), ly(h), u.UsaZoomSurface);
+    if (u.UsaZoomImage < 1) u.UsaZoomImage = -1;
+  }
+  g.shared.StageHold = true;
+  u.UsaZoomHolds = true;
+}
+
+int zoomWindowFromPicture(const char* path) {
+  UsaState& u = game().usa;
+  if (!fitsTag(path)) return -1;
+  openZoomWindow();
+  u.UsaZoomW = 0;
+  sjisCopyBounded(u.UsaZoomTag, sizeof u.UsaZoomTag, path);
+  // No stage rectangle: a save then stores zh 0, which restores the picture.
+  for (int32_t& v : u.UsaZoomRect) v = 0;
+  replaceImage(u.UsaZoomImage, path);
+  return 0;
+}
+
+void zoomWindowClose() {
+  game().usa.UsaZoomOn = false;
+  debugPrint("ズームおわり！\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Drawing: the boot
+// ---------------------------------------------------------------------------------------------
+
+// The monitor panel opened to UsaPanelW either side of the screen's middle, at opacity 200.
+static void drawMonitorPanel() {
+  const SharedState& sh = game().shared;
+  const UsaState& u = game().usa;
+  gfxSetClipRect(sh.ScreenWidth / 2 - u.UsaPanelW, 0, sh.ScreenWidth / 2 + u.UsaPanelW,
+                 sh.ScreenHeight);
+  gfxSetBlend(kBlendAlpha, 200);
+  drawOverScreen(u.UsaPanelImage);
+  gfxResetClipRect();
+}
+
+// The white circle grows and cuts the boot picture away (subtractive), the cut-in fades, the
+// monitor panel opens; the surface is drawn over the screen.
+static void drawCutIn() {
+  const SharedState& sh = game().shared;
+  UsaState& u = game().usa;
+  const int W = sh.ScreenWidth, H = sh.ScreenHeight;
+  if (u.UsaCircleW < 10 * W) {
+    u.UsaCircleW += W / 10;
+    u.UsaCircleH += H / 10;
+  } else {
+    u.UsaFlashAlpha -= 10;
+    if (u.UsaFlashAlpha <= 0) {
+      u.UsaFlashAlpha = 0;
+      gfxSetBrightness(255, 255, 255);
+    }
+  }
+  if (u.UsaFlashAlpha <= 100) {
+    u.UsaPanelW += W / 15;
+    if (u.UsaPanelW > W) {
+      u.UsaMainMonitor = true;
+      u.UsaMessageMonitor = true;
+      debugPrint("Uniteral Sapression Armer Operation System 起動を確認\n起動フェーズに移行\n");
+    }
+  }
+  screenSurface(u.UsaCutInSurface);
+  if (u.UsaCutInSurface < 1) return;
+  gfxSetDrawTarget(u.UsaCutInSurface);
+  gfxClearScreen();
+  gfxSetBlend(kBlendNone, 0);
+  if (u.UsaCutInImage > 0) gfxDrawImageStretched(0, 0, W, H, u.UsaCutInImage, 1);
+  gfxSetBlend(kBlendSub, 255);
+  if (u.UsaCircleMask > 0) {
+    gfxDrawImageStretched(-u.UsaCircleW, -u.UsaCircleH, W + u.UsaCircleW, H + u.UsaCircleH,
+                          u.UsaCircleMask, 1);
+  }
+  gfxSetDrawTarget(kBackBuffer);
+  gfxSetBlend(kBlendAlpha, u.UsaFlashAlpha);
+  gfxDrawImage(0, 0, u.UsaCutInSurface, 1);
+}
+
+// One frame of the boot: the backdrop, the load graph's three half-turns, the centre message
+// sweeping in, then the cut-in and the monitor panel.
+static void drawBoot() {
+  const SharedState& sh = game().shared;
+  UsaState& u = game().usa;
+  const int W = sh.ScreenWidth, H = sh.ScreenHeight;
+  gfxSetBlend(kBlendAlpha, u.UsaFlashAlpha);
+  drawOverScreen(u.UsaBackdropImage);
+
+  // Counted in whole steps: 18 steps make 3.1415 radians exactly, which summed up in floating
+  // point falls short of it and would take a 19th frame.
+  u.UsaGraphSteps += 1;
+  u.UsaGraphAngle = u.UsaGraphSteps * kGraphStep;
+  if (u.UsaGraphSteps >= kStepsPerHalfTurn) {
+    u.UsaGraphAngle = 0.0;
+    u.UsaGraphSteps = 0;
+    if (u.UsaBootStage < 3) {
+      u.UsaBootStage += 1;
+      debugPrint("OSロード中……第%d段階クリア\n", u.UsaBootStage);
+    }
+  }
+  if (u.UsaGraphImage > 0) {
+    gfxDrawImageRotated(W / 2, H / 2, 250, 250, sh.ScaleX, u.UsaGraphAngle, u.UsaGraphImage, 1, 0,
+                        0);
+  }
+
+  if (u.UsaBootStage == 3) {
+    if (u.UsaCenterW < 1920) {
+      u.UsaCenterW += 120;
+      if (u.UsaCenterW >= 1920) {
+        u.UsaCenterW = 1920;
+        debugPrint("……OS起動準備完了\n");
+      }
+    }
+    gfxSetClipRect(0, 0, lx(u.UsaCenterW), H);
+    drawOverScreen(u.UsaCenterMessImage);
+    gfxResetClipRect();
+  }
+
+  if (u.UsaCenterW == 1920) drawCutIn();
+  drawMonitorPanel();
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Drawing: the panels
+// ---------------------------------------------------------------------------------------------
+
+// The message monitor, the mode lamps, the radar and the two batteries, each opening once the
+// one before is up.
+static void drawPanels() {
+  GameState& g = game();
+  const SharedState& sh = g.shared;
+  UsaState& u = g.usa;
+  if (u.UsaMessageMonitor) {
+    if (u.UsaMessageH <= 320 * sh.ScaleY) {
+      u.UsaMessageH += static_cast<int32_t>(16 * sh.ScaleY);
+    } else {
+      raise(u.UsaMessageUp, "メインモニター正常起動\n");
+    }
+    gfxSetBlend(kBlendAlpha, g.settings.WindowAlpha);
+    const int top = ly(770);
+    gfxSetClipRect(0, top, sh.ScreenWidth, top + u.UsaMessageH);
+    if (!g.msg.WindowHidden) drawLayout(0, 770, 1920, 1090, u.UsaMessageImage);
+  }
+  if (u.UsaMessageUp) {
+    gfxSetBlend(kBlendAlpha, 255);
+    if (u.UsaLampW <= lx(406)) {
+      if (u.UsaLampW >= lx(140)) raise(u.UsaLampsUp, "……各種モード設定確認\n");
+      u.UsaLampW += lx(20);
+    }
+    gfxSetClipRect(lx(757), ly(59), lx(757) + u.UsaLampW, ly(87));
+    drawLayout(757, 59, 879, 87, u.UsaLampImages[kUsaLampStandBy][u.UsaLampOn[kUsaLampStandBy]]);
+    drawLayout(899, 59, 1021, 87,
+               u.UsaLampImages[kUsaLampSuppression][u.UsaLampOn[kUsaLampSuppression]]);
+    drawLayout(1041, 59, 1163, 87,
+               u.UsaLampImages[kUsaLampHighFration][u.UsaLampOn[kUsaLampHighFration]]);
+  }
+  if (u.UsaLampsUp) {
+    if (u.UsaRadarW <= 402) {
+      if (u.UsaRadarW > 181) raise(u.UsaRadarUp, "……全方位電探起動\n");
+      u.UsaRadarW += 26;
+    }
+    clipLayout(28, 212, 28 + u.UsaRadarW, 776);
+    drawLayout(190, 212, 358, 369, u.UsaLampImages[kUsaLampEcm][u.UsaLampOn[kUsaLampEcm]]);
+    drawLayout(28, 282, 430, 564, u.UsaLampImages[kUsaLampRadar][u.UsaLampOn[kUsaLampRadar]]);
+  }
+  if (u.UsaRadarUp) {
+    if (u.UsaBodyW <= 330) {
+      if (u.UsaBodyW > 111) raise(u.UsaBodyUp, "……本体電源チェック\n");
+      u.UsaBodyW += 16;
+    }
+    clipLayout(60, 80, 60 + u.UsaBodyW, 136);
+    drawLayout(60, 80, 390, 136, u.UsaArmorBattery);
+  }
+  if (u.UsaBodyUp) {
+    if (u.UsaArmsW <= 330) {
+      u.UsaArmsW += 16;
+      if (u.UsaArmsW > 329) raise(u.UsaArmsUp, "……武装電源チェック\n");
+    }
+    clipLayout(60, 136, 60 + u.UsaArmsW, 192);
+    drawLayout(60, 136, 390, 192, u.UsaCartridgeBattery);
+  }
+  gfxResetClipRect();
+
+  if (u.UsaZoomOn) {
+    gfxSetBlend(kBlendAlpha, 180);
+    if (u.UsaZoomW <= 257) {
+      u.UsaZoomW += 25;
+    } else if (u.UsaZoomHolds) {
+      // Fully open: the hold its capture set ends (other effects' holds are theirs).
+      u.UsaZoomHolds = false;
+      g.shared.StageHold = false;
+    }
+    drawLayout(1631 - u.UsaZoomW, 245, 1631 + u.UsaZoomW, 722, u.UsaZoomImage);
+    drawLayout(1667 - u.UsaZoomW, 245, 1595 + u.UsaZoomW, 722, u.UsaZoomWinImage);
+  }
+  if (u.UsaComOn) {
+    if (u.UsaZoomOn) gfxSetBlend(kBlendAlpha, 180);
+    if (u.UsaComW < 169) {
+      u.UsaComW += 16;
+    } else {
+      u.UsaComW = 169;
+    }
+    drawLayout(1693 - u.UsaComW, 183, 1693 + u.UsaComW, 497, u.UsaComFaceImage);
+    drawLayout(1693 - u.UsaComW, 183, 1693 + u.UsaComW, 497, u.UsaComWinImage);
+  }
+  if (u.UsaAlertOn) {
+    u.UsaAlertAlpha += u.UsaAlertStep;
+    if (u.UsaAlertAlpha >= 255 || u.UsaAlertAlpha <= 0) u.UsaAlertStep = -u.UsaAlertStep;
+    gfxSetBlend(kBlendAlpha, u.UsaAlertAlpha);
+    drawOverScreen(u.UsaAlertImage);
+  }
+}
+
+// The first frame with every panel up: the boot is over.
+static void endOfBoot() {
+  GameState& g = game();
+  UsaState& u = g.usa;
+  if (!u.UsaArmsUp || u.UsaBootDone) return;
+  u.UsaBootDone = true;
+  debugPrint("……各部駆動系及び、伝送系異常なし\n");
+  debugPrint("スタンバイモード起動確認......これでいけるね\n");
+  usaSetLamp(kUsaLampStandBy, true);
+  g.shared.StageHold = false;
+  effectModeOff();
+}
+
+void usaDraw() {
+  const UsaState& u = game().usa;
+  if (!u.UsaMainMonitor) drawBoot();
+  // Drawn during the boot too, so the opening panel shows twice there.
+  if (u.UsaPanelW != 0) drawMonitorPanel();
+  if (u.UsaMainMonitor) drawPanels();
+  endOfBoot();
+  gfxResetClipRect();
+  gfxSetBlend(kBlendNone, 0);
+}

@@ -4,8 +4,6 @@
 
 #include "app/game_state.h"
 #include "persist/database.h"
-#include "stage/message_window.h"
-#include "text/sjis.h"
 #include "usa/usa.h"
 
 void overlayToSave(DbSlotUsa& usa) {
@@ -13,13 +11,13 @@ void overlayToSave(DbSlotUsa& usa) {
   for (int& f : usa.flags) f = 0;
   if (u.UsaActive) {
     usa.flags[kUsaSp] = u.UsaSuppression;
-    usa.flags[kUsaSb] = u.UsaStandBy;
+    usa.flags[kUsaSb] = u.UsaLampOn[kUsaLampStandBy];
     usa.flags[kUsaHf] = u.UsaHighFration;
     usa.flags[kUsaEcm] = u.UsaEcm;
     usa.flags[kUsaArm] = 1;
     usa.flags[kUsaZw] = u.UsaZoomOn;
     usa.flags[kUsaCw] = u.UsaComOn;
-    usa.flags[kUsaRad] = u.UsaRadar;
+    usa.flags[kUsaRad] = u.UsaLampOn[kUsaLampRadar];
     usa.flags[kUsaEum] = u.UsaEnemyOn;
     usa.flags[kUsaAlart] = u.UsaAlertOn;
   }
@@ -34,16 +32,11 @@ void overlayToSave(DbSlotUsa& usa) {
   usa.zh = u.UsaZoomRect[3];
 }
 
-static void replaceImage(ImageHandle& h, const char* path) {
-  if (h > 0) gfxDeleteImage(h);
-  h = gfxLoadImage(path, 0);
-  if (h < 1) h = -1;
-}
-
 void overlayFromSave(const DbSlotUsa& usa) {
   GameState& g = game();
   UsaState& u = g.usa;
   usaReset();
+  usaLoadImages();
   if (usa.flags[kUsaArm] != 1) {
     u.UsaActive = false;
     g.shared.StageHold = false;
@@ -53,59 +46,33 @@ void overlayFromSave(const DbSlotUsa& usa) {
     return;
   }
   debugPrint("USAちゃんを起動するんだね\n");
-  u.UsaActive = true;
-  g.shared.StageHold = true;
-  u.UsaCircleW = 0;
-  u.UsaCircleH = 0;
-  messageWindowInit();
-  u.UsaSuppression = usa.flags[kUsaSp] == 1;
-  u.UsaSuppressionLamp = u.UsaSuppression ? 1 : 0;
-  debugPrint(u.UsaSuppression ? "サプレッションモードを起動\n"
-                              : "サプレッションモードを終了するよ\n");
-  u.UsaStandByLamp = usa.flags[kUsaSb] == 1 ? 1 : 0;
-  u.UsaHighFration = usa.flags[kUsaHf] == 1;
-  u.UsaHighFLamp = u.UsaHighFration ? 1 : 0;
-  debugPrint(u.UsaHighFration
-                 ? "ハイフレーションモードを起動\n限界時間に注意してね\n"
-                 : "ハイフレーションモードを終了するよ\nあとでちゃんと整備しなきゃね\n");
-  u.UsaEcm = usa.flags[kUsaEcm] == 1;
-  u.UsaEcmLamp = u.UsaEcm ? 1 : 0;
-  u.UsaRadarLamp = u.UsaEcm ? 1 : 0;
-  debugPrint(u.UsaEcm ? "us1.ecmを起動\n専用回線を開くよ\n" : "ECMを解除したよ\n");
-  if (usa.flags[kUsaCw] == 1) {
-    u.UsaComOn = true;
-    sjisCopyBounded(u.UsaComFace, sizeof u.UsaComFace, usa.com_char.c_str());
-  }
+  usaStart(true);
+  usaSetBooted();
+  usaSetSuppression(usa.flags[kUsaSp] == 1);
+  // The standby lamp is the standby switch: a later save stores what this one did.
+  usaSetLamp(kUsaLampStandBy, usa.flags[kUsaSb] == 1);
+  usaSetHighFration(usa.flags[kUsaHf] == 1);
+  usaSetEcm(usa.flags[kUsaEcm] == 1);
+  if (usa.flags[kUsaZw] == 1 && usa.zh == 0) zoomWindowFromPicture(usa.zoomTag.c_str());
+  if (usa.flags[kUsaCw] == 1) comWindowOpen(usa.com_char.c_str());
   const bool enemies = usa.flags[kUsaEum] == 1;
   u.UsaEnemyRot = enemies ? usa.enm_rot : 0;
   u.UsaEnemyNum = enemies ? usa.enmNum : 0;
   u.UsaEnemyOn = true;
-  replaceImage(u.UsaEnemyImage, "./06/rader1enemy.png");
+  ImageHandle& marker = u.UsaEnemyImage;
+  if (marker > 0) gfxDeleteImage(marker);
+  marker = gfxLoadImage("./06/rader1enemy.png", 0);
+  if (marker < 1) marker = -1;
   for (int i = 0; i < 5; ++i) u.UsaTags[i] = usa.tag[i];
-  if (usa.flags[kUsaAlart] == 1) {
-    u.UsaAlertOn = true;
-    debugPrint("損傷甚大……これ以上はまずいね\n");
-  }
+  if (usa.flags[kUsaAlart] == 1) usaSetAlert(true);
 }
 
 void overlayZoomFromSave(const DbSlotUsa& usa) {
-  UsaState& u = game().usa;
-  if (usa.flags[kUsaArm] != 1 || usa.flags[kUsaZw] != 1) return;
-  if (usa.zh != 0) {
-    // A part of the stage: the rectangle the zoom window shows.
-    u.UsaZoomOn = true;
-    u.UsaZoomRect[0] = usa.zx;
-    u.UsaZoomRect[1] = usa.zy;
-    u.UsaZoomRect[2] = usa.zw;
-    u.UsaZoomRect[3] = usa.zh;
-    sjisCopyBounded(u.UsaZoomTag, sizeof u.UsaZoomTag, usa.zoomTag.c_str());
-    return;
-  }
-  if (!u.UsaZoomOn) {
-    u.UsaZoomOn = true;
-    debugPrint("遠くを見たいのかい\n仕方ないね、ズームするよ\n");
-    u.UsaZoomW = 0;
-  }
-  sjisCopyBounded(u.UsaZoomTag, sizeof u.UsaZoomTag, usa.zoomTag.c_str());
-  replaceImage(u.UsaZoomImage, u.UsaZoomTag);
+  GameState& g = game();
+  UsaState& u = g.usa;
+  if (usa.flags[kUsaArm] != 1 || usa.flags[kUsaZw] != 1 || usa.zh == 0) return;
+  zoomWindowOpen(usa.zx, usa.zy, usa.zw, usa.zh);
+  // The restored game waits for a click, not for the window to open.
+  u.UsaZoomHolds = false;
+  g.shared.StageHold = false;
 }

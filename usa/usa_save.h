@@ -7,10 +7,10 @@ struct DbSlotUsa;
 // The overlay columns from the overlay state: the ten switches (all 0 while the overlay is
 // off), the enemy markers, tags, communication face, zoom tag and zoom rectangle.
 void overlayToSave(DbSlotUsa& usa);
-// Restores the overlay from its columns, before the stage is rebuilt: reset, then (armed) the
-// overlay on with its switches, lamps, communication window, enemy markers, tags and alert;
-// (not armed) the overlay off.
+// Restores the overlay from its columns, before the stage is rebuilt: reset and the pictures
+// loaded, then (armed) the overlay on and shown booted at once with its lamps, a zoom window on a
+// picture, the communication window, enemy markers, tags and alert; (not armed) the overlay off.
 void overlayFromSave(const DbSlotUsa& usa);
-// After the stage slots are rebuilt: the zoom window, which shows a part of the stage or a
-// picture.
+// After the stage slots are rebuilt: a zoom window on a part of the stage captures it (from the
+// restored stage, not an empty one). It leaves no hold: the restored game waits for a click.
 void overlayZoomFromSave(const DbSlotUsa& usa);

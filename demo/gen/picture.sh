@@ -202,6 +202,9 @@ panel() {
   if [ "$(param place)" = corner ]; then
     add_text $((w * 70 / 100)) $((h / 20 + 4)) $((w * 28 / 100)) $(max 12 $((h / 9))) "$fg" "$name  $label" \
       "$FONT_REGULAR" east
+  elif [ "$h" -lt 40 ]; then
+    # A lamp: one line of text as tall as the panel allows.
+    add_text $((w / 10)) $((h * 14 / 100)) $((w * 8 / 10)) $((h * 72 / 100)) "$fg" "$label"
   else
     add_text $((w / 10)) $((h * 15 / 100)) $((w * 8 / 10)) $((h * 50 / 100)) "$fg" "$label"
     [ "$h" -ge 40 ] && add_text $((w / 10)) $((h * 68 / 100)) $((w * 8 / 10)) $((h * 22 / 100)) "$fg" "$name" \
@@ -257,9 +260,11 @@ effect() {
       add_text 20 $((h - 60)) 400 44 '#ffffff' "$name" "$FONT_REGULAR" west
       ;;
     rulecircle)
-      # The mask of the boot cut-in: a white disc with a soft edge on black.
+      # The mask of the boot cut-in: a white disc with a soft edge on black. The cut-in stretches
+      # it up to 21 times the screen, so a disc of h / 17 closes over the corners only near the
+      # end of the circle's growth.
       ARGS=(-size "${w}x${h}" xc:black -fill white
-        -draw "circle $((w / 2)),$((h / 2)) $((w / 2)),$((h / 2 - h / 6))" -blur 0x12)
+        -draw "circle $((w / 2)),$((h / 2)) $((w / 2)),$((h / 2 - h / 17))" -blur 0x6)
       ;;
     dark)
       ARGS=(-size "${w}x${h}" xc:'#000000e0' -stroke '#00ff8030' -strokewidth 1)
@@ -294,8 +299,9 @@ effect() {
       ARGS+=(-draw "circle $((w / 2)),$((h / 2)) $((w / 2 + 40)),$((h / 2))"
         -draw "line $((w / 2 - 70)),$((h / 2)) $((w / 2 + 70)),$((h / 2))"
         -draw "line $((w / 2)),$((h / 2 - 70)) $((w / 2)),$((h / 2 + 70))" -stroke none)
-      add_text $((w / 2 - 400)) 70 800 50 "$c" "$label"
-      add_text $((w / 2 - 300)) 124 600 34 "$c" "$name" "$FONT_REGULAR"
+      # The title below the mode lamps (layout y 59..87), which the overlay draws over the panel.
+      add_text $((w / 2 - 400)) 104 800 46 "$c" "$label"
+      add_text $((w / 2 - 300)) 154 600 30 "$c" "$name" "$FONT_REGULAR"
       ;;
     alert)
       ARGS=(-size "${w}x${h}" xc:none -fill none -stroke '#ff2020c0' -strokewidth 60

@@ -107,6 +107,12 @@ const RoundTripCase kRoundTrips[] = {
      "@@bgm,./bgm/a_very_long_name_for_a_music_file_that_is_longer_than_fifty_two_bytes.mp3\n"
      "@@message,長い名前の音楽。$emp$emp\n",
      15, true, false},
+    {"ArmouredWithZoomAndCommunication",
+     "@@back,./back/battlefield.jpg\n@@chara,560,80,3,3,./07/kurou_angry.png\n@@armerOn\n"
+     "@@usaMode,standBy,off,supression,on,highFration,on\n@@ecm,on\n"
+     "@@zoomWin,760,120,400,347\n@@comWindow,./07/face_shion.png\n@@usaAlart,on\n"
+     "@@message,装甲の中から。$emp$emp\n",
+     17, true, false},
     {"ShiftJisTexts",
      "@@back,./back/room.jpg\n@@name,髙橋　①\n"
      "@@message,「\"引用\"と'単引用'」①$髙い　全角の空白。$～〜∥\n",

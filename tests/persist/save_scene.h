@@ -216,7 +216,23 @@ class SaveScene : public ScriptScene {
     }
     f["sound.BgmName"] = text(g.sound.BgmName);
     f["sound.BgmHandle"] = num(g.sound.BgmHandle > 0);
-    f["usa.UsaActive"] = num(g.usa.UsaActive);
+    // The overlay as the player sees it: on, booted, its switches and lamps, its windows and
+    // what they show, the alert. (Opening widths and the alert's pulse are timing, the enemy
+    // markers are not drawn.)
+    const UsaState& u = g.usa;
+    f["usa.UsaActive"] = num(u.UsaActive);
+    f["usa.booted"] = num(u.UsaMainMonitor) + num(u.UsaMessageUp) + num(u.UsaLampsUp) +
+                      num(u.UsaRadarUp) + num(u.UsaBodyUp) + num(u.UsaArmsUp) + num(u.UsaBootDone);
+    f["usa.modes"] = num(u.UsaEcm) + num(u.UsaSuppression) + num(u.UsaHighFration);
+    std::string lamps;
+    for (bool on : u.UsaLampOn) lamps += num(on);
+    f["usa.lamps"] = lamps;
+    f["usa.zoom"] = num(u.UsaZoomOn) + " " + text(u.UsaZoomTag) + " " + num(u.UsaZoomRect[0]) +
+                    "," + num(u.UsaZoomRect[1]) + "," + num(u.UsaZoomRect[2]) + "," +
+                    num(u.UsaZoomRect[3]) + " picture " + num(u.UsaZoomImage > 0);
+    f["usa.com"] =
+        num(u.UsaComOn) + " " + text(u.UsaComFace) + " picture " + num(u.UsaComFaceImage > 0);
+    f["usa.UsaAlertOn"] = num(u.UsaAlertOn);
     f["shared.AwaitClick"] = num(g.shared.AwaitClick);
     f["shared.StageHold"] = num(g.shared.StageHold);
     f["shared.SceneId"] = num(static_cast<int>(g.shared.SceneId));

@@ -32,7 +32,7 @@ const RouteReplay kReplays[] = {
      480,
      380,
      {3, 2},
-     {"./script/usa.rvk5", "./script/usa2.rvk5"},
+     {"./script/usa.rvk5", "./script/usa_battle.rvk5", "./script/usa2.rvk5"},
      {Scene::EndingMovie},
      u8"……間に合ったね。",
      3,

@@ -35,6 +35,9 @@ const WarningCase kWarnings[] = {
     {"JumpToAMissingLabel", "@@goto,nowhere\n@@message,b$emp$emp\n",
      "lanternfall: ./script/scene_test.rvk5:1: @@goto: no label nowhere; the script goes on with "
      "the next line\n"},
+    {"OverlaySwitchNeitherOnNorOff", "@@ecm,half\n@@message,b$emp$emp\n",
+     "lanternfall: ./script/scene_test.rvk5:1: @@ecm: half is neither on nor off; the line is "
+     "ignored\n"},
     {"SelectWithoutChoices", "\n@@select\n@@message,b$emp$emp\n",
      "lanternfall: ./script/scene_test.rvk5:2: @@select without choices; the line is skipped\n"},
 };

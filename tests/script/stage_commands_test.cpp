@@ -24,18 +24,7 @@ class Commands : public StageTest {
  protected:
   // Runs the lines in order ("#N" runs N stage frames instead) and returns what they printed
   // (UTF-8).
-  std::string run(const std::vector<std::string>& lines) {
-    StdoutCapture capture;
-    for (const std::string& l : lines) {
-      if (!l.empty() && l[0] == '#') {
-        frames(std::stoi(l.substr(1)));
-        continue;
-      }
-      executeLine(l.c_str(), game().script.cursor);
-      game().script.cursor.lineIndex += 1;
-    }
-    return capture.text();
-  }
+  static std::string run(const std::vector<std::string>& lines) { return runLines(lines); }
   static StageState& st() { return game().stage; }
   // Each case from a fresh stage: its lines run, then its check and its printed line.
   void runCases(const std::vector<CommandCase>& cases, const std::function<void()>& fresh) {

@@ -19,6 +19,7 @@
 #include "app/game_state.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "script/interpreter.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/sound.h"
@@ -115,6 +116,21 @@ class StageTest : public ::testing::Test {
   }
 
   static GraphView& slot(int n) { return game().stage.GraphViews[n]; }
+
+  // Runs script lines through the interpreter in order ("#N" runs N stage frames instead) and
+  // returns what they printed (UTF-8).
+  static std::string runLines(const std::vector<std::string>& lines) {
+    StdoutCapture capture;
+    for (const std::string& l : lines) {
+      if (!l.empty() && l[0] == '#') {
+        frames(std::stoi(l.substr(1)));
+        continue;
+      }
+      executeLine(l.c_str(), game().script.cursor);
+      game().script.cursor.lineIndex += 1;
+    }
+    return capture.text();
+  }
 
  private:
   std::unique_ptr<TempDir> dir_;  // the working folder of the test
