@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 
 #include "platform/gfx_internal.h"
 #include "platform/platform.h"
@@ -77,7 +78,7 @@ struct Gfx {
   int renderedFrames = 0;
   std::vector<SDL_Rect> lastDamage;  // what the last rendered frame drew again
 
-  std::map<int32_t, Image> images;
+  std::unordered_map<int32_t, Image> images;
   std::map<int32_t, MovieTexture> movies;
 };
 
