@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test bench sanitize crash-test check-options reset-game clean \
-	format check-format game lint docs layers
+	format check-format fuzz soak game lint docs layers
 
 all: build
 
@@ -70,6 +70,23 @@ docs:
 	@cmake --build $(BUILD) --target lanternfall-tool -j $(JOBS) > /dev/null
 	@$(BUILD)/lanternfall-tool commands --markdown > docs/commands.md
 	@echo "docs/commands.md written"
+
+# The fuzzing targets (libFuzzer, clang, ASan + UBSan) in build-fuzz/, each run SECONDS seconds
+# (three at a time) on its corpus; prints each target's executions and coverage. Not part of
+# make test: clang is installed only when fuzzing is asked for.
+SECONDS ?= 60
+fuzz: build
+	@bash scripts/install-deps.sh fuzz
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLANTERNFALL_FUZZ=ON \
+		-DLANTERNFALL_FUZZ_GAME_DIR=$(abspath $(BUILD))/game -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@bash scripts/run-fuzz.sh build-fuzz $(abspath $(BUILD))/game $(SECONDS)
+
+# The random-input soak over every scene for FRAMES frames (make test runs a short one); prints
+# the scenes reached and the live handles and memory at every entry of the title.
+FRAMES ?= 100000
+soak: build
+	@cd $(BUILD) && LANTERNFALL_SOAK_FRAMES=$(FRAMES) ./tests/tests_soak
 
 reset-game:
 	@rm -f $(BUILD)/game/Description $(BUILD)/game/vector

@@ -15,15 +15,18 @@
 #include "app/lifecycle.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "platform/test_hooks_gfx.h"
 #include "script/loader.h"
 #include "tests/support/game_test.h"
 
 class BenchGame {
  public:
   // Copies the game folder to a temp folder named lanternfall-NAME-bench-PID, enters it, boots
-  // the game and resizes the back buffer to width x height (the scale follows). booted() tells
-  // whether start-up reached the frame loop.
-  BenchGame(const char* name, int width, int height) : width_(width), height_(height) {
+  // the game on the drawing backend named ("" = the one the machine chooses) and resizes the back
+  // buffer to width x height (the scale follows). booted() tells whether start-up reached the
+  // frame loop.
+  BenchGame(const char* name, int width, int height, const char* backend = "")
+      : width_(width), height_(height) {
     namespace fs = std::filesystem;
     old_ = fs::current_path();
     dir_ = fs::temp_directory_path() /
@@ -35,6 +38,7 @@ class BenchGame {
     fs::remove(dir_ / "lanternfall", ec);
     fs::current_path(dir_);
     testResetPlatform();
+    testForceRenderDriver(backend);
     gameReset();
     testQueueAnswer(kAnswerNo);
     if (startUp() != 1) return;
@@ -51,6 +55,7 @@ class BenchGame {
   ~BenchGame() {
     shutdownGame();  // releases the single-instance guard for the next run
     testResetPlatform();
+    testForceRenderDriver("");
     gameReset();
     std::filesystem::current_path(old_);
     std::error_code ec;

@@ -4,6 +4,7 @@
 // are merged into a few disjoint rectangles, or the whole screen when they cover most of it.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gfx_internal.h"
 
@@ -56,6 +57,79 @@ void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) 
   if (i.y + i.h < a.y + a.h) out.push_back({a.x, i.y + i.h, a.w, a.y + a.h - i.y - i.h});
   if (i.x > a.x) out.push_back({a.x, i.y, i.x - a.x, i.h});
   if (i.x + i.w < a.x + a.w) out.push_back({i.x + i.w, i.y, a.x + a.w - i.x - i.w, i.h});
+}
+
+// Two draws of pictures in memory at the same place, scale and draw state whose pictures differ
+// (a text that grew by a character): true with the screen rectangle where the pictures' pixels
+// differ, widened by the filter's reach (w 0 when they are the same). False when the draws are
+// not such a pair.
+bool changedInPlace(const GfxCmd& a, const GfxCmd& b, SDL_Rect& changed) {
+  if (a.kind != b.kind || (a.kind != kCmdImage && a.kind != kCmdStretch && a.kind != kCmdText))
+    return false;
+  // Two pictures, each still holding what it held when drawn (the old one's pixels then stand
+  // for what the last frame drew).
+  if (!a.tex || !b.tex || a.tex == b.tex || a.tex->pixels.empty() || b.tex->pixels.empty() ||
+      a.version != a.tex->version || b.version != b.tex->version)
+    return false;
+  if (a.dst.x != b.dst.x || a.dst.y != b.dst.y || a.src.x != 0 || a.src.y != 0 || b.src.x != 0 ||
+      b.src.y != 0 || a.src.w != a.tex->width || a.src.h != a.tex->height ||
+      b.src.w != b.tex->width || b.src.h != b.tex->height || a.flip != b.flip || a.flip != 0)
+    return false;
+  const double sx = a.dst.w / a.src.w, sy = a.dst.h / a.src.h;
+  if (sx != b.dst.w / b.src.w || sy != b.dst.h / b.src.h) return false;
+  // The same draw state; only the picture differs.
+  GfxCmd same = b;
+  same.tex = a.tex;
+  same.version = a.version;
+  same.src = a.src;
+  same.dst = a.dst;
+  same.centre = a.centre;
+  if (!gfxSameCommand(a, same) || a.tex->hasAlpha != b.tex->hasAlpha) return false;
+  const GfxTexture& ta = *a.tex;
+  const GfxTexture& tb = *b.tex;
+  const int w = std::max(ta.width, tb.width), h = std::max(ta.height, tb.height);
+  // The differing columns of row y: where the two rows differ, and any visible pixel of the one
+  // picture beyond the other's edge.
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  auto note = [&](int x, int y) {
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  };
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* ra =
+        y < ta.height ? ta.pixels.data() + static_cast<size_t>(y) * ta.width : nullptr;
+    const uint32_t* rb =
+        y < tb.height ? tb.pixels.data() + static_cast<size_t>(y) * tb.width : nullptr;
+    const int wa = ra ? ta.width : 0, wb = rb ? tb.width : 0;
+    const int common = std::min(wa, wb);
+    if (common > 0 && std::memcmp(ra, rb, static_cast<size_t>(common) * 4) != 0) {
+      int l = 0, r = common - 1;
+      while (ra[l] == rb[l]) ++l;
+      while (ra[r] == rb[r]) --r;
+      note(l, y);
+      note(r, y);
+    }
+    for (int x = common; x < wa; ++x)
+      if (ra[x] != 0) note(x, y);
+    for (int x = common; x < wb; ++x)
+      if (rb[x] != 0) note(x, y);
+  }
+  if (x1 < 0) {
+    changed = {0, 0, 0, 0};
+    return true;
+  }
+  // A texel reaches one texel further on each side through the bilinear filter.
+  double fx0 = a.dst.x + (x0 - 1) * sx, fy0 = a.dst.y + (y0 - 1) * sy;
+  double fx1 = a.dst.x + (x1 + 2) * sx, fy1 = a.dst.y + (y1 + 2) * sy;
+  changed.x = static_cast<int>(std::floor(fx0)) - 1;
+  changed.y = static_cast<int>(std::floor(fy0)) - 1;
+  changed.w = static_cast<int>(std::ceil(fx1)) + 1 - changed.x;
+  changed.h = static_cast<int>(std::ceil(fy1)) + 1 - changed.y;
+  // Never more than the two draws' own bounds.
+  changed = intersectionOf(changed, unionOf(a.bounds, b.bounds));
+  return true;
 }
 
 }  // namespace
@@ -143,6 +217,19 @@ std::vector<SDL_Rect> gfxFrameDamage(const std::vector<GfxCmd>& before, size_t b
   auto add = [&](const GfxCmd& c) {
     if (c.bounds.w > 0 && c.bounds.h > 0) rects.push_back(intersectionOf(c.bounds, full));
   };
+  // A picture that changed in place (the typewriter's next text, at the same place and scale):
+  // only where its pixels differ, when both pictures are in memory.
+  for (size_t b = 0; b < m; ++b) {
+    if (afterMatched[b]) continue;
+    for (size_t a = 0; a < n; ++a) {
+      if (beforeMatched[a]) continue;
+      SDL_Rect changed;
+      if (!changedInPlace(before[i0 + a], after[j0 + b], changed)) continue;
+      beforeMatched[a] = afterMatched[b] = true;
+      if (changed.w > 0) rects.push_back(intersectionOf(changed, full));
+      break;
+    }
+  }
   for (size_t a = 0; a < n; ++a)
     if (!beforeMatched[a]) add(before[i0 + a]);
   for (size_t b = 0; b < m; ++b)

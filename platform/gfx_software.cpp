@@ -38,11 +38,9 @@ namespace {
 // [SECTION] Blending rows
 // =============================================================================================
 
-// round(x / 255) for x in 0..65025, exactly as the vector loops compute it.
-inline uint32_t div255(uint32_t x) {
-  uint32_t t = x + 128;
-  return (t + (t >> 8)) >> 8;
-}
+// round(x / 255) for x in 0..65025, exactly as the vector loops compute it: (x + 128) x 257 / 2^16
+// (the same as ((x + 128) + ((x + 128) >> 8)) >> 8 over that range).
+inline uint32_t div255(uint32_t x) { return ((x + 128) * 257) >> 16; }
 inline uint32_t mul255(uint32_t a, uint32_t b) { return div255(a * b); }
 
 enum Op { kOpCopy, kOpBlend, kOpAdd, kOpSub };
@@ -99,8 +97,7 @@ inline uint32_t blendPixel(uint32_t d, uint32_t r, uint32_t g, uint32_t b, uint3
 // Four pixels at a time in 16-bit lanes (b, g, r, a per pixel): the same arithmetic as
 // blendPixel, lane for lane.
 inline __m128i div255x8(__m128i x) {
-  __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Two pixels (8 lanes): source s modulated by mod, blended over target d.
@@ -184,8 +181,7 @@ int blendRowSse2(uint32_t* dst, const uint32_t* src, int n, const Mix& m) {
 #define LANTERNFALL_AVX2 __attribute__((target("avx2")))
 
 LANTERNFALL_AVX2 inline __m256i div255x16(__m256i x) {
-  __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 LANTERNFALL_AVX2 inline __m256i blendLanes(__m256i s, __m256i d, __m256i mod, __m256i alphaLanes,
@@ -193,8 +189,10 @@ LANTERNFALL_AVX2 inline __m256i blendLanes(__m256i s, __m256i d, __m256i mod, __
   const __m256i c255 = _mm256_set1_epi16(255);
   if (opaque) s = _mm256_or_si256(s, _mm256_and_si256(alphaLanes, c255));
   __m256i sm = div255x16(_mm256_mullo_epi16(s, mod));
-  __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sm, _MM_SHUFFLE(3, 3, 3, 3)),
-                                     _MM_SHUFFLE(3, 3, 3, 3));
+  // Each pixel's alpha (lanes 3 and 7 of each half) into its four lanes.
+  const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6,
+                                          7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+  __m256i a = _mm256_shuffle_epi8(sm, spread);
   switch (op) {
     case kOpCopy:
       return sm;
@@ -615,8 +613,46 @@ void drawCommand(const GfxCmd& c, GfxTexture& target, const SDL_Rect& area) {
   }
 }
 
+// True when a pixel-centre rectangle (x0, y0)-(x1, y1) holds the whole area.
+bool holds(double x0, double y0, double x1, double y1, const SDL_Rect& area) {
+  return std::ceil(x0 - 0.5) <= area.x && std::ceil(y0 - 0.5) <= area.y &&
+         std::ceil(x1 - 0.5) >= area.x + area.w && std::ceil(y1 - 0.5) >= area.y + area.h;
+}
+
+// True when the command sets every pixel of the area to a value that does not depend on what
+// was there: a clear, an opaque box, or a picture copied or drawn opaque and unblended over all
+// of it. What was drawn before it there cannot be seen.
+bool replacesArea(const GfxCmd& c, const SDL_Rect& area) {
+  if (c.kind == kCmdClear) return true;
+  if (c.clip && !holds(c.clipRect.x + 0.5, c.clipRect.y + 0.5, c.clipRect.x + c.clipRect.w + 0.5,
+                       c.clipRect.y + c.clipRect.h + 0.5, area))
+    return false;
+  const double x0 = c.dst.x, y0 = c.dst.y, x1 = c.dst.x + c.dst.w, y1 = c.dst.y + c.dst.h;
+  if (c.kind == kCmdBox) {
+    if (!c.fill) return false;
+    Mix m = mixOf(c, false);
+    return (m.op == kOpCopy || (m.op == kOpBlend && m.alphaMod == 255)) &&
+           holds(x0, y0, x1, y1, area);
+  }
+  if (c.kind != kCmdImage && c.kind != kCmdStretch && c.kind != kCmdText) return false;
+  if (!c.tex || c.tex->pixels.empty()) return false;
+  Mix m = mixOf(c, true);
+  const bool opaqueSource = !c.tex->hasAlpha || m.opaque;
+  return (m.op == kOpCopy || (m.op == kOpBlend && m.alphaMod == 255 && opaqueSource)) &&
+         holds(x0, y0, x1, y1, area);
+}
+
 void drawArea(GfxTexture& target, const GfxCmd* cmds, size_t count, const SDL_Rect& area) {
-  for (size_t i = 0; i < count; ++i) {
+  size_t first = 0;
+  for (size_t i = count; i-- > 0;) {
+    SDL_Rect r;
+    if (SDL_IntersectRect(&cmds[i].bounds, &area, &r) && SDL_RectEquals(&r, &area) &&
+        replacesArea(cmds[i], area)) {
+      first = i;
+      break;
+    }
+  }
+  for (size_t i = first; i < count; ++i) {
     SDL_Rect r;
     if (SDL_IntersectRect(&cmds[i].bounds, &area, &r)) drawCommand(cmds[i], target, r);
   }
@@ -730,13 +766,19 @@ void swShow(GfxTexture& screen, const std::vector<SDL_Rect>& changed) {
   std::vector<SDL_Rect> shown;
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (sameSize && words) {
+    // The back buffer's alpha means nothing on the screen: it goes out opaque.
+    const bool alpha = surface->format->Amask != 0;
     for (const SDL_Rect& r : rects) {
       for (int y = r.y; y < r.y + r.h; ++y) {
         const uint32_t* from = screen.pixels.data() + static_cast<size_t>(y) * screen.width + r.x;
         uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                    static_cast<size_t>(y) * surface->pitch) +
                        r.x;
-        for (int x = 0; x < r.w; ++x) to[x] = from[x] | 0xFF000000u;
+        if (alpha) {
+          for (int x = 0; x < r.w; ++x) to[x] = from[x] | 0xFF000000u;
+        } else {
+          std::memcpy(to, from, static_cast<size_t>(r.w) * 4);
+        }
       }
     }
     shown = rects;

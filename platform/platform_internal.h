@@ -40,6 +40,11 @@ void audioShutdown();
 bool audioReleaseHandle(int32_t handle);
 int audioLiveHandleCount();
 
+// --- FFmpeg (ffmpeg_loader.cpp) ---
+// Starts opening the FFmpeg libraries on a thread of their own (once); the first FFmpeg call
+// waits for it. Called as the platform starts its video, before the window question.
+void ffmpegLoadInBackground();
+
 // --- Movies (sdl_movie.cpp) ---
 // Opens a movie file (path Shift-JIS); returns a new handle or -1. The handle is also drawable.
 int32_t movieOpen(const char* path);

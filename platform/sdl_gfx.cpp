@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 
 #include "platform/gfx_internal.h"
 #include "platform/platform.h"
@@ -77,7 +78,7 @@ struct Gfx {
   int renderedFrames = 0;
   std::vector<SDL_Rect> lastDamage;  // what the last rendered frame drew again
 
-  std::map<int32_t, Image> images;
+  std::unordered_map<int32_t, Image> images;
   std::map<int32_t, MovieTexture> movies;
 };
 
@@ -677,6 +678,22 @@ static PictureHeader pictureSize(const std::vector<uint8_t>& b, int& w, int& h,
       if (reason) *reason = "a PNG without its IHDR header";
       return PictureHeader::Refused;
     }
+    // Every chunk up to IEND must lie inside the file: the decoder reads what lies past the
+    // end as stale bytes and can go round the same chunk for ever.
+    bool ended = false;
+    for (size_t at = 8; !ended;) {
+      if (at + 12 > b.size()) {
+        if (reason) *reason = "a PNG cut short (its chunks end before IEND)";
+        return PictureHeader::Refused;
+      }
+      const int64_t length = be32(at);
+      if (length > static_cast<int64_t>(b.size() - at - 12)) {
+        if (reason) *reason = "a PNG chunk runs past the end of the file";
+        return PictureHeader::Refused;
+      }
+      ended = std::memcmp(b.data() + at + 4, "IEND", 4) == 0;
+      at += 12 + static_cast<size_t>(length);
+    }
     return sized(be32(16), be32(20));
   }
   if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return PictureHeader::Unsized;
@@ -713,7 +730,9 @@ static bool decodePicture(const std::vector<uint8_t>& bytes, bool grey,
   if (bytes.empty()) return fail("the file is empty");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return fail(SDL_GetError());
-  SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+  // The decoder of the kind the header named (a PNG or a JPEG), never one guessed from the bytes.
+  const bool png = bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P';
+  SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, png ? "PNG" : "JPG");
   if (!loaded) return fail(IMG_GetError());
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
@@ -783,9 +802,9 @@ static void decodeFor(const GfxCmd* cmds, size_t count) {
   decodeWaiting(waiting);
 }
 
-// A picture handle: the file read now, its pixels decoded at their first use. A file whose
-// header gives no size is decoded at once (and refused when it does not decode). A refusal
-// names the path and the reason on the warning channel.
+// A picture handle: the file read now, its pixels decoded at their first use. Only a PNG or a
+// JPEG whose header gives a size within the limit is taken; a refusal names the path and the
+// reason on the warning channel.
 static ImageHandle loadPicture(const char* path, bool grey) {
   Gfx& s = gfx();
   if (!path || !*path) return -1;
@@ -809,35 +828,20 @@ static ImageHandle loadPicture(const char* path, bool grey) {
   tex->greyOnDecode = grey;
   int w = 0, h = 0;
   std::string headerReason;
-  const PictureHeader header = pictureSize(bytes, w, h, &headerReason);
+  PictureHeader header = pictureSize(bytes, w, h, &headerReason);
+  if (header == PictureHeader::Unsized) {
+    // The game's pictures are PNG and JPEG files. The other decoders of the picture library
+    // (XCF, BMP, TGA, ...) would believe whatever size their header claims, terabytes included.
+    headerReason = "not a PNG or JPEG picture";
+    header = PictureHeader::Refused;
+  }
   if (header == PictureHeader::Refused) {
     warnNotLoaded("picture", path, headerReason.c_str());
     return -1;
   }
-  if (header == PictureHeader::Sized) {
-    tex->width = w;
-    tex->height = h;
-    tex->encoded = std::move(bytes);
-  } else {
-    std::vector<uint32_t> pixels;
-    std::string reason;
-    if (!decodePicture(bytes, grey, pixels, w, h, &reason)) {
-      warnNotLoaded("picture", path, reason.c_str());
-      return -1;
-    }
-    if (w > kPictureSideMax || h > kPictureSideMax) {
-      warnNotLoaded(
-          "picture", path,
-          ("it decodes to " + std::to_string(w) + " x " + std::to_string(h) +
-           " pixels; a picture has at most " + std::to_string(kPictureSideMax) + " pixels a side")
-              .c_str());
-      return -1;
-    }
-    tex->width = w;
-    tex->height = h;
-    storeDecoded(*tex, pixels, w, h);
-    if (!tex->texture && tex->pixels.empty()) return -1;
-  }
+  tex->width = w;
+  tex->height = h;
+  tex->encoded = std::move(bytes);
   ImageHandle handle = platformNewHandle();
   Image img;
   img.tex = tex;

@@ -222,8 +222,8 @@ constexpr CommandRow kCommands[] = {
      "sound; without fields it closes the attack picture.",
      "@@attack,./back/attack_slash.jpg,2,10,./se/slash.mp3",
      {optional(path("picture", "the attack picture")),
-      withPrevious(
-          number("transition", 1, 5, "2 cover slides left, 3 right, 4 up, 5 down, 1 no cover")),
+      withPrevious(number("transition", 1, 5,
+                          "2 the cover slides left, 3 right, 4 up, 5 down; 1 shows nothing")),
       withPrevious(number("duration", 1, kAll, "tenths of a second the cover takes")),
       optional(path("se", "sound effect played with it"))}},
     {"@@blood",

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need; only the missing ones.
+# "install-deps.sh fuzz" installs what the fuzzing targets need instead (clang and its runtime
+# libraries with libFuzzer), only when fuzzing is asked for.
 set -eu
 packages="make cmake g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libavformat-dev
 libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libsqlite3-dev libfontconfig-dev
 libpixman-1-dev fonts-noto-cjk ffmpeg xvfb xauth xdotool x11-utils imagemagick xfonts-base libgtest-dev
 libbenchmark-dev clang-format"
+if [ "${1:-}" = "fuzz" ]; then
+  packages="clang libclang-rt-dev python3"
+fi
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -4,7 +4,8 @@ set -eu
 build=${1:-build}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 if [ -x "$build/bench/lanternfall_bench" ]; then
-  "$build/bench/lanternfall_bench"
+  # The full-stage and everything-moves frames are printed by bench/versus_onscripter.sh.
+  "$build/bench/lanternfall_bench" --benchmark_filter='-FullStageTextFrame|Moves'
 fi
 for s in bench/*.sh; do
   [ -e "$s" ] || continue

@@ -40,6 +40,11 @@ int cmdPack(const std::vector<std::string>& argv) {
   std::string key;
   if (int rc = archiveKeyFromArgs(args, key)) return rc;
   std::string error;
+  // The archive is written beside its name and then renamed over it: a device named as the
+  // output would be replaced.
+  if (!outputIsWritable(args.positional[1], &error)) {
+    return toolError(kExitFault, "pack: cannot write " + args.positional[1] + ": " + error);
+  }
   if (archiveWrite(args.positional[0], args.positional[1], key, error) != 0) {
     return toolError(kExitFault, "pack " + args.positional[0] + ": " + error);
   }

@@ -107,6 +107,18 @@ std::string cell(const std::string& text) {
   return out;
 }
 
+// What repeats: "field 1 repeats: ...", "fields 1 and 2 repeat as a pair: ...".
+std::string repeatText(const CommandRow& row) {
+  const int from = row.repeat.from, to = row.repeat.from + row.repeat.size - 1;
+  if (from == to) return "field " + std::to_string(from) + " repeats: more may follow it";
+  if (to == from + 1) {
+    return "fields " + std::to_string(from) + " and " + std::to_string(to) +
+           " repeat as a pair: more pairs may follow them";
+  }
+  return "fields " + std::to_string(from) + " to " + std::to_string(to) +
+         " repeat together: more groups may follow them";
+}
+
 // Text broken at spaces into lines of at most width bytes, each after indent.
 std::string wrapped(const std::string& text, size_t width, const std::string& indent) {
   std::string out, line;
@@ -135,10 +147,7 @@ void printText(const CommandRow& row) {
     std::string text = wrapped(fieldForm(f) + ": " + utf8(f.meaning), 80, std::string(16, ' '));
     std::printf("    %-11s %s", f.name, text.c_str() + 16);
   }
-  if (row.repeat.size > 0) {
-    std::printf("    (fields from %d on repeat in groups of %d)\n", row.repeat.from,
-                row.repeat.size);
-  }
+  if (row.repeat.size > 0) std::printf("    (%s)\n", repeatText(row).c_str());
   std::printf("    example: %s\n\n", utf8(row.example).c_str());
 }
 
@@ -153,8 +162,9 @@ void printMarkdown(const CommandRow& row) {
                   cell(utf8(f.meaning)).c_str());
     }
     if (row.repeat.size > 0) {
-      std::printf("\nFields from %d on repeat in groups of %d.\n", row.repeat.from,
-                  row.repeat.size);
+      std::string text = repeatText(row);
+      text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+      std::printf("\n%s.\n", text.c_str());
     }
     std::printf("\n");
   }

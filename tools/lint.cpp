@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kChoiceBytes = 52;      // a choice text or label keeps at most 52 bytes
+constexpr int kMaxChoices = 3;        // rows of the choice panel
 constexpr int kWindowLineBytes = 52;  // a message line: 26 full-width characters
 constexpr int kWindowLines = 3;       // lines the message window shows
 
@@ -233,7 +234,13 @@ void checkLabelReference(Linter& lint, const ScriptLine& l, const std::string& l
     return;
   }
   LabelSearch s = findLabel(lint, label);
-  if (s.stop != nullptr && s.index < 0) {
+  if (s.index >= kScriptMaxLines) {
+    // The game reads no further than its line limit: the label is never loaded.
+    lint.error(l, std::string(what) + " " + sjisForMessage(label) + ": the label is line " +
+                      std::to_string(s.index + 1) + ", past the " +
+                      std::to_string(kScriptMaxLines) +
+                      " lines the game reads, so the jump never reaches it");
+  } else if (s.stop != nullptr && s.index < 0) {
     lint.error(l, std::string(what) + " " + sjisForMessage(label) +
                       ": the label search stops at line " + std::to_string(s.stop->fileLine) +
                       " (a line of spaces only) and never reaches the label");
@@ -336,6 +343,15 @@ void checkNumber(Linter& lint, const CommandLine& c, int i, const FieldSpec& f,
 }
 
 void checkChoice(Linter& lint, const CommandLine& c, int i, const std::string& value) {
+  if (i > kMaxChoices) {
+    if (i == kMaxChoices + 1) {
+      lint.error(c.line,
+                 "choice " + std::to_string(i) + ": the game shows at most " +
+                     std::to_string(kMaxChoices) + " choices and drops it" +
+                     (c.fields.size() > static_cast<size_t>(i + 1) ? " and those after" : ""));
+    }
+    return;
+  }
   // Split exactly as the game does (Shift-JIS aware: "ァ" 83 40 stays whole).
   std::string text, label;
   const int count = choiceTextAndLabel(value.c_str(), text, label);
@@ -350,11 +366,31 @@ void checkChoice(Linter& lint, const CommandLine& c, int i, const std::string& v
   checkLabelReference(lint, c.line, label, "the choice for");
 }
 
+// True when a path (Shift-JIS) leaves the game folder: from the root, or up through "..".
+bool leavesGameFolder(const std::string& path) {
+  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
+  int depth = 0;
+  for (const std::string& part : splitFields(path, '/')) {
+    if (part == "..") {
+      if (--depth < 0) return true;
+    } else if (part != ".") {
+      ++depth;
+    }
+  }
+  return false;
+}
+
 void checkPath(Linter& lint, const CommandLine& c, int i, const FieldSpec& f,
                const std::string& value) {
   // A word stands instead of a path; a number is the x of @@zoomWin's rectangle.
-  if (lint.gameDir.empty() || isWord(f.words, value) || isNumber(value)) return;
+  if (isWord(f.words, value) || isNumber(value)) return;
   std::string path = assetPath(f.pattern, value, c);
+  if (leavesGameFolder(path)) {
+    lint.error(c.line, c.fieldName(i) + " names " + sjisForMessage(path) +
+                           ", a path outside the game folder");
+    return;
+  }
+  if (lint.gameDir.empty()) return;
   std::string note;
   if (!assetExists(lint, path, note)) {
     lint.error(c.line, c.fieldName(i) + " names " + sjisForMessage(path) +
@@ -668,6 +704,13 @@ int readScrambled(Linter& lint, const ToolArgs& args, const std::string& bytes,
     }
   }
   const std::string stored = textModeRead(bytes);
+  const size_t eof = bytes.find('\x1A');
+  if (eof != std::string::npos && eof + 1 < bytes.size()) {
+    // The game's text-mode read ends at the first 0x1A byte: what follows is never read.
+    lint.report(Severity::kError, nullptr,
+                "byte " + std::to_string(eof) + " is 0x1A, which ends the file for the game: the " +
+                    std::to_string(bytes.size() - eof - 1) + " bytes after it are never read");
+  }
   if ((elem & 0xFF) != 0 || (key & 0xFF) != 0) {
     if (readsAsScript(stored)) {
       lint.report(Severity::kError, nullptr,
@@ -699,8 +742,10 @@ int cmdLint(const std::vector<std::string>& argv) {
   if (!lint.gameDir.empty() && !fs::is_directory(lint.gameDir, ec)) {
     return toolError(kExitFault, "no game folder " + lint.gameDir);
   }
-  std::string bytes;
-  if (!readWholeFile(lint.name, bytes)) return toolError(kExitFault, "cannot read " + lint.name);
+  std::string bytes, why;
+  if (!readWholeFile(lint.name, bytes, &why)) {
+    return toolError(kExitFault, "cannot read " + lint.name + ": " + why);
+  }
 
   std::string plain;
   bool scrambled = args.flags.count("--scrambled") || fs::path(lint.name).extension() == ".rvk5";

@@ -43,8 +43,9 @@ int cmdScramble(const std::vector<std::string>& argv) {
   const std::string& in = args.positional[0];
   const std::string& out = args.positional[1];
 
-  std::string source;
-  if (!readWholeFile(in, source)) return toolError(kExitFault, "cannot read " + in);
+  std::string source, why;
+  if (!readWholeFile(in, source, &why))
+    return toolError(kExitFault, "cannot read " + in + ": " + why);
   std::string plain, error;
   if (!sourceToSjis(source, in, plain, error)) return toolError(kExitFault, error);
 
@@ -75,8 +76,8 @@ int cmdScramble(const std::vector<std::string>& argv) {
     ++lineNo;
   }
 
-  if (!writeWholeFile(out, scrambleText(plain, elem, key))) {
-    return toolError(kExitFault, "cannot write " + out);
+  if (!writeWholeFile(out, scrambleText(plain, elem, key), &why)) {
+    return toolError(kExitFault, "cannot write " + out + ": " + why);
   }
   return kExitOk;
 }
@@ -95,9 +96,18 @@ int cmdUnscramble(const std::vector<std::string>& argv) {
   const std::string& in = args.positional[0];
   const std::string& out = args.positional[1];
 
-  std::string stored;
-  if (!readWholeFile(in, stored)) return toolError(kExitFault, "cannot read " + in);
-  std::string plain = unscrambleText(textModeRead(stored), elem, key);
+  std::string stored, why;
+  if (!readWholeFile(in, stored, &why))
+    return toolError(kExitFault, "cannot read " + in + ": " + why);
+  const std::string read = textModeRead(stored);
+  const size_t eof = stored.find('\x1A');
+  if (!stored.empty() && eof == 0) {
+    toolWarning(in + ": the file is empty for the game: its first byte, 0x1A, ends it");
+  } else if (eof != std::string::npos && eof + 1 < stored.size()) {
+    toolWarning(in + ": byte " + std::to_string(eof) +
+                " is 0x1A, which ends the file for the game; the rest is not read");
+  }
+  std::string plain = unscrambleText(read, elem, key);
   std::string result = plain;
   if (!args.flags.count("--sjis")) {
     std::string error;
@@ -105,6 +115,7 @@ int cmdUnscramble(const std::vector<std::string>& argv) {
       return toolError(kExitFault, error + "; --sjis writes the raw bytes");
     }
   }
-  if (!writeWholeFile(out, result)) return toolError(kExitFault, "cannot write " + out);
+  if (!writeWholeFile(out, result, &why))
+    return toolError(kExitFault, "cannot write " + out + ": " + why);
   return kExitOk;
 }

@@ -33,9 +33,12 @@ int toolError(int code, const std::string& message);
 // Prints a warning on standard error.
 void toolWarning(const std::string& message);
 
-// Whole files (native paths). False on failure.
-bool readWholeFile(const std::string& path, std::string& bytes);
-bool writeWholeFile(const std::string& path, const std::string& bytes);
+// Whole files (native paths). False on failure, with the reason in why. Only a regular file is
+// read; an output that exists and is not a regular file (a folder, a device) is never replaced.
+bool readWholeFile(const std::string& path, std::string& bytes, std::string* why = nullptr);
+bool writeWholeFile(const std::string& path, const std::string& bytes, std::string* why = nullptr);
+// True when the tool may write path: it does not exist or is a regular file. why says otherwise.
+bool outputIsWritable(const std::string& path, std::string* why);
 
 // A byte value 0-255 given in decimal or as 0x.. hexadecimal.
 bool parseByteValue(const std::string& text, int& value);

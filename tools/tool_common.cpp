@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,8 @@
 #include "platform/platform.h"
 #include "text/sjis.h"
 #include "tools/tool.h"
+
+namespace fs = std::filesystem;
 
 bool parseArgs(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
                const std::set<std::string>& flagOptions, const char* command, ToolArgs& out) {
@@ -45,22 +48,46 @@ void toolWarning(const std::string& message) {
   std::fprintf(stderr, "lanternfall-tool: warning: %s\n", message.c_str());
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = s.str();
+bool readWholeFile(const std::string& path, std::string& bytes, std::string* why) {
+  auto fail = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  // A folder reads as nothing and a device or a FIFO may never end: only regular files.
+  std::FILE* f = fileOpenRegular(path.c_str());
+  if (f == nullptr) {
+    std::error_code ec;
+    return fail(fs::exists(path, ec) ? "not a regular file" : "no such file");
+  }
+  std::string text;
+  char chunk[1 << 16];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return fail("the file could not be read");
+  bytes = std::move(text);
   return true;
 }
 
-bool writeWholeFile(const std::string& path, const std::string& bytes) {
+bool writeWholeFile(const std::string& path, const std::string& bytes, std::string* why) {
+  if (!outputIsWritable(path, why)) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+  if (!out) {
+    if (why) *why = "the file cannot be opened for writing";
+    return false;
+  }
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   return static_cast<bool>(out);
+}
+
+bool outputIsWritable(const std::string& path, std::string* why) {
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(st) || fs::is_regular_file(st)) return true;
+  if (why) *why = "it exists and is not a regular file; the tool replaces only files";
+  return false;
 }
 
 bool parseByteValue(const std::string& text, int& value) {
@@ -196,6 +223,13 @@ static void lineToSjis(const std::string& line, int lineNo, std::string& out,
     bool valid = len > 1 && i + len <= line.size();
     for (int k = 1; valid && k < len; ++k) {
       valid = (static_cast<unsigned char>(line[i + k]) & 0xC0) == 0x80;
+    }
+    if (valid) {
+      // The second byte rules out the overlong forms (E0 80..9F, F0 80..8F), the surrogates
+      // (ED A0..BF) and the code points above U+10FFFF (F4 90..BF).
+      const unsigned char second = static_cast<unsigned char>(line[i + 1]);
+      valid = !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second >= 0xA0) &&
+              !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second >= 0x90);
     }
     if (!valid) {
       fault("the text is not UTF-8");

@@ -16,6 +16,7 @@ struct SceneState {
   bool clip = false;
   bool boxFirst = false;  // the box under the sprite instead of over it
   bool backgroundMoved = false;
+  const char* text = "";                          // a line of text in the middle, "" for none
   uint32_t surfaceColour = argb(255, 0, 200, 0);  // what the surface was last filled with
 };
 
@@ -47,6 +48,8 @@ class DamageScene : public GfxTest {
     ASSERT_GT(background_, 0);
     ASSERT_GT(sprite_, 0);
     ASSERT_GT(surface_, 0);
+    font_ = fontCreate(nullptr, 16, -1, kFontAntialiasEdge);
+    ASSERT_GT(font_, 0);
     fillSurface(argb(255, 0, 200, 0));
   }
 
@@ -78,9 +81,13 @@ class DamageScene : public GfxTest {
     if (st.box && !st.boxFirst) box();
     gfxSetBlend(kBlendNone, 0);
     gfxDrawImage(250, 150, surface_, 1);
+    if (*st.text) {
+      fontDrawTextScaled(40, 120, 1.5, 1.5, st.text, colorOf(255, 255, 255), font_, 0, 0);
+    }
   }
 
   ImageHandle background_ = -1, sprite_ = -1, surface_ = -1;
+  FontHandle font_ = -1;
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
@@ -214,6 +221,18 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  [](SceneState& s) { s.boxFirst = true; },
                                  {150, 70, 50, 50},
+                                 true,
+                                 false},
+                      DamageCase{"TextGrewByACharacter",
+                                 [](SceneState& s) { s.text = "あいう"; },
+                                 [](SceneState& s) { s.text = "あいうえ"; },
+                                 {118, 128, 10, 8},
+                                 true,
+                                 false},
+                      DamageCase{"TextShrankToNothing",
+                                 [](SceneState& s) { s.text = "あいうえ"; },
+                                 [](SceneState& s) { s.text = ""; },
+                                 {40, 125, 90, 20},
                                  true,
                                  false},
                       DamageCase{"WholeScreenChanged",

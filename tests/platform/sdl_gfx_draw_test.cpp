@@ -397,4 +397,68 @@ TEST_F(GfxTest, JpegAndRulePicturesDecodeAtTheirFirstDraw) {
   EXPECT_RGB_NEAR(at(5, 5), 76, 76, 76, 1);  // red's luminance
 }
 
+// What lies under a draw shows wherever that draw does not replace it: the whole screen of red
+// first, then a cover, then the pixel at the right edge and one in the middle are read.
+struct CoverCase {
+  const char* name;
+  std::function<void(ImageHandle opaque, ImageHandle holed)> cover;
+  bool redAtEdge, redInMiddle;  // red still shows there
+};
+
+class Covers : public GfxTest, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(Covers, ShowWhatIsUnderWhereTheyDoNotReplaceIt) {
+  const CoverCase& c = GetParam();
+  ImageHandle opaque = solid(32, 18, argb(255, 0, 0, 200));
+  std::vector<uint32_t> px(32 * 18, argb(255, 0, 0, 200));
+  px[9 * 32 + 16] = argb(0, 0, 0, 0);  // a hole in the middle
+  ImageHandle holed = picture(32, 18, px);
+  gfxClearScreen();
+  gfxFillBox(0, 0, 320, 180, colorOf(255, 0, 0));
+  c.cover(opaque, holed);
+  gfxSetBlend(kBlendNone, 0);
+  gfxResetClipRect();
+  presentAndRead();
+  EXPECT_EQ(redOf(at(319, 90)) > 60, c.redAtEdge) << std::hex << at(319, 90);
+  EXPECT_EQ(redOf(at(161, 91)) > 60, c.redInMiddle) << std::hex << at(161, 91);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, Covers,
+    ::testing::Values(
+        CoverCase{"OpaquePicture",
+                  [](ImageHandle o, ImageHandle) { gfxDrawImageStretched(0, 0, 320, 180, o, 1); },
+                  false, false},
+        CoverCase{"OnePixelShort",
+                  [](ImageHandle o, ImageHandle) { gfxDrawImageStretched(0, 0, 319, 180, o, 1); },
+                  true, false},
+        CoverCase{"Translucent",
+                  [](ImageHandle o, ImageHandle) {
+                    gfxSetBlend(kBlendAlpha, 128);
+                    gfxDrawImageStretched(0, 0, 320, 180, o, 1);
+                  },
+                  true, true},
+        CoverCase{"PictureWithAHole",
+                  [](ImageHandle, ImageHandle h) { gfxDrawImageStretched(0, 0, 320, 180, h, 1); },
+                  false, true},
+        CoverCase{"HoleDrawnWithoutTransparency",
+                  [](ImageHandle, ImageHandle h) { gfxDrawImageStretched(0, 0, 320, 180, h, 0); },
+                  false, false},
+        CoverCase{"OpaqueBox",
+                  [](ImageHandle, ImageHandle) { gfxFillBox(0, 0, 320, 180, colorOf(0, 0, 200)); },
+                  false, false},
+        CoverCase{"ClippedBox",
+                  [](ImageHandle, ImageHandle) {
+                    gfxSetClipRect(0, 0, 300, 180);
+                    gfxFillBox(0, 0, 320, 180, colorOf(0, 0, 200));
+                  },
+                  true, false},
+        CoverCase{"AdditiveBox",
+                  [](ImageHandle, ImageHandle) {
+                    gfxSetBlend(kBlendAdd, 255);
+                    gfxFillBox(0, 0, 320, 180, colorOf(0, 0, 200));
+                  },
+                  true, true}),
+    [](const ::testing::TestParamInfo<CoverCase>& i) { return std::string(i.param.name); });
+
 }  // namespace

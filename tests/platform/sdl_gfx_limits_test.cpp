@@ -27,6 +27,8 @@ std::string pngClaiming(uint32_t w, uint32_t h) {
   return png;
 }
 
+std::string withoutIend(const std::string& png) { return png.substr(0, png.size() - 12); }
+
 // A JPEG of its start, one frame header claiming w x h and its end.
 std::string jpegClaiming(int w, int h) {
   std::string j = "\xFF\xD8";
@@ -61,8 +63,22 @@ TEST_F(GfxTest, APictureHeaderClaimingMoreThanTheSideLimitIsRefusedBeforeDecodin
       {"a JPEG claiming 65535 x 65535", jpegClaiming(65535, 65535), 0, 0, "claims 65535 x 65535"},
       {"a JPEG without a frame header", std::string("\xFF\xD8\xFF\xD9", 4) + std::string(20, 0), 0,
        0, "frame header"},
+      // A decoder handed a PNG cut short reads stale bytes past its end and can go round one
+      // chunk for ever; one handed an XCF or a BMP believes any size its header claims.
+      {"a PNG cut short before IEND", withoutIend(solidPng(75, 75, 0xFF102030u)), 0, 0,
+       "cut short"},
+      {"a PNG cut inside a chunk", solidPng(75, 75, 0xFF102030u).substr(0, 60), 0, 0,
+       "runs past the end"},
+      {"a PNG chunk running past the end",
+       solidPng(4, 4, 0xFF102030u).substr(0, 33) + std::string("\x7f\x00\x00\x00IDAT", 8) +
+           std::string(40, 'z'),
+       0, 0, "runs past the end"},
+      {"an XCF claiming terabytes",
+       std::string("gimp xcf \x00\x7f\xff\xff\xff\x7f\xff\xff\xff", 17), 0, 0, "not a PNG or JPEG"},
+      {"a BMP", std::string("BM") + std::string(60, '\0'), 0, 0, "not a PNG or JPEG"},
       {"a PNG at the limit is taken at its header's size", pngClaiming(8192, 8192), 8192, 8192,
        nullptr},
+      {"a whole PNG", solidPng(75, 75, 0xFF102030u), 75, 75, nullptr},
       {"a JPEG within the limit", jpegClaiming(640, 480), 640, 480, nullptr},
   };
   for (const PictureCase& c : cases) {

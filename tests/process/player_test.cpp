@@ -731,7 +731,7 @@ TEST_F(SaveCrash, TheRealProgramKilledWhileItSaves) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> killAfterMs(0, 2500);
   const int trials = saveCrashTrials();
-  int changedSlots = 0, killedMidSave = 0;
+  int changedSlots = 0, killedInTransaction = 0, killedMidSave = 0;
   for (int trial = 0; trial < trials; ++trial) {
     std::vector<std::string> before;
     for (int id = 12; id <= 20; ++id) before.push_back(slotContent(id));
@@ -783,14 +783,17 @@ TEST_F(SaveCrash, TheRealProgramKilledWhileItSaves) {
     waitpid(game, nullptr, 0);
     game = -1;
 
-    ASSERT_EQ(inGameFolder(descriptionIntegrity), "ok") << "trial " << trial;
+    // Where the kill found a save: inside its transaction (SQLite's rollback journal is still
+    // there, for the next open to roll back), or between the COMMIT and the picture's place.
+    bool inPicture = false;
     for (const auto& e : fs::directory_iterator(gameDir + "/save")) {
       const std::string ext = e.path().extension().string();
-      if (ext == ".ready" || ext == ".none" || ext == ".tmp") {
-        ++killedMidSave;  // between the copy of the picture and its place after the COMMIT
-        break;
-      }
+      inPicture = inPicture || ext == ".ready" || ext == ".none" || ext == ".tmp";
     }
+    const bool inTransaction = fs::exists(gameDir + "/Description-journal");
+    killedInTransaction += inTransaction ? 1 : 0;
+    killedMidSave += inPicture && !inTransaction ? 1 : 0;
+    ASSERT_EQ(inGameFolder(descriptionIntegrity), "ok") << "trial " << trial;
     const std::string reference = slotContent(11);
     for (int id = 12; id <= 20; ++id) {
       const std::string now = slotContent(id);
@@ -802,8 +805,10 @@ TEST_F(SaveCrash, TheRealProgramKilledWhileItSaves) {
     }
     if (HasFailure()) break;
   }
-  std::printf("%d trials, %d slot changes seen, %d kills inside a save's commit\n", trials,
-              changedSlots, killedMidSave);
+  std::printf(
+      "%d trials, %d slot changes seen; kills inside a save's transaction: %d, between its "
+      "COMMIT and its picture in place: %d\n",
+      trials, changedSlots, killedInTransaction, killedMidSave);
 }
 
 }  // namespace

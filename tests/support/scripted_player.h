@@ -41,7 +41,10 @@ class ScriptedPlayer {
       down_ = false;
       return;
     }
-    if (scene == Scene::Title && g.menus.TitleBack > 0) {
+    // The title is up once its background shows, or (when its pictures do not load) after a
+    // few of its frames.
+    titleFrames_ = scene == Scene::Title ? titleFrames_ + 1 : 0;
+    if (scene == Scene::Title && (g.menus.TitleBack > 0 || titleFrames_ > kGapFrames)) {
       if (routeStarted_) {
         backAtTitle_ = true;
       } else {
@@ -88,6 +91,7 @@ class ScriptedPlayer {
   std::vector<int> answers_;
   int clockStep_;
   int frame_ = 0;
+  int titleFrames_ = 0;  // frames in a row in the title scene
   int lastPress_ = -100;
   bool down_ = false;
   bool routeStarted_ = false;

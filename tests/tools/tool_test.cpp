@@ -85,6 +85,26 @@ const ToolFault kFaults[] = {
     {"MkdbWithoutData", "", "mkdb --out .", 2, "usage: mkdb"},
     {"MkdbMissingDataFolder", "", "mkdb --data nowhere --out .", 1, "no data folder nowhere"},
     {"PackWithoutKey", "", "pack dir out.rvk5", 2, "--key K or --description FILE"},
+    // What is not a regular file is refused: a folder read as nothing, a device written to.
+    {"ScrambleAFolder", "", "scramble --elem 1 --key 2 . o", 1,
+     "cannot read .: not a regular file"},
+    {"UnscrambleAFolder", "", "unscramble --elem 1 --key 2 . o", 1,
+     "cannot read .: not a regular file"},
+    {"LintAFolder", "", "lint .", 1, "cannot read .: not a regular file"},
+    {"ScrambleOntoADevice", "a\n", "scramble --elem 1 --key 2 in.txt /dev/full", 1,
+     "cannot write /dev/full: it exists and is not a regular file"},
+    // Bytes that are not UTF-8 are reported as such, not as a character without a Shift-JIS form.
+    {"Surrogate", "ab\n@@name,x\xed\xa0\x80\n", "scramble --elem 1 --key 2 in.txt o", 1,
+     "in.txt:2:9: the text is not UTF-8"},
+    {"AboveU10FFFF", "\xf4\x90\x80\x80\n", "scramble --elem 1 --key 2 in.txt o", 1,
+     "in.txt:1:1: the text is not UTF-8"},
+    {"OverlongThreeBytes", "a\xe0\x80\xaf\n", "scramble --elem 1 --key 2 in.txt o", 1,
+     "in.txt:1:2: the text is not UTF-8"},
+    {"OverlongFourBytes", "a\xf0\x80\x80\xaf\n", "scramble --elem 1 --key 2 in.txt o", 1,
+     "in.txt:1:2: the text is not UTF-8"},
+    {"UnscrambleAFileTheGameReadsAsEmpty", "\x1a@@message,a\n",
+     "unscramble --elem 1 --key 2 in.txt o2", 0,
+     "in.txt: the file is empty for the game: its first byte, 0x1A, ends it"},
 };
 
 class ToolFaults : public TempDirTest, public ::testing::WithParamInterface<ToolFault> {};
@@ -474,6 +494,18 @@ const LintCase kLintCases[] = {
      "s.txt:1: warning: an empty field between two commas is dropped: the fields after it move "
      "one place to the left (@@mescat,lines[,ruby[,sound[,file]]])",
      0, "s.txt"},
+    {"FourthChoice", u8"@@select,一@a,二@b,三@c,四@d\n@@label a\n@@label b\n@@label c\n@@label d\n",
+     "s.txt:1: error: choice 4: the game shows at most 3 choices and drops it", 1, "s.txt"},
+    {"PathOutsideTheGameFolder", u8"@@back,/etc/passwd\n",
+     "s.txt:1: error: field 1 (file) names /etc/passwd, a path outside the game folder", 1,
+     "s.txt"},
+    {"PathUpOutOfTheGameFolder", u8"@@bgm,./bgm/../../music.mp3\n",
+     "s.txt:1: error: field 1 (file) names ./bgm/../../music.mp3, a path outside the game folder",
+     1, "s.txt"},
+    {"CutShortByEof", "\x30\x31\n\x1a\x32\x33\n",
+     "game/script/s.rvk5: error: byte 3 is 0x1A, which ends the file for the game: the 3 bytes "
+     "after it are never read",
+     1, "game/script/s.rvk5"},
     {"FewerPausesThanFlashes", u8"@@shoot,3,500$300\n",
      "s.txt:1: warning: count is 3 but times gives 2 pauses; the missing ones last 0 ms", 0,
      "s.txt"},
@@ -557,6 +589,31 @@ TEST_F(ToolTest, LintFindsFilesInsideTheArchiveOfTheirFolder) {
   EXPECT_FALSE(contains(out, "s.txt:1:")) << out;
   EXPECT_TRUE(contains(out, "s.txt:2: error: field 1 (face) names ./06/gone.png")) << out;
   EXPECT_FALSE(contains(out, "s.txt:3:")) << out;
+}
+
+// The game reads 30000 lines: a label behind them is never loaded, so no jump reaches it.
+TEST_F(ToolTest, LintFindsALabelPastTheLinesTheGameReads) {
+  std::string script = "@@goto,far\n";
+  for (int i = 1; i < 30000; ++i) script += "@@message,a$emp$emp\n";
+  script += "@@label far\n@@message,b$emp$emp\n";
+  ASSERT_TRUE(writeFile("far.txt", script));
+  std::string out;
+  EXPECT_EQ(runTool("lint far.txt", &out), 1);
+  EXPECT_TRUE(contains(out,
+                       "far.txt:1: error: the jump to far: the label is line 30001, past the "
+                       "30000 lines the game reads, so the jump never reaches it"))
+      << out.substr(0, 2000);
+}
+
+// An archive is written beside its name and renamed over it: a FIFO (or a device) named as the
+// output is refused, not replaced.
+TEST_F(ToolTest, PackRefusesAnOutputThatIsNotAFile) {
+  ASSERT_TRUE(writeFile("dir/a.png", "a"));
+  ASSERT_EQ(mkfifo("out.rvk5", 0600), 0);
+  std::string out;
+  EXPECT_EQ(runTool("pack dir out.rvk5 --key k", &out), 1);
+  EXPECT_TRUE(contains(out, "it exists and is not a regular file")) << out;
+  EXPECT_TRUE(fs::is_fifo("out.rvk5"));
 }
 
 TEST_F(ToolTest, LintRefusesMoreLinesThanTheGameKeeps) {

@@ -1,0 +1,151 @@
+// Two frames of the script scene at 1920 x 1080 on each drawing backend, CPU time of the whole
+// process per frame (every thread included):
+// - the full-stage text frame: a background, five 800 x 1000 characters standing, the message
+//   window and three lines typing one character a frame (only the typed character changes);
+// - the everything-moves frame: the background quaking, the five characters fading in, the
+//   clock wipe turning, a CG cross-fading to another, and the window typing (the CG layer covers
+//   the stage under it, so the characters are not seen);
+// - the same without the CG layer, the quaking, fading stage in full view.
+// The "rendered" counter is how many frames were drawn at all (a frame equal to the last one
+// is not).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/bench_game.h"
+#include "stage/effects.h"
+#include "stage/message_state.h"
+#include "stage/stage_state.h"
+
+namespace {
+
+// The game booted at 1920 x 1080 on a backend, in scene 1 with the background, the five
+// characters, two CG layers (moving only) and a message typing.
+struct StageScene {
+  BenchGame session;
+  bool ok = false;
+
+  StageScene(const char* backend, bool moving, bool cg)
+      : session("moving-stage", 1920, 1080, backend), cg_(cg) {
+    std::string script =
+        "@@back,./back/room.jpg\n"
+        "@@chara,0,80,3,3,./07/akane_normal.png\n"
+        "@@chara,280,80,4,4,./07/shion_normal.png\n"
+        "@@chara,560,80,5,5,./07/rei_normal.png\n"
+        "@@chara,840,80,6,6,./07/kurou_normal.png\n"
+        "@@chara,1120,80,7,7,./07/akane_smile.png\n";
+    if (!session.startScript(script + BenchGame::fullMessage(), 3)) return;
+    GameState& g = game();
+    g.shared.FrameDelayMs = 15;
+    for (int i = 0; i < 40; ++i) runOneFrame();  // the characters have faded in
+    int shown = 0;
+    for (int s = 3; s <= 7; ++s) shown += g.stage.GraphViews[s].slot != 0 ? 1 : 0;
+    ok = shown == 5 && g.shared.SceneId == Scene::Script && g.msg.MessageLines[0][0] != '\0';
+    if (moving) {
+      timePassedStart("null");
+      GraphView& back = g.stage.GraphViews[1];
+      back.mode = kViewQuake;
+      g.stage.QuakeLimit = 1 << 30;  // shakes for the whole benchmark
+      // Two CG pictures, one on each layer of the CG layer (step() cross-fades them).
+      const char* cgs[2] = {"./08/com_a1.png", "./08/com_a2.png"};
+      for (int k = 0; k < 2 && cg; ++k) {
+        CgLayer& layer = g.stage.CgLayers[k];
+        if (layer.image > 0) gfxDeleteImage(layer.image);
+        layer.image = gfxLoadImage(cgs[k], 0);
+        ok = ok && layer.image > 0;
+      }
+    }
+  }
+
+  // Keeps everything moving: the typewriter starts again every 78 frames, and in the moving
+  // scene the characters fade in again every 26 frames, the wipe turns again every 150 and the
+  // CG layers swap every 50 (before the fading one is released at 0).
+  void step(int frame, bool moving) {
+    GameState& g = game();
+    if (frame % 78 == 0) {
+      g.msg.RevealChar = 0;
+      g.msg.RevealLine = 0;
+      g.msg.TextComplete = false;
+    }
+    if (!moving) return;
+    StageState& s = g.stage;
+    if (frame % 26 == 0) {
+      for (int slot = 3; slot <= 7; ++slot) {
+        s.GraphViews[slot].bright = 0;
+        s.GraphViews[slot].mode = kViewFadeIn;
+      }
+    }
+    if (frame % 150 == 0) {
+      s.WipeIn = 0;
+      s.WipeOut = 0;
+      s.WipePhase = false;
+      s.TimePassedActive = true;
+      s.EffectMode = kEffectTimePassed;
+    }
+    if (cg_ && frame % 50 == 0) {
+      s.CgIndex = frame % 100 == 0 ? 0 : 1;
+      s.CgLayers[s.CgIndex].alpha = 0;
+      s.CgLayers[s.CgIndex].state = kCgFadingIn;
+      s.CgLayers[1 - s.CgIndex].alpha = 255;
+      s.CgLayers[1 - s.CgIndex].state = kCgFadingOut;
+      s.CgLayerOn = true;
+    }
+  }
+
+ private:
+  bool cg_;
+};
+
+void runScene(benchmark::State& state, const char* backend, bool moving, bool cg = false) {
+  StageScene scene(backend, moving, cg);
+  if (!scene.ok) {
+    state.SkipWithError("the stage scene did not start on this backend");
+    return;
+  }
+  state.SetLabel(testRendererName());
+  int rendered = testRenderedFrameCount();
+  int frame = 0;
+  for (auto _ : state) {
+    scene.step(frame++, moving);
+    benchmark::DoNotOptimize(runOneFrame());
+  }
+  state.counters["rendered"] = testRenderedFrameCount() - rendered;
+}
+
+void BM_FullStageTextFrame1080Software(benchmark::State& s) { runScene(s, "software", false); }
+void BM_FullStageTextFrame1080OpenGL(benchmark::State& s) { runScene(s, "opengl", false); }
+void BM_EverythingMovesFrame1080Software(benchmark::State& s) {
+  runScene(s, "software", true, true);
+}
+void BM_EverythingMovesFrame1080OpenGL(benchmark::State& s) { runScene(s, "opengl", true, true); }
+void BM_EverythingButTheCgMovesFrame1080Software(benchmark::State& s) {
+  runScene(s, "software", true);
+}
+void BM_EverythingButTheCgMovesFrame1080OpenGL(benchmark::State& s) { runScene(s, "opengl", true); }
+
+}  // namespace
+
+BENCHMARK(BM_FullStageTextFrame1080Software)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullStageTextFrame1080OpenGL)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EverythingMovesFrame1080Software)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EverythingMovesFrame1080OpenGL)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EverythingButTheCgMovesFrame1080Software)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EverythingButTheCgMovesFrame1080OpenGL)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,119 @@
+// The fuzzing targets' game folder copy and headless boot.
+#include "fuzz/fuzz_game.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/frame_loop.h"
+#include "app/game_state.h"
+#include "app/lifecycle.h"
+#include "app/scene.h"
+#include "platform/leak_suppressions.h"
+#include "platform/platform.h"
+#include "platform/test_hooks.h"
+#include "script/flow.h"
+#include "stage/effects.h"
+#include "stage/graph.h"
+#include "stage/message_window.h"
+
+namespace fs = std::filesystem;
+
+// Leaks inside the system libraries (fontconfig, the drivers) are theirs, as in the tests; SDL's
+// own error text of a failed decode too (kept per thread by SDL).
+extern "C" const char* __lsan_default_suppressions() {
+  static const std::string all =
+      std::string(leakSuppressionsOfSystemLibraries()) + "leak:libSDL2\n";
+  return all.c_str();
+}
+
+// An 8 x 8 RGBA PNG.
+const uint8_t kTinyPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x08, 0x08, 0x06, 0x00, 0x00, 0x00, 0xc4,
+    0x0f, 0xbe, 0x8b, 0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x68,
+    0x70, 0x50, 0xf8, 0x8f, 0x0f, 0x33, 0x8c, 0x0c, 0x05, 0x00, 0x97, 0xfb, 0x77, 0xc1, 0x69,
+    0x31, 0xf3, 0x24, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+void fuzzEnterGameCopy(bool tinyPictures) {
+  const char* from = LANTERNFALL_FUZZ_GAME_DIR;
+  if (!fs::is_directory(from)) {
+    std::fprintf(stderr, "fuzz: no game folder at %s (run make build first)\n", from);
+    std::exit(2);
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
+  std::string pattern = base + "/lanternfall-fuzz-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("fuzz: mkdtemp");
+    std::exit(2);
+  }
+  fs::copy(from, pattern, fs::copy_options::recursive);
+  fs::remove(fs::path(pattern) / "lanternfall");
+  if (chdir(pattern.c_str()) != 0) std::exit(2);
+  if (tinyPictures) {
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(".")) {
+      const std::string ext = e.path().extension().string();
+      if (e.is_regular_file() && (ext == ".png" || ext == ".jpg"))
+        fuzzWrite(e.path().string(), kTinyPng, sizeof kTinyPng);
+    }
+  }
+  if (!std::freopen("/dev/null", "w", stdout)) std::exit(2);
+}
+
+void fuzzBootGame() {
+  testResetPlatform();
+  gameReset();
+  testQueueAnswer(kAnswerNo);
+  if (startUp() != 1) {
+    std::fprintf(stderr, "fuzz: the game did not start\n");
+    std::exit(2);
+  }
+  // The platform ends before the process's own objects go (the mixer thread reads the sounds).
+  static bool ending = false;
+  if (!ending) std::atexit([] { sysEnd(); });
+  ending = true;
+  GameState& g = game();
+  gfxSetScreenMode(320, 180, 32, 60);
+  g.shared.ScreenWidth = 320;
+  g.shared.ScreenHeight = 180;
+  g.shared.ScaleX = 320 / 1920.0;
+  g.shared.ScaleY = 180 / 1080.0;
+  testSetWindowActive(true);
+  changeScene(Scene::Script);
+  g.shared.ScriptStopped = true;
+}
+
+void fuzzFrames(int n) {
+  GameState& g = game();
+  for (int i = 0; i < n; ++i) {
+    const Scene s = g.shared.SceneId;
+    if (s != Scene::Script && !isMovieScene(s) && s != Scene::Backlog) changeScene(Scene::Script);
+    g.shared.ScriptStopped = true;       // the lines come from the fuzzer, not from the script
+    if (!runOneFrame()) fuzzBootGame();  // the frame asked the program to end: start again
+  }
+}
+
+void fuzzResetStage() {
+  GameState& g = game();
+  movieRelease();
+  if (g.shared.SceneId != Scene::Script) changeScene(Scene::Script);
+  effectsReset();
+  stageReset();
+  messageWindowReset();
+  g.shared.StageHold = false;
+  g.shared.AwaitClick = 0;
+  g.shared.ChoicePending = false;
+}
+
+bool fuzzWrite(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && ok;
+}
