@@ -260,6 +260,14 @@ TEST_F(UsaCommands, ZoomWindow) {
          EXPECT_EQ(s.UsaZoomW, 275);
        },
        nullptr},
+      {"open windows leave another effect's hold to it",
+       {"@@comWindow,./07/face.png", "@@zoomWin,./06/zoom_target.png", "#12", "@@blood", "#2"},
+       [&] {
+         EXPECT_EQ(s.UsaComW, 169);
+         EXPECT_EQ(s.UsaZoomW, 275);
+         EXPECT_TRUE(g.shared.StageHold) << "the blood holds the script until it fades";
+       },
+       nullptr},
       {"the capture surface is reused",
        {"@@zoomWin,100,200,300,150", "#12", "@@zoomWin,0,0,60,60", "#12",
         "@@zoomWin,500,500,60,60"},
