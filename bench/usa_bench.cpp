@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/bench_game.h"
+#include "platform/test_hooks_gfx.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void BM_OverlayFrame(benchmark::State& state) {
     state.SkipWithError("the overlay scene did not reach its phase");
     return;
   }
+  state.SetLabel(testRendererName());
   GameState& g = game();
   int rendered = testRenderedFrameCount();
   int step = 0;

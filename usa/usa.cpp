@@ -477,7 +477,11 @@ static void drawPanels() {
       g.shared.StageHold = false;
     }
     drawLayout(1631 - u.UsaZoomW, 245, 1631 + u.UsaZoomW, 722, u.UsaZoomImage);
-    drawLayout(1667 - u.UsaZoomW, 245, 1595 + u.UsaZoomW, 722, u.UsaZoomWinImage);
+    // The frame is 72 layout pixels narrower than the picture: until the window is wider than
+    // that its rectangle is turned over, and nothing of it is drawn.
+    if (1595 + u.UsaZoomW > 1667 - u.UsaZoomW) {
+      drawLayout(1667 - u.UsaZoomW, 245, 1595 + u.UsaZoomW, 722, u.UsaZoomWinImage);
+    }
   }
   if (u.UsaComOn) {
     if (u.UsaZoomOn) gfxSetBlend(kBlendAlpha, 180);

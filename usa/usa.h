@@ -1,10 +1,8 @@
 // The armoured-suit overlay ("USA"): a timed boot sequence (load graph, centre message,
 // white-circle cut-in, monitor panel), then the message monitor, mode lamps, radar and two
-// batteries opening one after another; mode lamps, a communication window, a zoom window and a
-// danger alert switched by the script.
+// batteries opening one after another; afterwards the script switches the lamps, a
+// communication window, a zoom window and a danger alert.
 #pragma once
-
-#include <cstdint>
 
 #include "usa/usa_state.h"
 
@@ -20,7 +18,8 @@ void usaLoadImages();
 
 // The overlay on (boot sequence): UsaActive and StageHold set, the white circle back to 0, the
 // message window's lines emptied, the pictures loaded when pending, the boot as the effect mode,
-// no speaker name. Off: UsaActive and StageHold cleared, the circle back to 0.
+// no speaker name; UsaBootDone cleared, so the end of the boot releases the hold also when the
+// overlay was booted already. Off: UsaActive and StageHold cleared, the circle back to 0.
 void usaStart(bool on);
 // The armour off: the overlay hidden (not active, window variant 0, no hold, the circle back to
 // 0, UsaBootDone cleared); its other counters, switches and pictures stay, so the armour on

@@ -307,6 +307,36 @@ TEST_F(UsaPixels, TheZoomWindowShowsTheCapturedPartOfTheStage) {
   EXPECT_EQ(pixel(533, 333), kCharaColour & 0xFFFFFFu);
 }
 
+// The overlay's pictures and surfaces are released by its reset, every handle -1 afterwards; a
+// second reset has nothing left to release.
+TEST_F(UsaPixels, ResetReleasesEveryPictureOnce) {
+  runLines({"@@back,./back/room.png", "#2"});
+  const int before = testLiveHandleCount();
+  bootedOverlay();
+  runLines(
+      {"@@zoomWin,720,380,160,240", "#12", "@@comWindow,./07/face.png", "@@usaAlart,on", "#2"});
+  ASSERT_GT(testLiveHandleCount(), before + kUsaLampCount * 2);
+  usaReset();
+  EXPECT_EQ(testLiveHandleCount(), before);
+  const UsaState& u = game().usa;
+  const ImageHandle handles[] = {
+      u.UsaCutInImage,   u.UsaCircleMask,   u.UsaCenterMessImage, u.UsaGraphImage,
+      u.UsaPanelImage,   u.UsaMessageImage, u.UsaArmorBattery,    u.UsaCartridgeBattery,
+      u.UsaComWinImage,  u.UsaZoomWinImage, u.UsaAlertImage,      u.UsaBackdropImage,
+      u.UsaEnemyImage,   u.UsaCutInSurface, u.UsaZoomImage,       u.UsaZoomSurface,
+      u.UsaComFaceImage,
+  };
+  for (ImageHandle h : handles) EXPECT_EQ(h, -1);
+  for (const auto& lamp : u.UsaLampImages) {
+    for (ImageHandle h : lamp) EXPECT_EQ(h, -1);
+  }
+  EXPECT_TRUE(u.UsaImagesPending);
+  EXPECT_FALSE(u.UsaActive);
+  EXPECT_FALSE(game().shared.StageHold);
+  usaReset();
+  EXPECT_EQ(testLiveHandleCount(), before);
+}
+
 // A zoom window on a picture file shows the picture.
 TEST_F(UsaPixels, TheZoomWindowShowsAPicture) {
   runLines({"@@back,./back/room.png", "#30"});
