@@ -79,6 +79,15 @@ class BenchGame {
     return true;
   }
 
+  // Script lines of the five 800 x 1000 characters of a full stage, side by side in slots 3 to 7.
+  static std::string fiveCharacters() {
+    return "@@chara,0,80,3,3,./07/akane_normal.png\n"
+           "@@chara,280,80,4,4,./07/shion_normal.png\n"
+           "@@chara,560,80,5,5,./07/rei_normal.png\n"
+           "@@chara,840,80,6,6,./07/kurou_normal.png\n"
+           "@@chara,1120,80,7,7,./07/akane_smile.png\n";
+  }
+
   // Script lines of a full message: the name 茜 and three lines of 26 full-width characters.
   static std::string fullMessage() {
     const std::string line = "あいうえおかきくけこさしすせそたちつてとなにぬねのは";

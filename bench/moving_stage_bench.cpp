@@ -27,13 +27,7 @@ struct StageScene {
 
   StageScene(const char* backend, bool moving, bool cg)
       : session("moving-stage", 1920, 1080, backend), cg_(cg) {
-    std::string script =
-        "@@back,./back/room.jpg\n"
-        "@@chara,0,80,3,3,./07/akane_normal.png\n"
-        "@@chara,280,80,4,4,./07/shion_normal.png\n"
-        "@@chara,560,80,5,5,./07/rei_normal.png\n"
-        "@@chara,840,80,6,6,./07/kurou_normal.png\n"
-        "@@chara,1120,80,7,7,./07/akane_smile.png\n";
+    std::string script = "@@back,./back/room.jpg\n" + BenchGame::fiveCharacters();
     if (!session.startScript(script + BenchGame::fullMessage(), 3)) return;
     GameState& g = game();
     g.shared.FrameDelayMs = 15;
@@ -112,40 +106,28 @@ void runScene(benchmark::State& state, const char* backend, bool moving, bool cg
   state.counters["rendered"] = testRenderedFrameCount() - rendered;
 }
 
-void BM_FullStageTextFrame1080Software(benchmark::State& s) { runScene(s, "software", false); }
-void BM_FullStageTextFrame1080OpenGL(benchmark::State& s) { runScene(s, "opengl", false); }
-void BM_EverythingMovesFrame1080Software(benchmark::State& s) {
-  runScene(s, "software", true, true);
-}
-void BM_EverythingMovesFrame1080OpenGL(benchmark::State& s) { runScene(s, "opengl", true, true); }
-void BM_EverythingButTheCgMovesFrame1080Software(benchmark::State& s) {
-  runScene(s, "software", true);
-}
-void BM_EverythingButTheCgMovesFrame1080OpenGL(benchmark::State& s) { runScene(s, "opengl", true); }
+// The frames, each on both backends.
+struct FrameCase {
+  const char* name;
+  bool moving, cg;
+};
+const FrameCase kFrames[] = {{"FullStageTextFrame", false, false},
+                             {"EverythingMovesFrame", true, true},
+                             {"EverythingButTheCgMovesFrame", true, false}};
+
+const bool kRegistered = [] {
+  for (const FrameCase& f : kFrames) {
+    for (const char* backend : {"Software", "OpenGL"}) {
+      const std::string name = std::string("BM_") + f.name + "1080" + backend;
+      const char* driver = std::string(backend) == "Software" ? "software" : "opengl";
+      benchmark::RegisterBenchmark(
+          name.c_str(), [f, driver](benchmark::State& s) { runScene(s, driver, f.moving, f.cg); })
+          ->MeasureProcessCPUTime()
+          ->UseRealTime()
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
 
 }  // namespace
-
-BENCHMARK(BM_FullStageTextFrame1080Software)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullStageTextFrame1080OpenGL)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EverythingMovesFrame1080Software)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EverythingMovesFrame1080OpenGL)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EverythingButTheCgMovesFrame1080Software)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EverythingButTheCgMovesFrame1080OpenGL)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);

@@ -21,14 +21,9 @@ struct StageFrame {
   StageFrame(int width, int height, bool full) : session("stage", width, height) {
     std::string script = "@@back,./back/room.jpg\n";
     if (full) {
-      script +=
-          "@@chara,0,80,3,3,./07/akane_normal.png\n"
-          "@@chara,280,80,4,4,./07/shion_normal.png\n"
-          "@@chara,560,80,5,5,./07/rei_normal.png\n"
-          "@@chara,840,80,6,6,./07/kurou_normal.png\n"
-          "@@chara,1120,80,7,7,./07/akane_smile.png\n"
-          "@@filter,past\n"
-          "@@run\n";
+      script += BenchGame::fiveCharacters() +
+                "@@filter,past\n"
+                "@@run\n";
     }
     if (!session.startScript(script + BenchGame::fullMessage(), 3)) return;
     GameState& g = game();

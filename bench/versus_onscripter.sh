@@ -164,6 +164,7 @@ static long long nowNs(void) {
 }
 int main(int argc, char** argv) {
   if (argc < 4) return 2;
+  alarm((unsigned)(atoll(argv[3]) / 1000 + 5));  /* an X server that stops answering ends the wait */
   int x = atoi(argv[1]), y = atoi(argv[2]);
   long long deadline = nowNs() + atoll(argv[3]) * 1000000LL;
   Display* d = XOpenDisplay(NULL);
@@ -251,7 +252,7 @@ xvfb_start versus "$work"
 stop() { if [ -n "$gpid" ]; then kill -KILL "$gpid" 2>/dev/null; wait "$gpid" 2>/dev/null || true; gpid=""; fi; }
 # Waits until the screen is black where the probe looks (the last program's windows gone).
 settle() { for _ in $(seq 50); do "$work/pixwait" "$1" "$2" 1 >/dev/null || return 0; sleep 0.05; done; }
-click() { xdotool mousemove "$1" "$2"; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }
+click() { timeout 5 xdotool mousemove "$1" "$2"; timeout 5 xdotool mousedown 1; sleep 0.1; timeout 5 xdotool mouseup 1; }
 
 # Starts lanternfall in folder $1 answering $2 (yes / no) with the environment in the rest;
 # sets gpid and the times t_start, t_question (box on the screen) and t_answer. 1 on failure.
@@ -263,7 +264,7 @@ lanternfall_start() {
       "$@" ./lanternfall >"$work/game.log" 2>&1 ) &
   gpid=$!
   for _ in $(seq 3000); do
-    wid=$(xwininfo -root -tree 2>/dev/null | grep -F 'ウィンドウサイズ確認' | head -1 | awk '{print $1}')
+    wid=$(timeout 5 xwininfo -root -tree 2>/dev/null | grep -F 'ウィンドウサイズ確認' | head -1 | awk '{print $1}')
     [ -n "$wid" ] && break
     kill -0 "$gpid" 2>/dev/null || break
     sleep 0.002
@@ -271,13 +272,13 @@ lanternfall_start() {
   t_question=$(now_ns)
   [ -n "$wid" ] || { echo "versus: no window question (log: $(tail -c 300 "$work/game.log"))" >&2; stop; return 1; }
   sleep 0.3   # the box maps before it takes the focus
-  xdotool windowfocus "$wid" 2>/dev/null || true
+  timeout 5 xdotool windowfocus "$wid" 2>/dev/null || true
   t_answer=$(now_ns)
   if [ "$answer" = yes ]; then
-    xdotool key Return
+    timeout 5 xdotool key Return
   else
     # The box's keys answer only Yes and Cancel: No is its middle button.
-    geo=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')
+    geo=$(timeout 5 xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')
     read -r bx by bw bh <<<"$geo"
     t_answer=$(now_ns)
     click $((bx + bw / 2)) $((by + bh - 30))

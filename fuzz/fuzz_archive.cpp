@@ -16,20 +16,12 @@ namespace {
 
 std::string kKey;  // the game's own archive key, so the shipped archive is a seed
 
-// The format's own pieces (platform/archive.cpp describes them): FNV-1a 64, the SplitMix64
-// finaliser and the keystream, so that a sealed archive passes the key and checksum checks.
+// The format's checksum and finaliser are the platform's own, so that a sealed archive passes
+// the key and checksum checks.
 uint64_t fnv1a(const uint8_t* p, size_t n, uint64_t h = 0xcbf29ce484222325ULL) {
-  for (size_t i = 0; i < n; ++i) {
-    h ^= p[i];
-    h *= 0x100000001b3ULL;
-  }
-  return h;
+  return archiveFnv1a(p, n, h);
 }
-uint64_t mix(uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
+uint64_t mix(uint64_t z) { return archiveMix(z); }
 void put(std::vector<uint8_t>& v, uint64_t x, int bytes) {
   for (int i = 0; i < bytes; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
 }

@@ -85,6 +85,10 @@ int platformReadFile(const char* sjisPath, std::vector<uint8_t>& bytes,
 // (native path) into archivePath, keyed with key. 0 ok, -1 failure (message in error).
 int archiveWrite(const std::string& folder, const std::string& archivePath, const std::string& key,
                  std::string& error);
+// The format's checksum (FNV-1a 64 of n bytes, from h) and the SplitMix64 finaliser of its
+// keystream and key tag (platform/archive.cpp describes the format).
+uint64_t archiveFnv1a(const uint8_t* p, size_t n, uint64_t h = 0xcbf29ce484222325ULL);
+uint64_t archiveMix(uint64_t z);
 // Names and sizes of the files in an archive. 0 ok, -1 failure (message in error).
 struct ArchiveEntry {
   std::string name;  // file name inside the folder (UTF-8 as stored)

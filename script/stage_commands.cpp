@@ -44,6 +44,7 @@ int pinnedField(ScriptCursor& c, int i, int lo, int hi) {
   if (v >= lo && v <= hi) return v;
   const int used = v < lo ? lo : hi;
   debugPrint("%d行目 %s: %d は範囲外だから%dにするね\n", c.lineIndex + 1, scriptField(0), v, used);
+  warnPrint("%s: %d is outside %d to %d; %d is used", scriptField(0), v, lo, hi, used);
   return used;
 }
 
@@ -366,6 +367,8 @@ int cmdShoot(ScriptCursor& c) {
       // A wait between flashes holds the script: at most ten minutes.
       debugPrint("%d行目 %s: %d は範囲外だから%dにするね\n", c.lineIndex + 1, scriptField(0),
                  parts[i], kHoldMaxMs);
+      warnPrint("%s: a wait of %d ms is more than ten minutes; %d is used", scriptField(0),
+                parts[i], kHoldMaxMs);
       parts[i] = kHoldMaxMs;
     }
     times[count - 1 - i] = parts[i];

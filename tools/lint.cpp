@@ -390,6 +390,17 @@ void checkPath(Linter& lint, const CommandLine& c, int i, const FieldSpec& f,
                            ", a path outside the game folder");
     return;
   }
+  // The movie of @@ending and @@end: the game plays only an .mp4 as a movie.
+  const bool movie =
+      std::strcmp(c.row.name, "@@ending") == 0 || (std::strcmp(c.row.name, "@@end") == 0 && i == 1);
+  const size_t dot = path.rfind('.');
+  std::string ext = dot == std::string::npos ? "" : path.substr(dot);
+  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (movie && ext != ".mp4") {
+    lint.error(c.line, c.fieldName(i) + " names " + sjisForMessage(path) +
+                           ", which is not a movie (the game plays only .mp4 files)");
+    return;
+  }
   if (lint.gameDir.empty()) return;
   std::string note;
   if (!assetExists(lint, path, note)) {

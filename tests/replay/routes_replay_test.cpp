@@ -39,6 +39,32 @@ const RouteReplay kReplays[] = {
      15,
      3,
      1},
+    // The usa route's other two answers lead through the showcases and on into the battle:
+    // no branch ends early at the title.
+    {"UsaThroughTheStageShowcase",
+     480,
+     380,
+     {1, 2},
+     {"./script/usa.rvk5", "./script/stage_showcase.rvk5", "./script/usa_battle.rvk5",
+      "./script/usa2.rvk5"},
+     {Scene::EndingMovie},
+     u8"……間に合ったね。",
+     3,
+     15,
+     3,
+     1},
+    {"UsaThroughTheTextShowcase",
+     480,
+     380,
+     {2, 1},
+     {"./script/usa.rvk5", "./script/text_showcase.rvk5", "./script/usa_battle.rvk5",
+      "./script/usa2.rvk5"},
+     {Scene::EndingMovie},
+     u8"……間に合ったね。",
+     3,
+     15,
+     3,
+     1},
     {"Wav",
      1285,
      380,
@@ -91,7 +117,7 @@ TEST_P(Replay, FromTheTitleToTheEndAndBack) {
   ScriptedPlayer player(r.answerX, r.answerY, r.answers);
   const int startFrame = testFrameCount();
   const bool back =
-      runUntil([&] { return player.backAtTitle(); }, 1500, [&](int) { player.frame(); });
+      runUntil([&] { return player.backAtTitle(); }, 5000, [&](int) { player.frame(); });
   ASSERT_TRUE(back) << "scene " << game().shared.SceneId << ", line "
                     << game().script.cursor.lineIndex << " of " << game().script.cursor.path;
 

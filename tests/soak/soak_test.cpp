@@ -17,7 +17,8 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator counts what the program holds (malloc's own figures do not).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "tests/support/flow_scene.h"

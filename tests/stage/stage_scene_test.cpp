@@ -135,11 +135,13 @@ TEST_F(StageScene, TheStageShowcasePlaysToItsEndWhileSkipping) {
   testSetMouse(640, 400);
   testSetKey(kKeyLCtrl, true);  // skip: one line a frame; effects still hold the script
   int held = 0;
-  bool ended = runUntil([&] { return g.shared.SceneId != Scene::Script; }, 4000,
-                        [&](int) { held += g.shared.StageHold ? 1 : 0; });
+  // The showcase goes on into the route it was reached from (the battle).
+  bool ended =
+      runUntil([&] { return std::string(g.script.cursor.path) == "./script/usa_battle.rvk5"; },
+               4000, [&](int) { held += g.shared.StageHold ? 1 : 0; });
   testSetKey(kKeyLCtrl, false);
   EXPECT_TRUE(ended) << "stopped at line " << g.script.cursor.lineIndex;
-  EXPECT_EQ(g.shared.SceneId, Scene::Title);
+  EXPECT_EQ(g.shared.SceneId, Scene::Script);
   EXPECT_GT(held, 500) << "the blood, shoot, blink, wipe and fall effects held it";
 }
 

@@ -502,6 +502,10 @@ const LintCase kLintCases[] = {
     {"PathUpOutOfTheGameFolder", u8"@@bgm,./bgm/../../music.mp3\n",
      "s.txt:1: error: field 1 (file) names ./bgm/../../music.mp3, a path outside the game folder",
      1, "s.txt"},
+    {"APictureAsAMovie", u8"@@ending,./back/room.jpg\n",
+     "s.txt:1: error: field 1 (file) names ./back/room.jpg, which is not a movie (the game plays "
+     "only .mp4 files)",
+     1, "s.txt"},
     {"CutShortByEof", "\x30\x31\n\x1a\x32\x33\n",
      "game/script/s.rvk5: error: byte 3 is 0x1A, which ends the file for the game: the 3 bytes "
      "after it are never read",
