@@ -155,6 +155,9 @@ SDL_Rect gfxCommandBounds(const GfxCmd& c, int width, int height) {
       }
     }
   }
+  // A rectangle or turn that is not a number touches no pixel.
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+    return {0, 0, 0, 0};
   // One pixel of margin for rounding at the edges.
   auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
   SDL_Rect r;

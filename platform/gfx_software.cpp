@@ -473,10 +473,42 @@ int gaugeSpans(const GfxCmd& c, int y, int x0, int x1, Span* out) {
   return n;
 }
 
-// Samples the texture through the map into out (area.w x area.h), with pixman: bilinear or
-// nearest, the edges clamped.
+// pixman's transforms are 16.16 fixed point: every entry must lie within +-32768.
+constexpr double kFixedLimit = 32767.0;
+
+// Samples the texture through the map into out (area.w x area.h), edges clamped: with pixman
+// (bilinear or nearest) when the map, taken from the area's top-left corner, fits its fixed
+// point; else texel by texel at each pixel's centre (a picture squeezed so far that a pixel
+// spans thousands of texels, where one texel is as good as a filtered pair).
 void sample(const GfxTexture& tex, const Affine& m, bool linear, const SDL_Rect& area,
             uint32_t* out) {
+  // The map from the area's own pixels (0, 0 at its top-left corner), so the translation is the
+  // texture position there rather than at the target's origin.
+  Affine local = m;
+  local.c = m.a * area.x + m.b * area.y + m.c;
+  local.f = m.d * area.x + m.e * area.y + m.f;
+  bool fits = true;
+  for (double v : {local.a, local.b, local.d, local.e}) fits = fits && std::fabs(v) < kFixedLimit;
+  // The texture position at the area's four corners bounds every position inside it.
+  for (double x : {0.0, static_cast<double>(area.w)}) {
+    for (double y : {0.0, static_cast<double>(area.h)}) {
+      fits = fits && std::fabs(local.a * x + local.b * y + local.c) < kFixedLimit &&
+             std::fabs(local.d * x + local.e * y + local.f) < kFixedLimit;
+    }
+  }
+  if (!fits) {
+    for (int y = 0; y < area.h; ++y) {
+      for (int x = 0; x < area.w; ++x) {
+        const double u = local.a * (x + 0.5) + local.b * (y + 0.5) + local.c;
+        const double v = local.d * (x + 0.5) + local.e * (y + 0.5) + local.f;
+        const int tu = static_cast<int>(std::clamp(std::floor(u), 0.0, tex.width - 1.0));
+        const int tv = static_cast<int>(std::clamp(std::floor(v), 0.0, tex.height - 1.0));
+        out[static_cast<size_t>(y) * area.w + x] =
+            tex.pixels[static_cast<size_t>(tv) * tex.width + tu];
+      }
+    }
+    return;
+  }
   pixman_image_t* src =
       pixman_image_create_bits(PIXMAN_a8r8g8b8, tex.width, tex.height,
                                const_cast<uint32_t*>(tex.pixels.data()), tex.width * 4);
@@ -484,18 +516,17 @@ void sample(const GfxTexture& tex, const Affine& m, bool linear, const SDL_Rect&
   if (src && dst) {
     pixman_transform_t t;
     pixman_transform_init_identity(&t);
-    t.matrix[0][0] = pixman_double_to_fixed(m.a);
-    t.matrix[0][1] = pixman_double_to_fixed(m.b);
-    t.matrix[0][2] = pixman_double_to_fixed(m.c);
-    t.matrix[1][0] = pixman_double_to_fixed(m.d);
-    t.matrix[1][1] = pixman_double_to_fixed(m.e);
-    t.matrix[1][2] = pixman_double_to_fixed(m.f);
+    t.matrix[0][0] = pixman_double_to_fixed(local.a);
+    t.matrix[0][1] = pixman_double_to_fixed(local.b);
+    t.matrix[0][2] = pixman_double_to_fixed(local.c);
+    t.matrix[1][0] = pixman_double_to_fixed(local.d);
+    t.matrix[1][1] = pixman_double_to_fixed(local.e);
+    t.matrix[1][2] = pixman_double_to_fixed(local.f);
     pixman_image_set_transform(src, &t);
     pixman_image_set_filter(src, linear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr,
                             0);
     pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, area.x, area.y, 0, 0, 0, 0, area.w,
-                             area.h);
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, area.w, area.h);
   }
   if (src) pixman_image_unref(src);
   if (dst) pixman_image_unref(dst);
@@ -516,11 +547,15 @@ void drawTextured(const GfxCmd& c, GfxTexture& target, const SDL_Rect& area) {
   const GfxTexture& tex = *c.tex;
   if (tex.pixels.empty()) return;
   const Affine m = mapOf(c);
+  // A draw of no size, or of a size or turn that is not a number, covers no pixel.
+  for (double v : {m.a, m.b, m.c, m.d, m.e, m.f}) {
+    if (!std::isfinite(v)) return;
+  }
   const Mix mix = mixOf(c, true);
   // A shift by whole texels with no scale reads texels as they are.
   const bool direct = m.a == 1 && m.b == 0 && m.d == 0 && m.e == 1 && m.c == std::floor(m.c) &&
-                      m.f == std::floor(m.f);
-  const int tx = static_cast<int>(m.c), ty = static_cast<int>(m.f);
+                      m.f == std::floor(m.f) && std::fabs(m.c) < 1e9 && std::fabs(m.f) < 1e9;
+  const int tx = direct ? static_cast<int>(m.c) : 0, ty = direct ? static_cast<int>(m.f) : 0;
   for (int y0 = area.y; y0 < area.y + area.h; y0 += kStripRows) {
     const int rows = std::min(kStripRows, area.y + area.h - y0);
     const SDL_Rect strip{area.x, y0, area.w, rows};

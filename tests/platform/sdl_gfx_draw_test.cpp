@@ -163,6 +163,78 @@ INSTANTIATE_TEST_SUITE_P(
                       RotateCase{"FlipBoth", 0.0, 1, 1, kBlue, kGreen}),
     [](const ::testing::TestParamInfo<RotateCase>& i) { return std::string(i.param.name); });
 
+// An 800 x 800 picture of four quadrants (red, green / blue, white) squeezed to a few pixels far
+// from the screen's origin, where a texel step per pixel times the position runs past 32768; and
+// turns whose scale is not a number, which cover nothing.
+struct SqueezeCase {
+  const char* name;
+  int (*draw)(ImageHandle);
+  struct Probe {
+    int x, y;
+    uint32_t colour;
+  };
+  std::vector<Probe> probes;
+};
+
+class Squeezed : public GfxTest, public ::testing::WithParamInterface<SqueezeCase> {};
+
+TEST_P(Squeezed, ShowTheirQuadrantsWhereTheyLieOrNothingWithoutASize) {
+  const SqueezeCase& c = GetParam();
+  const uint32_t quadrants[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};
+  std::vector<uint32_t> px(800 * 800);
+  for (int y = 0; y < 800; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      px[static_cast<size_t>(y) * 800 + x] = quadrants[y / 400][x / 400];
+    }
+  }
+  ImageHandle img = picture(800, 800, px);
+  ASSERT_GT(img, 0);
+  gfxClearScreen();
+  EXPECT_EQ(c.draw(img), 0);
+  presentAndRead();
+  for (const SqueezeCase::Probe& p : c.probes) {
+    EXPECT_EQ(at(p.x, p.y) & 0xFFFFFF, p.colour & 0xFFFFFF) << "at " << p.x << ", " << p.y;
+  }
+}
+
+const uint32_t kNothing = 0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, Squeezed,
+    ::testing::Values(
+        // 200 texels a pixel across (8 down), at x 200.
+        SqueezeCase{"StretchedFarRight",
+                    [](ImageHandle i) { return gfxDrawImageStretched(200, 20, 204, 120, i, 1); },
+                    {{200, 30, kRed},
+                     {203, 30, kGreen},
+                     {201, 110, kBlue},
+                     {203, 110, kWhite},
+                     {206, 70, kNothing}}},
+        SqueezeCase{"StretchedMirrored",
+                    [](ImageHandle i) { return gfxDrawImageStretched(204, 20, 200, 120, i, 1); },
+                    {{200, 30, kGreen}, {203, 30, kRed}, {201, 110, kWhite}, {203, 110, kBlue}}},
+        // Scale 1/200 (4 x 4 pixels), its centre on (300, 150), half a turn.
+        SqueezeCase{"TurnedHalfWay",
+                    [](ImageHandle i) {
+                      return gfxDrawImageRotated(300, 150, 400, 400, 0.005, M_PI, i, 1, 0, 0);
+                    },
+                    {{298, 148, kWhite},
+                     {301, 148, kBlue},
+                     {298, 151, kGreen},
+                     {301, 151, kRed},
+                     {304, 150, kNothing}}},
+        SqueezeCase{"ScaleNotANumber",
+                    [](ImageHandle i) {
+                      return gfxDrawImageRotated(160, 90, 400, 400, NAN, 0, i, 1, 0, 0);
+                    },
+                    {{160, 90, kNothing}, {0, 0, kNothing}, {319, 179, kNothing}}},
+        SqueezeCase{"ScaleInfinite",
+                    [](ImageHandle i) {
+                      return gfxDrawImageRotated(160, 90, 400, 400, INFINITY, 0, i, 1, 0, 0);
+                    },
+                    {{160, 90, kNothing}, {0, 0, kNothing}, {319, 179, kNothing}}}),
+    [](const ::testing::TestParamInfo<SqueezeCase>& i) { return std::string(i.param.name); });
+
 TEST_F(GfxTest, ClipRectangleLimitsDrawsUntilReset) {
   gfxClearScreen();
   gfxSetClipRect(50, 40, 100, 80);
