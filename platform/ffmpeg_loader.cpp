@@ -158,12 +158,8 @@ void load() {
 
 // The entry points, the loading finished.
 const Api& api() {
-  ffmpegLoadInBackground();
-  Loader& s = loader();
-  std::call_once(s.joined, [&s] {
-    if (s.thread.joinable()) s.thread.join();
-  });
-  return s.api;
+  ffmpegWaitLoaded();
+  return loader().api;
 }
 
 const int kUnavailable = AVERROR(ENOSYS);
@@ -173,6 +169,14 @@ const int kUnavailable = AVERROR(ENOSYS);
 void ffmpegLoadInBackground() {
   Loader& s = loader();
   std::call_once(s.started, [&s] { s.thread = std::thread(load); });
+}
+
+void ffmpegWaitLoaded() {
+  ffmpegLoadInBackground();
+  Loader& s = loader();
+  std::call_once(s.joined, [&s] {
+    if (s.thread.joinable()) s.thread.join();
+  });
 }
 
 // --- The functions the platform calls, under FFmpeg's own names ---

@@ -44,6 +44,8 @@ int audioLiveHandleCount();
 // Starts opening the FFmpeg libraries on a thread of their own (once); the first FFmpeg call
 // waits for it. Called as the platform starts its video, before the window question.
 void ffmpegLoadInBackground();
+// Waits until the libraries are opened (or found missing), starting the loading if need be.
+void ffmpegWaitLoaded();
 
 // --- Movies (sdl_movie.cpp) ---
 // Opens a movie file (path Shift-JIS); returns a new handle or -1. The handle is also drawable.

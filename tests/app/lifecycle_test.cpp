@@ -8,6 +8,7 @@
 #include "app/frame_loop.h"
 #include "app/game_state.h"
 #include "persist/database.h"
+#include "platform/platform_internal.h"
 #include "platform/test_hooks.h"
 #include "tests/support/game_test.h"
 
@@ -113,6 +114,11 @@ TEST_F(GameTest, StartupGoesOnWhenTheGuardCannotBeMade) {
   char buf[16];
   convertCodePage(932, "漣", 65001, buf, sizeof buf);
   convertCodePage(65001, u8"漣", 932, buf, sizeof buf);
+  // Open FFmpeg's libraries now too, so no thread starts while no descriptor is left: the
+  // libraries could not be opened, and the sanitizer build's check of a new thread's object
+  // reads its memory through a pipe, which then cannot be made (it would report the object as
+  // invalid).
+  ffmpegWaitLoaded();
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
   int lowestFree = dup(0);
