@@ -7,6 +7,8 @@
 
 // Read by LeakSanitizer at start-up in a sanitizer build.
 extern "C" const char* __lsan_default_suppressions() { return leakSuppressionsOfSystemLibraries(); }
+// Read by AddressSanitizer at start-up.
+extern "C" const char* __asan_default_options() { return sanitizerRuntimeOptions(); }
 #endif
 
 int main() { return lanternfallMain(); }

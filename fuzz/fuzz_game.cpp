@@ -29,6 +29,7 @@ extern "C" const char* __lsan_default_suppressions() {
       std::string(leakSuppressionsOfSystemLibraries()) + "leak:libSDL2\n";
   return all.c_str();
 }
+extern "C" const char* __asan_default_options() { return sanitizerRuntimeOptions(); }
 
 // An 8 x 8 RGBA PNG.
 const uint8_t kTinyPng[] = {

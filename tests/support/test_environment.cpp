@@ -1,6 +1,6 @@
 // The environment every test program runs in: headless video and audio, the drawing backend
-// when the program is built for one, and the leaks of system libraries (Mesa, fontconfig, X11,
-// ALSA) kept out of LeakSanitizer's report.
+// when the program is built for one, the leaks of system libraries (Mesa, fontconfig, X11,
+// ALSA) kept out of LeakSanitizer's report, and the sanitizer runtime's options.
 #include <cstdlib>
 
 #include "platform/leak_suppressions.h"
@@ -30,3 +30,5 @@ const HeadlessEnvironment gHeadless;
 
 // Read by LeakSanitizer at start-up when the tests are built with the sanitizers.
 extern "C" const char* __lsan_default_suppressions() { return leakSuppressionsOfSystemLibraries(); }
+// Read by AddressSanitizer at start-up (platform/leak_suppressions.h says why).
+extern "C" const char* __asan_default_options() { return sanitizerRuntimeOptions(); }
