@@ -235,6 +235,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {{160, 90, kNothing}, {0, 0, kNothing}, {319, 179, kNothing}}}),
     [](const ::testing::TestParamInfo<SqueezeCase>& i) { return std::string(i.param.name); });
 
+// A surface 70000 pixels wide (green, then blue from its middle) stretched to two pixels: 35000
+// texels a pixel, more than the backend's sampler takes in one step.
+TEST_F(GfxTest, ASurfaceSqueezedPastTheSamplersRangeShowsBothHalves) {
+  ImageHandle surface = gfxMakeScreen(70000, 2, 0);
+  if (surface < 0) GTEST_SKIP() << "the backend has no picture 70000 pixels wide";
+  ASSERT_EQ(gfxSetDrawTarget(surface), 0);
+  gfxFillBox(0, 0, 35000, 2, colorOf(0, 255, 0));
+  gfxFillBox(35000, 0, 70000, 2, colorOf(0, 0, 255));
+  ASSERT_EQ(gfxSetDrawTarget(kBackBuffer), 0);
+  gfxClearScreen();
+  EXPECT_EQ(gfxDrawImageStretched(100, 50, 102, 60, surface, 1), 0);
+  presentAndRead();
+  EXPECT_RGB_NEAR(at(100, 55), 0, 255, 0, 0);
+  EXPECT_RGB_NEAR(at(101, 55), 0, 0, 255, 0);
+  EXPECT_RGB_NEAR(at(103, 55), 0, 0, 0, 0);
+}
+
 TEST_F(GfxTest, ClipRectangleLimitsDrawsUntilReset) {
   gfxClearScreen();
   gfxSetClipRect(50, 40, 100, 80);
