@@ -328,6 +328,25 @@ INSTANTIATE_TEST_SUITE_P(Screens, MusicRoomConsole, ::testing::ValuesIn(kConsole
                            return std::string(i.param.name);
                          });
 
+// A track file name longer than the room keeps (99 bytes) would name another file: the track
+// says so and cannot be chosen.
+TEST_F(MusicRoom, ATrackNameLongerThanTheRoomKeepsCannotBeChosen) {
+  execSql("UPDATE t_music SET name = '" + std::string(120, 'n') + "', opened = 1 WHERE id = 1;");
+  auto capture = std::make_unique<StdoutCapture>();
+  MusicRoomState& s = game().extras.music;
+  menutest::runScene(musicRoomRun, [&](int f) {
+    pressAt(f, 2, slotRect(0));
+    if (f == 4) testRequestClose();
+  });
+  const std::string printed = capture->text();
+  capture.reset();
+  EXPECT_NE(printed.find(u8"ファイル名が長すぎて読み込めないよ(99 バイトまで): nnnn"),
+            std::string::npos)
+      << printed;
+  EXPECT_STREQ(s.MusicPath, "");
+  EXPECT_EQ(s.MusicSelected, kMusicNoSlot);
+}
+
 // --- Hover ---------------------------------------------------------------------------------------
 
 class MusicHover : public MusicRoom, public ::testing::WithParamInterface<HoverCase> {};
