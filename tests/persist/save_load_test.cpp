@@ -554,6 +554,21 @@ TEST_F(SaveRows, RowsWithIndexesOutOfRangeAreSkipped) {
   EXPECT_EQ(s.GraphViews[1].slot, 1) << "the background is restored";
 }
 
+// A registry entry the save holds free gives up the picture the game before the load held there.
+TEST_F(SaveRows, EntriesFreeInTheSaveReleaseTheirPictures) {
+  startStage();
+  ASSERT_EQ(writeSave(9), 0);
+  ASSERT_EQ(stageRegisterImage(11, "./07/rei_normal.png"), 0);
+  const ImageHandle held = game().stage.GraphNodes[11].image;
+  ASSERT_GT(held, 0);
+  ASSERT_EQ(restoreSave(9), 0);
+  EXPECT_EQ(game().stage.GraphNodes[11].nodeId, 0);
+  EXPECT_EQ(game().stage.GraphNodes[11].image, 0);
+  int w = 0, h = 0;
+  EXPECT_EQ(gfxImageSize(held, &w, &h), -1) << "the picture of the freed entry is still loaded";
+  EXPECT_EQ(game().stage.GraphNodes[7].nodeId, 7) << "the entries the save holds are restored";
+}
+
 // From the title's Load button to the restored scene.
 TEST_F(SaveRows, LoadFromTheTitle) {
   startStage();
