@@ -275,9 +275,7 @@ TEST_F(Effects, WhatIsDrawnAboveTheStageKeepsItsLook) {
     c.setUp();
     ticks(c.framesBefore);
     gfxClearScreen();
-    stageDrawViews();
-    if (effectsActive()) effectsDraw();
-    if (cgLayerOn()) cgDraw();
+    drawStageLayers();  // the stage as the frame draws it, before the choices and the window
     gfxFillBox(0, 0, 20, 20, colorOf(255, 255, 255));  // above the lids' top band
     gfxFillBox(0, 700, 20, 720, colorOf(255, 255, 255));
     gfxPresent();
