@@ -147,7 +147,7 @@ static bool scriptScene() {
   GameState& g = game();
   cursorUpkeep();
   if (!g.msg.WindowHidden && !g.msg.CenterText && toolbarHandleMouse() == 1) {
-    g.shared.InputLockTime = sysNowMs();
+    setInputLockTime(sysNowMs());
   }
   inputGate();
   readKeys();
@@ -231,8 +231,8 @@ static void movieScene() {
           debugPrint("TIME OUT......%d\n\n", elapsed);
           changeScene(Scene::Script);
           movieRelease();
-          g.shared.InputLockTime = now;
-          g.shared.InputLock = false;
+          setInputLockTime(now);
+          releaseInputLock();
         }
       } else {
         changeScene(Scene::Script);
@@ -244,8 +244,7 @@ static void movieScene() {
         changeScene(Scene::Script);
         movieRelease();
         if (mouseOutsideTopLeftZone() && !g.shared.StageHold) g.shared.AwaitClick = 0;
-        g.shared.InputLock = true;
-        g.shared.InputLockTime = now;
+        takeInputLock(now);
       }
       break;
     default:
@@ -261,7 +260,7 @@ static bool sceneWork() {
   GameState& g = game();
   switch (g.shared.SceneId) {
     case Scene::Title: {
-      g.shared.InputLock = true;
+      holdInputLock();
       changeScene(titleScene());
       if (g.shared.SceneId == Scene::Quit) return false;  // the title's exit ended the program
       titleReleaseImages();

@@ -14,11 +14,19 @@ GameState& game() {
   return *gState;
 }
 
-void takeInputLock() {
+void takeInputLock() { takeInputLock(sysNowMs()); }
+
+void takeInputLock(int32_t since) {
   SharedState& sh = game().shared;
   sh.InputLock = true;
-  sh.InputLockTime = sysNowMs();
+  sh.InputLockTime = since;
 }
+
+void holdInputLock() { game().shared.InputLock = true; }
+
+void releaseInputLock() { game().shared.InputLock = false; }
+
+void setInputLockTime(int32_t ms) { game().shared.InputLockTime = ms; }
 
 void gameReset() {
   GameState& g = game();

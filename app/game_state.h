@@ -3,9 +3,10 @@
 // (the message window's through stage/message_window.h, the stage's through stage/graph.h and
 // stage/effects.h, and so on); any subsystem may read any of them. `shared` holds the flags
 // several subsystems set by design: the scene through changeScene and openScene (app/scene.h),
-// the input latch through takeInputLock. Two writes stay outside the rule: the sound's level
-// setters (stage/sound.h) keep the settings record's volumes in force (BgmVolume, SeVolume), and
-// the developer build's volume keys step the settings record's levels.
+// the input latch through takeInputLock, holdInputLock, releaseInputLock and setInputLockTime
+// (below). Two writes stay outside the rule: the sound's level setters (stage/sound.h) keep the
+// settings record's volumes in force (BgmVolume, SeVolume), and the developer build's volume
+// keys step the settings record's levels.
 #pragma once
 
 #include "app/app_state.h"
@@ -45,10 +46,19 @@ struct GameState {
 // The process-wide state, created at process start with its start values and never freed.
 GameState& game();
 
-// Takes the input latch: InputLock set, InputLockTime now. The latch's release rule is the input
-// gate's (inputLockRelease, app/input_gate.h); the menus release it their own way once the
+// The input latch (shared.InputLock and InputLockTime, the tick its release rule measures from)
+// is written only through these. The release rule of the script scene is the input gate's
+// (inputLockRelease, app/input_gate.h); the menus release the latch their own way once the
 // buttons are up.
+// Takes the latch: InputLock set, InputLockTime now (or since).
 void takeInputLock();
+void takeInputLock(int32_t since);
+// Sets the latch and keeps InputLockTime.
+void holdInputLock();
+// Clears the latch and keeps InputLockTime.
+void releaseInputLock();
+// Moves the tick the release rule measures from, the latch as it is.
+void setInputLockTime(int32_t ms);
 
 // Puts the whole state back to its start values (the once-only flags and the values set before
 // the platform starts included). Tests call it after ending the platform.

@@ -105,15 +105,15 @@ static void releaseLatch(int heldButtons) {
   if (held) {
     g.input.Wheel = inWheel(1);
     if (g.input.Wheel >= 0) {
-      sh.InputLockTime = sysNowMs();
+      setInputLockTime(sysNowMs());
       return;
     }
   }
   int32_t now = sysNowMs();
   if (inputActive() && now - sh.InputLockTime > kLockReleaseMs) {
-    sh.InputLock = false;
+    releaseInputLock();
     debugPrint("ロックを解除したよ\n");
-    sh.InputLockTime = now;
+    setInputLockTime(now);
   }
 }
 
@@ -143,7 +143,7 @@ static void advanceInput() {
       messageDropRuby();
       takeInputLock();
     } else {
-      sh.InputLockTime = now;
+      setInputLockTime(now);
     }
   } else {
     messageRevealAll();

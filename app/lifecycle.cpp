@@ -42,7 +42,7 @@ static int askWindowSize() {
   GameState& g = game();
   while (g.shared.InputLock) {
     if (sysEnterKeyState() == 0) {
-      g.shared.InputLock = false;
+      releaseInputLock();
     } else {
       sysWait(10);
     }
@@ -108,7 +108,7 @@ int startUp() {
     return -1;
   }
 
-  g.shared.InputLock = true;
+  holdInputLock();
   settingsLoad();
   sysVirtualScreenSize(&g.app.VirtualScreenWidth, &g.app.VirtualScreenHeight);
 #ifdef LANTERNFALL_DEBUG_START
@@ -131,7 +131,7 @@ int startUp() {
   }
 
   initGame();
-  g.shared.InputLock = true;
+  holdInputLock();
   debugPrint("%f %f\n", g.shared.ScaleX, g.shared.ScaleY);
   return 1;
 }

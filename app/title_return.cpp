@@ -17,7 +17,11 @@ void returnToTitle(TitleSounds sounds) {
   GameState& g = game();
   SharedState& sh = g.shared;
   storeReadProgress();  // what was read counts also when the game is left without a save
-  sh.InputLock = !sh.InputLock;
+  if (sh.InputLock) {
+    releaseInputLock();
+  } else {
+    holdInputLock();
+  }
   openScene(Scene::Title);
   effectsReset();
   stageReset();

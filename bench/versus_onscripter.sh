@@ -5,7 +5,8 @@
 #
 #   bash bench/versus_onscripter.sh [BUILD_DIR]
 #   environment: RUNS (start-up runs, default 5), WINDOWS (measured windows per program, default 3),
-#                SECS (seconds per window, default 8), ROUTE_LAPS (default 2)
+#                SECS (seconds per window, default 8), ROUTE_LAPS (default 2), BENCH_DISPLAY (an X
+#                display number to take instead of a free one)
 #
 # lanternfall runs on the backend it chooses (the software one on a machine without a GPU) and,
 # for the same figures, on the OpenGL backend (SDL_RENDER_DRIVER=opengl, Mesa's llvmpipe here),

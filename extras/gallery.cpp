@@ -139,7 +139,7 @@ static void releaseLock(const uint8_t* keys) {
   GameState& g = game();
   if (!g.shared.InputLock || keys[kKeyEnter] || (inMouseButtons() & kMouseLeft) != 0) return;
   if (sysNowMs() - g.shared.InputLockTime <= kLockReleaseMs) return;
-  g.shared.InputLock = false;
+  releaseInputLock();
   debugPrint("ロックを解除したよ\n");
 }
 

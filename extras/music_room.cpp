@@ -335,7 +335,7 @@ Scene musicRoomRun() {
     const bool left = (inMouseButtons() & kMouseLeft) != 0;
     if (g.shared.InputLock) {
       if (!left) {
-        g.shared.InputLock = false;
+        releaseInputLock();
         debugPrint("ロックを解除したよ\n");
       }
     } else {

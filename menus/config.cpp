@@ -690,7 +690,7 @@ static void handleInput(int mx, int my) {
   if (inRect(kControls[kCfgExit].rect, mx, my)) {
     if (c.Keys[kKeyEnter] || press) {
       c.Current[kCfgExit] = imagesOf(kCfgExit).on;
-      g.shared.InputLock = true;
+      holdInputLock();
       c.Leave = true;
     } else {
       hover(kCfgExit);
@@ -823,7 +823,7 @@ static void enterConfig() {
   c.Page = kConfigPageGeneral;
   c.FontListOpen = false;
   restAll();
-  g.shared.InputLock = true;
+  holdInputLock();
   c.Hovered = kCfgNone;
   c.HoverResetPending = false;
   c.SystemCursorShown = false;
@@ -871,11 +871,11 @@ static Scene leaveConfig() {
   if (!dropped) storeSettings();
   c.Page = kConfigPageGeneral;
   c.FontListOpen = false;
-  g.shared.InputLock = true;
+  holdInputLock();
   settingsLoad();
   windowFollowsSettings();
   sysWait(kLeaveWaitMs);
-  g.shared.InputLockTime = sysNowMs();
+  setInputLockTime(sysNowMs());
   showCursorForDesign();
   debugPrint("やあ、ただいま\n");
   return dropped ? scene : c.ResultScene;
@@ -914,7 +914,7 @@ Scene configScene() {
       if (!g.shared.InputLock) {
         handleInput(c.MouseX, c.MouseY);
       } else if (!c.Keys[kKeyEnter] && (inMouseButtons() & kMouseLeft) == 0) {
-        g.shared.InputLock = false;
+        releaseInputLock();
         debugPrint("ロックを解除したよ\n");
       }
     }

@@ -208,7 +208,7 @@ void routeSelectScene() {
     const bool active = g.shared.FullScreen || winIsActive();
     if (g.shared.InputLock) {
       if (active && !keys[kKeyEnter] && (inMouseButtons() & kMouseLeft) == 0) {
-        g.shared.InputLock = false;
+        releaseInputLock();
         debugPrint("ロックを解除したよ\n");
       }
     } else {

@@ -184,7 +184,7 @@ static void keysAndWheel(const uint8_t* keys) {
   MenusState& m = g.menus;
   if (g.shared.InputLock) {
     if (!keys[kKeyEnter] && (inMouseButtons() & kMouseLeft) == 0) {
-      g.shared.InputLock = false;
+      releaseInputLock();
       debugPrint("ロックを解除したよ\n");
     }
     return;
@@ -208,7 +208,7 @@ static void keysAndWheel(const uint8_t* keys) {
     }
     movePointerToCursor();
     inWheel(1);
-    g.shared.InputLockTime = sysNowMs();
+    setInputLockTime(sysNowMs());
   } else {
     screenshotKeyRule();
   }

@@ -361,7 +361,7 @@ int writeSave(int id) {
 static void releaseScreenLatch() {
   GameState& g = game();
   if (g.app.Keys[kKeyEnter] != 1 && (inMouseButtons() & kMouseLeft) == 0) {
-    g.shared.InputLock = false;
+    releaseInputLock();
     debugPrint("ロックを解除したよ\n");
   }
 }
@@ -370,7 +370,7 @@ static void enterSlotScreen() {
   GameState& g = game();
   SaveState& s = g.save;
   loadSlotPageImages();
-  g.shared.InputLock = true;
+  holdInputLock();
   s.HoverItem = kSlotItemNone;
   s.HoverPending = false;
   s.ExitLook = kSlotLookOff;
@@ -413,9 +413,9 @@ static bool slotScreenFrame(SlotPageVariant variant) {
 // the releasing click does not reach the scene behind.
 static void leaveSlotScreen() {
   GameState& g = game();
-  g.shared.InputLock = true;
+  holdInputLock();
   sysWait(600);
-  g.shared.InputLockTime = sysNowMs();
+  setInputLockTime(sysNowMs());
   winShowCursor(g.settings.mouse_design ? 0 : 1);
 }
 

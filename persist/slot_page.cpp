@@ -325,9 +325,11 @@ static void hover(int item) {
 
 // Takes the input latch; the save screen also records when.
 static void takeLatch(SlotPageVariant variant) {
-  SharedState& sh = game().shared;
-  if (variant == SlotPageVariant::Save) sh.InputLockTime = sysNowMs();
-  sh.InputLock = true;
+  if (variant == SlotPageVariant::Save) {
+    takeInputLock();
+  } else {
+    holdInputLock();
+  }
 }
 
 void slotPageHandleMouse(SlotPageVariant variant) {
@@ -344,8 +346,7 @@ void slotPageHandleMouse(SlotPageVariant variant) {
     if (variant == SlotPageVariant::Save && left) {
       s.BarLook[k - 1] = kSlotLookOn;
       writeSave(id);
-      g.shared.InputLockTime = sysNowMs();
-      g.shared.InputLock = true;
+      takeInputLock();
     } else if (variant == SlotPageVariant::Load && left && s.SlotHasData[k - 1] == 1) {
       s.BarLook[k - 1] = kSlotLookOn;
       s.LoadSlotChoice = id - 1;
@@ -354,8 +355,7 @@ void slotPageHandleMouse(SlotPageVariant variant) {
       changeScene(Scene::Script);
       // The press that chose the slot is still down when the restored game runs: latched, it
       // does not also advance past the restored message.
-      g.shared.InputLockTime = sysNowMs();
-      g.shared.InputLock = true;
+      takeInputLock();
       return;
     } else {
       s.BarLook[k - 1] = kSlotLookOver;

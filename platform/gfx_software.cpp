@@ -482,19 +482,30 @@ void sample(const GfxTexture& tex, const Affine& m, bool linear, const SDL_Rect&
                                const_cast<uint32_t*>(tex.pixels.data()), tex.width * 4);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, area.w, area.h, out, area.w * 4);
   if (src && dst) {
+    // pixman holds the map in 16.16 fixed point, below 32768 in size. A translation beyond that
+    // (a picture squeezed into a few rows far from the origin) is taken from the area's corner
+    // instead, where it is a texel position inside the source (the area lies inside the
+    // command's bounds).
+    Affine at = m;
+    int fromX = area.x, fromY = area.y;
+    if (std::fabs(m.c) >= 32767.0 || std::fabs(m.f) >= 32767.0) {
+      at.c = m.c + m.a * area.x + m.b * area.y;
+      at.f = m.f + m.d * area.x + m.e * area.y;
+      fromX = fromY = 0;
+    }
     pixman_transform_t t;
     pixman_transform_init_identity(&t);
-    t.matrix[0][0] = pixman_double_to_fixed(m.a);
-    t.matrix[0][1] = pixman_double_to_fixed(m.b);
-    t.matrix[0][2] = pixman_double_to_fixed(m.c);
-    t.matrix[1][0] = pixman_double_to_fixed(m.d);
-    t.matrix[1][1] = pixman_double_to_fixed(m.e);
-    t.matrix[1][2] = pixman_double_to_fixed(m.f);
+    t.matrix[0][0] = pixman_double_to_fixed(at.a);
+    t.matrix[0][1] = pixman_double_to_fixed(at.b);
+    t.matrix[0][2] = pixman_double_to_fixed(at.c);
+    t.matrix[1][0] = pixman_double_to_fixed(at.d);
+    t.matrix[1][1] = pixman_double_to_fixed(at.e);
+    t.matrix[1][2] = pixman_double_to_fixed(at.f);
     pixman_image_set_transform(src, &t);
     pixman_image_set_filter(src, linear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr,
                             0);
     pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, area.x, area.y, 0, 0, 0, 0, area.w,
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, fromX, fromY, 0, 0, 0, 0, area.w,
                              area.h);
   }
   if (src) pixman_image_unref(src);

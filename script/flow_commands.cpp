@@ -127,9 +127,8 @@ int cmdChaim(ScriptCursor&) {
     g.script.ChimeHold = true;  // the next advance ends it (chimeHoldFrame)
     g.script.ChimeTextComplete = false;
   }
-  sh.InputLock = true;
   sh.AwaitClick = 1;
-  sh.InputLockTime = sysNowMs() - 6000;  // the latch frees as soon as the buttons are up
+  takeInputLock(sysNowMs() - 6000);  // the latch frees as soon as the buttons are up
   return 0;
 }
 
@@ -154,7 +153,7 @@ int cmdEnding(ScriptCursor&) {
   openMovie(path.c_str());
   movPlay(g.script.CurrentMovie, 1, 0);
   changeScene(g.script.CurrentMovie >= 1 ? Scene::Movie : Scene::Script);
-  sh.InputLockTime = sysNowMs();
+  setInputLockTime(sysNowMs());
   return 0;
 }
 

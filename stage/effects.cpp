@@ -83,6 +83,10 @@ void effectsReset() {
   s.BlueFilter = false;
   dashLinesOff();
   s.TimePassedActive = false;
+  // The wipe's surface (some 78 MB at 1920 x 1080) lives while the story runs; the next wipe
+  // makes it again.
+  releaseImage(s.WipeSurface);
+  s.WipeSurfaceSize = 0;
   s.BackTransition = kAttackOff;
   cgClear();
 }

@@ -5,8 +5,8 @@
 // The one-time load of the effect pictures; the first call also empties graph nodes 1..20.
 void effectsInitOnce();
 // Every effect off for a new start (the way back to the title): the effect pictures loaded once,
-// no effect mode, no past or blue filter, no speed lines, no clock wipe, the attack transition off
-// (its pictures kept), the CG layer cleared.
+// no effect mode, no past or blue filter, no speed lines, no clock wipe and its surface released,
+// the attack transition off (its pictures kept), the CG layer cleared.
 void effectsReset();
 // Releases what the effects keep between uses (the clock wipe's surface, the shot sound, the
 // fall's sound), as at start-up: the title calls it when the stage goes back to its start.

@@ -2,7 +2,7 @@
 # IPA Gothic font when missing, checks the X tools the scripts drive them with, and starts the
 # private X server they share.
 #   onscripter_ready NAME    (NAME prefixes the messages)
-#   xvfb_start NAME WORK     (sets xpid and DISPLAY)
+#   xvfb_start NAME WORK     (sets xpid and DISPLAY; BENCH_DISPLAY=N takes display :N instead)
 onscripter_ready() {
   local name=$1
   if [ ! -x /usr/games/onscripter ] || ! ls /usr/share/fonts/*/ipafont-gothic/ipag.ttf >/dev/null 2>&1; then
@@ -20,10 +20,16 @@ onscripter_ready() {
 }
 
 # A private 1920 x 1080 X server on a display number it picks itself (-displayfd), so that no
-# other program's server is taken for ours; waits until it answers.
+# other program's server is taken for ours, or on :BENCH_DISPLAY when that is set (a machine
+# whose users share out display numbers); waits until it answers.
 xvfb_start() {
   local name=$1 work=$2
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -br -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  if [ -n "${BENCH_DISPLAY:-}" ]; then
+    echo "$BENCH_DISPLAY" > "$work/display"
+    Xvfb ":$BENCH_DISPLAY" -screen 0 1920x1080x24 -br -nolisten tcp >/dev/null 2>&1 &
+  else
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -br -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  fi
   xpid=$!
   for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
   [ -s "$work/display" ] || { echo "$name: Xvfb did not start"; exit 1; }

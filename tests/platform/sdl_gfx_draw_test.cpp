@@ -2,8 +2,10 @@
 // brightness, transparency, stretched and rotated draws with flips, clipping, circles, the
 // circle gauge, blur, sub-images and surfaces, and pictures read at load and decoded at their first
 // draw.
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "tests/platform/gfx_test_support.h"
 
@@ -125,6 +127,20 @@ INSTANTIATE_TEST_SUITE_P(
         StretchCase{"MirroredX", 100, 0, 0, 100, argb(255, 0, 255, 0), argb(255, 0, 0, 255)},
         StretchCase{"MirroredY", 0, 100, 100, 0, argb(255, 0, 0, 255), argb(255, 0, 255, 0)}),
     [](const ::testing::TestParamInfo<StretchCase>& i) { return std::string(i.param.name); });
+
+// A tall picture squeezed into two rows far below the origin: each row shows the source rows
+// its centre maps to (the map's offset, -68000 source rows, lies far beyond 16.16 fixed point).
+TEST_F(GfxTest, APictureSqueezedFarFromTheOriginShowsItsOwnRows) {
+  std::vector<uint32_t> pixels(800, argb(255, 255, 0, 0));              // 1 x 800: red rows 0-399
+  std::fill(pixels.begin() + 400, pixels.end(), argb(255, 0, 0, 255));  // blue rows 400-799
+  ImageHandle img = picture(1, 800, pixels);
+  gfxClearScreen();
+  EXPECT_EQ(gfxDrawImageStretched(0, 170, 100, 172, img, 1), 0);
+  presentAndRead();
+  EXPECT_EQ(at(50, 170) & 0xFFFFFF, 0xFF0000u) << "row 170 maps to source row 200";
+  EXPECT_EQ(at(50, 171) & 0xFFFFFF, 0x0000FFu) << "row 171 maps to source row 600";
+  EXPECT_EQ(at(50, 169) & 0xFFFFFF, 0u);
+}
 
 struct RotateCase {
   const char* name;

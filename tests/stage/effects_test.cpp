@@ -128,6 +128,35 @@ TEST_F(Effects, TheClockWipeShowsTheNextBackgroundHalfway) {
   }
 }
 
+// The wipe's surface is the size of the screen's diagonal twice over: it is not kept once the
+// story is left, and a wipe after that makes it again.
+TEST_F(Effects, LeavingTheStoryReleasesTheWipeSurfaceAndTheNextWipeMakesItAgain) {
+  background();
+  timePassedStart("null");
+  ticks(200);
+  ASSERT_FALSE(st().TimePassedActive);
+  const ImageHandle surface = st().WipeSurface;
+  ASSERT_GT(surface, 0);
+  int side = 0, h = 0;
+  ASSERT_EQ(gfxImageSize(surface, &side, &h), 0);
+  const int live = testLiveHandleCount();
+
+  effectsReset();
+  EXPECT_EQ(st().WipeSurface, -1);
+  EXPECT_EQ(gfxImageSize(surface, &side, &h), -1) << "the surface is still held";
+  EXPECT_EQ(testLiveHandleCount(), live - 1);
+
+  background();
+  timePassedStart("null");
+  ASSERT_GT(st().WipeSurface, 0);
+  int again = 0;
+  ASSERT_EQ(gfxImageSize(st().WipeSurface, &again, &h), 0);
+  EXPECT_EQ(again, side);
+  EXPECT_EQ(st().WipeSurfaceSize, side);
+  ticks(100);
+  EXPECT_TRUE(st().WipePhase) << "the wipe after the release does not run";
+}
+
 TEST_F(Effects, ANextBackgroundThatIsAPrefixOfNullNamesNone) {
   struct Case {
     const char* arg;
@@ -275,9 +304,7 @@ TEST_F(Effects, WhatIsDrawnAboveTheStageKeepsItsLook) {
     c.setUp();
     ticks(c.framesBefore);
     gfxClearScreen();
-    stageDrawViews();
-    if (effectsActive()) effectsDraw();
-    if (cgLayerOn()) cgDraw();
+    drawStageLayers();  // the stage as the frame draws it, before the choices and the window
     gfxFillBox(0, 0, 20, 20, colorOf(255, 255, 255));  // above the lids' top band
     gfxFillBox(0, 700, 20, 720, colorOf(255, 255, 255));
     gfxPresent();
