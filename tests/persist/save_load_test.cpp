@@ -554,6 +554,37 @@ TEST_F(SaveRows, RowsWithIndexesOutOfRangeAreSkipped) {
   EXPECT_EQ(s.GraphViews[1].slot, 1) << "the background is restored";
 }
 
+// A registry entry the save holds free gives up the picture the game before the load held there.
+TEST_F(SaveRows, EntriesFreeInTheSaveReleaseTheirPictures) {
+  startStage();
+  ASSERT_EQ(writeSave(9), 0);
+  ASSERT_EQ(stageRegisterImage(11, "./07/rei_normal.png"), 0);
+  const ImageHandle held = game().stage.GraphNodes[11].image;
+  ASSERT_GT(held, 0);
+  ASSERT_EQ(restoreSave(9), 0);
+  EXPECT_EQ(game().stage.GraphNodes[11].nodeId, 0);
+  EXPECT_EQ(game().stage.GraphNodes[11].image, 0);
+  int w = 0, h = 0;
+  EXPECT_EQ(gfxImageSize(held, &w, &h), -1) << "the picture of the freed entry is still loaded";
+  EXPECT_EQ(game().stage.GraphNodes[7].nodeId, 7) << "the entries the save holds are restored";
+}
+
+// Stored texts longer than their fields come back converted and then cut on a character
+// boundary: a name of 21 Shift-JIS bytes keeps 19, a message line of 53 bytes keeps 51.
+TEST_F(SaveRows, LongStoredTextsAreCutOnACharacterBoundary) {
+  startStage();
+  ASSERT_EQ(writeSave(9), 0);
+  std::string name = "a", line = "a";
+  for (int i = 0; i < 10; ++i) name += u8"あ";
+  for (int i = 0; i < 26; ++i) line += u8"あ";
+  execSql("UPDATE t_save SET name = '" + name + "' WHERE id = 9");
+  execSql("UPDATE t_save_detail SET message = '" + line + "' WHERE id = 9");
+  ASSERT_EQ(restoreSave(9), 0);
+  const MessageState& m = game().msg;
+  EXPECT_EQ(sjisToUtf8(m.SpeakerName), name.substr(0, name.size() - 3));
+  EXPECT_EQ(sjisToUtf8(m.MessageLines[0]), line.substr(0, line.size() - 3));
+}
+
 // From the title's Load button to the restored scene.
 TEST_F(SaveRows, LoadFromTheTitle) {
   startStage();
