@@ -142,6 +142,8 @@ TEST_F(StageScene, TheStageShowcasePlaysToItsEndWhileSkipping) {
   testSetKey(kKeyLCtrl, false);
   EXPECT_TRUE(ended) << "stopped at line " << g.script.cursor.lineIndex;
   EXPECT_EQ(g.shared.SceneId, Scene::Script);
+  // An event picture is drawn above the overlay: one left on would hide the whole battle.
+  EXPECT_FALSE(g.stage.CgLayerOn) << "the showcase left an event picture over the battle";
   EXPECT_GT(held, 500) << "the blood, shoot, blink, wipe and fall effects held it";
 }
 
