@@ -43,12 +43,15 @@ crash-test: build
 # The optional builds keep compiling: the developer build and the debug start, each built whole
 # (game, tool, game folder, tests) in a folder of its own. The tests run in make test; only those
 # that exist in the developer build alone (their names start with Developer: its keys, the reload
-# key, the notice of a failed line) run here in build-dev.
+# key, the notice of a failed line) run here in build-dev. Both builds ask for the tests, so a
+# build-dev made without them (as the writers' guide makes it) gets them again; finding no
+# developer test is a failure.
 check-options:
-	@$(MAKE) build BUILD=build-dev CMAKE_FLAGS="-DLANTERNFALL_DEV_BUILD=ON -DLANTERNFALL_BENCH=OFF"
-	@cd build-dev && ctest -R '^Developer' -j $(JOBS) --output-on-failure
+	@$(MAKE) build BUILD=build-dev \
+		CMAKE_FLAGS="-DLANTERNFALL_DEV_BUILD=ON -DLANTERNFALL_BENCH=OFF -DLANTERNFALL_TESTS=ON"
+	@cd build-dev && ctest -R '^Developer' -j $(JOBS) --output-on-failure --no-tests=error
 	@$(MAKE) build BUILD=build-debug-start \
-		CMAKE_FLAGS="-DLANTERNFALL_DEBUG_START=ON -DLANTERNFALL_BENCH=OFF"
+		CMAKE_FLAGS="-DLANTERNFALL_DEBUG_START=ON -DLANTERNFALL_BENCH=OFF -DLANTERNFALL_TESTS=ON"
 
 # The scenario writer's loop: after editing demo/scripts/*.txt, `make game` scrambles the changed
 # scripts into $(BUILD)/game/script (well under a second), `make lint` checks every script against

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,6 +22,26 @@ std::string wordList(const char* const* words) {
     out += utf8(*w);
   }
   return out;
+}
+
+// The file a path field opens, its parts named by their fields: "./08/%s{2}.png" of @@cg reads
+// "./08/{name}{variant}.png".
+std::string patternForm(const CommandRow& row, const FieldSpec& f) {
+  std::string out;
+  for (const char* p = f.pattern; *p != '\0'; ++p) {
+    const char* close = p[0] == '{' ? std::strchr(p, '}') : nullptr;
+    if (p[0] == '%' && p[1] == 's') {
+      out += std::string("{") + f.name + "}";
+      ++p;
+    } else if (close != nullptr) {
+      const FieldSpec* named = row.field(std::atoi(std::string(p + 1, close).c_str()));
+      out += std::string("{") + (named != nullptr ? named->name : "?") + "}";
+      p = close;
+    } else {
+      out += *p;
+    }
+  }
+  return utf8(out.c_str());
 }
 
 }  // namespace
@@ -50,7 +71,7 @@ std::string commandSynopsis(const CommandRow& row) {
   return out;
 }
 
-std::string fieldForm(const FieldSpec& f) {
+std::string fieldForm(const CommandRow& row, const FieldSpec& f) {
   std::string out;
   switch (f.kind) {
     case FieldKind::kText:
@@ -74,7 +95,7 @@ std::string fieldForm(const FieldSpec& f) {
       break;
     case FieldKind::kPath:
       out = std::strcmp(f.pattern, "%s") == 0 ? "a path"
-                                              : "a name; the game opens " + utf8(f.pattern);
+                                              : "a name; the game opens " + patternForm(row, f);
       break;
     case FieldKind::kLabel:
       out = "a label";
@@ -144,7 +165,8 @@ void printText(const CommandRow& row) {
               wrapped(utf8(row.summary), 92, "    ").c_str());
   for (int i = 1; i <= row.fieldCount; ++i) {
     const FieldSpec& f = row.fields[i - 1];
-    std::string text = wrapped(fieldForm(f) + ": " + utf8(f.meaning), 80, std::string(16, ' '));
+    std::string text =
+        wrapped(fieldForm(row, f) + ": " + utf8(f.meaning), 80, std::string(16, ' '));
     std::printf("    %-11s %s", f.name, text.c_str() + 16);
   }
   if (row.repeat.size > 0) std::printf("    (%s)\n", repeatText(row).c_str());
@@ -158,7 +180,7 @@ void printMarkdown(const CommandRow& row) {
     std::printf("| field | holds | meaning |\n|---|---|---|\n");
     for (int i = 1; i <= row.fieldCount; ++i) {
       const FieldSpec& f = row.fields[i - 1];
-      std::printf("| %d %s | %s | %s |\n", i, f.name, cell(fieldForm(f)).c_str(),
+      std::printf("| %d %s | %s | %s |\n", i, f.name, cell(fieldForm(row, f)).c_str(),
                   cell(utf8(f.meaning)).c_str());
     }
     if (row.repeat.size > 0) {

@@ -75,12 +75,12 @@ std::string sjisCharAt(const std::string& line, int offset);
 // One Shift-JIS text as UTF-8 for messages ("?" for what does not convert).
 std::string sjisForMessage(const std::string& sjis);
 
-// The form of a command's line ("@@message,lines[,mode[,background]]") and what a field holds
-// ("a number from 1 to 20 (optional)"), as the command reference prints them.
+// The form of a command's line ("@@message,lines[,mode[,background]]") and what a field of the
+// row holds ("a number from 1 to 20 (optional)"), as the command reference prints them.
 struct CommandRow;
 struct FieldSpec;
 std::string commandSynopsis(const CommandRow& row);
-std::string fieldForm(const FieldSpec& field);
+std::string fieldForm(const CommandRow& row, const FieldSpec& field);
 
 // The commands.
 int cmdScramble(const std::vector<std::string>& args);

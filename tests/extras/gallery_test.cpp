@@ -206,6 +206,33 @@ INSTANTIATE_TEST_SUITE_P(Cells, GalleryQuietCells, ::testing::ValuesIn(kQuietCel
                            return std::string(i.param.name);
                          });
 
+// A picture unlocked in the database whose files are not in the game folder: the gallery says
+// which file it misses, leaves the cell empty, and a click on it opens no empty viewer.
+TEST_F(Gallery, AnUnlockedPictureWithoutItsFilesIsNamedAndOpensNoViewer) {
+  execSql("UPDATE t_cg SET name = 'test_gone', flg1 = 0, flg2 = 1 WHERE cg_id = 3;");
+  auto capture = std::make_unique<StdoutCapture>();
+  GalleryState& s = game().extras.gallery;
+  char look = '?';
+  bool viewed = false;
+  menutest::runScene(cgGalleryRun, [&](int f) {
+    if (f == kFirstPress) look = cellLook(2);
+    pressAt(f, kFirstPress, cellRect(2));
+    viewed = viewed || s.CgViewing;
+    if (f == kFirstPress + 3) testRequestClose();
+  });
+  const std::string printed = capture->text();
+  capture.reset();
+  EXPECT_EQ(look, '-') << "the missing thumbnail shows something";
+  EXPECT_FALSE(viewed) << "the viewer opened on no picture";
+  EXPECT_NE(
+      printed.find(
+          u8"CG名：./08/test_gone2.jpg　が見当たらないみたいだね\n少し探してもらえるかな？\n"),
+      std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find(u8"./08/test_gone2.jpgはないみたいだね……\n"), std::string::npos)
+      << printed;
+}
+
 // --- Hover ---------------------------------------------------------------------------------------
 
 class GalleryHover : public Gallery, public ::testing::WithParamInterface<HoverCase> {};

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "script/unlocks.h"
@@ -262,6 +264,87 @@ TEST_F(MusicRoom, ATrackThatFailsToLoadSaysSoWithItsPath) {
   EXPECT_NE(warned.find("\"./bgm/missing.mp3\" not loaded"), std::string::npos)
       << "the warning channel does not name the track: " << warned;
   EXPECT_TRUE(playing) << "the Play state changes even when the track does not load";
+}
+
+// --- The console lines of Play, Loop and Stop ----------------------------------------------------
+
+struct ConsoleCase {
+  const char* name;
+  bool fullScreen;
+  const char* lines;  // what the presses print, in order (UTF-8)
+};
+class MusicRoomConsole : public MusicRoom, public ::testing::WithParamInterface<ConsoleCase> {};
+
+// Loop on, Play, Loop off, Stop on an opened track: the track's path when chosen and played, the
+// looped play's line, the loop switch's lines in full screen only, and Stop's line.
+TEST_P(MusicRoomConsole, PrintsTheLinesOfEachPress) {
+  const ConsoleCase c = GetParam();
+  openAllMusic();
+  game().shared.FullScreen = c.fullScreen;
+  auto capture = std::make_unique<StdoutCapture>();
+  menutest::runScene(musicRoomRun, [&](int f) {
+    pressAt(f, 2, slotRect(2));
+    pressAt(f, 5, inside(replayButton()));
+    pressAt(f, 8, inside(playButton()));
+    pressAt(f, 11, inside(replayButton()));
+    pressAt(f, 14, inside(stopButton()));
+    if (f == 16) testRequestClose();
+  });
+  std::string printed = capture->text();
+  capture.reset();
+  // Only the lines of the presses, in the order printed.
+  std::vector<std::pair<size_t, std::string>> found;
+  for (const char* line :
+       {"./bgm/Daily.mp3\n", u8"ループさせるんだね？任せてよ\n",
+        u8"僕もこの曲は気に入っているんだ\n", u8"ループやめてしまうんだね。わかったよ\n",
+        u8"この曲好きなんだけどな...\n"}) {
+    for (size_t at = printed.find(line); at != std::string::npos; at = printed.find(line, at + 1)) {
+      found.emplace_back(at, line);
+    }
+  }
+  std::sort(found.begin(), found.end());
+  std::string sequence;
+  for (const auto& [at, line] : found) sequence += line;
+  EXPECT_EQ(sequence, c.lines);
+}
+
+// The path is printed when the track is chosen and again when it plays.
+const ConsoleCase kConsoleCases[] = {
+    {"FullScreen", true,
+     u8"./bgm/Daily.mp3\n"
+     u8"ループさせるんだね？任せてよ\n"
+     u8"./bgm/Daily.mp3\n"
+     u8"僕もこの曲は気に入っているんだ\n"
+     u8"ループやめてしまうんだね。わかったよ\n"
+     u8"この曲好きなんだけどな...\n"},
+    {"Window", false,
+     u8"./bgm/Daily.mp3\n"
+     u8"./bgm/Daily.mp3\n"
+     u8"僕もこの曲は気に入っているんだ\n"
+     u8"この曲好きなんだけどな...\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Screens, MusicRoomConsole, ::testing::ValuesIn(kConsoleCases),
+                         [](const ::testing::TestParamInfo<ConsoleCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+// A track file name longer than the room keeps (99 bytes) would name another file: the track
+// says so and cannot be chosen.
+TEST_F(MusicRoom, ATrackNameLongerThanTheRoomKeepsCannotBeChosen) {
+  execSql("UPDATE t_music SET name = '" + std::string(120, 'n') + "', opened = 1 WHERE id = 1;");
+  auto capture = std::make_unique<StdoutCapture>();
+  MusicRoomState& s = game().extras.music;
+  menutest::runScene(musicRoomRun, [&](int f) {
+    pressAt(f, 2, slotRect(0));
+    if (f == 4) testRequestClose();
+  });
+  const std::string printed = capture->text();
+  capture.reset();
+  EXPECT_NE(printed.find(u8"ファイル名が長すぎて読み込めないよ(99 バイトまで): nnnn"),
+            std::string::npos)
+      << printed;
+  EXPECT_STREQ(s.MusicPath, "");
+  EXPECT_EQ(s.MusicSelected, kMusicNoSlot);
 }
 
 // --- Hover ---------------------------------------------------------------------------------------

@@ -724,12 +724,17 @@ class SaveCrash : public PlayerTest {
 
 // The game loads one of ten saves from the title, opens the save screen from the toolbar, turns
 // to page 2 and saves into slot 11, then clicks slots 12 to 20 in turn as fast as the latch
-// allows until it is killed after a random time. Afterwards the file is sound and each of
-// slots 12..20 holds, in every row and its thumbnail, what it held before or what slot 11 holds.
+// allows for a random time, presses one more slot and is killed a random few milliseconds after
+// that press, while the save it starts is being written or just before or after. Afterwards the
+// file is sound and each of slots 12..20 holds, in every row and its thumbnail, what it held
+// before or what slot 11 holds.
 TEST_F(SaveCrash, TheRealProgramKilledWhileItSaves) {
   seedSaves();
   std::mt19937 random(7);
   std::uniform_int_distribution<int> killAfterMs(0, 2500);
+  // The press is read by the next frame (up to the 15 ms frame delay later) and the save takes a
+  // few milliseconds: a kill this long after the last press lands before, inside or after it.
+  std::uniform_int_distribution<int> killAfterPressMs(0, 40);
   const int trials = saveCrashTrials();
   int changedSlots = 0, killedInTransaction = 0, killedMidSave = 0;
   for (int trial = 0; trial < trials; ++trial) {
@@ -767,21 +772,27 @@ TEST_F(SaveCrash, TheRealProgramKilledWhileItSaves) {
     ASSERT_TRUE(reached) << "trial " << trial << ":\n" << log() << "\n" << stacks();
     sleepMs(150);
 
-    // Slots 12..20 in turn until the kill.
-    const auto killAt =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(random));
-    for (int n = 0; std::chrono::steady_clock::now() < killAt; ++n) {
-      const int slot = 12 + n % 9;
-      const int kk = slot - 10;
+    // Slots 12..20 in turn for a random time, then one more press and the kill shortly after it.
+    auto pressSlot = [&](int n) {
+      const int kk = 12 + n % 9 - 10;  // slot 12 + n % 9 is slot kk of page 2
       x("xdotool mousemove " + std::to_string(winX + (kk <= 5 ? 504 : 1416) * winW / 1920) + " " +
         std::to_string(winY + (130 + 162 * ((kk - 1) % 5) + 67) * winH / 1080) + " mousedown 1");
+    };
+    const auto clicksUntil =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(random));
+    int n = 0;
+    for (; std::chrono::steady_clock::now() < clicksUntil; ++n) {
+      pressSlot(n);
       sleepMs(60);
       x("xdotool mouseup 1");
       sleepMs(50);
     }
+    pressSlot(n);
+    sleepMs(killAfterPressMs(random));
     kill(game, SIGKILL);
     waitpid(game, nullptr, 0);
     game = -1;
+    x("xdotool mouseup 1");  // the next trial's game starts with the button up
 
     // Where the kill found a save: inside its transaction (SQLite's rollback journal is still
     // there, for the next open to roll back), or between the COMMIT and the picture's place.

@@ -156,6 +156,8 @@ TEST_F(ToolTest, TheTextReferenceShowsEveryCommandsLineForm) {
     EXPECT_TRUE(contains("\n" + out, std::string("\n") + commandTable()[i].name))
         << commandTable()[i].name;
   }
+  // A file made of fields names them: the picture @@cg opens.
+  EXPECT_TRUE(contains(out, "the game opens ./08/{name}{variant}.png:")) << out;
 }
 
 std::string toUtf8(const char* sjis) {
