@@ -112,11 +112,13 @@ static void reloadDecideSe() {
 
 // [SECTION] Entry
 
-// The stage goes back to its start as at start-up: choice buttons, the effect pictures, the
-// twenty slots with the character count, and the message window text.
+// The stage goes back to its start as at start-up: choice buttons, the effect pictures, what the
+// effects keep between uses, the twenty slots with the character count, and the message window
+// text.
 static void resetStage() {
   choiceInit();
   effectsInitOnce();
+  effectsReleaseKept();
   stageClearAllSlots();
   messageWindowInit();
 }

@@ -19,3 +19,10 @@ int scriptSplitSecondParts(const char* text, int maxCount);
 // "FILE:LINE" of stored line index of the cursor's script, as warnings name it
 // ("./script/usa.rvk5:17"); "" when the cursor has no script or the line is outside it.
 std::string scriptLineName(const ScriptCursor& cursor, int index);
+
+// A number field pinned to lo..hi: a value outside prints the out-of-range line (standard output
+// and the warning channel) with the value used instead.
+int pinnedField(ScriptCursor& c, int i, int lo, int hi);
+// A stage position or size in layout pixels, pinned to a few screen widths around the stage
+// (kStagePositionLimit), so that sums and scalings of two of them cannot overflow.
+int positionField(ScriptCursor& c, int i);

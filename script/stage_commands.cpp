@@ -10,6 +10,7 @@
 #include "app/game_state.h"
 #include "platform/platform.h"
 #include "script/commands.h"
+#include "script/script_internal.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
@@ -37,8 +38,15 @@ bool inRange(ScriptCursor& c, int value, int lo, int hi) {
   return false;
 }
 
-// A number field pinned to lo..hi: a value outside prints the out-of-range line with the value
-// used instead.
+// Holds have an end: a timed effect or wait that holds the script lasts at most ten minutes.
+constexpr int kHoldMaxMs = 10 * 60 * 1000;
+
+const GraphView& view(int slot) { return game().stage.GraphViews[slot]; }
+
+bool occupied(int slot) { return stageSlotOccupied(slot); }
+
+}  // namespace
+
 int pinnedField(ScriptCursor& c, int i, int lo, int hi) {
   const int v = fieldInt(i);
   if (v >= lo && v <= hi) return v;
@@ -48,19 +56,9 @@ int pinnedField(ScriptCursor& c, int i, int lo, int hi) {
   return used;
 }
 
-// A stage position (layout pixels): a few screen widths around the stage.
 int positionField(ScriptCursor& c, int i) {
   return pinnedField(c, i, -kStagePositionLimit, kStagePositionLimit);
 }
-
-// Holds have an end: a timed effect or wait that holds the script lasts at most ten minutes.
-constexpr int kHoldMaxMs = 10 * 60 * 1000;
-
-const GraphView& view(int slot) { return game().stage.GraphViews[slot]; }
-
-bool occupied(int slot) { return stageSlotOccupied(slot); }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Characters and pictures

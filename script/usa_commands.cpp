@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "script/commands.h"
+#include "script/script_internal.h"
 #include "stage/message_window.h"
 #include "usa/usa.h"
 
@@ -106,14 +107,16 @@ int cmdComWindow(ScriptCursor&) {
   return 0;
 }
 
-int cmdZoomWin(ScriptCursor&) {
+int cmdZoomWin(ScriptCursor& c) {
   if (!fieldGiven(1)) {
     debugPrint("一体、君はどこを見たいんだい......？\n");
     warnPrint("@@zoomWin names no picture and no rectangle; the line is ignored");
   } else if (fieldIs(1, "off")) {
     zoomWindowClose();
   } else if (fieldGiven(2) && fieldGiven(3) && fieldGiven(4)) {
-    zoomWindowOpen(scriptFieldInt(1), scriptFieldInt(2), scriptFieldInt(3), scriptFieldInt(4));
+    // The rectangle is pinned like a stage position: its corner is x + w, y + h.
+    zoomWindowOpen(positionField(c, 1), positionField(c, 2), positionField(c, 3),
+                   positionField(c, 4));
   } else {
     zoomWindowFromPicture(scriptField(1));
   }

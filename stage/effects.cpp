@@ -91,6 +91,19 @@ void effectsReset() {
   cgClear();
 }
 
+void effectsReleaseKept() {
+  StageState& s = game().stage;
+  releaseImage(s.WipeSurface);
+  s.WipeSurfaceSize = 0;
+  for (SoundHandle* h : {&s.ShootSound, &s.FallSe}) {
+    if (*h > 0) {
+      sndStop(*h);
+      sndDelete(*h);
+    }
+    *h = -1;
+  }
+}
+
 void pastFilterOn() {
   StageState& s = game().stage;
   s.PastFilter = true;

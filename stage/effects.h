@@ -8,6 +8,9 @@ void effectsInitOnce();
 // no effect mode, no past or blue filter, no speed lines, no clock wipe and its surface released,
 // the attack transition off (its pictures kept), the CG layer cleared.
 void effectsReset();
+// Releases what the effects keep between uses (the clock wipe's surface, the shot sound, the
+// fall's sound), as at start-up: the title calls it when the stage goes back to its start.
+void effectsReleaseKept();
 
 // True while a background transition (the attack picture) runs.
 bool attackActive();

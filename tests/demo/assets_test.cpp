@@ -13,6 +13,7 @@
 
 #include "persist/database.h"
 #include "platform/platform.h"
+#include "script/commands.h"
 #include "script/unlocks.h"
 
 namespace fs = std::filesystem;
@@ -211,6 +212,29 @@ TEST_F(DemoAssets, EveryGalleryPictureAndTrackOfTheShippedFileIsInTheGameFolder)
   dbFinalize(music);
   dbClose(db);
   EXPECT_GT(tracks, 0);
+}
+
+// The demo's scripts together use every command of the interpreter, so that the route replays
+// and the soak over them reach each one: a line of some script starts with the command's name.
+TEST(DemoScripts, TogetherUseEveryCommand) {
+  const fs::path sources = fs::path(LANTERNFALL_SOURCE_DIR) / "demo" / "scripts";
+  std::vector<std::string> lines;
+  for (const fs::directory_entry& e : fs::directory_iterator(sources)) {
+    if (e.path().extension() != ".txt") continue;
+    std::ifstream in(e.path());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  ASSERT_FALSE(lines.empty()) << sources.string();
+  for (int i = 0; i < commandCount(); ++i) {
+    const std::string name = commandTable()[i].name;
+    bool used = false;
+    for (const std::string& line : lines) {
+      if (line.compare(0, name.size(), name) != 0) continue;
+      const char next = line.size() > name.size() ? line[name.size()] : ',';
+      if (next == ',' || next == ' ' || next == '\r') used = true;
+    }
+    EXPECT_TRUE(used) << name << " is used by no script of demo/scripts";
+  }
 }
 
 }  // namespace

@@ -234,16 +234,38 @@ void lock(const char* file) {
   ASSERT_EQ(dbExec(holder_->db, "BEGIN EXCLUSIVE"), kDbOk);
 }
 
+bool privateMounts(std::string& why);
+
+// The file alone made read-only by a read-only bind mount of it (a mode without write bits does
+// not stop root); skipped with the reason where the machine allows no mount namespace.
+std::string readOnlyFile_;
+void makeReadOnly(const char* file) {
+  std::string why;
+  if (!privateMounts(why)) GTEST_SKIP() << why;
+  const std::string path = fs::absolute(file).string();
+  ASSERT_EQ(mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr), 0)
+      << std::strerror(errno);
+  readOnlyFile_ = path;
+  ASSERT_EQ(mount(nullptr, path.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+  FILE* probe = std::fopen(path.c_str(), "r+b");
+  EXPECT_EQ(probe, nullptr) << "the file is still writable";
+  if (probe) std::fclose(probe);
+}
+
 class DamagedDatabase : public Faults, public ::testing::WithParamInterface<DatabaseCase> {};
 
 TEST_P(DamagedDatabase, TheGameStartsAndComesBackToTheTitle) {
   const DatabaseCase& c = GetParam();
   ASSERT_EQ(execSql("UPDATE t_parameter SET speed = 1;"), kDbOk);
   c.damage(c.file);
+  if (IsSkipped()) return;
   StderrCapture err;
   EXPECT_TRUE(playUsaRoute()) << "scene " << game().shared.SceneId;
   EXPECT_GT(game().settings.FontPlain, 0) << "no font, no text";
   holder_.reset();
+  if (!readOnlyFile_.empty()) umount2(readOnlyFile_.c_str(), MNT_DETACH);
+  readOnlyFile_.clear();
 }
 
 const DatabaseCase kDatabases[] = {
@@ -252,6 +274,7 @@ const DatabaseCase kDatabases[] = {
     {"DescriptionCutShort", "Description", [](const char* p) { damage(p, Damage::CutShort); }},
     {"DescriptionRandom", "Description", [](const char* p) { damage(p, Damage::RandomBytes); }},
     {"DescriptionLocked", "Description", [](const char* p) { lock(p); }},
+    {"DescriptionReadOnly", "Description", [](const char* p) { makeReadOnly(p); }},
     {"DescriptionWithoutSettings", "Description",
      [](const char* p) { dropTable(p, "t_parameter"); }},
     {"DescriptionWithoutSaves", "Description", [](const char* p) { dropTable(p, "t_save"); }},
@@ -263,6 +286,7 @@ const DatabaseCase kDatabases[] = {
     {"VectorCutShort", "vector", [](const char* p) { damage(p, Damage::CutShort); }},
     {"VectorRandom", "vector", [](const char* p) { damage(p, Damage::RandomBytes); }},
     {"VectorLocked", "vector", [](const char* p) { lock(p); }},
+    {"VectorReadOnly", "vector", [](const char* p) { makeReadOnly(p); }},
     {"VectorWithoutItsTable", "vector", [](const char* p) { dropTable(p, "m_pass"); }},
 };
 INSTANTIATE_TEST_SUITE_P(Files, DamagedDatabase, ::testing::ValuesIn(kDatabases),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "stage/choice_state.h"
+#include "stage/effects.h"
 #include "tests/support/game_test.h"
 #include "tests/support/menu_scene.h"
 
@@ -441,6 +442,35 @@ TEST_F(TitleScene, ReenteringKeepsOneSetOfImagesAndSounds) {
   const int handles = testLiveHandleCount();
   ASSERT_EQ(runScene(titleScene, leaveByStart), Scene::RouteSelect);
   titleReleaseImages();
+  EXPECT_EQ(testLiveHandleCount(), handles);
+}
+
+// The clock wipe's surface (a square of twice the screen's diagonal), the shot sound and the
+// fall's sound are kept between uses while a route plays; the title lets them go, so that every
+// entry of the title holds what the first one held.
+TEST_F(TitleScene, EntryReleasesWhatTheEffectsKeepBetweenUses) {
+  auto leaveByStart = [](int f) {
+    if (f == 0) pointAtMain(0);
+    if (f == 3) testSetMouseButtons(kMouseLeft);
+    if (f == 4) testSetMouseButtons(0);
+  };
+  ASSERT_EQ(runScene(titleScene, leaveByStart), Scene::RouteSelect);
+  titleReleaseImages();
+  const int handles = testLiveHandleCount();
+  GameState& g = game();
+  timePassedStart("null");
+  const int times[] = {100};
+  shootStart(1, times, "./se/shot.mp3");
+  g.stage.FallSe = sndLoad("./se/shot.mp3", 3, -1);
+  ASSERT_GT(g.stage.WipeSurface, 0);
+  ASSERT_GT(g.stage.ShootSound, 0);
+  ASSERT_GT(g.stage.FallSe, 0);
+  ASSERT_EQ(testLiveHandleCount(), handles + 3);
+  ASSERT_EQ(runScene(titleScene, leaveByStart), Scene::RouteSelect);
+  titleReleaseImages();
+  EXPECT_EQ(g.stage.WipeSurface, -1);
+  EXPECT_EQ(g.stage.ShootSound, -1);
+  EXPECT_EQ(g.stage.FallSe, -1);
   EXPECT_EQ(testLiveHandleCount(), handles);
 }
 

@@ -288,6 +288,13 @@ TEST_F(UsaCommands, ZoomWindow) {
          EXPECT_STREQ(s.UsaZoomTag, "");
        },
        u8"ファイル名が長すぎて読み込めないよ(299 バイトまで)"},
+      {"a rectangle beyond the stage's range is pinned with its line",
+       {"@@zoomWin,760,120,400,2147483647", "#2", "@@zoomWin,-2147483648,0,2147483647,10", "#2"},
+       [&] {
+         EXPECT_TRUE(s.UsaZoomOn);
+         EXPECT_STREQ(s.UsaZoomTag, "pointed,-7680,0,7680,10");
+       },
+       u8"@@zoomWin: 2147483647 は範囲外だから7680にするね\n"},
   };
   runCases(cases);
 }

@@ -1,8 +1,9 @@
 // A random-input soak over every scene: clicks anywhere, right clicks, the wheel, Enter, Ctrl,
 // E, A and Shift + S, with the test clock jumping now and then, from the title through the
 // routes, the backlog, the save, load and configuration screens and the extras. At every entry
-// of the title (the scene everything comes back to) the live platform handles and the memory in
-// use are taken: once the first visits have loaded what lives for the whole run, neither grows.
+// of the title (the scene everything comes back to), once the title has run its entry, the live
+// platform handles and the memory in use are taken: once the first visits have loaded what lives
+// for the whole run, neither grows.
 // make test runs a short soak; LANTERNFALL_SOAK_FRAMES sets its length (make soak FRAMES=N).
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -66,7 +67,8 @@ TEST_F(Soak, RandomInputOverEverySceneKeepsHandlesAndMemoryFlat) {
   std::vector<Visit> visits;       // the title's entries
   Scene last = game().shared.SceneId;
   bool down = false, rightDown = false;
-  int ctrlFrames = 0, sessions = 1, done = 0;
+  int ctrlFrames = 0, sessions = 1, done = 0, titleFrames = 0;
+  constexpr int kSettledTitleFrames = 5;
   while (done < frames) {
     // One call for the whole soak: the loop of frames ends by a close request, which a menu
     // running its own frames would take as the window closed.
@@ -77,7 +79,10 @@ TEST_F(Soak, RandomInputOverEverySceneKeepsHandlesAndMemoryFlat) {
                GameState& g = game();
                const Scene scene = g.shared.SceneId;
                ++sceneFrames[static_cast<int>(scene)];
-               if (scene != last && scene == Scene::Title) {
+               // Taken once the title has run its entry (it releases what the scene before it
+               // held): the fifth frame in a row in the title.
+               titleFrames = scene == Scene::Title ? titleFrames + 1 : 0;
+               if (titleFrames == kSettledTitleFrames) {
                  visits.push_back({done, testLiveHandleCount(), heapInUse()});
                }
                last = scene;
@@ -120,6 +125,7 @@ TEST_F(Soak, RandomInputOverEverySceneKeepsHandlesAndMemoryFlat) {
       gameReset();
       ++sessions;
       last = Scene::Quit;
+      titleFrames = 0;
       bootGame(kAnswerNo);
       testSetWindowActive(true);
       ASSERT_EQ(execSql("UPDATE t_parameter SET speed = 2;"), kDbOk);
