@@ -197,7 +197,12 @@ class PlayerTest : public ::testing::Test {
       xvfb = spawn(argv, {}, work + "/xvfb.log", work);
       for (int i = 0; i < 100; ++i) {
         if (waitExit(xvfb, 0) != -1000) break;  // display taken after all: try the next
-        if (x("xdpyinfo >/dev/null 2>&1 && echo ok") == "ok\n") return;
+        // The server that answers must be this one: another run that picked the same number
+        // at the same moment holds the lock file with its own process id.
+        if (x("xdpyinfo >/dev/null 2>&1 && echo ok") == "ok\n") {
+          if (lockHolder(d) == xvfb) return;
+          break;
+        }
         sleepMs(50);
       }
       if (waitExit(xvfb, 0) == -1000) kill(xvfb, SIGTERM);
@@ -205,6 +210,13 @@ class PlayerTest : public ::testing::Test {
       xvfb = -1;
     }
     FAIL() << "no free X display in :91..:120";
+  }
+
+  // The process id written in display d's lock file, -1 when there is none.
+  static pid_t lockHolder(int d) {
+    std::ifstream lock("/tmp/.X" + std::to_string(d) + "-lock");
+    long pid = -1;
+    return lock >> pid ? static_cast<pid_t>(pid) : -1;
   }
 
   // A command run against the private display.
