@@ -10,6 +10,7 @@
 // [SECTION] Drawing: the panels
 #include "usa/usa.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -269,6 +270,12 @@ static void openZoomWindow() {
 void zoomWindowOpen(int x, int y, int w, int h) {
   GameState& g = game();
   UsaState& u = g.usa;
+  // A script's fields are pinned with their line; a save's come here as stored, so the sums
+  // below stay in range only when each side is held within the stage's reach here too.
+  x = std::clamp(x, -kStagePositionLimit, kStagePositionLimit);
+  y = std::clamp(y, -kStagePositionLimit, kStagePositionLimit);
+  w = std::clamp(w, -kStagePositionLimit, kStagePositionLimit);
+  h = std::clamp(h, -kStagePositionLimit, kStagePositionLimit);
   openZoomWindow();
   std::snprintf(u.UsaZoomTag, sizeof u.UsaZoomTag, "pointed,%d,%d,%d,%d", x, y, w, h);
   u.UsaZoomRect[0] = x;

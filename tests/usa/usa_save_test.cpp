@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "persist/database.h"
+#include "stage/graph.h"
 #include "tests/persist/save_scene.h"
 #include "tests/support/usa_stage.h"
 #include "usa/usa.h"
@@ -146,6 +147,28 @@ TEST_F(UsaSave, AZoomPictureComesBackAsThePicture) {
   EXPECT_EQ(gfxImageSize(g.usa.UsaZoomImage, &w, &h), 0);
   EXPECT_EQ(w, 550);
   EXPECT_EQ(g.usa.UsaZoomSurface, -1) << "a picture needs no capture";
+}
+
+// A damaged save's zoom rectangle is held within the stage's reach like a script's: the window
+// opens on it and no corner's sum overflows.
+TEST_F(UsaSave, AZoomRectangleBeyondTheStageFromASaveIsPinned) {
+  startScript("@@back,./back/battlefield.jpg\n@@armerOn\n@@message,待機中。$emp$emp\n");
+  GameState& g = game();
+  ASSERT_TRUE(runUntil([&] { return line0() == "待機中。" && g.msg.TextComplete; }, 900));
+  DbSlotUsa rows;
+  overlayToSave(rows);
+  rows.flags[kUsaZw] = 1;
+  rows.zx = 1727888958;
+  rows.zy = -2147483647 - 1;
+  rows.zw = 1509329950;
+  rows.zh = 2147483647;
+  StdoutCapture capture;
+  overlayZoomFromSave(rows);
+  EXPECT_TRUE(g.usa.UsaZoomOn);
+  for (int v : g.usa.UsaZoomRect) {
+    EXPECT_LE(v, kStagePositionLimit);
+    EXPECT_GE(v, -kStagePositionLimit);
+  }
 }
 
 // The standby lamp is stored as the standby switch, so a game saved after a load keeps it.
