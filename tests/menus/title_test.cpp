@@ -30,6 +30,13 @@ int drawnAt(ImageHandle image, const Rect& r) {
 }
 
 void pointAtMain(int row) { testSetMouse(px(1498), py(527 + 115 * row)); }
+
+// Frame hook of a title visit left by a click on START.
+void leaveByStart(int f) {
+  if (f == 0) pointAtMain(0);
+  if (f == 3) testSetMouseButtons(kMouseLeft);
+  if (f == 4) testSetMouseButtons(0);
+}
 void pointAtSub(int row) { testSetMouse(px(858), py(527 + 115 * row)); }
 void pointNowhere() { testSetMouse(px(100), py(100)); }
 
@@ -432,11 +439,6 @@ TEST_F(TitleScene, EntryResetsTheStagePrintsTheModeLineAndPutsThePointerOnStart)
 }
 
 TEST_F(TitleScene, ReenteringKeepsOneSetOfImagesAndSounds) {
-  auto leaveByStart = [](int f) {
-    if (f == 0) pointAtMain(0);
-    if (f == 3) testSetMouseButtons(kMouseLeft);
-    if (f == 4) testSetMouseButtons(0);
-  };
   ASSERT_EQ(runScene(titleScene, leaveByStart), Scene::RouteSelect);
   titleReleaseImages();
   const int handles = testLiveHandleCount();
@@ -449,11 +451,6 @@ TEST_F(TitleScene, ReenteringKeepsOneSetOfImagesAndSounds) {
 // fall's sound are kept between uses while a route plays; the title lets them go, so that every
 // entry of the title holds what the first one held.
 TEST_F(TitleScene, EntryReleasesWhatTheEffectsKeepBetweenUses) {
-  auto leaveByStart = [](int f) {
-    if (f == 0) pointAtMain(0);
-    if (f == 3) testSetMouseButtons(kMouseLeft);
-    if (f == 4) testSetMouseButtons(0);
-  };
   ASSERT_EQ(runScene(titleScene, leaveByStart), Scene::RouteSelect);
   titleReleaseImages();
   const int handles = testLiveHandleCount();
