@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/process/headless_program.h"
 #include "tests/support/test_kit.h"
 
 namespace {
@@ -28,27 +29,7 @@ TEST_P(NoDisplay, TheProgramSaysSoAndEndsWithAnError) {
   const DisplayCase& c = GetParam();
   TempDir folder("lanternfall-display");
   const std::string dir = folder.path();
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    if (c.videoDriver) {
-      setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
-    } else {
-      unsetenv("SDL_VIDEODRIVER");
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    int devnull = open("/dev/null", O_RDWR);
-    if (devnull >= 0) {
-      dup2(devnull, 0);
-      dup2(devnull, 1);
-    }
-    int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err >= 0) dup2(err, 2);
-    execl(LANTERNFALL_PROGRAM, LANTERNFALL_PROGRAM, static_cast<char*>(nullptr));
-    _exit(121);
-  }
+  pid_t pid = startHeadlessProgram(dir, c.videoDriver);
   ASSERT_GT(pid, 0);
   int code = -1;
   for (int waited = 0; waited <= 30000 && code == -1; waited += 20) {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/process/headless_program.h"
 #include "tests/support/test_kit.h"
 
 namespace {
@@ -47,26 +48,7 @@ class GuardProcess : public ::testing::Test {
   }
   void TearDown() override { folder_.reset(); }
   // Starts the program headless in the temp folder, with no display to show a question on.
-  pid_t startProgram() {
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(120);
-      unsetenv("DISPLAY");
-      unsetenv("WAYLAND_DISPLAY");
-      setenv("SDL_VIDEODRIVER", "offscreen", 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      int devnull = open("/dev/null", O_RDWR);
-      if (devnull >= 0) {
-        dup2(devnull, 0);
-        dup2(devnull, 1);
-      }
-      int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (err >= 0) dup2(err, 2);
-      execl(LANTERNFALL_PROGRAM, LANTERNFALL_PROGRAM, static_cast<char*>(nullptr));
-      _exit(121);
-    }
-    return pid;
-  }
+  pid_t startProgram() { return startHeadlessProgram(dir_, "offscreen"); }
   // Waits up to ms for the process to end; its exit code, or -1 when it still runs.
   static int waitExit(pid_t pid, int ms) {
     for (int waited = 0; waited <= ms; waited += 20) {
