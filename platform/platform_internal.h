@@ -69,6 +69,8 @@ int fontLiveHandleCount();
 bool imageReleaseHandle(int32_t handle);
 void imageReleaseAll();
 int imageLiveHandleCount();
+// True when the image's picture is decoded (its file's bytes no longer wait for a first draw).
+bool imageIsDecoded(int32_t handle);
 
 // --- Archives and files (archive.cpp, files.cpp) ---
 // Files read whole hold at most this many bytes (pictures: kPictureFileLimit); a larger file is

@@ -936,6 +936,11 @@ void imageReleaseAll() {
 
 int imageLiveHandleCount() { return static_cast<int>(gfx().images.size()); }
 
+bool imageIsDecoded(int32_t handle) {
+  auto it = gfx().images.find(handle);
+  return it != gfx().images.end() && it->second.tex && it->second.tex->encoded.empty();
+}
+
 int gfxDeleteImage(int32_t handle) {
   if (handle < 1) return -1;
   if (imageReleaseHandle(handle)) return 0;

@@ -132,6 +132,8 @@ int testLiveHandleCount() {
          movieLiveHandleCount();
 }
 
+bool testImageDecoded(int32_t image) { return imageIsDecoded(image); }
+
 // --- Reset ---
 
 void testResetPlatform() {

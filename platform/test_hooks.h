@@ -72,6 +72,9 @@ const std::vector<TestRect>& testLastDamage();
 void testForceFullRedraw();
 // Number of live handles of every kind (images, sounds, fonts, movies).
 int testLiveHandleCount();
+// True when a live image's picture has been decoded; a picture is decoded at its first draw and
+// holds its pixels from then on.
+bool testImageDecoded(int32_t image);
 // Window size in use (back-buffer size and whether full screen).
 void testScreenMode(int* width, int* height, bool* fullScreen);
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "app/game_state.h"
 #include "stage/graph.h"
@@ -95,6 +96,15 @@ void effectsReleaseKept() {
   StageState& s = game().stage;
   releaseImage(s.WipeSurface);
   s.WipeSurfaceSize = 0;
+  // The screen filters' pictures hold 8 MB each at 1920 x 1080 once drawn; loaded again, they
+  // wait undecoded for their next use.
+  const std::pair<ImageHandle*, const char*> filters[] = {{&s.PastImage, "./back/past.jpg"},
+                                                          {&s.BloodImage, "./back/blood.png"},
+                                                          {&s.BlueImage, "./back/blue.png"}};
+  for (const auto& [image, path] : filters) {
+    releaseImage(*image);
+    *image = gfxLoadImage(path, 0);
+  }
   for (SoundHandle* h : {&s.ShootSound, &s.FallSe}) {
     if (*h > 0) {
       sndStop(*h);

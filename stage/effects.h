@@ -9,7 +9,8 @@ void effectsInitOnce();
 // the attack transition off (its pictures kept), the CG layer cleared.
 void effectsReset();
 // Releases what the effects keep between uses (the clock wipe's surface, the shot sound, the
-// fall's sound), as at start-up: the title calls it when the stage goes back to its start.
+// fall's sound) and loads the filter pictures again undecoded, as at start-up: the title calls
+// it when the stage goes back to its start.
 void effectsReleaseKept();
 
 // True while a background transition (the attack picture) runs.

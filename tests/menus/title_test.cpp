@@ -447,9 +447,9 @@ TEST_F(TitleScene, ReenteringKeepsOneSetOfImagesAndSounds) {
   EXPECT_EQ(testLiveHandleCount(), handles);
 }
 
-// The clock wipe's surface (a square of twice the screen's diagonal), the shot sound and the
-// fall's sound are kept between uses while a route plays; the title lets them go, so that every
-// entry of the title holds what the first one held.
+// The clock wipe's surface (a square of twice the screen's diagonal), the shot sound, the fall's
+// sound and the decoded filter pictures are kept between uses while a route plays; the title
+// lets them go, so that every entry of the title holds what the first one held.
 TEST_F(TitleScene, EntryReleasesWhatTheEffectsKeepBetweenUses) {
   ASSERT_EQ(runScene(titleScene, leaveByStart), Scene::RouteSelect);
   titleReleaseImages();
@@ -463,11 +463,19 @@ TEST_F(TitleScene, EntryReleasesWhatTheEffectsKeepBetweenUses) {
   ASSERT_GT(g.stage.ShootSound, 0);
   ASSERT_GT(g.stage.FallSe, 0);
   ASSERT_EQ(testLiveHandleCount(), handles + 3);
+  const ImageHandle filters[] = {g.stage.PastImage, g.stage.BloodImage, g.stage.BlueImage};
+  for (ImageHandle filter : filters) gfxDrawImage(0, 0, filter, 1);
+  gfxPresent();
+  for (ImageHandle filter : filters) ASSERT_TRUE(testImageDecoded(filter));
   ASSERT_EQ(runScene(titleScene, leaveByStart), Scene::RouteSelect);
   titleReleaseImages();
   EXPECT_EQ(g.stage.WipeSurface, -1);
   EXPECT_EQ(g.stage.ShootSound, -1);
   EXPECT_EQ(g.stage.FallSe, -1);
+  for (ImageHandle filter : {g.stage.PastImage, g.stage.BloodImage, g.stage.BlueImage}) {
+    EXPECT_GT(filter, 0);
+    EXPECT_FALSE(testImageDecoded(filter));
+  }
   EXPECT_EQ(testLiveHandleCount(), handles);
 }
 
