@@ -4,6 +4,7 @@
 // first slot page is read, the save restored and two frames run.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -91,11 +92,21 @@ void bindValue(FuzzedDataProvider& in, DbStatement* st, int index) {
   }
 }
 
+void finishUpdates() {
+  for (TableRows& t : gTables) {
+    for (DbStatement* st : t.updates) dbFinalize(st);
+    t.updates.clear();
+  }
+  dbClose(gDb);
+  gDb = nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzEnterGameCopy(true);
   prepareUpdates();
+  std::atexit(finishUpdates);
   fuzzBootGame();
   return 0;
 }
