@@ -92,6 +92,14 @@ void fuzzEnterGameCopy(bool tinyPictures) {
   fs::copy(from, pattern, fs::copy_options::recursive);
   fs::remove(fs::path(pattern) / "lanternfall");
   if (chdir(pattern.c_str()) != 0) std::exit(2);
+  // The copy goes when the process ends (registered first, it runs after the game's own ends):
+  // in fork mode every job is a process of its own, and copies left in /dev/shm fill the memory.
+  static std::string copy;
+  copy = pattern;
+  std::atexit([] {
+    std::error_code ec;
+    if (chdir("/") == 0) fs::remove_all(copy, ec);
+  });
   if (tinyPictures) {
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(".")) {
       const std::string ext = e.path().extension().string();
