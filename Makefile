@@ -75,15 +75,17 @@ docs:
 	@echo "docs/commands.md written"
 
 # The fuzzing targets (libFuzzer, clang, ASan + UBSan) in build-fuzz/, each run SECONDS seconds
-# (three at a time) on its corpus; prints each target's executions and coverage. Not part of
-# make test: clang is installed only when fuzzing is asked for.
+# (three at a time) on its corpus; prints each target's executions and coverage. FORK=N runs
+# each target as N worker processes. Not part of make test: clang is installed only when fuzzing
+# is asked for.
 SECONDS ?= 60
+FORK ?= 0
 fuzz: build
 	@bash scripts/install-deps.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLANTERNFALL_FUZZ=ON \
 		-DLANTERNFALL_FUZZ_GAME_DIR=$(abspath $(BUILD))/game -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	@cmake --build build-fuzz -j $(JOBS)
-	@bash scripts/run-fuzz.sh build-fuzz $(abspath $(BUILD))/game $(SECONDS)
+	@FUZZ_FORK=$(FORK) bash scripts/run-fuzz.sh build-fuzz $(abspath $(BUILD))/game $(SECONDS)
 
 # The random-input soak over every scene for FRAMES frames (make test runs a short one); prints
 # the scenes reached and the live handles and memory at every entry of the title.

@@ -12,8 +12,10 @@
 #include "app/game_state.h"
 #include "app/lifecycle.h"
 #include "app/scene.h"
+#include "persist/database.h"
 #include "platform/leak_suppressions.h"
 #include "platform/platform.h"
+#include "platform/platform_internal.h"
 #include "platform/test_hooks.h"
 #include "script/flow.h"
 #include "stage/effects.h"
@@ -39,6 +41,39 @@ const uint8_t kTinyPng[] = {
     0x70, 0x50, 0xf8, 0x8f, 0x0f, 0x33, 0x8c, 0x0c, 0x05, 0x00, 0x97, 0xfb, 0x77, 0xc1, 0x69,
     0x31, 0xf3, 0x24, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
+namespace {
+
+// Every picture of the folder archives ("NN.rvk5") written again as the tiny PNG, under the same
+// key and names: the overlay reads a dozen pictures from its archive each time a save restores it.
+void shrinkArchivedPictures() {
+  const std::string key = dbReadArchiveKey();
+  for (const fs::directory_entry& e : fs::directory_iterator(".")) {
+    if (!e.is_regular_file() || e.path().extension() != ".rvk5") continue;
+    std::vector<ArchiveEntry> entries;
+    std::string error;
+    if (archiveList(e.path().string(), key, entries, error) != 0) continue;
+    const fs::path folder = fs::path("tiny-archive") / e.path().stem();
+    fs::create_directories(folder);
+    for (const ArchiveEntry& entry : entries) {
+      const std::string ext = fs::path(entry.name).extension().string();
+      std::vector<uint8_t> bytes;
+      if (ext == ".png" || ext == ".jpg") {
+        bytes.assign(kTinyPng, kTinyPng + sizeof kTinyPng);
+      } else if (archiveRead(e.path().string(), key, entry.name, bytes) != 0) {
+        continue;
+      }
+      fuzzWrite((folder / entry.name).string(), bytes.data(), bytes.size());
+    }
+    if (archiveWrite(folder.string(), e.path().string(), key, error) != 0) {
+      std::fprintf(stderr, "fuzz: cannot write %s again: %s\n", e.path().c_str(), error.c_str());
+      std::exit(2);
+    }
+    fs::remove_all("tiny-archive");
+  }
+}
+
+}  // namespace
+
 void fuzzEnterGameCopy(bool tinyPictures) {
   const char* from = LANTERNFALL_FUZZ_GAME_DIR;
   if (!fs::is_directory(from)) {
@@ -57,12 +92,23 @@ void fuzzEnterGameCopy(bool tinyPictures) {
   fs::copy(from, pattern, fs::copy_options::recursive);
   fs::remove(fs::path(pattern) / "lanternfall");
   if (chdir(pattern.c_str()) != 0) std::exit(2);
+  // The copy goes when the process ends (registered first, it runs after the game's own ends):
+  // in fork mode every job is a process of its own, and copies left in /dev/shm fill the memory.
+  static std::string copy;
+  copy = pattern;
+  std::atexit([] {
+    std::error_code ec;
+    if (chdir("/") == 0) fs::remove_all(copy, ec);
+  });
   if (tinyPictures) {
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(".")) {
       const std::string ext = e.path().extension().string();
       if (e.is_regular_file() && (ext == ".png" || ext == ".jpg"))
         fuzzWrite(e.path().string(), kTinyPng, sizeof kTinyPng);
+      if (e.is_regular_file() && ext == ".mp4")
+        fs::copy_file(LANTERNFALL_FUZZ_TINY_MOVIE, e.path(), fs::copy_options::overwrite_existing);
     }
+    shrinkArchivedPictures();
   }
   if (!std::freopen("/dev/null", "w", stdout)) std::exit(2);
 }

@@ -9,8 +9,9 @@
 
 // Copies the game folder named by LANTERNFALL_FUZZ_GAME_DIR into a fresh temporary folder and
 // enters it; the game's diagnostic lines go nowhere. With tinyPictures every picture of the copy
-// is an 8 x 8 one, so that a line that shows a picture costs microseconds instead of a full-size
-// decode. Ends the process with a message when the folder is missing.
+// is an 8 x 8 one (loose or in an archive) and every movie a 32 x 18 one, so that a line that
+// shows a picture or opens a movie costs microseconds instead of a full-size decode. The copy is
+// removed when the process ends. Ends the process with a message when the folder is missing.
 void fuzzEnterGameCopy(bool tinyPictures = false);
 // Starts the game as the program does (the window question answered No), then shrinks the back
 // buffer to 320 x 180 so that frames cost little. The script scene is current, the script stopped.

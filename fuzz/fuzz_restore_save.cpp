@@ -4,6 +4,7 @@
 // first slot page is read, the save restored and two frames run.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,13 @@ struct TableRows {
   const char* table;
   const char* where;  // the rows of slot 1
   std::vector<std::string> columns;
+  std::vector<DbStatement*> updates;  // one per row written, prepared once
 };
 
 std::vector<TableRows> gTables = {
-    {"t_save", "id = 1", {}},     {"t_save_detail", "id = 1", {}}, {"t_usa", "sv_id = 1", {}},
-    {"t_effect", "svId = 1", {}}, {"t_gnode", "saveNo = 1", {}},   {"t_gvnode", "saveNo = 1", {}},
+    {"t_save", "id = 1", {}, {}},      {"t_save_detail", "id = 1", {}, {}},
+    {"t_usa", "sv_id = 1", {}, {}},    {"t_effect", "svId = 1", {}, {}},
+    {"t_gnode", "saveNo = 1", {}, {}}, {"t_gvnode", "saveNo = 1", {}, {}},
 };
 
 // Names the game reads back: scripts, pictures, music, words its columns hold.
@@ -40,19 +43,32 @@ const char* const kKnown[] = {"./script/usa.rvk5",
                               "/dev/zero",
                               "black"};
 
-void readColumns() {
-  DbConnection* db = dbOpen(kDescriptionFile);
+// The harness's own connection, open for the whole run beside the game's: the UPDATE statements
+// that write slot 1 are parsed once instead of once per input.
+DbConnection* gDb = nullptr;
+
+void prepareUpdates() {
+  gDb = dbOpen(kDescriptionFile);
+  dbExec(gDb, "PRAGMA journal_mode = MEMORY");
+  dbExec(gDb, "PRAGMA synchronous = OFF");
   for (TableRows& t : gTables) {
-    DbStatement* st = dbPrepare(db, ("PRAGMA table_info(" + std::string(t.table) + ")").c_str());
+    DbStatement* st = dbPrepare(gDb, ("PRAGMA table_info(" + std::string(t.table) + ")").c_str());
     while (dbStep(st) == kDbRow) {
       const std::string name = dbColumnText(st, 1);
       const bool key = name == "id" || name == "sv_id" || name == "svId" || name == "saveNo";
       if (!key) t.columns.push_back(name);
     }
     dbFinalize(st);
+    const int rows =
+        std::string(t.table) == "t_gnode" || std::string(t.table) == "t_gvnode" ? 20 : 1;
+    for (int row = 1; row <= rows; ++row) {
+      std::string sql = "UPDATE " + std::string(t.table) + " SET ";
+      for (size_t c = 0; c < t.columns.size(); ++c) sql += (c ? ", " : "") + t.columns[c] + " = ?";
+      sql +=
+          " WHERE " + std::string(t.where) + (rows > 1 ? " AND id = " + std::to_string(row) : "");
+      t.updates.push_back(dbPrepare(gDb, sql.c_str()));
+    }
   }
-  dbExec(db, "PRAGMA journal_mode = MEMORY");
-  dbClose(db);
 }
 
 // One column's value chosen by the input.
@@ -76,36 +92,36 @@ void bindValue(FuzzedDataProvider& in, DbStatement* st, int index) {
   }
 }
 
+void finishUpdates() {
+  for (TableRows& t : gTables) {
+    for (DbStatement* st : t.updates) dbFinalize(st);
+    t.updates.clear();
+  }
+  dbClose(gDb);
+  gDb = nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzEnterGameCopy(true);
-  readColumns();
+  prepareUpdates();
+  std::atexit(finishUpdates);
   fuzzBootGame();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
-  DbConnection* db = dbOpen(kDescriptionFile);
-  dbExec(db, "PRAGMA synchronous = OFF");
-  dbExec(db, "BEGIN");
+  dbExec(gDb, "BEGIN");
   for (const TableRows& t : gTables) {
-    const int rows =
-        std::string(t.table) == "t_gnode" || std::string(t.table) == "t_gvnode" ? 20 : 1;
-    for (int row = 1; row <= rows; ++row) {
-      std::string sql = "UPDATE " + std::string(t.table) + " SET ";
-      for (size_t c = 0; c < t.columns.size(); ++c) sql += (c ? ", " : "") + t.columns[c] + " = ?";
-      sql +=
-          " WHERE " + std::string(t.where) + (rows > 1 ? " AND id = " + std::to_string(row) : "");
-      DbStatement* st = dbPrepare(db, sql.c_str());
+    for (DbStatement* st : t.updates) {
+      dbReset(st);
       for (size_t c = 0; c < t.columns.size(); ++c) bindValue(in, st, static_cast<int>(c) + 1);
       dbStep(st);
-      dbFinalize(st);
     }
   }
-  dbExec(db, "COMMIT");
-  dbClose(db);
+  dbExec(gDb, "COMMIT");
   fuzzResetStage();
   readSlotPage(0);
   releaseSlotPageImages();

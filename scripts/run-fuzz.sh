@@ -10,6 +10,9 @@ game=$2
 seconds=$3
 parallel=${FUZZ_PARALLEL:-3}
 runs=${FUZZ_RUNS:--1}  # a target also stops after this many executions (-1: only the time)
+# FUZZ_FORK=N runs each target as N worker processes (libFuzzer's fork mode), for the targets
+# that run a few hundred inputs a second; the figures then come from its progress lines.
+fork=${FUZZ_FORK:-0}
 here=$(cd "$(dirname "$0")/.." && pwd)
 targets="load_script execute_line restore_save pictures archive"
 
@@ -50,7 +53,9 @@ for t in $targets; do
   leaks=1
   case $t in execute_line | restore_save) leaks=0 ;; esac
   # The targets enter a copy of the game folder: every path they are given is absolute.
-  ("$build/fuzz/fuzz_$t" "$corpus" -max_total_time="$seconds" -runs="$runs" -timeout=30 -rss_limit_mb=6144 \
+  forking=()
+  if [ "$fork" -gt 0 ]; then forking=(-fork="$fork"); fi
+  ("$build/fuzz/fuzz_$t" "$corpus" "${forking[@]}" -max_total_time="$seconds" -runs="$runs" -timeout=30 -rss_limit_mb=6144 \
       -close_fd_mask=3 -detect_leaks=$leaks \
       -max_len=16384 -print_final_stats=1 -artifact_prefix="$build/fuzz-crashes/$t-" \
       > "$build/fuzz-logs/$t.log" 2>&1 || true) &
@@ -67,6 +72,14 @@ for t in $targets; do
   log="$build/fuzz-logs/$t.log"
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | awk '{print $2}')
   cov=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' "$log" | tail -1)
+  if [ "$fork" -gt 0 ]; then
+    # Fork mode: the executions from the parent's last progress line "#N: cov: ...", the
+    # coverage from one pass over the corpus, counted as a single process counts it.
+    runs=$(grep -Eo '^#[0-9]+: cov' "$log" | tail -1 | tr -dc 0-9)
+    cov=$("$build/fuzz/fuzz_$t" "$build/fuzz-corpus/$t" -runs=0 -close_fd_mask=3 -detect_leaks=0 \
+        -max_len=16384 2>&1 | grep -Eo 'INITED cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' | tail -1 |
+        sed 's/^INITED //')
+  fi
   found=$(ls "$build/fuzz-crashes" 2>/dev/null | grep -c "^$t-" || true)
   printf '%-14s %12s executions  %s  findings: %s\n' "$t" "${runs:-?}" "${cov:-?}" "$found"
 done
