@@ -58,17 +58,28 @@ static void loadDashImages() {
   }
 }
 
+// The screen filters' pictures, loaded (again) undecoded: each holds 8 MB at 1920 x 1080 once
+// drawn, and is decoded at its next use.
+static void loadFilterImages() {
+  StageState& s = game().stage;
+  const std::pair<ImageHandle*, const char*> filters[] = {{&s.PastImage, "./back/past.jpg"},
+                                                          {&s.BloodImage, "./back/blood.png"},
+                                                          {&s.BlueImage, "./back/blue.png"}};
+  for (const auto& [image, path] : filters) {
+    releaseImage(*image);
+    *image = gfxLoadImage(path, 0);
+  }
+}
+
 void effectsInitOnce() {
   GameState& g = game();
   StageState& s = g.stage;
   if (s.EffectImagesLoaded) return;
   s.EffectImagesLoaded = true;
-  s.PastImage = gfxLoadImage("./back/past.jpg", 0);
+  loadFilterImages();
 #ifdef LANTERNFALL_DEV_BUILD
   loadDashImages();
 #endif
-  s.BloodImage = gfxLoadImage("./back/blood.png", 0);
-  s.BlueImage = gfxLoadImage("./back/blue.png", 0);
   for (int i = 1; i <= 20; ++i) {
     GraphNode& node = s.GraphNodes[i];
     if (node.image > 0) gfxDeleteImage(node.image);
@@ -96,15 +107,7 @@ void effectsReleaseKept() {
   StageState& s = game().stage;
   releaseImage(s.WipeSurface);
   s.WipeSurfaceSize = 0;
-  // The screen filters' pictures hold 8 MB each at 1920 x 1080 once drawn; loaded again, they
-  // wait undecoded for their next use.
-  const std::pair<ImageHandle*, const char*> filters[] = {{&s.PastImage, "./back/past.jpg"},
-                                                          {&s.BloodImage, "./back/blood.png"},
-                                                          {&s.BlueImage, "./back/blue.png"}};
-  for (const auto& [image, path] : filters) {
-    releaseImage(*image);
-    *image = gfxLoadImage(path, 0);
-  }
+  loadFilterImages();
   for (SoundHandle* h : {&s.ShootSound, &s.FallSe}) {
     if (*h > 0) {
       sndStop(*h);

@@ -106,8 +106,8 @@ struct StageState {
   int32_t BlinkLid = 0;     // 0..540 layout rows hidden at the top and the bottom
   double BlinkSpeed = 0.0;  // lid rows per frame; the sign turns at each end
   int32_t BlinkCount = 0;   // lid turns still to come before the blink ends
-  SoundHandle FallSe =
-      -1;  // "./se/ねちょ.mp3", loaded at the first fall's end, kept until the title
+  // "./se/ねちょ.mp3", loaded at the first fall's end, kept until the title
+  SoundHandle FallSe = -1;
 
   // Holds taken by slot animations: an animation's end releases StageHold only when it took it
   bool QuakeHoldsScript = false;  // the running quake holds the script (a fall's end started it)

@@ -30,6 +30,8 @@ int drawnAt(ImageHandle image, const Rect& r) {
 }
 
 void pointAtMain(int row) { testSetMouse(px(1498), py(527 + 115 * row)); }
+void pointAtSub(int row) { testSetMouse(px(858), py(527 + 115 * row)); }
+void pointNowhere() { testSetMouse(px(100), py(100)); }
 
 // Frame hook of a title visit left by a click on START.
 void leaveByStart(int f) {
@@ -37,8 +39,6 @@ void leaveByStart(int f) {
   if (f == 3) testSetMouseButtons(kMouseLeft);
   if (f == 4) testSetMouseButtons(0);
 }
-void pointAtSub(int row) { testSetMouse(px(858), py(527 + 115 * row)); }
-void pointNowhere() { testSetMouse(px(100), py(100)); }
 
 class TitleScene : public GameTest {
  protected:
