@@ -43,16 +43,19 @@ if [ -n "$tool" ] && [ -x "$tool" ]; then tool_help=$("$tool" --help 2>&1 || tru
 tool_has() { printf '%s\n' "$tool_help" | grep -qw -- "$1"; }
 
 # ---------------------------------------------------------------------------------------------
-# Database files: made when missing, and given the t_scenario rows of scripts added since. mkdb
-# keeps an existing file as it is apart from those rows, so saves and settings survive.
+# Database files: made when missing, and given the rows added to the data since (the t_scenario
+# rows of new scripts, new gallery entries and tracks). mkdb keeps every row of an existing file
+# as it is, so saves, settings and unlocks survive.
 # ---------------------------------------------------------------------------------------------
 shopt -s nullglob
 sources=("$src"/scripts/*.txt)
 shopt -u nullglob
 script_names=$(for txt in "${sources[@]}"; do echo "${txt##*/}"; done)
 scripts_record="$work/scripts.known"
+data_merged="$work/db.merged"
 if [ ! -f "$out/Description" ] || [ ! -f "$out/vector" ] ||
-  [ "$script_names" != "$(cat "$scripts_record" 2>/dev/null)" ]; then
+  [ "$script_names" != "$(cat "$scripts_record" 2>/dev/null)" ] || [ ! -f "$data_merged" ] ||
+  { [ -d "$src/db" ] && [ -n "$(find "$src/db" -newer "$data_merged" -print -quit)" ]; }; then
   if ! tool_has mkdb; then
     say "lanternfall-tool has no 'mkdb' yet: the database files are not made"
   elif [ ! -d "$src/db" ]; then
@@ -61,7 +64,7 @@ if [ ! -f "$out/Description" ] || [ ! -f "$out/vector" ] ||
     if [ ! -f "$out/Description" ] || [ ! -f "$out/vector" ]; then
       say "creating the database files"
     else
-      say "adding the read-progress rows of new scripts to Description"
+      say "adding the new rows of the data and the scripts to Description"
     fi
     scripts="$src/scripts"
     [ -d "$scripts" ] || { scripts="$work/no-scripts"; mkdir -p "$scripts"; }
@@ -70,6 +73,7 @@ if [ ! -f "$out/Description" ] || [ ! -f "$out/vector" ] ||
       exit 1
     fi
     printf '%s' "$script_names" >"$scripts_record"
+    touch "$data_merged"
   fi
 fi
 

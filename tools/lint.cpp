@@ -51,6 +51,9 @@ struct Linter {
   std::map<std::string, bool> archiveReadable;
   std::string archiveKey;
   bool archiveKeyRead = false;
+  // The gallery entries and the music room's tracks of the game folder's Description.
+  bool tablesRead = false;
+  GalleryAndMusic tables;
   // The message window's lines as the script so far leaves them (file order), for @@mescat;
   // unknown after a label, which a jump may reach from anywhere.
   bool messageKnown = false;
@@ -560,10 +563,52 @@ void checkShootPauses(Linter& lint, const CommandLine& c) {
   }
 }
 
+// What the gallery and the music room offer: a @@cg whose entry the gallery lacks unlocks
+// nothing, a track the music room lacks is never offered there.
+void checkUnlockTables(Linter& lint, const CommandLine& c) {
+  if (!lint.tablesRead) return;
+  if (std::strcmp(c.row.name, "@@cg") == 0 && !c.field(1).empty()) {
+    const std::string name = c.field(1);
+    auto entry = lint.tables.gallery.find(name);
+    if (entry == lint.tables.gallery.end()) {
+      lint.warning(c.line, "the gallery has no entry " + sjisForMessage(name) +
+                               " (t_cg of Description, from demo/db/gallery.tsv): the picture "
+                               "shows but unlocks nothing");
+      return;
+    }
+    const long long n = gameNumber(c.field(2));
+    if (n >= 1 && n <= 20 && entry->second[static_cast<size_t>(n - 1)] == 2) {
+      lint.warning(c.line, "the gallery entry " + sjisForMessage(name) + " has no picture " +
+                               std::to_string(n) +
+                               " (its flag holds 2; raise variants in demo/db/gallery.tsv)");
+    }
+    return;
+  }
+  if (std::strcmp(c.row.name, "@@bgm") == 0 && !c.field(1).empty()) {
+    const FieldSpec* f = c.row.field(1);
+    const std::string path = c.field(1);
+    if (f == nullptr || isWord(f->words, path)) return;
+    static const std::string kFolder = "./bgm/", kExtension = ".mp3";
+    const bool inFolder =
+        path.size() > kFolder.size() + kExtension.size() &&
+        path.compare(0, kFolder.size(), kFolder) == 0 &&
+        path.compare(path.size() - kExtension.size(), kExtension.size(), kExtension) == 0;
+    const std::string name =
+        inFolder ? path.substr(kFolder.size(), path.size() - kFolder.size() - kExtension.size())
+                 : std::string();
+    if (!inFolder || lint.tables.music.count(name) == 0) {
+      lint.warning(c.line, sjisForMessage(path) +
+                               " is not a track of the music room (t_music of Description, from "
+                               "demo/db/music.tsv, offers ./bgm/NAME.mp3): it plays, but the "
+                               "music room never offers it");
+    }
+  }
+}
+
 using CommandCheck = void (*)(Linter&, const CommandLine&);
 const CommandCheck kCommandChecks[] = {
-    checkEmptyFields,   checkFieldsGiven, checkFieldValues,
-    checkMessageWindow, checkZoomDivisor, checkShootPauses,
+    checkEmptyFields, checkFieldsGiven, checkFieldValues,  checkMessageWindow,
+    checkZoomDivisor, checkShootPauses, checkUnlockTables,
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -752,6 +797,12 @@ int cmdLint(const std::vector<std::string>& argv) {
   std::error_code ec;
   if (!lint.gameDir.empty() && !fs::is_directory(lint.gameDir, ec)) {
     return toolError(kExitFault, "no game folder " + lint.gameDir);
+  }
+  if (!lint.gameDir.empty()) {
+    const fs::path description = fs::path(lint.gameDir) / "Description";
+    std::string error;
+    lint.tablesRead = fs::is_regular_file(description, ec) &&
+                      readGalleryAndMusic(description.string(), lint.tables, error);
   }
   std::string bytes, why;
   if (!readWholeFile(lint.name, bytes, &why)) {

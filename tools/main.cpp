@@ -35,7 +35,9 @@ Commands:
         scenarios.txt    optional: one script path a line, as the game passes it
       --scripts DIR adds "./script/NAME.rvk5" for every file NAME.* in DIR.
       An existing file is kept (it holds saves and settings); an existing Description only gains
-      the t_scenario rows of new scripts. --force builds both anew.
+      the rows it lacks: t_scenario rows of new scripts, new gallery entries (locked) and new
+      pictures of an entry, new tracks; every row already there keeps its values (saves,
+      settings, read progress, unlocks). --force builds both anew.
   pack FOLDER OUT (--key K | --description FILE)
       Packs every file of FOLDER into the archive OUT (e.g. 06 into 06.rvk5), keyed with K or
       with the archive key of a "Description" database.

@@ -159,6 +159,48 @@ bool readArchiveKeyFile(const std::string& path, std::string& key, std::string& 
   return ok;
 }
 
+// UTF-8 text of the database as the game holds it in memory (Shift-JIS); false when it has no
+// Shift-JIS form.
+static bool databaseTextToSjis(const unsigned char* text, std::string& sjis) {
+  const std::string utf8 = text ? reinterpret_cast<const char*>(text) : "";
+  sjis.clear();
+  if (utf8.empty()) return true;
+  std::vector<char> buf(utf8.size() * 2 + 1);
+  if (convertCodePage(65001, utf8.c_str(), 932, buf.data(), static_cast<int>(buf.size())) < 0) {
+    return false;
+  }
+  sjis = buf.data();
+  return true;
+}
+
+bool readGalleryAndMusic(const std::string& path, GalleryAndMusic& out, std::string& error) {
+  sqlite3* db = openReadOnly(path, error);
+  if (db == nullptr) return false;
+  std::string sql = "SELECT name";
+  for (int f = 1; f <= 20; ++f) sql += ", flg" + std::to_string(f);
+  sql += " FROM t_cg";
+  sqlite3_stmt* st = nullptr;
+  bool ok = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+  while (ok && sqlite3_step(st) == SQLITE_ROW) {
+    std::string name;
+    if (!databaseTextToSjis(sqlite3_column_text(st, 0), name)) continue;
+    std::vector<int>& flags = out.gallery[name];
+    flags.resize(20);
+    for (int f = 0; f < 20; ++f) flags[f] = sqlite3_column_int(st, f + 1);
+  }
+  sqlite3_finalize(st);
+  st = nullptr;
+  ok = ok && sqlite3_prepare_v2(db, "SELECT name FROM t_music", -1, &st, nullptr) == SQLITE_OK;
+  while (ok && sqlite3_step(st) == SQLITE_ROW) {
+    std::string name;
+    if (databaseTextToSjis(sqlite3_column_text(st, 0), name)) out.music.insert(name);
+  }
+  if (!ok) error = path + ": not a Description database (" + sqlite3_errmsg(db) + ")";
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return ok;
+}
+
 int scriptKeysFromArgs(const ToolArgs& args, int& elem, int& key) {
   if (args.has("--vector")) {
     if (args.has("--elem") || args.has("--key")) {

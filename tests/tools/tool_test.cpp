@@ -277,6 +277,62 @@ TEST_F(ToolTest, MkdbKeepsAPlayedGameAndAddsOnlyNewScripts) {
   EXPECT_EQ(count("SELECT window_size FROM t_parameter"), 2);
 }
 
+// Runs SQL on "Description" in the working directory.
+void execSql(const char* sql) {
+  DbConnection* db = dbOpen(kDescriptionFile);
+  EXPECT_EQ(dbExec(db, sql), 0) << sql;
+  dbClose(db);
+}
+
+TEST_F(ToolTest, MkdbAddsNewGalleryAndMusicRowsAndKeepsEveryRowThere) {
+  writeData("data");
+  std::string out;
+  ASSERT_EQ(runTool("mkdb --data data --out game", &out), 0) << out;
+  // A played game: a save, an unlocked picture, an opened track, a changed setting.
+  fs::current_path("game");
+  execSql("UPDATE t_save SET line = 12, scriptName = './script/usa.rvk5' WHERE id = 1");
+  execSql("UPDATE t_cg SET flg1 = 1 WHERE cg_id = 1");
+  execSql("UPDATE t_music SET opened = 1 WHERE id = 1");
+  execSql("UPDATE t_scenario SET currentLine = 30 WHERE scriptName = './script/usa.rvk5'");
+  ASSERT_EQ(dbStoreWindowSize(3), 0);
+  fs::current_path("..");
+
+  // The data grows: com_a gains a picture, a new entry and a new track arrive.
+  writeData("data", "cg_id\tname\tvariants\n1\tcom_a\t3\n2\tusa_a\t20\n3\tlan_a\t2\n");
+  writeFile("data/music.tsv",
+            u8"id\tname\tdispName\tloopMs\tloopSp\topened\n"
+            u8"1\tMenu\tメニュー\t0\t0\t0\n2\tHope\t希望\t0\t0\t0\n");
+  ASSERT_EQ(runTool("mkdb --data data --out game", &out), 0) << out;
+  EXPECT_TRUE(contains(out,
+                       "0 new t_scenario rows, 1 new t_cg rows, 1 new t_music rows, 1 new "
+                       "gallery pictures"))
+      << out;
+  fs::current_path("game");
+  EXPECT_EQ(count("SELECT line FROM t_save WHERE id = 1"), 12);
+  EXPECT_EQ(count("SELECT currentLine FROM t_scenario"), 30);
+  EXPECT_EQ(count("SELECT window_size FROM t_parameter"), 3);
+  EXPECT_EQ(count("SELECT flg1 * 1000 + flg2 * 100 + flg3 * 10 + flg4 FROM t_cg WHERE cg_id = 1"),
+            1002);  // unlocked, locked, the new picture locked, still no fourth
+  EXPECT_EQ(count("SELECT flg1 * 100 + flg2 * 10 + flg3 FROM t_cg WHERE cg_id = 3 AND name = "
+                  "'lan_a'"),
+            2);
+  EXPECT_EQ(count("SELECT opened FROM t_music WHERE id = 1"), 1);
+  EXPECT_EQ(count("SELECT opened FROM t_music WHERE id = 2 AND name = 'Hope'"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM t_cg"), 3);
+  fs::current_path("..");
+
+  // A second run adds nothing; a row the data renames is kept and named.
+  writeData("data", "cg_id\tname\tvariants\n1\tcom_a\t3\n2\tusa_z\t20\n3\tlan_a\t2\n");
+  ASSERT_EQ(runTool("mkdb --data data --out game", &out), 0) << out;
+  EXPECT_TRUE(contains(out, "0 new t_scenario rows, 0 new t_cg rows, 0 new t_music rows)")) << out;
+  EXPECT_TRUE(contains(out,
+                       "t_cg row 2 is named usa_a in the existing Description, usa_z in "
+                       "gallery.tsv; the row is kept"))
+      << out;
+  fs::current_path("game");
+  EXPECT_EQ(count("SELECT flg1 FROM t_cg WHERE cg_id = 1"), 1);
+}
+
 struct DataFault {
   const char* name;
   const char* file;
@@ -515,6 +571,19 @@ const LintCase kLintCases[] = {
     {"FewerPausesThanFlashes", u8"@@shoot,3,500$300\n",
      "s.txt:1: warning: count is 3 but times gives 2 pauses; the missing ones last 0 ms", 0,
      "s.txt"},
+    {"CgEntryTheGalleryLacks", u8"@@cg,lost,1\n",
+     "s.txt:1: warning: the gallery has no entry lost (t_cg of Description, from "
+     "demo/db/gallery.tsv): the picture shows but unlocks nothing",
+     0, "s.txt"},
+    {"CgPictureTheGalleryEntryLacks", u8"@@cg,com_a,3\n",
+     "s.txt:1: warning: the gallery entry com_a has no picture 3 (its flag holds 2; raise "
+     "variants in demo/db/gallery.tsv)",
+     0, "s.txt"},
+    {"TrackTheMusicRoomLacks", u8"@@bgm,./bgm/Lost.mp3\n",
+     "s.txt:1: warning: ./bgm/Lost.mp3 is not a track of the music room (t_music of Description, "
+     "from demo/db/music.tsv, offers ./bgm/NAME.mp3): it plays, but the music room never offers "
+     "it",
+     0, "s.txt"},
 };
 
 class LintCases : public TempDirTest, public ::testing::WithParamInterface<LintCase> {};
@@ -527,6 +596,9 @@ TEST_P(LintCases, ReportTheFaultAtItsLine) {
   ASSERT_EQ(runTool("mkdb --data data --out game", &out), 0) << out;
   ASSERT_TRUE(writeFile("game/back/room.jpg", "picture"));
   ASSERT_TRUE(writeFile("game/se/beep.mp3", "sound"));
+  ASSERT_TRUE(writeFile("game/08/lost1.png", "picture"));
+  ASSERT_TRUE(writeFile("game/08/com_a3.png", "picture"));
+  ASSERT_TRUE(writeFile("game/bgm/Lost.mp3", "sound"));
   ASSERT_TRUE(writeFile(c.file, c.script));
   EXPECT_EQ(runTool(std::string("lint ") + c.file + " --game game", &out), c.exit) << out;
   std::istringstream lines(c.expected);
