@@ -379,6 +379,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, MkdbFaults, ::testing::ValuesIn(kDataFaults),
                            return std::string(info.param.name);
                          });
 
+// [SECTION] the game-folder build
+
+// Runs the game-folder build on the demo sources in src (with --lint); returns its exit status,
+// its standard error in *errors and its standard output in *output.
+int buildGameFolder(std::string* errors, std::string* output) {
+  const std::string cmd = std::string("bash '") + LANTERNFALL_SOURCE_DIR +
+                          "/demo/build-game.sh' --tool '" + LANTERNFALL_TOOL +
+                          "' --src src --out game --work work --jobs 2 --lint 2>errors.txt";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return -1;
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+  const int status = pclose(p);
+  *output = text;
+  *errors = readFile("errors.txt");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ToolTest, TheGameBuildLintsTheScriptsThatChanged) {
+  // A demo source folder of its own: the data, no assets, two scripts.
+  writeData("src/db");
+  writeFile("src/assets.tsv", "# no assets\n");
+  for (const char* gen : {"common.sh", "asset.sh", "picture.sh", "sound.sh", "movie.sh"}) {
+    writeFile(std::string("src/gen/") + gen, "");
+  }
+  writeFile("src/scripts/good.txt", u8"@@message,yes$emp$emp\n@@end\n");
+  writeFile("src/scripts/bad.txt",
+            u8"@@mesage,yes$emp$emp\n@@back,./back/none.jpg\n@@goto,nowhere\n@@end\n");
+  std::string errors, output;
+  EXPECT_EQ(buildGameFolder(&errors, &output), 1) << output << errors;
+  EXPECT_TRUE(contains(errors, "src/scripts/bad.txt:1: error: unknown command @@mesage")) << errors;
+  EXPECT_TRUE(contains(errors,
+                       "src/scripts/bad.txt:2: error: field 1 (file) names "
+                       "./back/none.jpg, which is not in the game folder"))
+      << errors;
+  EXPECT_TRUE(contains(errors, "src/scripts/bad.txt:3: error: the jump to nowhere")) << errors;
+  EXPECT_FALSE(contains(errors, "good.txt")) << errors;
+  EXPECT_TRUE(contains(output, "linted 2 of 2 scripts: 3 errors, 0 warnings")) << output;
+  // The folder is written all the same: the game can run the script as it is.
+  EXPECT_TRUE(fs::is_regular_file("game/script/bad.rvk5"));
+  EXPECT_TRUE(fs::is_regular_file("game/script/good.rvk5"));
+
+  // Unchanged, the clean script is not linted again; the faulty one is, until it is clean.
+  EXPECT_EQ(buildGameFolder(&errors, &output), 1) << output << errors;
+  EXPECT_TRUE(contains(output, "linted 1 of 2 scripts")) << output;
+  writeFile("src/scripts/bad.txt", u8"@@message,yes$emp$emp\n@@end\n");
+  EXPECT_EQ(buildGameFolder(&errors, &output), 0) << output << errors;
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(buildGameFolder(&errors, &output), 0) << output << errors;
+  EXPECT_FALSE(contains(output, "linted")) << output;
+}
+
 // [SECTION] pack / list
 
 TEST_F(ToolTest, PackAndListAnArchive) {
