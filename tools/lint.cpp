@@ -817,7 +817,7 @@ int cmdLint(const std::vector<std::string>& argv) {
     if (rc != kExitOk) return rc;
   } else {
     // Every character without a Shift-JIS form is reported; lint goes on with "?" in its place.
-    for (const SourceFault& f : sourceToSjisAll(bytes, plain)) {
+    for (const SourceFault& f : sourceToSjisAll(bytes, plain, SourceKind::kScript)) {
       ScriptLine at{f.line, -1, ""};
       lint.report(Severity::kError, &at, f.message, f.column);
     }

@@ -12,7 +12,8 @@ static const char* const kHelp = R"(usage: lanternfall-tool COMMAND [ARGS]
 Commands:
   scramble (--elem E --key K | --vector FILE) IN OUT
       Converts the UTF-8 script source IN to Shift-JIS and scrambles it into OUT, the file the
-      game loads. CR LF line ends are read as LF, a leading BOM is dropped. E and K are byte
+      game loads. CR LF line ends are read as LF, a leading BOM is dropped, and a comment line
+      (its first character other than a space or a tab is ";") is stored as an empty line. E and K are byte
       values (decimal or 0x..); --vector reads them from the m_pass row of a "vector" database.
       Fails, naming line and column, on a character without a Shift-JIS form and on a character
       whose scrambled byte the game's text-mode read would not give back (LF, 0x1A, or CR just

@@ -65,13 +65,19 @@ struct SourceFault {
   int column;  // 1-based, in characters
   std::string message;
 };
-// A script source converted to the text the game reads: UTF-8 (a leading BOM dropped) to
-// Shift-JIS, CR LF line ends read as LF. Every character that does not convert is reported and
-// written as "?"; the result holds the faults in the order of the text.
-std::vector<SourceFault> sourceToSjisAll(const std::string& utf8, std::string& sjis);
+// What a source holds: plain text (a data value, a key), or a script, whose comment lines (the
+// first character that is not a space or a tab is ";") become empty lines.
+enum class SourceKind { kText, kScript };
+// True for a script's comment line (UTF-8 or Shift-JIS, without its line end).
+bool isCommentLine(const std::string& line);
+// A source converted to the text the game reads: UTF-8 (a leading BOM dropped) to Shift-JIS,
+// CR LF line ends read as LF. Every character that does not convert is reported and written as
+// "?"; the result holds the faults in the order of the text.
+std::vector<SourceFault> sourceToSjisAll(const std::string& utf8, std::string& sjis,
+                                         SourceKind kind = SourceKind::kText);
 // The same, false with the first fault as "NAME:LINE:COLUMN: MESSAGE".
 bool sourceToSjis(const std::string& utf8, const std::string& name, std::string& sjis,
-                  std::string& error);
+                  std::string& error, SourceKind kind = SourceKind::kText);
 // Shift-JIS text to UTF-8; false with a message naming the line when it is not Shift-JIS.
 bool sjisToUtf8Text(const std::string& sjis, const std::string& name, std::string& utf8,
                     std::string& error);

@@ -293,7 +293,13 @@ static void lineToSjis(const std::string& line, int lineNo, std::string& out,
   }
 }
 
-std::vector<SourceFault> sourceToSjisAll(const std::string& utf8In, std::string& sjis) {
+bool isCommentLine(const std::string& line) {
+  const size_t first = line.find_first_not_of(" \t");
+  return first != std::string::npos && line[first] == ';';
+}
+
+std::vector<SourceFault> sourceToSjisAll(const std::string& utf8In, std::string& sjis,
+                                         SourceKind kind) {
   std::vector<SourceFault> faults;
   std::string utf8 = utf8In;
   if (utf8.compare(0, 3, "\xEF\xBB\xBF") == 0) utf8.erase(0, 3);
@@ -308,7 +314,10 @@ std::vector<SourceFault> sourceToSjisAll(const std::string& utf8In, std::string&
     if (!last && !line.empty() && line.back() == '\r') line.pop_back();
     if (last && line.empty()) break;
     std::string converted;
-    lineToSjis(line, lineNo, converted, faults);
+    // A comment is stored as an empty line: the lines after it keep their numbers.
+    if (kind != SourceKind::kScript || !isCommentLine(line)) {
+      lineToSjis(line, lineNo, converted, faults);
+    }
     sjis += converted;
     if (last) break;
     sjis += '\n';
@@ -319,8 +328,8 @@ std::vector<SourceFault> sourceToSjisAll(const std::string& utf8In, std::string&
 }
 
 bool sourceToSjis(const std::string& utf8, const std::string& name, std::string& sjis,
-                  std::string& error) {
-  std::vector<SourceFault> faults = sourceToSjisAll(utf8, sjis);
+                  std::string& error, SourceKind kind) {
+  std::vector<SourceFault> faults = sourceToSjisAll(utf8, sjis, kind);
   if (faults.empty()) return true;
   const SourceFault& f = faults.front();
   error = name + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + f.message;

@@ -35,6 +35,22 @@ TEST_F(ToolTest, ScrambleConvertsToShiftJisAndUnscrambleGivesTheSourceBack) {
   EXPECT_EQ(readFile("back.sjis"), "@@name,漣\n\n@@message,貴方に$①髙～\n");
 }
 
+TEST_F(ToolTest, CommentLinesAreStoredEmptyAndLintSkipsThem) {
+  // A comment may hold anything, a character without a Shift-JIS form or a misspelt command.
+  const char* source = u8"; the first scene 😀\n\t ;@@mesage\n@@oops\n@@end\n";
+  ASSERT_TRUE(writeFile("in.txt", source));
+  std::string out;
+  ASSERT_EQ(runTool("scramble --elem 49 --key 0x57 in.txt out.rvk5", &out), 0) << out;
+  ASSERT_EQ(runTool("unscramble --elem 49 --key 87 out.rvk5 back.txt", &out), 0) << out;
+  EXPECT_EQ(readFile("back.txt"), "\n\n@@oops\n@@end\n");  // every line where it was
+  EXPECT_EQ(runTool("lint in.txt", &out), 1) << out;
+  EXPECT_TRUE(contains(out,
+                       u8"in.txt:3: error: unknown command @@oops (the game prints "
+                       u8"スクリプトエラー(0行目))"))
+      << out;
+  EXPECT_TRUE(contains(out, "in.txt: 1 error, 0 warnings")) << out;
+}
+
 TEST_F(ToolTest, TheShippedPairScramblesEveryDemoScript) {
   ASSERT_TRUE(buildDemoDatabases());
   for (const auto& e : fs::directory_iterator(demoDir() + "/scripts")) {
