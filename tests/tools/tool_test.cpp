@@ -152,6 +152,26 @@ TEST_F(ToolTest, HelpNamesEveryCommand) {
 
 // [SECTION] commands
 
+TEST_F(ToolTest, EachCommandsHelpIsItsOwnUsage) {
+  const std::vector<std::string> names = {"scramble", "unscramble", "mkdb",    "pack",
+                                          "list",     "lint",       "commands"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::string out;
+    EXPECT_EQ(runTool(name + " --help", &out), 0) << out;
+    EXPECT_EQ(out.rfind("usage: lanternfall-tool " + name + " ", 0), 0u) << out;
+    for (const std::string& other : names) {
+      if (other != name) {
+        EXPECT_FALSE(contains(out, "\n  " + other + " ")) << out;
+      }
+    }
+    EXPECT_TRUE(contains(out, "Exit status:")) << out;
+    std::string again;
+    EXPECT_EQ(runTool("help " + name, &again), 0);
+    EXPECT_EQ(again, out);
+  }
+}
+
 TEST_F(ToolTest, TheCommandReferenceIsTheTablesMarkdown) {
   std::string out;
   ASSERT_EQ(runTool("commands --markdown", &out), 0) << out;
