@@ -60,11 +60,14 @@ const CommandHelp kCommandHelp[] = {
     "FILE:LINE: error: MESSAGE" (or "warning:"), LINE being the line of the file as an editor
     counts it: unknown commands, fields missing, numbers that are not numbers or out of range,
     words the game does not know, message lines wider than the window (52 bytes, 26
-    full-width characters) and fourth lines, names and ruby the game cuts, a @@select without
+    full-width characters, or wider in the game's message font than the room before the
+    toolbar: warnings) and fourth lines, a message whose first line is emp (the game then
+    shows nothing: a warning), names and ruby the game cuts, a @@select without
     choices, jumps and choices to labels the game's label search does not find, labels
     defined twice, lines over 1999 bytes, more than 30000 lines, a missing final LF, every
     character without a Shift-JIS form, and with --game the files the script names that the
-    game folder (loose or in its archives) lacks, and the @@cg entries and @@bgm tracks that
+    game folder (loose or in its archives) lacks (naming a file that differs only in the case
+    of its letters), and the @@cg entries and @@bgm tracks that
     the gallery and the music room of DIR/Description do not hold (warnings). Comment lines
     (";") are skipped. SCRIPT is a UTF-8 source, or a scrambled script when it ends in .rvk5
     or with --scrambled (the pair then comes from --elem/--key, --vector, or DIR/vector); a

@@ -48,13 +48,15 @@ bool parseByteValue(const std::string& text, int& value);
 bool readScriptKeysFile(const std::string& path, int& elem, int& key, std::string& error);
 // The archive key (Shift-JIS, as the game hands it to the platform) from a "Description" file.
 bool readArchiveKeyFile(const std::string& path, std::string& key, std::string& error);
-// The gallery entries (t_cg: name -> its twenty flags) and the music room's tracks (t_music
-// names) of a "Description" file, names in Shift-JIS as the game compares them.
-struct GalleryAndMusic {
+// What lint reads of a game's "Description": the gallery entries (t_cg: name -> its twenty
+// flags), the music room's tracks (t_music names) and the message font's face (t_parameter),
+// all in Shift-JIS as the game holds them.
+struct GameTables {
   std::map<std::string, std::vector<int>> gallery;
   std::set<std::string> music;
+  std::string font;  // "" when the settings row names none
 };
-bool readGalleryAndMusic(const std::string& path, GalleryAndMusic& out, std::string& error);
+bool readGameTables(const std::string& path, GameTables& out, std::string& error);
 // The pair from --elem/--key or --vector. Returns kExitOk, or prints the fault and returns its
 // exit code.
 int scriptKeysFromArgs(const ToolArgs& args, int& elem, int& key);

@@ -173,7 +173,7 @@ static bool databaseTextToSjis(const unsigned char* text, std::string& sjis) {
   return true;
 }
 
-bool readGalleryAndMusic(const std::string& path, GalleryAndMusic& out, std::string& error) {
+bool readGameTables(const std::string& path, GameTables& out, std::string& error) {
   sqlite3* db = openReadOnly(path, error);
   if (db == nullptr) return false;
   std::string sql = "SELECT name";
@@ -194,6 +194,13 @@ bool readGalleryAndMusic(const std::string& path, GalleryAndMusic& out, std::str
   while (ok && sqlite3_step(st) == SQLITE_ROW) {
     std::string name;
     if (databaseTextToSjis(sqlite3_column_text(st, 0), name)) out.music.insert(name);
+  }
+  sqlite3_finalize(st);
+  st = nullptr;
+  ok = ok && sqlite3_prepare_v2(db, "SELECT font FROM t_parameter", -1, &st, nullptr) == SQLITE_OK;
+  if (ok && sqlite3_step(st) == SQLITE_ROW &&
+      !databaseTextToSjis(sqlite3_column_text(st, 0), out.font)) {
+    out.font.clear();
   }
   if (!ok) error = path + ": not a Description database (" + sqlite3_errmsg(db) + ")";
   sqlite3_finalize(st);

@@ -668,6 +668,28 @@ const LintCase kLintCases[] = {
      "s.txt:1: warning: the gallery entry com_a has no picture 3 (its flag holds 2; raise "
      "variants in demo/db/gallery.tsv)",
      0, "s.txt"},
+    {"FirstLineEmp", u8"@@message,emp$はい。$emp\n",
+     "s.txt:1: warning: the first line is emp: the game draws neither the window nor the text of "
+     "a message whose first line is empty, and waits for a click on the bare stage",
+     0, "s.txt"},
+    {"LineWiderThanTheWindowInItsFont",
+     u8"@@message,ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ$emp$emp\n",
+     "s.txt:1: warning: line 1 is \n"
+     "pixels wide in Noto Sans CJK JP (at 1280 x 720); the window has room for 836 from x 137\n"
+     "runs under the toolbar's SAVE button",
+     0, "s.txt"},
+    {"ContinuationWiderThanTheWindowInItsFont",
+     u8"@@message,ABCDEFGHIJKLMNOPQRSTUVWXYZ$emp$emp\n@@mescat,ABCDEFGHIJKLMNOPQRSTUVWXYZ\n",
+     "s.txt:2: warning: with this continuation, line 1 is", 0, "s.txt"},
+    {"CentredLineWiderThanTheScreen",
+     u8"@@message,WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW$emp$emp,center\n",
+     "s.txt:1: warning: line 1 is \nruns off the screen", 0, "s.txt"},
+    {"PathInAnotherCase", u8"@@back,./Back/Room.jpg\n",
+     "s.txt:1: error: field 1 (file) names ./Back/Room.jpg, which is not in the game folder; did "
+     "you mean ./back/room.jpg? (file names are case-sensitive)",
+     1, "s.txt"},
+    {"JumpPastALineOfSpacesToALabelNowhere", u8"@@goto,nowhere\n   \n",
+     "s.txt:1: error: the jump to nowhere: no line \"@@label nowhere\"", 1, "s.txt"},
     {"TrackTheMusicRoomLacks", u8"@@bgm,./bgm/Lost.mp3\n",
      "s.txt:1: warning: ./bgm/Lost.mp3 is not a track of the music room (t_music of Description, "
      "from demo/db/music.tsv, offers ./bgm/NAME.mp3): it plays, but the music room never offers "
