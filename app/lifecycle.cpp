@@ -95,6 +95,8 @@ int startUp() {
     return -1;
   }
   g.app.InstanceMutex = guard;
+  // This copy owns the game folder now: its warnings of this run also go to the log file.
+  warnLogStart(kWarningLogFile);
 
   // Without a display the question would open where nobody sees it and wait for ever.
   std::string displayProblem;
@@ -238,7 +240,8 @@ int runFrameLoop() {
 }
 
 int lanternfallMain() {
-  int r = startUp();
-  if (r != 1) return r;
-  return runFrameLoop();
+  const int r = startUp();
+  const int result = r == 1 ? runFrameLoop() : r;
+  warnLogStop();
+  return result;
 }

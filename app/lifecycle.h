@@ -2,6 +2,10 @@
 // path and the handler of a failed script line.
 #pragma once
 
+// The copy of the warning channel in the game folder: the warnings of the last run (the lines
+// standard error shows, for a game started from a launcher).
+constexpr const char* kWarningLogFile = "log.txt";
+
 // The whole program (what main runs): start-up, the frame loop, the end. Returns the exit code
 // (0 normal end or Cancel, -1 another copy runs or the platform failed to start).
 int lanternfallMain();

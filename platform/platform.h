@@ -74,6 +74,12 @@ void warnPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // (Shift-JIS); each warning line then names it first: "lanternfall: FILE:LINE: text", the form
 // editors jump to. nullptr or "" for none.
 void warnSetContext(const char* sjisContext);
+// A copy of the warning channel in a file, for a game started where nobody sees standard error:
+// from now on every warning line also goes to path (native), which is emptied first, so it holds
+// the warnings of this run only. 0, or -1 when the file cannot be written (said on standard
+// error; the warnings still go there). warnLogStop closes the file.
+int warnLogStart(const char* path);
+void warnLogStop();
 // How many warnings were written since the program started, and the last one's text (UTF-8, its
 // context included, without "lanternfall: ").
 int warnCount();
