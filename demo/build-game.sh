@@ -131,6 +131,17 @@ else
   fi
 fi
 
+# The sources map beside the game folder (GAME_DIR.sources): each stored script and the source
+# file it comes from, as lint names it, so the game's warnings name the file a writer edits.
+sources_map="$out.sources"
+{
+  for txt in "${sources[@]}"; do
+    base=${txt##*/}
+    printf './script/%s.rvk5\t%s/scripts/%s\n' "${base%.txt}" "${src##*/}" "$base"
+  done
+} >"$sources_map.part"
+if cmp -s "$sources_map.part" "$sources_map"; then rm -f "$sources_map.part"; else mv -f "$sources_map.part" "$sources_map"; fi
+
 # ---------------------------------------------------------------------------------------------
 # Assets: every row of assets.tsv whose file is missing or whose row (or generator) changed since
 # it was made is made again, in parallel. Files of ./06 are made in the staging folder.

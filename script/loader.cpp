@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game_state.h"
 #include "persist/database.h"
@@ -121,7 +123,62 @@ int splitFile(FILE* file, ScriptLines& out, uint8_t elem, uint8_t key) {
   return lines;
 }
 
+// UTF-8 text in Shift-JIS; "" when it has no Shift-JIS form.
+std::string utf8ToSjis(const std::string& utf8) {
+  std::vector<char> sjis(utf8.size() * 2 + 1);
+  if (convertCodePage(65001, utf8.c_str(), 932, sjis.data(), static_cast<int>(sjis.size())) < 0) {
+    return "";
+  }
+  return sjis.data();
+}
+
+// The lines of the sources map as (stored path, source file), Shift-JIS.
+std::vector<std::pair<std::string, std::string>> readSourcesMap() {
+  std::vector<std::pair<std::string, std::string>> map;
+  std::string folder = fileCurrentDirectory();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  FILE* file = fileOpenRegular((folder + ".sources").c_str());
+  if (file == nullptr) return map;
+  char line[4096];
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const size_t tab = text.find('\t');
+    if (tab == std::string::npos || tab == 0 || tab + 1 == text.size()) continue;
+    map.emplace_back(utf8ToSjis(text.substr(0, tab)), utf8ToSjis(text.substr(tab + 1)));
+  }
+  std::fclose(file);
+  return map;
+}
+
+// The last part of a path ("usa.txt" of "demo/scripts/usa.txt").
+std::string baseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
+
+std::string scriptSourceOf(const char* storedPath) {
+  if (storedPath == nullptr || *storedPath == '\0') return "";
+  for (const auto& [stored, source] : readSourcesMap()) {
+    if (stored == storedPath) return source;
+  }
+  return "";
+}
+
+std::string scriptStoredPathOf(const char* name) {
+  const std::string wanted = name != nullptr ? name : "";
+  if (wanted.empty()) return "";
+  const auto map = readSourcesMap();
+  for (const auto& [stored, source] : map) {
+    if (wanted == source || wanted == stored) return stored;
+  }
+  for (const auto& [stored, source] : map) {
+    if (wanted == baseName(source) || wanted == baseName(stored)) return stored;
+  }
+  return "";
+}
 
 void setReadProgress(int line) { game().script.ReadProgress = line; }
 
@@ -133,6 +190,7 @@ int loadScript(const char* path, ScriptCursor& cursor) {
 
   cursor = ScriptCursor{};
   g.script.ScriptBuffer = ScriptLines{};
+  g.script.SourceName.clear();
   g.script.ReadProgress = 0;  // a load that fails leaves no script, so no read progress either
 
   // Without the two values every line would unscramble to nonsense: the load fails instead.
@@ -189,6 +247,7 @@ int loadScript(const char* path, ScriptCursor& cursor) {
                static_cast<int>(sizeof cursor.path - 1));
   }
   sjisCopyBounded(cursor.name, sizeof cursor.name, nameText.c_str());
+  g.script.SourceName = scriptSourceOf(cursor.path);
 
   // Read progress of this script: the key of t_scenario is the path as passed.
   int progress = 0;

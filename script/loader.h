@@ -1,10 +1,23 @@
 // Loading a scenario script: read byte by byte, unscrambled, split into lines, read progress.
 #pragma once
 
+#include <string>
+
 // The read progress the message colours and the skip follow (ReadProgress, the last line read).
 void setReadProgress(int line);
 
 struct ScriptCursor;
+
+// The sources map the game-folder build writes beside the game folder, "<folder>.sources" (for
+// build/game, build/game.sources): one line per script, its stored path, a tab and its source
+// file as the writer's tools name it ("./script/usa.rvk5\tdemo/scripts/usa.txt"), UTF-8. The
+// stored script keeps every line of its source at its number, so a line of one is the same line
+// of the other.
+// The source file of the stored script path (Shift-JIS); "" when the map is missing or has none.
+std::string scriptSourceOf(const char* storedPath);
+// The stored path (Shift-JIS) of a script named by its source file, its stored path, or the bare
+// name of either ("usa.txt", "usa.rvk5"); "" when it names none of the map's scripts.
+std::string scriptStoredPathOf(const char* name);
 
 // Loads the script at path (Shift-JIS, relative to the working directory) into the script buffer.
 // 0 on success (lineIndex 0), -1 when the file cannot be opened (the title scene then follows).

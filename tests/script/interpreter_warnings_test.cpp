@@ -3,8 +3,10 @@
 // editor numbers them), "lanternfall: ./script/scene_test.rvk5:2: ...".
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
+#include "script/loader.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -64,6 +66,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineWarnings, ::testing::ValuesIn(kWarnings),
                          [](const ::testing::TestParamInfo<WarningCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The sources map beside the game folder, as the game-folder build writes it; removed when the
+// test ends (it lies outside the folder copy).
+class SourcesMap {
+ public:
+  explicit SourcesMap(const std::string& gameDir, const std::string& text)
+      : path_(gameDir + ".sources") {
+    EXPECT_TRUE(writeFile(path_, text));
+  }
+  ~SourcesMap() { std::remove(path_.c_str()); }
+
+ private:
+  std::string path_;
+};
+
+TEST_F(FlowScene, AWarningNamesTheSourceFileTheSourcesMapGives) {
+  const SourcesMap map(dir,
+                       "./script/usa.rvk5\tdemo/scripts/usa.txt\n"
+                       "./script/scene_test.rvk5\tdemo/scripts/scene_test.txt\n");
+  startScript("@@message,a$emp$emp\n\n@@mesage,b\n@@message,c$emp$emp\n");
+  StderrCapture err;
+  ASSERT_TRUE(untilMessage("a"));
+  advance();
+  ASSERT_TRUE(untilMessage("c"));
+  EXPECT_NE(
+      err.text().find("lanternfall: demo/scripts/scene_test.txt:3: unknown command @@mesage\n"),
+      std::string::npos)
+      << err.text();
+  EXPECT_EQ(scriptStoredPathOf("demo/scripts/usa.txt"), "./script/usa.rvk5");
+  EXPECT_EQ(scriptStoredPathOf("scene_test.txt"), "./script/scene_test.rvk5");
+  EXPECT_EQ(scriptStoredPathOf("usa.rvk5"), "./script/usa.rvk5");
+  EXPECT_EQ(scriptStoredPathOf("wav.txt"), "");
+}
 
 TEST_F(FlowScene, AWarningOutsideAScriptLineNamesNoLine) {
   startScript("@@message,a$emp$emp\n");
