@@ -32,4 +32,5 @@ struct AppState {
   std::string FailedLine;         // the text of that line (Shift-JIS)
   char LineNotice[512] = {};      // developer build: the last failed line's warning (Shift-JIS)
   int32_t LineNoticeUntilMs = 0;  // when that notice goes (sysNowMs)
+  int32_t WarpLine = -1;          // developer build: the line index --warp starts at; -1 none
 };

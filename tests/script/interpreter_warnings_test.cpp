@@ -3,7 +3,6 @@
 // editor numbers them), "lanternfall: ./script/scene_test.rvk5:2: ...".
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "script/loader.h"
@@ -66,20 +65,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineWarnings, ::testing::ValuesIn(kWarnings),
                          [](const ::testing::TestParamInfo<WarningCase>& info) {
                            return std::string(info.param.name);
                          });
-
-// The sources map beside the game folder, as the game-folder build writes it; removed when the
-// test ends (it lies outside the folder copy).
-class SourcesMap {
- public:
-  explicit SourcesMap(const std::string& gameDir, const std::string& text)
-      : path_(gameDir + ".sources") {
-    EXPECT_TRUE(writeFile(path_, text));
-  }
-  ~SourcesMap() { std::remove(path_.c_str()); }
-
- private:
-  std::string path_;
-};
 
 TEST_F(FlowScene, AWarningNamesTheSourceFileTheSourcesMapGives) {
   const SourcesMap map(dir,
