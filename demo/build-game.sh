@@ -131,13 +131,14 @@ else
   fi
 fi
 
-# The sources map beside the game folder (GAME_DIR.sources): each stored script and the source
-# file it comes from, as lint names it, so the game's warnings name the file a writer edits.
+# The sources map beside the game folder (GAME_DIR.sources): each stored script, the source file
+# it comes from as lint names it and that file's full path, so that the game's warnings name the
+# file a writer edits and the developer build can open it in the writer's editor.
 sources_map="$out.sources"
 {
   for txt in "${sources[@]}"; do
     base=${txt##*/}
-    printf './script/%s.rvk5\t%s/scripts/%s\n' "${base%.txt}" "${src##*/}" "$base"
+    printf './script/%s.rvk5\t%s/scripts/%s\t%s\n' "${base%.txt}" "${src##*/}" "$base" "$txt"
   done
 } >"$sources_map.part"
 if cmp -s "$sources_map.part" "$sources_map"; then rm -f "$sources_map.part"; else mv -f "$sources_map.part" "$sources_map"; fi

@@ -84,6 +84,8 @@ void warnLogStop();
 // context included, without "lanternfall: ").
 int warnCount();
 std::string warnLastText();
+// The context the last warning named ("FILE:LINE", UTF-8), "" when it named none.
+std::string warnLastContext();
 
 // ---------------------------------------------------------------------------------------------
 // Files (paths are Shift-JIS, relative to the working directory)
@@ -114,6 +116,12 @@ int fileAppendText(const char* path, const char* text);
 std::string filePathToNative(const char* path);
 // The current directory, Shift-JIS.
 std::string fileCurrentDirectory();
+// The writer's editor: $VISUAL, else $EDITOR ("" when neither is set).
+std::string sysEditorCommand();
+// Opens a text file (native path) at a line in the writer's editor, as "EDITOR +LINE FILE", in a
+// process of its own that the game does not wait for. 0 when it was started, -1 when no editor is
+// set or it could not be started.
+int sysOpenInEditor(const char* nativePath, int line);
 
 // ---------------------------------------------------------------------------------------------
 // Window and screen mode

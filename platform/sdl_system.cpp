@@ -548,7 +548,8 @@ struct WarningState {
   std::string context;  // Shift-JIS, "" for none
   int count = 0;
   std::string last;
-  FILE* log = nullptr;  // the copy of the channel (warnLogStart), nullptr for none
+  std::string lastContext;  // UTF-8, "" for none
+  FILE* log = nullptr;      // the copy of the channel (warnLogStart), nullptr for none
 };
 WarningState& warnings() {
   static WarningState w;
@@ -572,6 +573,12 @@ std::string warnLastText() {
   WarningState& w = warnings();
   std::lock_guard<std::mutex> hold(w.lock);
   return w.last;
+}
+
+std::string warnLastContext() {
+  WarningState& w = warnings();
+  std::lock_guard<std::mutex> hold(w.lock);
+  return w.lastContext;
 }
 
 int warnLogStart(const char* path) {
@@ -604,9 +611,11 @@ void warnPrint(const char* format, ...) {
   {
     WarningState& w = warnings();
     std::lock_guard<std::mutex> hold(w.lock);
+    w.lastContext.clear();
     if (!w.context.empty()) {
       std::string context = sjisToUtf8(w.context);
-      text = (context.empty() ? w.context : context) + ": " + text;
+      w.lastContext = context.empty() ? w.context : context;
+      text = w.lastContext + ": " + text;
     }
     w.count += 1;
     w.last = text;

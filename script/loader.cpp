@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/game_state.h"
@@ -132,9 +131,16 @@ std::string utf8ToSjis(const std::string& utf8) {
   return sjis.data();
 }
 
-// The lines of the sources map as (stored path, source file), Shift-JIS.
-std::vector<std::pair<std::string, std::string>> readSourcesMap() {
-  std::vector<std::pair<std::string, std::string>> map;
+// One line of the sources map.
+struct SourceEntry {
+  std::string stored;  // the stored script's path, Shift-JIS
+  std::string name;    // its source as the writer's tools name it, Shift-JIS
+  std::string file;    // the source file's full path (native, UTF-8); "" when not given
+};
+
+// The lines of the sources map.
+std::vector<SourceEntry> readSourcesMap() {
+  std::vector<SourceEntry> map;
   std::string folder = fileCurrentDirectory();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   FILE* file = fileOpenRegular((folder + ".sources").c_str());
@@ -145,7 +151,11 @@ std::vector<std::pair<std::string, std::string>> readSourcesMap() {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     const size_t tab = text.find('\t');
     if (tab == std::string::npos || tab == 0 || tab + 1 == text.size()) continue;
-    map.emplace_back(utf8ToSjis(text.substr(0, tab)), utf8ToSjis(text.substr(tab + 1)));
+    const size_t second = text.find('\t', tab + 1);
+    const std::string name =
+        text.substr(tab + 1, second == std::string::npos ? std::string::npos : second - tab - 1);
+    map.push_back({utf8ToSjis(text.substr(0, tab)), utf8ToSjis(name),
+                   second == std::string::npos ? std::string() : text.substr(second + 1)});
   }
   std::fclose(file);
   return map;
@@ -159,10 +169,13 @@ std::string baseName(const std::string& path) {
 
 }  // namespace
 
-std::string scriptSourceOf(const char* storedPath) {
+std::string scriptSourceOf(const char* storedPath, std::string* file) {
+  if (file != nullptr) file->clear();
   if (storedPath == nullptr || *storedPath == '\0') return "";
-  for (const auto& [stored, source] : readSourcesMap()) {
-    if (stored == storedPath) return source;
+  for (const SourceEntry& e : readSourcesMap()) {
+    if (e.stored != storedPath) continue;
+    if (file != nullptr) *file = e.file;
+    return e.name;
   }
   return "";
 }
@@ -171,11 +184,11 @@ std::string scriptStoredPathOf(const char* name) {
   const std::string wanted = name != nullptr ? name : "";
   if (wanted.empty()) return "";
   const auto map = readSourcesMap();
-  for (const auto& [stored, source] : map) {
-    if (wanted == source || wanted == stored) return stored;
+  for (const SourceEntry& e : map) {
+    if (wanted == e.name || wanted == e.stored) return e.stored;
   }
-  for (const auto& [stored, source] : map) {
-    if (wanted == baseName(source) || wanted == baseName(stored)) return stored;
+  for (const SourceEntry& e : map) {
+    if (wanted == baseName(e.name) || wanted == baseName(e.stored)) return e.stored;
   }
   return "";
 }
@@ -191,6 +204,7 @@ int loadScript(const char* path, ScriptCursor& cursor) {
   cursor = ScriptCursor{};
   g.script.ScriptBuffer = ScriptLines{};
   g.script.SourceName.clear();
+  g.script.SourceFile.clear();
   g.script.ReadProgress = 0;  // a load that fails leaves no script, so no read progress either
 
   // Without the two values every line would unscramble to nonsense: the load fails instead.
@@ -247,7 +261,7 @@ int loadScript(const char* path, ScriptCursor& cursor) {
                static_cast<int>(sizeof cursor.path - 1));
   }
   sjisCopyBounded(cursor.name, sizeof cursor.name, nameText.c_str());
-  g.script.SourceName = scriptSourceOf(cursor.path);
+  g.script.SourceName = scriptSourceOf(cursor.path, &g.script.SourceFile);
 
   // Read progress of this script: the key of t_scenario is the path as passed.
   int progress = 0;

@@ -9,12 +9,14 @@ void setReadProgress(int line);
 struct ScriptCursor;
 
 // The sources map the game-folder build writes beside the game folder, "<folder>.sources" (for
-// build/game, build/game.sources): one line per script, its stored path, a tab and its source
-// file as the writer's tools name it ("./script/usa.rvk5\tdemo/scripts/usa.txt"), UTF-8. The
+// build/game, build/game.sources): one line per script, its stored path, a tab, its source file
+// as the writer's tools name it, a tab and the source's full path
+// ("./script/usa.rvk5\tdemo/scripts/usa.txt\t/home/w/game/demo/scripts/usa.txt"), UTF-8. The
 // stored script keeps every line of its source at its number, so a line of one is the same line
 // of the other.
-// The source file of the stored script path (Shift-JIS); "" when the map is missing or has none.
-std::string scriptSourceOf(const char* storedPath);
+// The source of the stored script path as the tools name it (Shift-JIS), and in *file its full
+// path (native); "" when the map is missing or has none.
+std::string scriptSourceOf(const char* storedPath, std::string* file = nullptr);
 // The stored path (Shift-JIS) of a script named by its source file, its stored path, or the bare
 // name of either ("usa.txt", "usa.rvk5"); "" when it names none of the map's scripts.
 std::string scriptStoredPathOf(const char* name);

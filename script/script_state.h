@@ -54,6 +54,7 @@ struct ScriptState {
   uint8_t ScriptKeyKey = 0;   // unscrambling value subtracted at even positions
   std::string SourceName;     // the loaded script's source file from the sources map
                               // (Shift-JIS, "demo/scripts/usa.txt"); "" when the map has none
+  std::string SourceFile;     // that source's full path (native), "" when not known
 
   // Interpreter work buffers, each 2000 bytes, filled per line
   char ScriptFields[kScriptFieldMax][kScriptFieldBytes] =

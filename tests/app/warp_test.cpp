@@ -24,6 +24,8 @@ struct WarpCase {
   const char* reached;  // the first message shown
 };
 
+void PrintTo(const WarpCase& c, std::ostream* os) { *os << c.name; }
+
 const WarpCase kWarps[] = {
     {"TheSourceFileAsLintNamesIt", "demo/scripts/scene_test.txt:5", "fifth"},
     {"ItsBareName", "scene_test.txt:5", "fifth"},
@@ -60,6 +62,8 @@ struct WarpFault {
   const char* warp;
   const char* warning;
 };
+
+void PrintTo(const WarpFault& c, std::ostream* os) { *os << c.name; }
 
 const WarpFault kWarpFaults[] = {
     {"NoLine", "scene_test.txt", "lanternfall: --warp scene_test.txt: give FILE:LINE"},
