@@ -332,29 +332,73 @@ std::string scriptMessageFirstLine(const char* lineText) {
   return shown;
 }
 
-int scriptFindMessageLine(const ScriptLines& lines, int count, int nearLine,
-                          const char* firstLine) {
-  if (firstLine == nullptr || firstLine[0] == '\0') return -1;
+// Line i of lines ("" outside them).
+static const char* lineOf(const ScriptLines& lines, int i) {
+  if (i < 0 || static_cast<size_t>(i) >= lines.starts.size()) return "";
+  return lines.text.data() + lines.starts[static_cast<size_t>(i)];
+}
+
+// The line of the first count lines nearest to nearLine (the nearer side first, the earlier line
+// at a tie) for which matches(line text) holds; -1 when none does.
+template <typename Matches>
+static int nearestLine(const ScriptLines& lines, int count, int nearLine, Matches matches) {
   if (count > static_cast<int>(lines.starts.size())) count = static_cast<int>(lines.starts.size());
   if (count <= 0) return -1;
   if (nearLine < 0) nearLine = 0;
   if (nearLine >= count) nearLine = count - 1;
-  auto shows = [&](int i) {
-    return scriptMessageFirstLine(lines.text.data() + lines.starts[static_cast<size_t>(i)]) ==
-           firstLine;
-  };
   for (int d = 0; nearLine - d >= 0 || nearLine + d < count; ++d) {
-    if (nearLine - d >= 0 && shows(nearLine - d)) return nearLine - d;
-    if (d > 0 && nearLine + d < count && shows(nearLine + d)) return nearLine + d;
+    if (nearLine - d >= 0 && matches(lineOf(lines, nearLine - d))) return nearLine - d;
+    if (d > 0 && nearLine + d < count && matches(lineOf(lines, nearLine + d))) return nearLine + d;
   }
   return -1;
+}
+
+int scriptFindMessageLine(const ScriptLines& lines, int count, int nearLine,
+                          const char* firstLine) {
+  if (firstLine == nullptr || firstLine[0] == '\0') return -1;
+  return nearestLine(lines, count, nearLine, [firstLine](const char* text) {
+    return scriptMessageFirstLine(text) == firstLine;
+  });
+}
+
+// How far above a changed line reloadScript looks for a line still there to place it by.
+constexpr int kReloadAnchorLines = 50;
+
+// The line of the new script (fresh, its first freshCount lines) that stands where line at of the
+// running script (old, oldCount lines) stood, found by text: the same line nearest to its old
+// number; else a @@message that shows the same first line; else, for a line changed where it
+// stood, the place of the nearest line above it that is still there, when the line found there
+// is the same command and is not the line that followed it (then it was removed). -1 when it is
+// gone.
+static int lineInNewScript(const ScriptLines& old, int oldCount, int at, const ScriptLines& fresh,
+                           int freshCount) {
+  const std::string shown = lineOf(old, at);
+  const int same =
+      nearestLine(fresh, freshCount, at, [&shown](const char* text) { return shown == text; });
+  if (same >= 0) return same;
+  const int message =
+      scriptFindMessageLine(fresh, freshCount, at, scriptMessageFirstLine(shown.c_str()).c_str());
+  if (message >= 0) return message;
+  const std::string command = scriptLineCommand(shown.c_str());
+  const std::string following = at + 1 < oldCount ? lineOf(old, at + 1) : "";
+  auto changedHere = [&](int k) {
+    return k >= 0 && k < freshCount && scriptLineCommand(lineOf(fresh, k)) == command &&
+           (following.empty() || following != lineOf(fresh, k));
+  };
+  for (int above = at - 1; above >= 0 && at - above <= kReloadAnchorLines; --above) {
+    const std::string anchor = lineOf(old, above);
+    const int moved = nearestLine(fresh, freshCount, above,
+                                  [&anchor](const char* text) { return anchor == text; });
+    if (moved >= 0) return changedHere(moved + (at - above)) ? moved + (at - above) : -1;
+  }
+  return changedHere(at) ? at : -1;
 }
 
 int reloadScript(ScriptCursor& cursor) {
   GameState& g = game();
   const std::string path = cursor.path;
   if (path.empty()) return -1;
-  // A script that cannot be read now keeps running as it was (a load that fails would end it).
+  // The new text is read beside the running script, which keeps running when it cannot be read.
   FILE* probe = fileOpenRegular(path.c_str());
   if (probe == nullptr) {
     warnPrint("script \"%s\" not reloaded: %s", sjisToUtf8(path).c_str(),
@@ -362,13 +406,37 @@ int reloadScript(ScriptCursor& cursor) {
     return -1;
   }
   std::fclose(probe);
-  // The line shown is the one that ran last; a script that ran past its end goes on with the
-  // lines added after it.
-  const bool ranOut = cursor.lineIndex >= scriptLinesToRun(cursor);
-  const int line = ranOut ? cursor.lineIndex : (cursor.lineIndex > 0 ? cursor.lineIndex - 1 : 0);
-  if (loadScript(path.c_str(), cursor) != 0) return -1;
+  ScriptLines fresh;
+  ScriptKeys keys;
+  const int freshCounted = readScriptFile(path.c_str(), fresh, &keys);
+  if (freshCounted < 0) return -1;  // named on the warning channel
+  // The line on screen is the one that ran last; a script that ran past its end goes on after
+  // its last line, with the lines added after it.
+  const int oldCount = scriptLinesToRun(cursor);
+  const bool ranOut = cursor.lineIndex >= oldCount;
+  const int shown = ranOut ? oldCount - 1 : (cursor.lineIndex > 0 ? cursor.lineIndex - 1 : 0);
+  const int freshCount =
+      freshCounted < kScriptMaxLines && fresh.starts.size() > static_cast<size_t>(freshCounted)
+          ? freshCounted + 1
+          : freshCounted;
+  int line =
+      shown < 0 ? -1 : lineInNewScript(g.script.ScriptBuffer, oldCount, shown, fresh, freshCount);
+  if (line < 0 && ranOut) line = shown;  // the old last line changed: on after the same number
+  if (line < 0) {
+    // Named by its start, cut on a character boundary.
+    const char* text = scriptLineText(shown);
+    const std::string start(text, sjisBoundedLength(text, std::strlen(text), 60));
+    warnPrint(
+        "script \"%s\" not reloaded: line %d (%s) is gone from it; the script runs on as it "
+        "was (start the scene anew to see the new text)",
+        sjisToUtf8(g.script.SourceName.empty() ? path : g.script.SourceName).c_str(),
+        scriptFileLine(shown), sjisToUtf8(start).c_str());
+    return -1;
+  }
+  installScript(path.c_str(), std::move(fresh), freshCounted, keys, cursor);
   const int last = scriptLinesToRun(cursor);
-  cursor.lineIndex = line < last ? line : (ranOut ? last : (last > 0 ? last - 1 : 0));
+  if (ranOut) line += 1;
+  cursor.lineIndex = line < last ? line : last;
   clearPendingChoice();  // a choice shown comes back when its line runs again
   g.shared.AwaitClick = 0;
   if (ranOut) g.shared.ScriptStopped = false;

@@ -60,6 +60,10 @@ std::string scriptMessageFirstLine(const char* lineText);
 
 // Reads the running script again from disk and goes on at the line on screen: the line that ran
 // last runs again with its new text (a script that ran past its last line goes on with the lines
-// added after it). The stage, the music and the message window stay; a choice shown is raised
-// again by its line. 0 on success; -1 when the file cannot be read (the script runs on as it was).
+// added after it). That line is found in the new text by its text, nearest to its old number, so
+// lines added or removed above it do not move the game to another line: the same line, else a
+// message with the same first line, else the line changed where it stood (placed by the nearest
+// line above it that is still there). The stage, the music and the message window stay; a choice
+// shown is raised again by its line. 0 on success; -1 when the file cannot be read or the line on
+// screen is gone from it (named on the warning channel; the script runs on as it was).
 int reloadScript(ScriptCursor& cursor);
