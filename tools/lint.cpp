@@ -721,7 +721,13 @@ void checkUnlockTables(Linter& lint, const CommandLine& c) {
     const std::string name =
         inFolder ? path.substr(kFolder.size(), path.size() - kFolder.size() - kExtension.size())
                  : std::string();
-    if (!inFolder || lint.tables.music.count(name) == 0) {
+    // A name that differs from a track's only in letter case is the path's own fault, which the
+    // check of the file names with the file meant.
+    bool caseOnly = false;
+    for (const std::string& track : lint.tables.music) {
+      caseOnly = caseOnly || (inFolder && track != name && lowerAscii(track) == lowerAscii(name));
+    }
+    if (!caseOnly && (!inFolder || lint.tables.music.count(name) == 0)) {
       lint.warning(c.line, sjisForMessage(path) +
                                " is not a track of the music room (t_music of Description, from "
                                "demo/db/music.tsv, offers ./bgm/NAME.mp3): it plays, but the "

@@ -684,6 +684,11 @@ const LintCase kLintCases[] = {
     {"CentredLineWiderThanTheScreen",
      u8"@@message,WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW$emp$emp,center\n",
      "s.txt:1: warning: line 1 is \nruns off the screen", 0, "s.txt"},
+    {"TrackInAnotherCase", u8"@@bgm,./bgm/menu.mp3\n",
+     "s.txt:1: error: field 1 (file) names ./bgm/menu.mp3, which is not in the game folder; did "
+     "you mean ./bgm/Menu.mp3? (file names are case-sensitive)\n"
+     "s.txt: 1 error, 0 warnings",
+     1, "s.txt"},
     {"PathInAnotherCase", u8"@@back,./Back/Room.jpg\n",
      "s.txt:1: error: field 1 (file) names ./Back/Room.jpg, which is not in the game folder; did "
      "you mean ./back/room.jpg? (file names are case-sensitive)",
@@ -710,6 +715,7 @@ TEST_P(LintCases, ReportTheFaultAtItsLine) {
   ASSERT_TRUE(writeFile("game/08/lost1.png", "picture"));
   ASSERT_TRUE(writeFile("game/08/com_a3.png", "picture"));
   ASSERT_TRUE(writeFile("game/bgm/Lost.mp3", "sound"));
+  ASSERT_TRUE(writeFile("game/bgm/Menu.mp3", "sound"));
   ASSERT_TRUE(writeFile(c.file, c.script));
   EXPECT_EQ(runTool(std::string("lint ") + c.file + " --game game", &out), c.exit) << out;
   std::istringstream lines(c.expected);
