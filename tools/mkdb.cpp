@@ -449,18 +449,25 @@ std::string galleryInsertSql(const char* verb) {
   return sql + ")";
 }
 
-// The text of column 0 of the first row of sql with id bound; "" when there is none.
-std::string textOfRow(sqlite3* db, const char* sql, long id) {
+// True when the existing row id of table (t_cg or t_music, its id column idColumn) has the name
+// the data file gives it; else the row, which is kept as it is, is named on standard error.
+bool keepsItsName(sqlite3* db, const char* table, const char* idColumn, long id,
+                  const std::string& name, const char* dataFile) {
+  const std::string sql = std::string("SELECT name FROM ") + table + " WHERE " + idColumn + " = ?";
   sqlite3_stmt* st = nullptr;
-  std::string text;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+  std::string stored;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
     sqlite3_bind_int64(st, 1, id);
     if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0) != nullptr) {
-      text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      stored = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     }
   }
   sqlite3_finalize(st);
-  return text;
+  if (stored == name) return true;
+  toolWarning(std::string(table) + " row " + std::to_string(id) + " is named " + stored +
+              " in the existing Description, " + name + " in " + dataFile +
+              "; the row is kept as it is (make reset-game takes the new name)");
+  return false;
 }
 
 // What merging the shipped rows into an existing file added.
@@ -488,14 +495,7 @@ bool mergeShippedRows(sqlite3* db, const ShippedData& d, Merged& merged, std::st
         ++merged.gallery;
         continue;
       }
-      const std::string name = textOfRow(db, "SELECT name FROM t_cg WHERE cg_id = ?", cg.id);
-      if (name != cg.name) {
-        toolWarning(
-            "t_cg row " + std::to_string(cg.id) + " is named " + name +
-            " in the existing Description, " + cg.name +
-            " in gallery.tsv; the row is kept as it is (make reset-game takes the new name)");
-        continue;
-      }
+      if (!keepsItsName(db, "t_cg", "cg_id", cg.id, cg.name, "gallery.tsv")) continue;
       for (long f = 1; f <= cg.variants && ins.ok; ++f) {
         const std::string sql = "UPDATE t_cg SET flg" + std::to_string(f) +
                                 " = 0 WHERE cg_id = ? AND flg" + std::to_string(f) + " = 2";
@@ -514,13 +514,8 @@ bool mergeShippedRows(sqlite3* db, const ShippedData& d, Merged& merged, std::st
       if (!ins.ok) break;
       if (sqlite3_changes(db) > 0) {
         ++merged.music;
-        continue;
-      }
-      const std::string name = textOfRow(db, "SELECT name FROM t_music WHERE id = ?", t.id);
-      if (name != t.name) {
-        toolWarning("t_music row " + std::to_string(t.id) + " is named " + name +
-                    " in the existing Description, " + t.name +
-                    " in music.tsv; the row is kept as it is (make reset-game takes the new name)");
+      } else {
+        keepsItsName(db, "t_music", "id", t.id, t.name, "music.tsv");
       }
     }
     ok = ins.ok;
