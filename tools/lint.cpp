@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "script/commands.h"
 #include "script/flow.h"
@@ -72,6 +73,13 @@ struct Linter {
     std::string text;
   };
   std::vector<Diagnostic> diagnostics;  // printed in the order of the file by print()
+
+  Linter() = default;
+  Linter(const Linter&) = delete;
+  Linter& operator=(const Linter&) = delete;
+  ~Linter() {
+    if (font > 0) gfxDeleteImage(font);
+  }
 
   // "NAME:LINE[:COLUMN]: error: MESSAGE"; without a line, "NAME: error: MESSAGE".
   void report(Severity severity, const ScriptLine* l, const std::string& message, int column = 0) {

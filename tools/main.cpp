@@ -8,6 +8,18 @@
 
 #include "tools/tool.h"
 
+#ifdef LANTERNFALL_SANITIZE
+#include "platform/leak_suppressions.h"
+
+// Read by LeakSanitizer at start-up in a sanitizer build: the system libraries the tool reaches
+// (fontconfig for the message font lint measures with) keep allocations of their own.
+extern "C" const char* __lsan_default_suppressions() { return leakSuppressionsOfSystemLibraries(); }
+extern "C" const char* __asan_default_options() { return sanitizerRuntimeOptions(); }
+// The tool's output is read by the game-folder build and the tests: no list of the suppressions
+// used at exit.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace {
 
 // Each command's usage: its line form, then what it does (indented), as --help prints it.
