@@ -43,7 +43,3 @@ int readSave(int id, DbSave* save);
 int restoreSavedGame(int id, const DbSave& save);
 // readSave then restoreSavedGame. -1 without any change when the slot cannot be read.
 int restoreSave(int id);
-
-// Stores the read progress of the running script (the line reached), never lowering it.
-// Called when the script is left without a save.
-void storeReadProgress();

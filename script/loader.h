@@ -9,6 +9,11 @@ struct ScriptCursor;
 // Loads the script at path (Shift-JIS, relative to the working directory) into the script buffer.
 // 0 on success (lineIndex 0), -1 when the file cannot be opened (the title scene then follows).
 int loadScript(const char* path, ScriptCursor& cursor);
+// Stores how far the running script was read (the line reached, at most its line count) as its
+// t_scenario row's currentLine, never lowering it; a script without a row stores nothing. Called
+// whenever the script is left without a save: for the next script (@@nescript), the title, the
+// game's end.
+void storeReadProgress();
 
 // Reads the running script again from disk and goes on at the line on screen: the line that ran
 // last runs again with its new text (a script that ran past its last line goes on with the lines
