@@ -321,7 +321,6 @@ static bool sceneWork() {
 }
 
 void drawStageLayers() {
-  GameState& g = game();
   // Also runs one step of each slot's animation (fades, quake, slide, fall, blink, zoom,
   // all-delete); a held animation's end releases StageHold.
   stageDrawViews();
@@ -331,7 +330,7 @@ void drawStageLayers() {
     // Also steps the timed effects (shoot, blood, the clock wipe, the speed lines' picture);
     // their ends release StageHold.
     effectsDraw();
-    if (usaActive() && g.msg.ViewIndex == 3) usaDraw();  // the overlay over the effects
+    if (usaShown()) usaDraw();  // the overlay over the effects
   }
   // Also steps the CG layers' fades and releases a layer that has faded out.
   if (cgLayerOn()) cgDraw();
