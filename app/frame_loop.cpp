@@ -28,12 +28,10 @@
 //                                 script/loader.cpp) goes there without it
 //   (askForTitle, app/scene.h, runs returnToTitle, app/title_return.cpp: the one way back)
 //   Backlog      -> Script        right click, close, wheel  backlogReturn (app/input_gate.cpp)
-//   Save         -> Script        exit button, right click   saveScreenRun (persist/save_load.cpp)
-//   Load         -> Script        a slot chosen and restored loadScene (here) -> restoreSavedGame
-//                -> Title         a chosen save whose script cannot go on: restoreSavedGame ->
-//                                 returnToTitle
-//                -> its opener    exit, right click, a slot that cannot be read: loadScreenRun,
-//                                 loadScene
+//   Save         -> Script        exit, right click, Escape  saveScreenRun (persist/save_load.cpp)
+//   Load         -> Script        a slot chosen and restored loadScene (here) -> restoreSave
+//                -> its opener    exit, right click, Escape let go: loadScreenRun; a slot that
+//                                 cannot be loaded is never chosen (prepareLoad, at its click)
 //   Config       -> its opener    exit, right click, Escape  configScene (menus/config.cpp)
 //                -> Title         its "to the title" button  leaveForTitle -> askForTitle
 //                -> Quit          its "game end" button      handleControl (the loop then ends)
@@ -101,6 +99,7 @@
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
+#include "stage/notice.h"
 #include "stage/sound.h"
 #include "usa/usa.h"
 
@@ -169,14 +168,13 @@ static bool scriptScene() {
   return runScriptLine();
 }
 
-// Scene 5: the load screen, then the chosen save read and, when it can be, the game replaced
-// with it. A slot that cannot be read changes nothing: the scene that opened the screen goes on.
+// Scene 5: the load screen, then the chosen save restored. The screen chooses only a slot that
+// can be loaded (prepareLoad); one that cannot changes nothing and the screen stays.
 static void loadScene() {
   GameState& g = game();
   changeScene(loadScreenRun());
   const int chosen = g.save.LoadSlotChoice;
-  DbSave save;
-  if (chosen != kNoSlotChosen && readSave(chosen + 1, &save) != 0) {
+  if (chosen != kNoSlotChosen && !loadPrepared(chosen + 1) && prepareLoad(chosen + 1) != 0) {
     changeScene(g.shared.PrevSceneId);
   } else if (chosen != kNoSlotChosen) {
     gfxClearScreen();
@@ -189,8 +187,7 @@ static void loadScene() {
     gfxPresent();
     cgClear();
     clearPendingChoice();  // the load replaces the running game: a choice shown before is gone
-    // A save whose script cannot be resumed has gone back to the title.
-    if (restoreSavedGame(chosen + 1, save) == 0) changeScene(Scene::Script);
+    if (restoreSave(chosen + 1) == 0) changeScene(Scene::Script);
   }
   releaseSlotPageImages();
   toolbarResetLoadButton();
@@ -292,7 +289,7 @@ static bool sceneWork() {
     case Scene::Save:
       saveScreenRun();
       toolbarResetSaveButton();
-      fileDelete("./save/kari.png");
+      dropSaveScreenPicture();
       releaseSlotPageImages();
       return true;
     case Scene::Load:
@@ -365,11 +362,10 @@ static void frameTail() {
 #ifdef LANTERNFALL_DEV_BUILD
   if (scene != Scene::Save) lineNoticeDraw();  // over everything, but not in a save's picture
 #endif
+  if (scene != Scene::Save) noticeDraw();
   sysWait(g.shared.FrameDelayMs);
   gfxPresent();
-  if (g.shared.SceneId == Scene::Save) {
-    gfxSaveScreenPng(0, 0, g.shared.ScreenWidth, g.shared.ScreenHeight, "./save/kari.png", -1);
-  }
+  if (g.shared.SceneId == Scene::Save) takeSaveScreenPicture();
   screenshotAfterPresent();
   toolbarEndFrame();
 }

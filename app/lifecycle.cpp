@@ -173,6 +173,7 @@ void initGame() {
   archSetExtension("rvk5");
   archSetKey(dbReadArchiveKey().c_str());
   sndSetLoadMode(2);
+  fileMakeDir("./save");  // the slots' pictures go there; a folder someone removed is made again
 
   SceneExits exits;
   exits.toTitle = returnToTitle;

@@ -113,6 +113,10 @@ const RoundTripCase kRoundTrips[] = {
      "@@zoomWin,760,120,400,347\n@@comWindow,./07/face_shion.png\n@@usaAlart,on\n"
      "@@message,装甲の中から。$emp$emp\n",
      17, true, false},
+    {"BlurredBackground",
+     "@@back,./back/park.jpg\n@@chara,300,40,5,3,./07/shion_normal.png\n@@pintout\n"
+     "@@message,ぼやけた背景。$emp$emp\n",
+     18, true, false},
     {"ShiftJisTexts",
      "@@back,./back/room.jpg\n@@name,髙橋　①\n"
      "@@message,「\"引用\"と'単引用'」①$髙い　全角の空白。$～〜∥\n",
@@ -190,13 +194,6 @@ TEST(SaveDateStamp, YearMonthDayAndWeekday) {
   EXPECT_EQ(saveDateStamp(2020, 3, 5, 4), "2020/3/5  (THU)");
   EXPECT_EQ(saveDateStamp(2024, 12, 29, 0), "2024/12/29  (SUN)");
   EXPECT_EQ(saveDateStamp(2025, 11, 1, 6), "2025/11/1  (SAT)");
-}
-
-// Runs SQL of the test's own on "Description" (triggers, rows removed or added).
-void execSql(const std::string& sql) {
-  DbConnection* db = dbOpen(kDescriptionFile);
-  ASSERT_EQ(dbExec(db, sql.c_str()), kDbOk) << sql;
-  dbClose(db);
 }
 
 uint64_t digestOf(int id) {
@@ -514,19 +511,18 @@ TEST_F(SaveRows, ASlotWithoutItsRowChangesNothing) {
   }
   EXPECT_NE(text.find(u8"セーブテーブルの取得に失敗したね 101"), std::string::npos);
   EXPECT_EQ(differences(before, restorableState()), "");
-
-  // Chosen on the load screen (its t_save row still says it holds a save): the game goes on.
-  ASSERT_TRUE(loadFromToolbar(7));
-  EXPECT_EQ(differences(before, restorableState()), "");
-  EXPECT_EQ(game().shared.SceneId, Scene::Script);
 }
 
-TEST_F(SaveRows, ASavedLineOutsideItsScriptGoesBackToTheTitle) {
+// A saved line past the end of its script (the script was cut shorter): nothing changes.
+TEST_F(SaveRows, ASavedLineOutsideItsScriptChangesNothing) {
   startStage();
   ASSERT_EQ(writeSave(9), 0);
   execSql("UPDATE t_save SET line = 400 WHERE id = 9");
+  execSql("UPDATE t_save_detail SET message = 'どこにもない一行' WHERE id = 9");
+  const auto before = restorableState();
   EXPECT_EQ(restoreSave(9), -1);
-  EXPECT_EQ(game().shared.SceneId, Scene::Title);
+  EXPECT_EQ(game().shared.SceneId, Scene::Script);
+  EXPECT_EQ(differences(before, restorableState()), "");
 }
 
 // Registry and stage rows whose indexes lie outside 1..20 are skipped with a line; the others
