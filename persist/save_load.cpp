@@ -148,7 +148,8 @@ static std::string cgPictureName() {
 // The line a save stores: the line that ran last (the message on screen). While a choice is
 // shown that is its @@select, and a save resumes after its line: the line before the @@select is
 // stored instead, so the load runs the @@select again and shows the same choice. (A @@select on
-// the script's first two lines keeps its own line: a stored 0 would read as an empty slot.)
+// the script's first two lines keeps its own line, since a stored 0 reads as an empty slot; the
+// load shows the choice of a saved @@select line as well.)
 static int savedLine() {
   const GameState& g = game();
   const int ran = g.script.cursor.lineIndex - 1;
@@ -676,9 +677,18 @@ int planLoad(int id, const DbSave& save, LoadPlan& plan) {
     plan = LoadPlan{};
     return -1;
   }
-  if (next < lines) {
-    const char* text = plan.lines.text.data() + plan.lines.starts[static_cast<size_t>(next)];
-    plan.atChoice = scriptLineCommand(text) == "@@select";
+  auto isSelect = [&](int i) {
+    return i >= 0 && i < lines &&
+           scriptLineCommand(plan.lines.text.data() + plan.lines.starts[static_cast<size_t>(i)]) ==
+               "@@select";
+  };
+  if (isSelect(plan.line)) {
+    // Stored at the @@select itself (a save at a choice on a script's first lines, or one
+    // written by an older build): its choice is shown again rather than passed.
+    plan.line -= 1;
+    plan.atChoice = true;
+  } else {
+    plan.atChoice = isSelect(next);
   }
   return 0;
 }

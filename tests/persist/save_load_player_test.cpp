@@ -104,6 +104,34 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveAtAChoice, ::testing::ValuesIn(kChoices),
                            return std::string(i.param.name);
                          });
 
+// Saves written by the build before a save at a choice kept its choice (the fixture's
+// "Description", saved in the usa route): one at a message, one at the route's first choice,
+// which stored the @@select's own line. Both load to the screen they were saved at.
+TEST_F(SlotScreens, SavesOfAnOlderBuildLoadToTheirScreens) {
+  startScript("@@back,./back/room.jpg\n@@message,いまの場面。$emp$emp\n");
+  GameState& g = game();
+  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
+  fs::copy_file(
+      std::string(LANTERNFALL_SOURCE_DIR) + "/tests/persist/fixtures/older_build.Description",
+      "Description", fs::copy_options::overwrite_existing);
+
+  ASSERT_EQ(restoreSave(2), 0);
+  EXPECT_EQ(std::string(g.script.cursor.path), "./script/usa.rvk5");
+  EXPECT_EQ(sjisToUtf8(g.msg.MessageLines[0]), u8"胸の奥で、古い装置が低く唸りはじめる。");
+  EXPECT_FALSE(g.shared.ChoicePending);
+  settleStage();
+  settle();
+  clickFrameAndRelease();
+  ASSERT_TRUE(
+      runUntil([] { return sjisToUtf8(game().msg.MessageLines[0]) == u8"ＵＳＡ、起動準備。"; }));
+
+  ASSERT_EQ(restoreSave(1), 0);
+  EXPECT_EQ(sjisToUtf8(g.msg.MessageLines[0]), u8"その前に、見ておきたいものはある？");
+  EXPECT_EQ(sjisToUtf8(g.msg.SpeakerName), u8"ヴェサリン");
+  ASSERT_TRUE(runUntil([&] { return g.shared.ChoicePending && g.choice.ChoicePanelActive; }, 20));
+  EXPECT_EQ(g.choice.ChoiceRowCount, 3);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Escape on a slot screen
 // ---------------------------------------------------------------------------------------------
