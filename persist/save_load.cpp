@@ -748,6 +748,7 @@ static void restorePlanned(LoadPlan& plan) {
   const int id = plan.id;
   const DbSave& save = plan.save;
   const DbSlotDetail& d = save.detail;
+  storeReadProgress();  // what was read of the script the load replaces counts
   resetForRestore();
 
   overlayFromSave(save.usa);

@@ -605,12 +605,13 @@ TEST_F(SaveRows, LoadFromTheTitle) {
 }
 
 // Read progress is stored when the script is left without a save: the toolbar's Return, the
-// route's end, the game's end, the next script of @@nescript.
+// route's end, the game's end, the next script of @@nescript, a load of another save.
 enum LeaveBy {
   kByToolbarReturn,
   kByClickToTheEnd,         // a click on to the route's end
   kByEscape,                // the game's end
   kByClickToTheNextScript,  // a click on to @@nescript
+  kByLoad,                  // a save of another script loaded
 };
 
 struct LeaveCase {
@@ -625,6 +626,7 @@ const LeaveCase kLeaves[] = {
     {"RouteEnd", "@@end\n", kByClickToTheEnd, 3},
     {"Escape", "@@message,つぎ。$emp$emp\n", kByEscape, 3},
     {"NextScript", "@@nescript,./script/next.rvk5\n", kByClickToTheNextScript, 3},
+    {"Load", "@@message,つぎ。$emp$emp\n", kByLoad, 3},
 };
 
 class LeaveScript : public SaveScene, public ::testing::WithParamInterface<LeaveCase> {};
@@ -635,12 +637,17 @@ TEST_P(LeaveScript, StoresTheReadProgress) {
   const LeaveCase& c = GetParam();
   startScript(std::string("@@back,./back/room.jpg\n@@name,茜\n@@message,読んだ。$emp$emp\n") +
               c.lastLines);
-  addScript("next", "@@message,次の台本。$emp$emp\n");
+  addScript("next", "@@back,./back/room.jpg\n@@message,次の台本。$emp$emp\n");
   execSql("INSERT INTO t_scenario VALUES ('./script/scene_test.rvk5', 0)");
   GameState& g = game();
   ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1 && g.msg.TextComplete; }));
   settle();
-  if (c.how != kByEscape) {
+  if (c.how == kByLoad) {
+    execSql("UPDATE t_save SET line = 1, scriptName = './script/next.rvk5' WHERE id = 50");
+    execSql("UPDATE t_save_detail SET message = '次の台本。' WHERE id = 50");
+    ASSERT_EQ(restoreSave(50), 0);
+    EXPECT_EQ(std::string(g.script.cursor.path), "./script/next.rvk5");
+  } else if (c.how != kByEscape) {
     std::vector<Step> steps;
     const bool toolbar = c.how == kByToolbarReturn;
     addClick(steps, toolbar ? 1833 : 960, toolbar ? 976 : 500);
