@@ -64,7 +64,8 @@
 //                                                    (script/interpreter.cpp), the one guarded call
 //   4. the stage: the twenty slots, the attack picture, the effects with the overlay over them,
 //      the CG layer                                                    drawStageLayers (here)
-//   5. the choice panel, the message window, the game cursor           frameTail (here)
+//   5. the choice panel (script scene, window shown), the message window, the game cursor
+//                                                                      frameTail (here)
 //      (a movie scene draws its movie instead of steps 4 and 5); in the developer build the
 //      band of a warning and the stop screen of a failed line over them   lineNoticeDraw,
 //      lineStopDraw (app/line_notice.cpp; while the stop screen waits, the script scene's work
@@ -326,7 +327,6 @@ static bool sceneWork() {
 }
 
 void drawStageLayers() {
-  GameState& g = game();
   // Also runs one step of each slot's animation (fades, quake, slide, fall, blink, zoom,
   // all-delete); a held animation's end releases StageHold.
   stageDrawViews();
@@ -336,7 +336,7 @@ void drawStageLayers() {
     // Also steps the timed effects (shoot, blood, the clock wipe, the speed lines' picture);
     // their ends release StageHold.
     effectsDraw();
-    if (usaActive() && g.msg.ViewIndex == 3) usaDraw();  // the overlay over the effects
+    if (usaShown()) usaDraw();  // the overlay over the effects
   }
   // Also steps the CG layers' fades and releases a layer that has faded out.
   if (cgLayerOn()) cgDraw();
@@ -353,7 +353,9 @@ static void frameTail() {
   } else {
     if (g.menus.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
     drawStageLayers();
-    choiceDraw();
+    // The panel is part of the script scene's picture (the save's picture of it included), shown
+    // with the window: not over the backlog, and hidden with the window by a right click.
+    if ((scene == Scene::Script || scene == Scene::Save) && !g.msg.WindowHidden) choiceDraw();
     // Also reveals one more character of the message and, once it is whole, sets TextComplete
     // (which auto-advance and the chime hold read the next frame); while skipping it shows the
     // message whole and releases AwaitClick, so the next line runs.

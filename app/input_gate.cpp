@@ -332,7 +332,9 @@ static void backlogReturn(int path) {
     setCurrentName(e.name);
   }
   backlogLeave(path == kReturnWheel);
-  sh.AwaitClick = 1;
+  // The message shown again waits for a click; while a choice waits instead, the next click is
+  // the answer's, so it must not go to the message first.
+  if (!sh.ChoicePending) sh.AwaitClick = 1;
   takeInputLock();
   changeScene(Scene::Script);
   toolbarLoadImages();

@@ -23,7 +23,6 @@
 #include "app/title_return.h"
 #include "menus/settings.h"
 #include "persist/database.h"
-#include "persist/save_load.h"
 #include "platform/platform.h"
 #include "script/interpreter.h"
 #include "script/loader.h"

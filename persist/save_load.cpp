@@ -6,7 +6,6 @@
 // [SECTION] The save screen
 // [SECTION] Restoring a save
 // [SECTION] The load screen
-// [SECTION] Read progress
 #include "persist/save_load.h"
 
 #include <cinttypes>
@@ -749,6 +748,7 @@ static void restorePlanned(LoadPlan& plan) {
   const int id = plan.id;
   const DbSave& save = plan.save;
   const DbSlotDetail& d = save.detail;
+  storeReadProgress();  // what was read of the script the load replaces counts
   resetForRestore();
 
   overlayFromSave(save.usa);
@@ -853,28 +853,4 @@ Scene loadScreenRun() {
   s.LoadSlotChoice = kNoSlotChosen;
   changeScene(prev);
   return prev;
-}
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Read progress
-// ---------------------------------------------------------------------------------------------
-
-void storeReadProgress() {
-  const ScriptCursor& c = game().script.cursor;
-  if (c.path[0] == '\0' || c.lineIndex < 0) return;
-  const int line = c.lineIndex < c.lineCount ? c.lineIndex : c.lineCount;
-  DbConnection* db = dbOpen(kDescriptionFile);
-  if (db == nullptr || dbBegin(db) != kDbOk) {
-    dbClose(db);
-    return;
-  }
-  const int stored = dbReadStoredProgress(db, c.path);
-  bool ok = true;
-  if (stored >= 0 && line > stored) ok = dbWriteReadProgress(db, c.path, line) == kDbDone;
-  if (ok && dbCommit(db) == kDbOk) {
-    dbClose(db);
-    return;
-  }
-  dbRollback(db);
-  dbClose(db);
 }

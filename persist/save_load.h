@@ -64,7 +64,3 @@ int restoreSave(int id);
 void takeSaveScreenPicture();
 // The picture of the save screen is gone (the screen was left).
 void dropSaveScreenPicture();
-
-// Stores the read progress of the running script (the line reached), never lowering it.
-// Called when the script is left without a save.
-void storeReadProgress();

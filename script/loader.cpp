@@ -1,5 +1,6 @@
 // The script loader: reads a scrambled script file byte by byte with text-mode line ends,
-// unscrambles it, splits it into the script buffer and fetches the script's read progress.
+// unscrambles it, splits it into the script buffer and fetches the script's read progress; stores
+// the progress of a script that is left.
 #include "script/loader.h"
 
 #include <cerrno>
@@ -299,6 +300,26 @@ int loadScript(const char* path, ScriptCursor& cursor) {
   }
   installScript(pathText.c_str(), std::move(lines), lineCount, keys, cursor);
   return 0;
+}
+
+void storeReadProgress() {
+  const ScriptCursor& c = game().script.cursor;
+  if (c.path[0] == '\0' || c.lineIndex < 0) return;
+  const int line = c.lineIndex < c.lineCount ? c.lineIndex : c.lineCount;
+  DbConnection* db = dbOpen(kDescriptionFile);
+  if (db == nullptr || dbBegin(db) != kDbOk) {
+    dbClose(db);
+    return;
+  }
+  const int stored = dbReadStoredProgress(db, c.path);
+  bool ok = true;
+  if (stored >= 0 && line > stored) ok = dbWriteReadProgress(db, c.path, line) == kDbDone;
+  if (ok && dbCommit(db) == kDbOk) {
+    dbClose(db);
+    return;
+  }
+  dbRollback(db);
+  dbClose(db);
 }
 
 // The piece number index of text split at sep as the interpreter splits it (runs of separators

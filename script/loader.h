@@ -47,6 +47,11 @@ std::string scriptStoredPathOf(const char* name);
 // Loads the script at path (Shift-JIS, relative to the working directory) into the script buffer.
 // 0 on success (lineIndex 0), -1 when the file cannot be opened (the title scene then follows).
 int loadScript(const char* path, ScriptCursor& cursor);
+// Stores how far the running script was read (the line reached, at most its line count) as its
+// t_scenario row's currentLine, never lowering it; a script without a row stores nothing. Called
+// whenever the script is left without a save: for the next script (@@nescript), the title, the
+// game's end.
+void storeReadProgress();
 
 // The stored line nearest to nearLine (the nearer side first, the earlier line at a tie) that is
 // a @@message whose first line, as the window shows it, is firstLine; -1 when no line of the

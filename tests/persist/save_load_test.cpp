@@ -605,18 +605,28 @@ TEST_F(SaveRows, LoadFromTheTitle) {
 }
 
 // Read progress is stored when the script is left without a save: the toolbar's Return, the
-// route's end, the game's end.
+// route's end, the game's end, the next script of @@nescript, a load of another save.
+enum LeaveBy {
+  kByToolbarReturn,
+  kByClickToTheEnd,         // a click on to the route's end
+  kByEscape,                // the game's end
+  kByClickToTheNextScript,  // a click on to @@nescript
+  kByLoad,                  // a save of another script loaded
+};
+
 struct LeaveCase {
   const char* name;
   const char* lastLines;  // after the message read at line 2
-  int how;                // 0 toolbar Return, 1 a click on to the script's end, 2 Escape
-  int stored;             // currentLine afterwards
+  LeaveBy how;
+  int stored;  // currentLine afterwards
 };
 
 const LeaveCase kLeaves[] = {
-    {"ToolbarReturn", "@@message,つぎ。$emp$emp\n", 0, 3},
-    {"RouteEnd", "@@end\n", 1, 3},
-    {"Escape", "@@message,つぎ。$emp$emp\n", 2, 3},
+    {"ToolbarReturn", "@@message,つぎ。$emp$emp\n", kByToolbarReturn, 3},
+    {"RouteEnd", "@@end\n", kByClickToTheEnd, 3},
+    {"Escape", "@@message,つぎ。$emp$emp\n", kByEscape, 3},
+    {"NextScript", "@@nescript,./script/next.rvk5\n", kByClickToTheNextScript, 3},
+    {"Load", "@@message,つぎ。$emp$emp\n", kByLoad, 3},
 };
 
 class LeaveScript : public SaveScene, public ::testing::WithParamInterface<LeaveCase> {};
@@ -627,14 +637,25 @@ TEST_P(LeaveScript, StoresTheReadProgress) {
   const LeaveCase& c = GetParam();
   startScript(std::string("@@back,./back/room.jpg\n@@name,茜\n@@message,読んだ。$emp$emp\n") +
               c.lastLines);
+  addScript("next", "@@back,./back/room.jpg\n@@message,次の台本。$emp$emp\n");
   execSql("INSERT INTO t_scenario VALUES ('./script/scene_test.rvk5', 0)");
   GameState& g = game();
   ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1 && g.msg.TextComplete; }));
   settle();
-  if (c.how != 2) {
+  if (c.how == kByLoad) {
+    execSql("UPDATE t_save SET line = 1, scriptName = './script/next.rvk5' WHERE id = 50");
+    execSql("UPDATE t_save_detail SET message = '次の台本。' WHERE id = 50");
+    ASSERT_EQ(restoreSave(50), 0);
+    EXPECT_EQ(std::string(g.script.cursor.path), "./script/next.rvk5");
+  } else if (c.how != kByEscape) {
     std::vector<Step> steps;
-    addClick(steps, c.how == 0 ? 1833 : 960, c.how == 0 ? 976 : 500);
-    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Title; }));
+    const bool toolbar = c.how == kByToolbarReturn;
+    addClick(steps, toolbar ? 1833 : 960, toolbar ? 976 : 500);
+    if (c.how == kByClickToTheNextScript) {
+      steps.push_back(waitFor([] { return line0() == "次の台本。"; }));
+    } else {
+      steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Title; }));
+    }
     ASSERT_TRUE(runSteps(steps));
   } else {
     testSetFrameHook([](int) { testSetKey(kKeyEscape, true); });
