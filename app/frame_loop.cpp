@@ -1,7 +1,7 @@
 // The frame loop: each frame pumps the platform, clears, runs the current scene, draws the stage
 // and its overlays, sleeps the frame delay, presents and runs the after-present jobs.
 //
-// The scene graph: each scene (app/scene.h), what leads out of it, and the function that makes
+// The scene graph: each scene (core/scene.h), what leads out of it, and the function that makes
 // the change. The modal scenes run their own frame loop inside sceneWork and return (or set) the
 // next scene; the others do one frame's work here.
 //
@@ -26,9 +26,9 @@
 //                -> Title         @@end without one, a movie that cannot open (openMovie): both
 //                                 -> askForTitle; a script that cannot be read (loadScript,
 //                                 script/loader.cpp) goes there without it
-//   (askForTitle, app/scene.h, runs returnToTitle, app/title_return.cpp: the one way back)
+//   (askForTitle, core/scene.h, runs returnToTitle, app/title_return.cpp: the one way back)
 //   Backlog      -> Script        right click, close, wheel  backlogReturn (app/input_gate.cpp)
-//   Save         -> Script        exit, right click, Escape  saveScreenRun (persist/save_load.cpp)
+//   Save         -> Script        exit, right click, Escape  saveScreenRun (saves/save_load.cpp)
 //   Load         -> Script        a slot chosen and restored loadScene (here) -> restoreSave
 //                -> its opener    exit, right click, Escape let go: loadScreenRun; a slot that
 //                                 cannot be loaded is never chosen (prepareLoad, at its click)
@@ -79,20 +79,20 @@
 
 #include <cstring>
 
-#include "app/game_state.h"
 #include "app/input_gate.h"
 #include "app/line_notice.h"
 #include "app/title_return.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "extras/gallery.h"
 #include "extras/music_room.h"
 #include "menus/config.h"
 #include "menus/route_select.h"
 #include "menus/screenshot.h"
 #include "menus/title.h"
-#include "persist/database.h"
-#include "persist/save_load.h"
-#include "persist/slot_page.h"
 #include "platform/platform.h"
+#include "saves/save_load.h"
+#include "saves/slot_page.h"
 #include "script/flow.h"
 #include "script/interpreter.h"
 #include "stage/backlog.h"

@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "app/game_state.h"
 #include "app/title_return.h"
+#include "core/game_state.h"
 #include "menus/screenshot.h"
-#include "persist/save_load.h"
 #include "platform/platform.h"
+#include "saves/save_load.h"
 #include "script/loader.h"
 #include "script/text_commands.h"
 #include "stage/backlog.h"

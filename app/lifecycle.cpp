@@ -15,14 +15,15 @@
 #include "app/lifecycle.h"
 
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/game_state.h"
 #include "app/title_return.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "menus/settings.h"
-#include "persist/database.h"
 #include "platform/platform.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
@@ -30,6 +31,7 @@
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
+#include "stage/notice.h"
 #include "stage/sound.h"
 #include "usa/usa.h"
 
@@ -339,4 +341,11 @@ int lanternfallMain() {
   const int result = r == 1 ? runFrameLoop() : r;
   warnLogStop();
   return result;
+}
+
+void gameReset() {
+  GameState& g = game();
+  g.~GameState();
+  new (&g) GameState();
+  noticeReset();
 }

@@ -38,8 +38,11 @@ void initGame();
 // Returns the exit code, 0.
 int runFrameLoop();
 // The one shutdown path: guard released, console freed, platform ended, PlatformEnded set. Safe
-// to repeat. The menus reach it through askForProgramEnd (app/scene.h).
+// to repeat. The menus reach it through askForProgramEnd (core/scene.h).
 void shutdownGame();
 // Handler of an exception escaping one script line: the line goes to "errors.txt" and the program
 // shuts down.
 void onScriptLineException(const char* lineText);
+// Puts the whole game back to its start values (the once-only flags and the values set before
+// the platform starts included). Tests call it after ending the platform.
+void gameReset();

@@ -2,7 +2,7 @@
 // that subsystem's own reset, in the order the title relies on.
 #include "app/title_return.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "script/flow.h"
 #include "script/loader.h"

@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "app/frame_loop.h"
-#include "app/game_state.h"
 #include "app/lifecycle.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "platform/test_hooks_gfx.h"

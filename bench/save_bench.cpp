@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_game.h"
-#include "persist/database.h"
-#include "persist/save_load.h"
-#include "persist/slot_page.h"
+#include "db/database.h"
+#include "saves/save_load.h"
+#include "saves/slot_page.h"
 #include "stage/backlog.h"
 #include "stage/effects.h"
 #include "stage/sound.h"

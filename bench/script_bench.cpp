@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/game_state.h"
-#include "persist/database.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "script/loader.h"
 
 namespace fs = std::filesystem;

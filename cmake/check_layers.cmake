@@ -8,68 +8,40 @@
 #
 # The order is written down in README.md (Layout); change both together.
 
-# Parts, bottom first: "<name>=<layer>=<path prefix>[,<path prefix>...]". A file belongs to the
-# part with the longest prefix that its path starts with. Parts on one layer stand side by side:
-# neither includes the other. The save and load screens live in persist/ but stand above the
-# script engine and the stage, which they rebuild; the database layer below them is persist/.
-set(parts
-  "platform/=0=platform/"
-  "text/=1=text/"
-  "persist/=2=persist/"
-  "stage/=3=stage/"
-  "usa/=4=usa/"
-  "script/=5=script/"
-  "menus/=6=menus/"
-  "extras/=7=extras/"
-  "the save and load screens (persist/save_load, persist/slot_page)=7=persist/save_load,persist/slot_page"
-  "app/=8=app/"
-  "tools/=9=tools/")
+# The parts, bottom first: each is one folder, standing on the layer of its place in the list, and
+# one static library, linked in this order. A file belongs to the part of its folder.
+set(parts platform core text db stage usa script menus extras saves app tools)
 
 # The shared record: GameState's header, the sub-record headers it gathers and the scene names.
 # Every part may include them; they include only each other and platform/platform.h.
 function(is_shared path out)
-  if(path STREQUAL "app/game_state.h" OR path STREQUAL "app/scene.h" OR path MATCHES "_state\\.h$")
+  if(path STREQUAL "core/game_state.h" OR path STREQUAL "core/scene.h" OR path MATCHES "_state\\.h$")
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)
   endif()
 endfunction()
 
-# The part (its name) and layer of path; "" when path lies in no part.
+# The part (its name, "folder/") and layer of path; "" when path lies in no part.
 function(part_of path part_out layer_out)
-  set(best "")
-  set(best_prefix "")
-  set(best_layer "")
-  foreach(entry ${parts})
-    string(REPLACE "=" ";" pl "${entry}")
-    list(GET pl 0 name)
-    list(GET pl 1 layer)
-    list(GET pl 2 prefixes)
-    string(REPLACE "," ";" prefixes "${prefixes}")
-    foreach(prefix ${prefixes})
-      string(LENGTH "${prefix}" n)
-      string(LENGTH "${best_prefix}" bn)
-      string(SUBSTRING "${path}" 0 ${n} head)
-      if(head STREQUAL prefix AND n GREATER bn)
-        set(best "${name}")
-        set(best_prefix "${prefix}")
-        set(best_layer "${layer}")
-      endif()
-    endforeach()
-  endforeach()
-  set(${part_out} "${best}" PARENT_SCOPE)
-  set(${layer_out} "${best_layer}" PARENT_SCOPE)
+  string(REGEX REPLACE "/.*" "" folder "${path}")
+  list(FIND parts "${folder}" layer)
+  if(layer EQUAL -1 OR NOT path MATCHES "/")
+    set(${part_out} "" PARENT_SCOPE)
+    set(${layer_out} "" PARENT_SCOPE)
+  else()
+    set(${part_out} "${folder}/" PARENT_SCOPE)
+    set(${layer_out} "${layer}" PARENT_SCOPE)
+  endif()
 endfunction()
 
 # The parts below a layer, for the failure message.
 function(parts_below layer out)
   set(names "")
-  foreach(entry ${parts})
-    string(REPLACE "=" ";" pl "${entry}")
-    list(GET pl 0 name)
-    list(GET pl 1 l)
+  foreach(folder ${parts})
+    list(FIND parts "${folder}" l)
     if(l LESS layer)
-      list(APPEND names "${name}")
+      list(APPEND names "${folder}/")
     endif()
   endforeach()
   if(names)
@@ -80,13 +52,11 @@ function(parts_below layer out)
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
-  ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp ${SOURCE_DIR}/text/*.h
-  ${SOURCE_DIR}/text/*.cpp ${SOURCE_DIR}/persist/*.h ${SOURCE_DIR}/persist/*.cpp
-  ${SOURCE_DIR}/stage/*.h ${SOURCE_DIR}/stage/*.cpp ${SOURCE_DIR}/usa/*.h ${SOURCE_DIR}/usa/*.cpp
-  ${SOURCE_DIR}/script/*.h ${SOURCE_DIR}/script/*.cpp ${SOURCE_DIR}/menus/*.h
-  ${SOURCE_DIR}/menus/*.cpp ${SOURCE_DIR}/extras/*.h ${SOURCE_DIR}/extras/*.cpp
-  ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/tools/*.h ${SOURCE_DIR}/tools/*.cpp)
+set(globs "")
+foreach(folder ${parts})
+  list(APPEND globs ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+endforeach()
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${globs})
 list(SORT sources)
 
 set(broken "")
@@ -112,7 +82,7 @@ foreach(f ${sources})
     if(f_shared)
       if(NOT inc_shared AND NOT inc STREQUAL "platform/platform.h")
         string(CONCAT b "${f} includes \"${inc}\": a header of the shared record (GameState's "
-          "header, the *_state.h sub-records, app/scene.h) includes only other headers of the "
+          "header, the *_state.h sub-records, core/scene.h) includes only other headers of the "
           "shared record and platform/platform.h")
         list(APPEND broken "${b}")
       endif()
@@ -149,10 +119,10 @@ if(broken)
     string(APPEND msg "\n  ${b}")
   endforeach()
   message(FATAL_ERROR
-    "Includes that break the layers (platform <- text <- persist <- stage <- usa <- script <- "
-    "menus <- extras, the save and load screens <- app <- tools; README.md, Layout):"
+    "Includes that break the layers (platform <- core <- text <- db <- stage <- usa <- script <- "
+    "menus <- extras <- saves <- app <- tools; README.md, Layout):"
     "${msg}\nMove the code to the part that may include it, or reach the higher part through "
-    "what it registers (app/scene.h: askForTitle, askForProgramEnd).")
+    "what it registers (core/scene.h: askForTitle, askForProgramEnd).")
 endif()
 
 if(NOT REPORT)
@@ -167,13 +137,14 @@ function(report line)
 endfunction()
 
 report("Parts and their layers (bottom first):")
-foreach(entry ${parts})
-  string(REPLACE "=" ";" pl "${entry}")
-  list(GET pl 0 name)
-  list(GET pl 1 layer)
-  report("  ${layer}  ${name}")
+foreach(folder ${parts})
+  list(FIND parts "${folder}" layer)
+  if(layer LESS 10)
+    set(layer " ${layer}")
+  endif()
+  report("  ${layer}  ${folder}/")
 endforeach()
-report("  and the shared record (app/game_state.h, app/scene.h, */*_state.h), which every part includes")
+report("  and the shared record (core/game_state.h, core/scene.h, */*_state.h), which every part includes")
 list(LENGTH sources nfiles)
 list(LENGTH modules nmodules)
 report("Files: ${nfiles}, modules: ${nmodules}, includes between parts: ${cross_count}, none of them upwards.")

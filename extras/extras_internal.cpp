@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 // [SECTION] Layout (1920 x 1080 layout units)
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "persist/database.h"
+#include "db/database.h"
 #include "platform/platform.h"
 #include "stage/choice_state.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/scene.h"
+#include "core/scene.h"
 #include "platform/platform.h"
 #include "stage/choice_state.h"
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "extras/extras_internal.h"
-#include "persist/database.h"
 #include "stage/sound.h"
 
 static_assert(kDbCgPages == kExtrasPages, "the gallery reads the pages it has buttons for");

@@ -2,7 +2,7 @@
 // over the unlocked variants of one picture.
 #pragma once
 
-#include "app/scene.h"
+#include "core/scene.h"
 
 // Runs the gallery in its own frame loop until its exit is pressed, the window closes or Escape
 // is down. Returns the scene to go to: the PrevSceneId found on entry.

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "extras/extras_internal.h"
-#include "persist/database.h"
 #include "stage/sound.h"
 
 static_assert(kDbMusicPages == kExtrasPages, "the music room reads the pages it has buttons for");

@@ -1,7 +1,7 @@
 // The music room (scene 9): the tracks of t_music page by page, with Play, Stop and a loop switch.
 #pragma once
 
-#include "app/scene.h"
+#include "core/scene.h"
 
 // Runs the music room in its own frame loop until its exit is pressed, the window closes or
 // Escape is down. Returns the scene to go to: the PrevSceneId found on entry.

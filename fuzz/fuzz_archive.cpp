@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "db/database.h"
 #include "fuzz/fuzz_game.h"
-#include "persist/database.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 

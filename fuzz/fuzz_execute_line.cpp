@@ -4,7 +4,7 @@
 // animations, the effects, the message window, the present).
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "fuzz/fuzz_game.h"
 #include "script/interpreter.h"
 

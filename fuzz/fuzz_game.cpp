@@ -9,10 +9,10 @@
 #include <filesystem>
 
 #include "app/frame_loop.h"
-#include "app/game_state.h"
 #include "app/lifecycle.h"
-#include "app/scene.h"
-#include "persist/database.h"
+#include "core/game_state.h"
+#include "core/scene.h"
+#include "db/database.h"
 #include "platform/leak_suppressions.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"

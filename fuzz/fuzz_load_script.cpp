@@ -2,7 +2,8 @@
 // unscrambles it), then every stored line is read back through the accessor the frame loop uses.
 #include <cstring>
 
-#include "app/game_state.h"
+#include "app/lifecycle.h"
+#include "core/game_state.h"
 #include "fuzz/fuzz_game.h"
 #include "script/interpreter.h"
 #include "script/loader.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "fuzz/fuzz_game.h"
-#include "persist/database.h"
-#include "persist/save_load.h"
-#include "persist/slot_page.h"
+#include "saves/save_load.h"
+#include "saves/slot_page.h"
 
 namespace {
 

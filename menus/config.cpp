@@ -14,10 +14,10 @@
 
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "menus/menus_internal.h"
 #include "menus/settings.h"
-#include "persist/database.h"
 #include "stage/backlog.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"

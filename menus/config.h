@@ -1,7 +1,7 @@
 // The configuration screen: the settings record on two pages, every change in effect at once.
 #pragma once
 
-#include "app/scene.h"
+#include "core/scene.h"
 
 // Runs the configuration screen (Scene::Config) in its own frame loop. Returns the next scene: the
 // scene that opened it after the exit button, the right button or Escape; the title after return

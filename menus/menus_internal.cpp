@@ -1,7 +1,7 @@
 // Helpers shared by the title menu and the route selection.
 #include "menus/menus_internal.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 void menusRelease(int32_t& handle) {
   if (handle > 0) gfxDeleteImage(handle);

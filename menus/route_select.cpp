@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "menus/menus_internal.h"
 #include "menus/screenshot.h"
 #include "script/loader.h"

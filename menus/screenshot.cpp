@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 
 static constexpr int kScreenshotMax = 100;

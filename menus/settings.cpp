@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "app/game_state.h"
-#include "persist/database.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "platform/platform.h"
 #include "stage/sound.h"
 

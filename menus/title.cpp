@@ -3,7 +3,7 @@
 // scene, or the end of the program).
 #include "menus/title.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "menus/menus_internal.h"
 #include "menus/screenshot.h"
 #include "menus/settings.h"

@@ -2,7 +2,7 @@
 // (start, load, options, gift, exit) and the extras sub-menu that the gift button opens.
 #pragma once
 
-#include "app/scene.h"
+#include "core/scene.h"
 
 // Runs the title menu until a scene is chosen; returns the next scene: RouteSelect, Load, Config,
 // Gallery, MusicRoom, Script (back into a stopped script), or Quit after exit (the instance guard

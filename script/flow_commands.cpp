@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_state.h"
-#include "persist/database.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "platform/platform.h"
 #include "script/commands.h"
 #include "script/flow.h"

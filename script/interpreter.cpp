@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "script/commands.h"
 #include "script/script_internal.h"

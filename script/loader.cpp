@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
-#include "persist/database.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "platform/platform.h"
 #include "script/flow.h"
 #include "script/interpreter.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "persist/database.h"
+#include "db/database.h"
 #include "platform/platform.h"
 
 namespace {

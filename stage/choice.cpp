@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "stage/choice_state.h"
 #include "text/sjis.h"
 

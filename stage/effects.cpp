@@ -13,7 +13,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "stage/graph.h"
 #include "stage/sound.h"
 #include "text/sjis.h"

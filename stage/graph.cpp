@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "text/sjis.h"
 
 // ---------------------------------------------------------------------------------------------

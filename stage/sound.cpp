@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "text/sjis.h"
 
 // The 0..255 volume of a level: int(level x 25.5), clamped before the conversion to int.

@@ -12,7 +12,7 @@
 #include <map>
 #include <sstream>
 
-#include "persist/database.h"
+#include "db/database.h"
 #include "tools/tool.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "persist/database.h"
+#include "db/database.h"
 #include "platform/platform.h"
 #include "text/sjis.h"
 #include "tools/tool.h"

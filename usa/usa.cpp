@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"

@@ -2,8 +2,8 @@
 // here; the overlay's own drawing and windows use them when it is on.
 #include "usa/usa_save.h"
 
-#include "app/game_state.h"
-#include "persist/database.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "usa/usa.h"
 
 void overlayToSave(DbSlotUsa& usa) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/test_hooks.h"
 #include "script/loader.h"
 #include "tests/support/game_test.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/game_state.h"
 #include "app/input_gate.h"
+#include "core/game_state.h"
 #include "tests/support/script_scene.h"
 
 namespace {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "app/input_gate.h"
+#include "app/lifecycle.h"
+#include "core/game_state.h"
 #include "menus/screenshot.h"
 #include "platform/test_hooks.h"
 

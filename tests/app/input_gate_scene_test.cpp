@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "tests/support/script_scene.h"
 
 namespace {

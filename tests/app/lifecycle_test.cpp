@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "app/frame_loop.h"
-#include "app/game_state.h"
-#include "persist/database.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "platform/platform_internal.h"
 #include "platform/test_hooks.h"
 #include "tests/support/game_test.h"

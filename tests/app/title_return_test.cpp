@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "stage/effects.h"
 #include "stage/sound.h"
 #include "tests/support/script_scene.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "persist/database.h"
+#include "db/database.h"
 #include "platform/platform.h"
 #include "script/commands.h"
 #include "script/unlocks.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game_state.h"
-#include "persist/database.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "tests/support/game_test.h"

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "db/database.h"
 #include "menus/screenshot.h"
-#include "persist/database.h"
-#include "persist/save_load.h"
 #include "platform/test_hooks.h"
+#include "saves/save_load.h"
 #include "script/loader.h"
 #include "stage/notice.h"
 #include "tests/support/flow_scene.h"

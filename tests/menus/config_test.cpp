@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/lifecycle.h"
+#include "db/database.h"
 #include "menus/settings.h"
-#include "persist/database.h"
 #include "platform/test_hooks_gfx.h"
 #include "stage/sound.h"
 #include "tests/support/game_test.h"

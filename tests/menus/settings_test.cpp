@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/game_state.h"
-#include "persist/database.h"
+#include "app/lifecycle.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "tests/support/db_test.h"

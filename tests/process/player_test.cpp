@@ -24,9 +24,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/game_state.h"
-#include "persist/database.h"
-#include "persist/save_load.h"
+#include "core/game_state.h"
+#include "db/database.h"
+#include "saves/save_load.h"
 #include "tests/support/db_test.h"
 
 extern char** environ;

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "app/lifecycle.h"
+#include "core/game_state.h"
 #include "script/commands.h"
 #include "script/script_internal.h"
 #include "tests/support/game_test.h"

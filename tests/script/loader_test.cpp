@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
-#include "persist/database.h"
+#include "app/lifecycle.h"
+#include "core/game_state.h"
+#include "db/database.h"
 #include "script/interpreter.h"
 #include "tests/support/game_test.h"
 

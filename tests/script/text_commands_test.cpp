@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "app/lifecycle.h"
+#include "core/game_state.h"
 #include "script/interpreter.h"
 #include "stage/graph.h"
 #include "tests/support/game_test.h"

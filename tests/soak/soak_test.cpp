@@ -22,6 +22,7 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+#include "app/lifecycle.h"
 #include "tests/support/flow_scene.h"
 
 namespace {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "app/lifecycle.h"
+#include "core/game_state.h"
 #include "stage/backlog.h"
 
 namespace {

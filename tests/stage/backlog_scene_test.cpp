@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "stage/backlog.h"
 #include "tests/support/script_scene.h"
 

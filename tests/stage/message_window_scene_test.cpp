@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/game_state.h"
 #include "app/lifecycle.h"
+#include "core/game_state.h"
 #include "stage/message_window.h"
 #include "tests/support/script_scene.h"
 

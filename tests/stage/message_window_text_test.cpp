@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "app/lifecycle.h"
+#include "core/game_state.h"
 #include "menus/settings.h"
 #include "stage/message_window.h"
 

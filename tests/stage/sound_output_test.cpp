@@ -10,7 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game_state.h"
+#include "app/lifecycle.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "stage/sound.h"

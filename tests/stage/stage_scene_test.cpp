@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "script/loader.h"
 #include "stage/effects.h"
 #include "stage/graph.h"

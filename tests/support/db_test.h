@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "persist/database.h"
+#include "db/database.h"
 #include "tests/support/test_kit.h"
 
 // A test that runs in a fresh temporary directory of its own (removed afterwards).

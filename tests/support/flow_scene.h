@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "persist/database.h"
+#include "db/database.h"
 #include "tests/support/script_scene.h"
 
 class FlowScene : public ScriptScene {

@@ -9,7 +9,7 @@
 
 #include "app/frame_loop.h"
 #include "app/lifecycle.h"
-#include "persist/database.h"
+#include "db/database.h"
 #include "script/scramble.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "tests/support/test_kit.h"

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/game_state.h"
+#include "app/lifecycle.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "script/interpreter.h"

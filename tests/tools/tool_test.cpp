@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "persist/database.h"
+#include "db/database.h"
 #include "platform/platform.h"
 #include "script/commands.h"
 #include "script/scramble.h"

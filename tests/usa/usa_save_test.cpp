@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "persist/database.h"
+#include "db/database.h"
 #include "stage/graph.h"
-#include "tests/persist/save_scene.h"
+#include "tests/saves/save_scene.h"
 #include "tests/support/usa_stage.h"
 #include "usa/usa.h"
 

@@ -6,14 +6,14 @@
 // [SECTION] Reading a page
 // [SECTION] Drawing
 // [SECTION] Hit test and clicks
-#include "persist/slot_page.h"
+#include "saves/slot_page.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/game_state.h"
-#include "persist/database.h"
-#include "persist/save_load.h"
+#include "core/game_state.h"
+#include "db/database.h"
+#include "saves/save_load.h"
 #include "text/sjis.h"
 
 // ---------------------------------------------------------------------------------------------

@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
-#include "app/game_state.h"
-#include "persist/database.h"
-#include "persist/save_load.h"
+#include "core/game_state.h"
+#include "db/database.h"
+#include "saves/save_load.h"
 #include "tests/support/db_test.h"
 #include "tests/support/game_test.h"
 

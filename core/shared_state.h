@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/scene.h"
+#include "core/scene.h"
 
 // Values of window_size (as the settings row stores them).
 enum WindowSize : int32_t {

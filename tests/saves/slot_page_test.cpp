@@ -1,10 +1,10 @@
 // The slot page of the save and load screens: what lies under each point, hover and clicks of
 // slots, page buttons and the exit, leaving by a right click, and what a page shows of its rows.
-#include "persist/slot_page.h"
+#include "saves/slot_page.h"
 
 #include <algorithm>
 
-#include "tests/persist/save_scene.h"
+#include "tests/saves/save_scene.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The scene switch.
-#include "app/scene.h"
+#include "core/scene.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 bool isMovieScene(Scene scene) {
   return scene == Scene::EndingMovie || scene == Scene::OpeningMovie || scene == Scene::Movie;

@@ -1,7 +1,7 @@
 // Saving and loading on the running frame loop: every part of the game state a save holds comes
 // back after the game was changed in between; the rows of a save; saves that fail anywhere;
 // restores that cannot go on; read progress; leftovers of an interrupted save.
-#include "persist/save_load.h"
+#include "saves/save_load.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +11,7 @@
 #include "app/lifecycle.h"
 #include "app/title_return.h"
 #include "stage/graph.h"
-#include "tests/persist/save_scene.h"
+#include "tests/saves/save_scene.h"
 #include "tests/support/db_test.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/scene.h"
+#include "core/scene.h"
 
 struct DbSave;
 

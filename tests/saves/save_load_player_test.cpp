@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "app/title_return.h"
-#include "persist/save_load.h"
+#include "saves/save_load.h"
 #include "stage/graph.h"
 #include "stage/notice.h"
-#include "tests/persist/save_scene.h"
+#include "tests/saves/save_scene.h"
 #include "tests/support/db_test.h"
 
 namespace fs = std::filesystem;
@@ -112,7 +112,7 @@ TEST_F(SlotScreens, SavesOfAnOlderBuildLoadToTheirScreens) {
   GameState& g = game();
   ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
   fs::copy_file(
-      std::string(LANTERNFALL_SOURCE_DIR) + "/tests/persist/fixtures/older_build.Description",
+      std::string(LANTERNFALL_SOURCE_DIR) + "/tests/saves/fixtures/older_build.Description",
       "Description", fs::copy_options::overwrite_existing);
 
   ASSERT_EQ(restoreSave(2), 0);

@@ -11,8 +11,8 @@ enum class Scene : int32_t {
   Script = 1,         // the script runs: one line per frame at most
   Backlog = 2,        // the backlog view over the stage
   RouteSelect = 3,    // the route question (menus/route_select.cpp), modal
-  Save = 4,           // the save screen (persist/save_load.cpp), modal
-  Load = 5,           // the load screen (persist/save_load.cpp), modal
+  Save = 4,           // the save screen (saves/save_load.cpp), modal
+  Load = 5,           // the load screen (saves/save_load.cpp), modal
   Config = 6,         // the configuration screen (menus/config.cpp), modal
   Gallery = 7,        // the CG gallery (extras/gallery.cpp), modal
   MusicRoom = 9,      // the music room (extras/music_room.cpp), modal

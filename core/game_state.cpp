@@ -1,10 +1,7 @@
-// The process-wide GameState and its reset.
-#include "app/game_state.h"
-
-#include <new>
+// The process-wide GameState and the input latch.
+#include "core/game_state.h"
 
 #include "platform/platform.h"
-#include "stage/notice.h"
 
 // Created on first use (at the start of the entry point, before the platform starts) and never
 // freed. The record is a few megabytes (the interpreter's work buffers), so it lives on the heap.
@@ -39,10 +36,3 @@ void releaseInputLock() {
 }
 
 void setInputLockTime(int32_t ms) { game().shared.InputLockTime = ms; }
-
-void gameReset() {
-  GameState& g = game();
-  g.~GameState();
-  new (&g) GameState();
-  noticeReset();
-}

@@ -2,7 +2,7 @@
 // A subsystem writes its own sub-record, and another's only through that subsystem's functions
 // (the message window's through stage/message_window.h, the stage's through stage/graph.h and
 // stage/effects.h, and so on); any subsystem may read any of them. `shared` holds the flags
-// several subsystems set by design: the scene through changeScene and openScene (app/scene.h),
+// several subsystems set by design: the scene through changeScene and openScene (core/scene.h),
 // the input latch through takeInputLock, holdInputLock, releaseInputLock and setInputLockTime
 // (below). Two writes stay outside the rule: the sound's level setters (stage/sound.h) keep the
 // settings record's volumes in force (BgmVolume, SeVolume), and the developer build's volume
@@ -11,12 +11,12 @@
 
 #include "app/app_state.h"
 #include "app/input_state.h"
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 #include "extras/extras_state.h"
 #include "menus/config_state.h"
 #include "menus/menus_state.h"
 #include "menus/settings_state.h"
-#include "persist/save_state.h"
+#include "saves/save_state.h"
 #include "script/script_state.h"
 #include "stage/backlog_state.h"
 #include "stage/choice_state.h"
@@ -62,7 +62,3 @@ void holdInputLock();
 void releaseInputLock();
 // Moves the tick the release rule measures from, the latch as it is.
 void setInputLockTime(int32_t ms);
-
-// Puts the whole state back to its start values (the once-only flags and the values set before
-// the platform starts included). Tests call it after ending the platform.
-void gameReset();

@@ -1,6 +1,6 @@
 // The database layer: statement texts, the access layer over SQLite and the game's operations.
 // Every connection lives for one operation; texts cross the boundary as Shift-JIS <-> UTF-8.
-#include "persist/database.h"
+#include "db/database.h"
 
 #include <sqlite3.h>
 

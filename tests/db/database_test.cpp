@@ -1,7 +1,7 @@
 // The database files as mkdb builds them, the game's statements against them, and the access
 // layer's guarantees: Shift-JIS texts round trip, NULL and missing rows read as "" and 0, an
 // update that must change one row reports when it changed none, integers are range-checked.
-#include "persist/database.h"
+#include "db/database.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "persist/database.h"
-#include "persist/save_load.h"
-#include "persist/slot_page.h"
+#include "db/database.h"
+#include "saves/save_load.h"
+#include "saves/slot_page.h"
 #include "tests/support/script_scene.h"
 
 // Runs SQL of the test's own on "Description" (triggers, rows removed or added).

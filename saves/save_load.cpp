@@ -6,16 +6,16 @@
 // [SECTION] The save screen
 // [SECTION] Restoring a save
 // [SECTION] The load screen
-#include "persist/save_load.h"
+#include "saves/save_load.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "app/game_state.h"
-#include "persist/database.h"
-#include "persist/slot_page.h"
+#include "core/game_state.h"
+#include "db/database.h"
+#include "saves/slot_page.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
 #include "stage/backlog.h"
