@@ -16,17 +16,12 @@ enum StartModeValue : int32_t {
 
 struct AppState {
   StartModeValue StartMode = kStartAskWindowSize;  // how the program started
-  int32_t VirtualScreenWidth = 0;                  // whole desktop, pixels, read once at start
-  int32_t VirtualScreenHeight = 0;
-  int InstanceMutex = -1;          // single-instance guard "WREN"; -1 none
+  int InstanceMutex = -1;                          // single-instance guard "WREN"; -1 none
   bool InitOnceDone = false;       // the once-per-process loads of start-up have run
-  ImageHandle CursorImage = -1;    // "./01/Mouse_cursor.png", the game-drawn cursor
   SoundHandle SuppressionSe = -1;  // "./se/サプレッション.mp3"
   // The chime is requested during static initialisation, before the platform starts, so it
   // holds -1 for the whole run; the frame loop's hold check relies on that.
   SoundHandle ChimeSe = sndLoad("./se/Rabit.mp3", 3, -1);
-  uint8_t Keys[256] = {};         // key states of the frame, filled by inAllKeys
-  uint8_t PrevKeys[256] = {};     // Keys as they were before the last fill (key edges)
   bool PlatformEnded = false;     // the shutdown path has run: the loop leaves at once
   bool ScriptLineFailed = false;  // a script line threw; FailedLine waits for its handler
   std::string FailedLine;         // the text of that line (Shift-JIS)

@@ -82,7 +82,12 @@
 #include "app/input_gate.h"
 #include "app/line_notice.h"
 #include "app/title_return.h"
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "db/database.h"
 #include "extras/gallery.h"
 #include "extras/music_room.h"
@@ -104,31 +109,24 @@
 #include "stage/sound.h"
 #include "usa/usa.h"
 
-// Fills Keys for this frame; the frame before's stay in PrevKeys, so a key's press is one edge.
-static void readKeys() {
-  GameState& g = game();
-  std::memcpy(g.app.PrevKeys, g.app.Keys, sizeof g.app.PrevKeys);
-  inAllKeys(g.app.Keys);
-}
-
 // Runs the line at lineIndex when nothing waits; the one guarded call of the game. Returns false
 // when the line threw (its text kept for the program's handler, see runFrameLoop) or the platform
 // ended while it ran, so the loop must leave without drawing.
 static bool runScriptLine() {
   GameState& g = game();
   ScriptCursor& cursor = g.script.cursor;
-  if (g.shared.AwaitClick == 1 || g.shared.ChoicePending || g.shared.ScriptStopped ||
-      g.msg.WindowHidden || g.shared.SceneId != Scene::Script) {
+  if (runFlags().AwaitClick == 1 || runFlags().ChoicePending || runFlags().ScriptStopped ||
+      g.msg.WindowHidden || currentScene() != Scene::Script) {
     return true;
   }
   if (cursor.lineIndex < 0 || cursor.lineIndex >= kScriptMaxLines) {
-    g.shared.ScriptStopped = true;
+    setScriptStopped(true);
     return true;
   }
   if (cursor.lineIndex >= scriptLinesToRun(cursor)) {
     // A script that ends without @@end: it stops after its last line instead of running empty
     // lines up to the buffer's end. The player leaves by the toolbar.
-    g.shared.ScriptStopped = true;
+    setScriptStopped(true);
     debugPrint("スクリプトの最後の行まで来たよ。@@endがないから、ここで止まるね\n");
     return true;
   }
@@ -151,17 +149,17 @@ static bool scriptScene() {
     setInputLockTime(sysNowMs());
   }
   inputGate();
-  readKeys();
-  if (g.shared.window_size == kFullScreen1920x1080 || winIsActive() != 0) keyboardShortcuts();
-  if (g.shared.ChoicePending) resolveChoice();
+  readFrameKeys();
+  if (display().window_size == kFullScreen1920x1080 || winIsActive() != 0) keyboardShortcuts();
+  if (runFlags().ChoicePending) resolveChoice();
   autoAdvance();
   bgmFadeFrame();
   // A chime hold with no effect behind it ends with the next advance (the chime never loads,
   // so the hold check below would keep it for ever).
   chimeHoldFrame();
-  if (g.shared.StageHold) {
+  if (runFlags().StageHold) {
     if (sndIsPlaying(g.app.ChimeSe) == 0) {
-      g.shared.StageHold = false;
+      setStageHold(false);
     } else {
       return true;
     }
@@ -176,11 +174,11 @@ static void loadScene() {
   changeScene(loadScreenRun());
   const int chosen = g.save.LoadSlotChoice;
   if (chosen != kNoSlotChosen && !loadPrepared(chosen + 1) && prepareLoad(chosen + 1) != 0) {
-    changeScene(g.shared.PrevSceneId);
+    changeScene(previousScene());
   } else if (chosen != kNoSlotChosen) {
     gfxClearScreen();
-    fontDrawTextScaled(g.shared.ScreenWidth / 2, g.shared.ScreenHeight / 2,
-                       g.shared.ScreenWidth / 1280.0, g.shared.ScreenHeight / 720.0,
+    fontDrawTextScaled(display().ScreenWidth / 2, display().ScreenHeight / 2,
+                       display().ScreenWidth / 1280.0, display().ScreenHeight / 720.0,
                        "Now Loading...", colorOf(255, 255, 255), g.settings.FontPlain,
                        colorOf(0, 0, 0), 0);
     backlogClear();
@@ -196,7 +194,7 @@ static void loadScene() {
 
 static void movieScene() {
   GameState& g = game();
-  readKeys();
+  readFrameKeys();
   int playing = movIsPlaying(g.script.CurrentMovie);
   int32_t now = sysNowMs();
   if (playing < 0) {
@@ -204,29 +202,29 @@ static void movieScene() {
     // ends as a movie that cannot be opened does: the script stops on an empty stage, and an
     // ending movie's scene goes on to the title.
     debugPrint("うーん、動画ファイルが読み込めないみたいだ\n");
-    const Scene after = g.shared.SceneId == Scene::EndingMovie ? Scene::Title : Scene::Script;
+    const Scene after = currentScene() == Scene::EndingMovie ? Scene::Title : Scene::Script;
     movieRelease();
-    g.shared.ScriptStopped = true;
+    setScriptStopped(true);
     returnToTitle(TitleSounds::Kept);
     changeScene(after);
     applySpeed(g.settings.speed);
     return;
   }
-  switch (g.shared.SceneId) {
+  switch (currentScene()) {
     case Scene::EndingMovie:  // back to the title when it ends
       if (playing == 0) {
         changeScene(Scene::Title);  // the way back records the title as the scene left
         movieRelease();
-        g.shared.ScriptStopped = true;
+        setScriptStopped(true);
         returnToTitle(TitleSounds::Kept);
       }
       break;
     case Scene::OpeningMovie:  // a click or Enter ends it after 5000 ms
       if (playing != 0) {
-        int32_t elapsed = now - g.shared.InputLockTime;
+        int32_t elapsed = now - latchState().InputLockTime;
         if (elapsed <= 5000) {
-          g.shared.AwaitClick = 1;
-        } else if (g.app.Keys[kKeyEnter] == 1 || (inMouseButtons() & kMouseLeft) != 0) {
+          setAwaitClick(1);
+        } else if (frameKeys()[kKeyEnter] == 1 || (inMouseButtons() & kMouseLeft) != 0) {
           debugPrint("TIME OUT......%d\n\n", elapsed);
           changeScene(Scene::Script);
           movieRelease();
@@ -242,7 +240,7 @@ static void movieScene() {
       if (playing == 0) {
         changeScene(Scene::Script);
         movieRelease();
-        if (mouseOutsideTopLeftZone() && !g.shared.StageHold) g.shared.AwaitClick = 0;
+        if (mouseOutsideTopLeftZone() && !runFlags().StageHold) setAwaitClick(0);
         takeInputLock(now);
       }
       break;
@@ -251,17 +249,16 @@ static void movieScene() {
   }
   // The frame tail paces movies at 10 ms a frame; whatever follows a movie gets the speed
   // setting's delay back.
-  if (!isMovieScene(g.shared.SceneId)) applySpeed(g.settings.speed);
+  if (!isMovieScene(currentScene())) applySpeed(g.settings.speed);
 }
 
 // The work of the current scene. Returns false when the loop must leave at once.
 static bool sceneWork() {
-  GameState& g = game();
-  switch (g.shared.SceneId) {
+  switch (currentScene()) {
     case Scene::Title: {
       holdInputLock();
       changeScene(titleScene());
-      if (g.shared.SceneId == Scene::Quit) return false;  // the title's exit ended the program
+      if (currentScene() == Scene::Quit) return false;  // the title's exit ended the program
       titleReleaseImages();
       gfxSetBlend(kBlendNone, 0);
       gfxSetBrightness(255, 255, 255);
@@ -271,7 +268,7 @@ static bool sceneWork() {
 #ifdef LANTERNFALL_DEV_BUILD
       // The stop screen of a failed line holds the script until the writer answers it.
       if (lineStopActive()) {
-        readKeys();
+        readFrameKeys();
         lineStopKeys();
         return true;
       }
@@ -279,7 +276,7 @@ static bool sceneWork() {
       // other warning (a reload, a database step) shows on the band.
       const int warnings = warnCount();
       const bool goOn = scriptScene();
-      if (warnCount() != warnings) lineNoticeTake(g.shared.SceneId == Scene::Script);
+      if (warnCount() != warnings) lineNoticeTake(currentScene() == Scene::Script);
       return goOn;
 #else
       return scriptScene();
@@ -287,7 +284,7 @@ static bool sceneWork() {
     }
     case Scene::Backlog:
       cursorUpkeep();
-      readKeys();
+      readFrameKeys();
       backlogSliderInput();
       backlogInput();
       return true;
@@ -344,11 +341,11 @@ void drawStageLayers() {
 
 static void frameTail() {
   GameState& g = game();
-  int fullW = static_cast<int>(1920 * g.shared.ScaleX);
-  int fullH = static_cast<int>(1080 * g.shared.ScaleY);
-  const Scene scene = g.shared.SceneId;
+  int fullW = static_cast<int>(1920 * display().ScaleX);
+  int fullH = static_cast<int>(1080 * display().ScaleY);
+  const Scene scene = currentScene();
   if (isMovieScene(scene)) {
-    g.shared.FrameDelayMs = 10;
+    setFrameDelayMs(10);
     gfxDrawImageStretched(0, 0, fullW, fullH, g.script.CurrentMovie, 0);
   } else {
     if (g.menus.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
@@ -362,9 +359,7 @@ static void frameTail() {
     messageWindowDraw();
     if (g.input.GameCursorShown && g.settings.mouse_design && !g.input.SystemCursorShown &&
         scene != Scene::Save) {
-      int mx = g.input.MouseX, my = g.input.MouseY;
-      gfxDrawImageStretched(mx, my, static_cast<int>(57 * g.shared.ScaleX + mx),
-                            static_cast<int>(57 * g.shared.ScaleY + my), g.app.CursorImage, 1);
+      cursorDraw(g.input.MouseX, g.input.MouseY);
     }
   }
 #ifdef LANTERNFALL_DEV_BUILD
@@ -374,9 +369,9 @@ static void frameTail() {
   }
 #endif
   if (scene != Scene::Save) noticeDraw();
-  sysWait(g.shared.FrameDelayMs);
+  sysWait(runFlags().FrameDelayMs);
   gfxPresent();
-  if (g.shared.SceneId == Scene::Save) takeSaveScreenPicture();
+  if (currentScene() == Scene::Save) takeSaveScreenPicture();
   screenshotAfterPresent();
   toolbarEndFrame();
 }
@@ -384,7 +379,7 @@ static void frameTail() {
 bool runOneFrame() {
   GameState& g = game();
   if (g.app.PlatformEnded || g.app.ScriptLineFailed) return false;
-  if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1 || g.shared.SceneId == Scene::Quit) {
+  if (sysProcessMessages() != 0 || frameKeys()[kKeyEscape] == 1 || currentScene() == Scene::Quit) {
     return false;
   }
   gfxClearScreen();

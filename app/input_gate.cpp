@@ -6,7 +6,11 @@
 #include <cstring>
 
 #include "app/title_return.h"
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "menus/screenshot.h"
 #include "platform/platform.h"
 #include "saves/save_load.h"
@@ -25,14 +29,11 @@ static constexpr int kCursorIdleMs = 5000;   // the game cursor hides after this
 
 // The key went down in the frame whose keys the gate reads (Keys holds the frame before's, the
 // gate running before the refill): a held key counts once.
-static bool keyPressed(int code) {
-  const AppState& a = game().app;
-  return a.Keys[code] == 1 && a.PrevKeys[code] != 1;
-}
+static bool keyPressed(int code) { return frameKeys()[code] == 1 && prevFrameKeys()[code] != 1; }
 
 // Full screen, or the window is the foreground window.
 static bool inputActive() {
-  return game().shared.window_size == kFullScreen1920x1080 || winIsActive() != 0;
+  return display().window_size == kFullScreen1920x1080 || winIsActive() != 0;
 }
 
 static void showSkip(bool on) { toolbarShowLook(kToolbarSkip, on ? kLookOn : kLookOff); }
@@ -41,15 +42,14 @@ static void showAuto(bool on) { toolbarShowLook(kToolbarAuto, on ? kLookOn : kLo
 
 void applySpeed(int speed) {
   GameState& g = game();
-  SharedState& sh = g.shared;
   if (speed == 1 || speed == 2) {
-    sh.FrameDelayMs = 5;
+    setFrameDelayMs(5);
   } else if (speed == 3) {
-    sh.FrameDelayMs = 15;
+    setFrameDelayMs(15);
   } else if (speed == 4) {
-    sh.FrameDelayMs = 30;
+    setFrameDelayMs(30);
   }
-  sh.BgmFadeStep = bgmFadeStepRule(g.settings.BgmVolume / (150.0 / sh.FrameDelayMs));
+  setBgmFadeStep(bgmFadeStepRule(g.settings.BgmVolume / (150.0 / runFlags().FrameDelayMs)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -59,7 +59,7 @@ void applySpeed(int speed) {
 void cursorUpkeep() {
   GameState& g = game();
   InputState& in = g.input;
-  bool windowed = !g.shared.FullScreen;
+  bool windowed = !display().FullScreen;
   inMousePos(&in.MouseX, &in.MouseY);
   if (windowed && g.settings.mouse_design) {
     if (in.MouseY < 0 && !in.SystemCursorShown) {
@@ -99,13 +99,12 @@ void cursorUpkeep() {
 // (the script scene counts both; the backlog only the left one, its right button leaves at once).
 static void releaseLatch(int heldButtons) {
   GameState& g = game();
-  SharedState& sh = g.shared;
-  if (sh.InputLockKept) {
-    if (sysNowMs() - sh.InputLockKeptUntil < 0) {
+  if (latchState().InputLockKept) {
+    if (sysNowMs() - latchState().InputLockKeptUntil < 0) {
       g.input.Wheel = inWheel(1);  // a wheel turned meanwhile is dropped, as a held button is
       return;
     }
-    sh.InputLockKept = false;
+    endInputLockKeep();
     setInputLockTime(sysNowMs());
   }
   int buttons = inMouseButtons();
@@ -118,7 +117,7 @@ static void releaseLatch(int heldButtons) {
     }
   }
   int32_t now = sysNowMs();
-  if (inputActive() && now - sh.InputLockTime > kLockReleaseMs) {
+  if (inputActive() && now - latchState().InputLockTime > kLockReleaseMs) {
     releaseInputLock();
     debugPrint("ロックを解除したよ\n");
     setInputLockTime(now);
@@ -131,7 +130,6 @@ void inputLockRelease() { releaseLatch(kMouseLeft | kMouseRight); }
 // advance.
 static void advanceInput() {
   GameState& g = game();
-  SharedState& sh = g.shared;
   MessageState& m = g.msg;
   if (m.WindowHidden) {
     messageSetHidden(false);
@@ -139,14 +137,14 @@ static void advanceInput() {
     return;
   }
   int32_t now = sysNowMs();
-  if (now - sh.InputLockTime <= kAdvanceGuardMs || !mouseOutsideTopLeftZone()) return;
-  if (sh.SkipMode) {
-    sh.SkipMode = false;
+  if (now - latchState().InputLockTime <= kAdvanceGuardMs || !mouseOutsideTopLeftZone()) return;
+  if (runFlags().SkipMode) {
+    setSkipMode(false);
     showSkip(false);
   }
   if (m.TextComplete) {
-    if (sh.AwaitClick == 1) {
-      if (!sh.StageHold) sh.AwaitClick = 0;
+    if (runFlags().AwaitClick == 1) {
+      if (!runFlags().StageHold) setAwaitClick(0);
       messageClearComplete();
       messageDropRuby();
       takeInputLock();
@@ -162,33 +160,31 @@ static void advanceInput() {
 // Ctrl skip while held, its end, and key A for auto.
 static void skipAndAuto() {
   GameState& g = game();
-  SharedState& sh = g.shared;
   MessageState& m = g.msg;
   bool ctrl = inKeyDown(kKeyLCtrl) != 0 || inKeyDown(kKeyRCtrl) != 0;
   if (ctrl && !m.WindowHidden) {
-    sh.SkipMode = true;
+    setSkipMode(true);
     messageSetKeySkip(true);
     messageDropRuby();
     showSkip(true);
-    sh.FrameDelayMs = 5;
-    sh.BgmFadeStep = bgmFadeStepRule((g.settings.BgmVolume / 150.0) * (g.settings.main_vol * 0.1));
+    setFrameDelayMs(5);
+    setBgmFadeStep(bgmFadeStepRule((g.settings.BgmVolume / 150.0) * (g.settings.main_vol * 0.1)));
   } else if (!ctrl && !m.WindowHidden && m.KeySkip) {
-    sh.SkipMode = false;
+    setSkipMode(false);
     messageSetKeySkip(false);
     applySpeed(g.settings.speed);
     showSkip(false);
   } else if (keyPressed(kKeyA)) {
-    sh.AutoMode = !sh.AutoMode;
+    setAutoMode(!runFlags().AutoMode);
     takeInputLock();
-    showAuto(sh.AutoMode);
+    showAuto(runFlags().AutoMode);
   }
 }
 
 void inputGate() {
   GameState& g = game();
-  SharedState& sh = g.shared;
   MessageState& m = g.msg;
-  if (sh.InputLock) {
+  if (latchState().InputLock) {
     inputLockRelease();
     return;
   }
@@ -207,9 +203,9 @@ void inputGate() {
   } else {
     skipAndAuto();
   }
-  if ((buttons & kMouseRight) != 0 && !sh.InputLock) {
-    if (sh.SkipMode) {
-      sh.SkipMode = false;
+  if ((buttons & kMouseRight) != 0 && !latchState().InputLock) {
+    if (runFlags().SkipMode) {
+      setSkipMode(false);
       showSkip(false);
       applySpeed(g.settings.speed);
     }
@@ -220,10 +216,9 @@ void inputGate() {
 
 void autoAdvance() {
   GameState& g = game();
-  SharedState& sh = g.shared;
   MessageState& m = g.msg;
-  if (m.TextComplete && sh.AutoMode && sysNowMs() - m.TextCompleteTime > kAutoAdvanceMs) {
-    if (mouseOutsideTopLeftZone() && !sh.StageHold) sh.AwaitClick = 0;
+  if (m.TextComplete && runFlags().AutoMode && sysNowMs() - m.TextCompleteTime > kAutoAdvanceMs) {
+    if (mouseOutsideTopLeftZone() && !runFlags().StageHold) setAwaitClick(0);
     messageClearComplete();
     messageDropRuby();
   }
@@ -239,11 +234,11 @@ void autoAdvance() {
 // Returns true when one of them applied this frame.
 static bool developerKeys() {
   GameState& g = game();
-  const uint8_t* keys = g.app.Keys;
+  const uint8_t* keys = frameKeys();
   InputState& in = g.input;
   SettingsState& s = g.settings;
   int32_t now = sysNowMs();
-  if (keys[kKeyF5] == 1 && g.app.PrevKeys[kKeyF5] != 1) {  // once per press
+  if (keys[kKeyF5] == 1 && prevFrameKeys()[kKeyF5] != 1) {  // once per press
     reloadScript(g.script.cursor);
     return true;
   }
@@ -252,10 +247,10 @@ static bool developerKeys() {
     in.LastPathPrintMs = now;
     return true;
   }
-  if (keys[kKeyAt] == 1 && !g.shared.ScriptStopped) {
+  if (keys[kKeyAt] == 1 && !runFlags().ScriptStopped) {
     debugPrint("savingnow...今のファイルパスは%s\n", g.script.cursor.path);
     debugPrint("スタート画面に戻ってみようか\n");
-    g.shared.ScriptStopped = true;
+    setScriptStopped(true);
     writeSave(0);  // the resume memo: line, script and speaker of the quick return
     debugPrint("nowScript is %s %s\n", g.script.cursor.path, g.script.cursor.name);
     returnToTitle(TitleSounds::Released);
@@ -309,7 +304,7 @@ void openBacklog() {
   debugPrint("驚かせてごめんね。ログテストとして文字色を変えたよ\n");
   const bool center = g.msg.CenterText;
   const bool black = g.msg.BlackText;
-  g.shared.SkipMode = false;
+  setSkipMode(false);
   showSkip(false);
   backlogOpen(center, black);
   if (backlogEmpty()) {
@@ -325,7 +320,6 @@ enum BacklogReturn { kReturnRightClick = 1, kReturnClose = 2, kReturnWheel = 3 }
 static void backlogReturn(int path) {
   GameState& g = game();
   const BacklogState& b = g.backlog;
-  SharedState& sh = g.shared;
   if (b.BacklogNewest != kBacklogNone) {
     const BacklogEntry& e = b.entries[b.BacklogNewest];
     messageSetText(e.name, e.lines[0], e.lines[1], e.lines[2]);
@@ -334,7 +328,7 @@ static void backlogReturn(int path) {
   backlogLeave(path == kReturnWheel);
   // The message shown again waits for a click; while a choice waits instead, the next click is
   // the answer's, so it must not go to the message first.
-  if (!sh.ChoicePending) sh.AwaitClick = 1;
+  if (!runFlags().ChoicePending) setAwaitClick(1);
   takeInputLock();
   changeScene(Scene::Script);
   toolbarLoadImages();
@@ -348,12 +342,11 @@ static void backlogReturn(int path) {
 void backlogInput() {
   GameState& g = game();
   const BacklogState& b = g.backlog;
-  SharedState& sh = g.shared;
   backlogShowClose(false);
   if (b.BacklogSlider.moved) {
     // Position 1 (the bottom band) is the newest view, scroll 0, as the wheel counts it.
     backlogScrollToSlider();
-  } else if (sh.InputLock) {
+  } else if (latchState().InputLock) {
     releaseLatch(kMouseLeft);
   }
   int buttons = inMouseButtons();
@@ -362,12 +355,13 @@ void backlogInput() {
     return;
   }
   int mx = g.input.MouseX, my = g.input.MouseY;
-  int x1 = static_cast<int>(1586 * sh.ScaleX), y1 = static_cast<int>(539 * sh.ScaleY);
-  int x2 = x1 + static_cast<int>(160 * sh.ScaleX), y2 = y1 + static_cast<int>(52 * sh.ScaleY);
+  int x1 = static_cast<int>(1586 * display().ScaleX), y1 = static_cast<int>(539 * display().ScaleY);
+  int x2 = x1 + static_cast<int>(160 * display().ScaleX),
+      y2 = y1 + static_cast<int>(52 * display().ScaleY);
   g.input.Wheel = inWheel(1);
   if (x1 <= mx && mx <= x2 && y1 <= my && my <= y2) {
     backlogShowClose(true);
-    if (!sh.InputLock && (g.app.Keys[kKeyEnter] == 1 || (buttons & kMouseLeft) != 0)) {
+    if (!latchState().InputLock && (frameKeys()[kKeyEnter] == 1 || (buttons & kMouseLeft) != 0)) {
       backlogReturn(kReturnClose);
     }
     return;

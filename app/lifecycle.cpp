@@ -21,7 +21,12 @@
 
 #include "app/frame_loop.h"
 #include "app/title_return.h"
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "db/database.h"
 #include "menus/settings.h"
 #include "platform/platform.h"
@@ -35,19 +40,13 @@
 #include "stage/sound.h"
 #include "usa/usa.h"
 
-static void applyScale() {
-  GameState& g = game();
-  g.shared.ScaleX = g.shared.ScreenWidth / 1920.0;
-  g.shared.ScaleY = g.shared.ScreenHeight / 1080.0;
-}
-
 // The display mode of an answer to the window question. Returns 1 to go on, 0 for Cancel.
 static int takeWindowAnswer(int answer) {
   GameState& g = game();
   if (answer == kAnswerYes) {
     g.app.StartMode = kStartFullScreen;
-    g.shared.FullScreen = true;
-    g.shared.window_size = kFullScreen1920x1080;
+    setFullScreen(true);
+    setWindowSize(kFullScreen1920x1080);
     ChangeWindowMode(0);
     gfxSetDrawTarget(kBackBuffer);
     return 1;
@@ -57,21 +56,19 @@ static int takeWindowAnswer(int answer) {
     g.app.InstanceMutex = -1;
     return 0;
   }
-  g.shared.FullScreen = false;
+  setFullScreen(false);
   g.app.StartMode = kStartWindow;
-  if (g.shared.window_size == kFullScreen1920x1080) {
+  if (display().window_size == kFullScreen1920x1080) {
     // The stored setting was full screen: pick the window that fits the desktop and store it.
-    if (g.app.VirtualScreenWidth >= 1280 && g.app.VirtualScreenHeight >= 720) {
-      g.shared.window_size = kWindow1280x720;
-      g.shared.ScreenWidth = 1280;
-      g.shared.ScreenHeight = 720;
+    if (display().VirtualScreenWidth >= 1280 && display().VirtualScreenHeight >= 720) {
+      setWindowSize(kWindow1280x720);
+      setScreenSize(1280, 720);
     } else {
-      g.shared.window_size = kWindow960x540;
-      g.shared.ScreenWidth = 960;
-      g.shared.ScreenHeight = 540;
+      setWindowSize(kWindow960x540);
+      setScreenSize(960, 540);
     }
-    dbStoreWindowSize(g.shared.window_size);
-    g.shared.FullScreen = false;
+    dbStoreWindowSize(display().window_size);
+    setFullScreen(false);
   }
   return 1;
 }
@@ -79,8 +76,7 @@ static int takeWindowAnswer(int answer) {
 // The window question: asked only once Enter is up, so the press that launched the program
 // cannot answer it. Returns 1 to go on, 0 when the player chose Cancel.
 static int askWindowSize() {
-  GameState& g = game();
-  while (g.shared.InputLock) {
+  while (latchState().InputLock) {
     if (sysEnterKeyState() == 0) {
       releaseInputLock();
     } else {
@@ -123,7 +119,9 @@ int startUp() {
 
   holdInputLock();
   settingsLoad();
-  sysVirtualScreenSize(&g.app.VirtualScreenWidth, &g.app.VirtualScreenHeight);
+  int desktopWidth = 0, desktopHeight = 0;
+  sysVirtualScreenSize(&desktopWidth, &desktopHeight);
+  setDesktopSize(desktopWidth, desktopHeight);
 #ifdef LANTERNFALL_DEBUG_START
   g.app.StartMode = kStartDebugConsole;
 #endif
@@ -133,15 +131,13 @@ int startUp() {
 #endif
   if (g.app.StartMode == kStartAskWindowSize && askWindowSize() == 0) return 0;
 
-  if (g.shared.FullScreen) {
-    g.shared.ScreenWidth = 1920;
-    g.shared.ScreenHeight = 1080;
+  if (display().FullScreen) {
+    setScreenSize(1920, 1080);
   }
-  applyScale();
-  gfxSetScreenMode(g.shared.ScreenWidth, g.shared.ScreenHeight, 32, 60);
-  ChangeWindowMode(g.shared.FullScreen ? 0 : 1);
+  gfxSetScreenMode(display().ScreenWidth, display().ScreenHeight, 32, 60);
+  ChangeWindowMode(display().FullScreen ? 0 : 1);
   gfxSetDrawTarget(kBackBuffer);
-  if (!g.shared.FullScreen) winSetTitle("Vessaline ~ヴェサリン~ 体験版");
+  if (!display().FullScreen) winSetTitle("Vessaline ~ヴェサリン~ 体験版");
   if (sysInit() == -1) {
     warnPrint("the game window could not be opened; the game ends");
     return -1;
@@ -149,33 +145,29 @@ int startUp() {
 
   initGame();
   holdInputLock();
-  debugPrint("%f %f\n", g.shared.ScaleX, g.shared.ScaleY);
+  debugPrint("%f %f\n", display().ScaleX, display().ScaleY);
   return 1;
 }
 
 void initGame() {
   GameState& g = game();
-  const SharedState answered = g.shared;  // the display mode the question settled
+  const DisplayMode answered = display();  // the display mode the question settled
   settingsLoad();
   // The second settings read may have put the stored size back: the answer at the question wins.
   // A No stands too when storing its window size failed (a read-only file, another program's
   // lock), whatever size the read brought back.
-  if (g.app.StartMode == kStartWindow && g.shared.window_size != answered.window_size) {
-    g.shared.window_size = answered.window_size;
-    g.shared.ScreenWidth = answered.ScreenWidth;
-    g.shared.ScreenHeight = answered.ScreenHeight;
-    g.shared.FullScreen = false;
-    gfxSetScreenMode(g.shared.ScreenWidth, g.shared.ScreenHeight, 32, 60);
-    applyScale();
+  if (g.app.StartMode == kStartWindow && display().window_size != answered.window_size) {
+    setWindowSize(answered.window_size);
+    setScreenSize(answered.ScreenWidth, answered.ScreenHeight);
+    setFullScreen(false);
+    gfxSetScreenMode(display().ScreenWidth, display().ScreenHeight, 32, 60);
   }
   if (g.app.StartMode == kStartFullScreen) {
     dbStoreWindowSize(kFullScreen1920x1080);
-    g.shared.window_size = kFullScreen1920x1080;
-    g.shared.ScreenWidth = 1920;
-    g.shared.ScreenHeight = 1080;
-    g.shared.FullScreen = true;
+    setWindowSize(kFullScreen1920x1080);
+    setScreenSize(1920, 1080);
+    setFullScreen(true);
     gfxSetScreenMode(1920, 1080, 32, 60);
-    applyScale();
   }
 
   sysSetAlwaysRun(1);
@@ -205,7 +197,7 @@ void initGame() {
     messageWindowInit();
   }
 
-  g.app.CursorImage = gfxLoadImage("./01/Mouse_cursor.png", 0);
+  cursorLoadImage();
   if (g.app.SuppressionSe > 0) {
     sndDelete(g.app.SuppressionSe);
     g.app.SuppressionSe = -1;
@@ -216,11 +208,10 @@ void initGame() {
   usaReset();
 
   int bgm = bgmVolume();
-  if (g.shared.FrameDelayMs == 0) {
-    g.shared.BgmFadeStep = static_cast<float>(bgm / 150.0);
+  if (runFlags().FrameDelayMs == 0) {
+    setBgmFadeStep(static_cast<float>(bgm / 150.0));
   } else {
-    g.shared.BgmFadeStep =
-        static_cast<float>(bgm / static_cast<double>(1500 / g.shared.FrameDelayMs));
+    setBgmFadeStep(static_cast<float>(bgm / static_cast<double>(1500 / runFlags().FrameDelayMs)));
   }
 
   if (g.app.StartMode == kStartDebugConsole) sysOpenDebugConsole();
@@ -307,9 +298,9 @@ void warpStart() {
   if (g.app.WarpLine < 0) return;
   // As a route's start from the route question: nothing pending, the window and its toolbar
   // fresh, the stage empty.
-  g.shared.ChoicePending = false;
-  g.shared.ScriptStopped = false;
-  g.shared.SkipMode = false;
+  setChoicePending(false);
+  setScriptStopped(false);
+  setSkipMode(false);
   messageWindowInit();
   toolbarLoadImages();
   goToLine(g.script.cursor, g.app.WarpLine);
@@ -347,5 +338,10 @@ void gameReset() {
   GameState& g = game();
   g.~GameState();
   new (&g) GameState();
+  sceneReset();
+  runFlagsReset();
+  displayReset();
+  inputLatchReset();
+  widgetsReset();
   noticeReset();
 }

@@ -6,7 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/run_flags.h"
 #include "platform/platform.h"
 #include "script/loader.h"
 #include "text/sjis.h"
@@ -63,14 +66,14 @@ void lineNoticeDraw() {
     return;
   }
   const FontHandle font = g.settings.FontEdged;
-  const double scale = 0.75 * g.shared.ScreenWidth / 1280.0;
+  const double scale = 0.75 * display().ScreenWidth / 1280.0;
   const int margin = static_cast<int>(12 * scale);
   const int lineHeight = static_cast<int>(34 * scale);
-  const int width = g.shared.ScreenWidth - 2 * margin;
+  const int width = display().ScreenWidth - 2 * margin;
   const std::vector<std::string> lines = wrapped(a.LineNotice, font, scale, width, 3);
   const int bandHeight = static_cast<int>(lines.size()) * lineHeight + 2 * margin;
   gfxSetBlend(kBlendAlpha, 200);
-  gfxFillBox(0, 0, g.shared.ScreenWidth, bandHeight, colorOf(40, 0, 0));
+  gfxFillBox(0, 0, display().ScreenWidth, bandHeight, colorOf(40, 0, 0));
   gfxSetBlend(kBlendNone, 255);
   for (size_t i = 0; i < lines.size(); ++i) {
     fontDrawTextScaled(margin, margin + static_cast<int>(i) * lineHeight, scale, scale,
@@ -99,7 +102,7 @@ void lineStopRaise(const std::string& where, const std::string& reason) {
   // The editor opens the source the loaded script comes from, when the sources map names it.
   a.LineStopFile = g.script.SourceFile;
   a.LineNotice[0] = '\0';  // the stop screen says it all
-  g.shared.SkipMode = false;
+  setSkipMode(false);
   debugPrint("%sで止まったよ\n", toSjis(where).c_str());
 }
 
@@ -108,7 +111,7 @@ bool lineStopActive() { return game().app.LineStopped; }
 void lineStopKeys() {
   GameState& g = game();
   AppState& a = g.app;
-  auto pressed = [&a](int key) { return a.Keys[key] == 1 && a.PrevKeys[key] != 1; };
+  auto pressed = [](int key) { return frameKeys()[key] == 1 && prevFrameKeys()[key] != 1; };
   if (pressed(kKeyEnter)) {
     a.LineStopped = false;
     takeInputLock(sysNowMs());  // the Enter that goes on does not also advance the message
@@ -134,12 +137,12 @@ void lineStopDraw() {
   const AppState& a = g.app;
   if (!a.LineStopped) return;
   const FontHandle font = g.settings.FontEdged;
-  const double scale = 0.75 * g.shared.ScreenWidth / 1280.0;
+  const double scale = 0.75 * display().ScreenWidth / 1280.0;
   const int margin = static_cast<int>(40 * scale);
   const int lineHeight = static_cast<int>(40 * scale);
-  const int width = g.shared.ScreenWidth - 2 * margin;
+  const int width = display().ScreenWidth - 2 * margin;
   gfxSetBlend(kBlendAlpha, 215);
-  gfxFillBox(0, 0, g.shared.ScreenWidth, g.shared.ScreenHeight, colorOf(30, 0, 0));
+  gfxFillBox(0, 0, display().ScreenWidth, display().ScreenHeight, colorOf(30, 0, 0));
   gfxSetBlend(kBlendNone, 255);
   const std::string editor = sysEditorCommand();
   std::vector<std::pair<std::string, uint32_t>> texts = {

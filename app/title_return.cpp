@@ -3,6 +3,9 @@
 #include "app/title_return.h"
 
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "platform/platform.h"
 #include "script/flow.h"
 #include "script/loader.h"
@@ -14,10 +17,8 @@
 #include "usa/usa.h"
 
 void returnToTitle(TitleSounds sounds) {
-  GameState& g = game();
-  SharedState& sh = g.shared;
   storeReadProgress();  // what was read counts also when the game is left without a save
-  if (sh.InputLock) {
+  if (latchState().InputLock) {
     releaseInputLock();
   } else {
     holdInputLock();
@@ -25,13 +26,13 @@ void returnToTitle(TitleSounds sounds) {
   openScene(Scene::Title);
   effectsReset();
   stageReset();
-  sh.SkipMode = false;
-  sh.AutoMode = false;
-  sh.StageHold = false;
+  setSkipMode(false);
+  setAutoMode(false);
+  setStageHold(false);
   messageWindowReset();
   if (!backlogEmpty()) backlogClear();
   bgmStop();
-  if (mouseOutsideTopLeftZone()) sh.AwaitClick = 0;
+  if (mouseOutsideTopLeftZone()) setAwaitClick(0);
   usaReset();
   clearPendingChoice();  // a choice left on the way to the title waits no more
   messageSetView(0);

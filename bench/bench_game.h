@@ -12,7 +12,9 @@
 
 #include "app/frame_loop.h"
 #include "app/lifecycle.h"
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/scene.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "platform/test_hooks_gfx.h"
@@ -42,12 +44,8 @@ class BenchGame {
     gameReset();
     testQueueAnswer(kAnswerNo);
     if (startUp() != 1) return;
-    GameState& g = game();
     gfxSetScreenMode(width, height, 32, 60);
-    g.shared.ScreenWidth = width;
-    g.shared.ScreenHeight = height;
-    g.shared.ScaleX = width / 1920.0;
-    g.shared.ScaleY = height / 1080.0;
+    setScreenSize(width, height);
     booted_ = true;
   }
   BenchGame(const BenchGame&) = delete;

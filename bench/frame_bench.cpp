@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scene.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "platform/test_hooks_gfx.h"

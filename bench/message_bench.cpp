@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_game.h"
+#include "core/scene.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ struct MessageFrame {
     if (!session.startScript("@@back,./back/room.jpg\n" + BenchGame::fullMessage(), 1)) return;
     GameState& g = game();
     for (int i = 0; i < 30; ++i) runOneFrame();
-    ok = g.msg.TextComplete && g.shared.SceneId == Scene::Script;
+    ok = g.msg.TextComplete && currentScene() == Scene::Script;
   }
 };
 

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "bench/bench_game.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "stage/effects.h"
 #include "stage/message_state.h"
 #include "stage/stage_state.h"
@@ -30,11 +32,11 @@ struct StageScene {
     std::string script = "@@back,./back/room.jpg\n" + BenchGame::fiveCharacters();
     if (!session.startScript(script + BenchGame::fullMessage(), 3)) return;
     GameState& g = game();
-    g.shared.FrameDelayMs = 15;
+    setFrameDelayMs(15);
     for (int i = 0; i < 40; ++i) runOneFrame();  // the characters have faded in
     int shown = 0;
     for (int s = 3; s <= 7; ++s) shown += g.stage.GraphViews[s].slot != 0 ? 1 : 0;
-    ok = shown == 5 && g.shared.SceneId == Scene::Script && g.msg.MessageLines[0][0] != '\0';
+    ok = shown == 5 && currentScene() == Scene::Script && g.msg.MessageLines[0][0] != '\0';
     if (moving) {
       timePassedStart("null");
       GraphView& back = g.stage.GraphViews[1];

@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_game.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "db/database.h"
 #include "saves/save_load.h"
 #include "saves/slot_page.h"
@@ -33,7 +35,7 @@ struct SavedScene {
     }
     GameState& g = game();
     for (int i = 0; i < 60; ++i) runOneFrame();
-    ok = g.msg.TextComplete && g.shared.AwaitClick == 1 &&
+    ok = g.msg.TextComplete && runFlags().AwaitClick == 1 &&
          gfxSaveScreenPng(0, 0, 1280, 720, "./save/kari.png", -1) == 0;
   }
 };

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "bench/bench_game.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 
 namespace {
 
@@ -27,12 +29,12 @@ struct StageFrame {
     }
     if (!session.startScript(script + BenchGame::fullMessage(), 3)) return;
     GameState& g = game();
-    g.shared.FrameDelayMs = 15;
+    setFrameDelayMs(15);
     for (int i = 0; i < 12; ++i) runOneFrame();
     int shown = 0;
     for (int s = 3; s <= 7; ++s) shown += g.stage.GraphViews[s].slot != 0 ? 1 : 0;
     bool stage = full ? shown == 5 && g.stage.PastFilter && g.stage.DashLines : shown == 0;
-    ok = stage && g.shared.SceneId == Scene::Script && g.msg.MessageLines[0][0] != '\0';
+    ok = stage && currentScene() == Scene::Script && g.msg.MessageLines[0][0] != '\0';
   }
 };
 

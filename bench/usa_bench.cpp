@@ -8,6 +8,8 @@
 #include <string>
 
 #include "bench/bench_game.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "platform/test_hooks_gfx.h"
 
 namespace {
@@ -33,7 +35,7 @@ struct OverlayFrame {
     }
     if (!session.startScript(script + BenchGame::fullMessage(), 3)) return;
     GameState& g = game();
-    g.shared.FrameDelayMs = 15;
+    setFrameDelayMs(15);
     const UsaState& u = g.usa;
     for (int i = 0; i < 600; ++i) {
       runOneFrame();
@@ -54,7 +56,7 @@ struct OverlayFrame {
         ok = u.UsaCircleW > 0 && !u.UsaMainMonitor;
         break;
     }
-    ok = ok && g.shared.SceneId == Scene::Script;
+    ok = ok && currentScene() == Scene::Script;
   }
 };
 

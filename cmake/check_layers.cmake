@@ -80,10 +80,10 @@ foreach(f ${sources})
     endif()
     is_shared("${inc}" inc_shared)
     if(f_shared)
-      if(NOT inc_shared AND NOT inc STREQUAL "platform/platform.h")
+      if(NOT inc_shared AND NOT inc STREQUAL "platform/platform.h" AND NOT inc MATCHES "^core/")
         string(CONCAT b "${f} includes \"${inc}\": a header of the shared record (GameState's "
           "header, the *_state.h sub-records, core/scene.h) includes only other headers of the "
-          "shared record and platform/platform.h")
+          "shared record, core/ and platform/platform.h")
         list(APPEND broken "${b}")
       endif()
       continue()

@@ -1,7 +1,8 @@
 // The scenes of the frame loop by name, with the values the game has always stored for them, and
-// the scene switch. Like GameState's header, this header may be included from every folder: a
-// scene is changed only through changeScene and openScene. The scene graph (which scene leads to
-// which, and through what) stands at the top of app/frame_loop.cpp.
+// the scene switch: the current scene (SceneId) and its opener (PrevSceneId) are this module's
+// own, changed only through changeScene, openScene and setPreviousScene. The scene graph (which
+// scene leads to which, and through what) stands at the top of app/frame_loop.cpp. Reset: a new
+// game (sceneReset).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,11 @@ enum class Scene : int32_t {
 // True for the three movie scenes (EndingMovie, OpeningMovie, Movie).
 bool isMovieScene(Scene scene);
 
+// The frame loop's scene (SceneId) and the opener of the scene, where a scene needs to return
+// (PrevSceneId).
+Scene currentScene();
+Scene previousScene();
+
 // Changes SceneId to next. PrevSceneId stays.
 void changeScene(Scene next);
 // Opens next from the current scene: PrevSceneId = SceneId, then SceneId = next. For the scenes
@@ -34,6 +40,10 @@ void changeScene(Scene next);
 void openScene(Scene next);
 // The same with the opener given: the title names itself, whatever SceneId holds by then.
 void openScene(Scene next, Scene opener);
+// PrevSceneId = opener, SceneId as it is (a scene opened in steps, the backlog from the toolbar).
+void setPreviousScene(Scene opener);
+// Both back to the title (the exits stay registered).
+void sceneReset();
 
 // Whether the way back to the title also releases the ten sound effects (the player's own Return
 // does; the route's end and the movies keep them).

@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/widgets.h"
 
 // [SECTION] Layout (1920 x 1080 layout units)
 
@@ -15,37 +18,14 @@ constexpr int kPageBottom = 1027;
 constexpr int kExitLeft = 852, kExitTop = 1043, kExitRight = 1919, kExitBottom = 2123;
 constexpr int kExitDrawRight = 1067, kExitDrawBottom = 1080;
 
-int extrasPx(int layoutX) { return static_cast<int>(layoutX * game().shared.ScaleX); }
-int extrasPy(int layoutY) { return static_cast<int>(layoutY * game().shared.ScaleY); }
+int extrasPx(int layoutX) { return static_cast<int>(layoutX * display().ScaleX); }
+int extrasPy(int layoutY) { return static_cast<int>(layoutY * display().ScaleY); }
 
 bool extrasInside(int x, int y, int left, int top, int right, int bottom) {
   return x >= extrasPx(left) && x <= extrasPx(right) && y >= extrasPy(top) && y <= extrasPy(bottom);
 }
 
-// [SECTION] Handles
-
-void extrasRelease(int32_t& handle) {
-  if (handle > 0) gfxDeleteImage(handle);
-  handle = -1;
-}
-
-void extrasReleaseSound(int32_t& handle) {
-  if (handle > 0) sndDelete(handle);
-  handle = -1;
-}
-
-void extrasLoadTriple(ButtonImages& b, const char* base) {
-  const std::string s = base;
-  b.off = gfxLoadImage((s + "_off.png").c_str(), 0);
-  b.on = gfxLoadImage((s + "_on.png").c_str(), 0);
-  b.over = gfxLoadImage((s + "_over.png").c_str(), 0);
-}
-
-void extrasReleaseTriple(ButtonImages& b) {
-  extrasRelease(b.off);
-  extrasRelease(b.on);
-  extrasRelease(b.over);
-}
+// [SECTION] Database rows
 
 bool extrasRowFileName(const DbRow& row, int col, char* dest, int destSize) {
   const std::string text = dbRowText(row, col);
@@ -65,19 +45,19 @@ void extrasNavLoad() {
   ExtrasNav& n = game().extras.nav;
   extrasNavRelease();
   for (int i = 0; i < kExtrasPages; ++i) {
-    extrasLoadTriple(n.Pages[i], ("./04/p" + std::to_string(i + 1)).c_str());
+    loadButtonImages(n.Pages[i], ("./04/p" + std::to_string(i + 1)).c_str());
   }
-  extrasLoadTriple(n.Exit, "./05/GiftExit");
+  loadButtonImages(n.Exit, "./05/GiftExit");
   n.SystemCursorShown = false;
 }
 
 void extrasNavRelease() {
   ExtrasNav& n = game().extras.nav;
   for (int i = 0; i < kExtrasPages; ++i) {
-    extrasReleaseTriple(n.Pages[i]);
+    releaseButtonImages(n.Pages[i]);
     n.PageCurrent[i] = -1;
   }
-  extrasReleaseTriple(n.Exit);
+  releaseButtonImages(n.Exit);
   n.ExitCurrent = -1;
 }
 
@@ -122,7 +102,7 @@ constexpr int kExtrasFrameSleepMs = 40;
 static void systemCursorUpkeep(int mouseY) {
   GameState& g = game();
   ExtrasNav& n = g.extras.nav;
-  if (g.shared.FullScreen || !g.settings.mouse_design) return;
+  if (display().FullScreen || !g.settings.mouse_design) return;
   if (mouseY < 0 && !n.SystemCursorShown) {
     winShowCursor(1);
     n.SystemCursorShown = true;
@@ -137,7 +117,7 @@ bool extrasFrameStart(int& mouseX, int& mouseY) {
   if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) return false;
   gfxClearScreen();
   inMousePos(&mouseX, &mouseY);
-  inAllKeys(g.app.Keys);
+  fillFrameKeys();
   systemCursorUpkeep(g.extras.nav.MouseY);
   g.extras.nav.MouseY = mouseY;
   return true;
@@ -151,6 +131,5 @@ void extrasFrameEnd() {
 void extrasDrawCursor(int mouseX, int mouseY) {
   GameState& g = game();
   if (!g.settings.mouse_design || g.extras.nav.SystemCursorShown) return;
-  gfxDrawImageStretched(mouseX, mouseY, static_cast<int>(57 * g.shared.ScaleX + mouseX),
-                        static_cast<int>(57 * g.shared.ScaleY + mouseY), g.app.CursorImage, 1);
+  cursorDraw(mouseX, mouseY);
 }

@@ -1,9 +1,10 @@
-// What the CG gallery and the music room share: their page and exit buttons, handle release,
-// the layout scale and the drawn and system cursors.
+// What the CG gallery and the music room share: their page and exit buttons, the layout scale
+// and the drawn and system cursors.
 #pragma once
 
 #include <cstdint>
 
+#include "core/widgets.h"
 #include "db/database.h"
 #include "platform/platform.h"
 #include "stage/choice_state.h"
@@ -13,14 +14,6 @@ int extrasPx(int layoutX);
 int extrasPy(int layoutY);
 // True when the pixel (x, y) lies in the layout rectangle, both bounds included.
 bool extrasInside(int x, int y, int left, int top, int right, int bottom);
-
-// Releases an image handle when it holds one and sets it to -1.
-void extrasRelease(int32_t& handle);
-// Releases a sound handle when it holds one and sets it to -1.
-void extrasReleaseSound(int32_t& handle);
-// Loads base + "_off.png", "_on.png" and "_over.png".
-void extrasLoadTriple(ButtonImages& b, const char* base);
-void extrasReleaseTriple(ButtonImages& b);
 
 // Column col of a database row, a file name part, into dest (Shift-JIS). A name that does not fit
 // is refused as a file would be ("" and the too-long line); returns false then.

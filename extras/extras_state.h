@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/scene.h"
+#include "core/widgets.h"
 #include "platform/platform.h"
 #include "stage/choice_state.h"
 

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/handles.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "db/database.h"
 #include "extras/extras_internal.h"
 #include "stage/sound.h"
@@ -77,7 +80,7 @@ static void readPage() {
 static void releaseThumbnails() {
   GalleryState& s = game().extras.gallery;
   for (ImageHandle& t : s.CgThumbs) {
-    if (t != s.CgPlaceholder) extrasRelease(t);
+    if (t != s.CgPlaceholder) releaseImage(t);
     t = -1;
   }
 }
@@ -106,7 +109,7 @@ static void buildThumbnails() {
 
 static void closeViewer() {
   GalleryState& s = game().extras.gallery;
-  for (ImageHandle& h : s.CgViewer) extrasRelease(h);
+  for (ImageHandle& h : s.CgViewer) releaseImage(h);
   s.CgViewPos = 0;
   s.CgViewing = false;
 }
@@ -136,9 +139,8 @@ static void openViewer(int i) {
 
 // The latch goes once Enter and the left button are up and the last action is 500 ms old.
 static void releaseLock(const uint8_t* keys) {
-  GameState& g = game();
-  if (!g.shared.InputLock || keys[kKeyEnter] || (inMouseButtons() & kMouseLeft) != 0) return;
-  if (sysNowMs() - g.shared.InputLockTime <= kLockReleaseMs) return;
+  if (!latchState().InputLock || keys[kKeyEnter] || (inMouseButtons() & kMouseLeft) != 0) return;
+  if (sysNowMs() - latchState().InputLockTime <= kLockReleaseMs) return;
   releaseInputLock();
   debugPrint("ロックを解除したよ\n");
 }
@@ -158,13 +160,13 @@ static bool browseInput(int mx, int my) {
   const bool left = (inMouseButtons() & kMouseLeft) != 0;
   const int cell = galleryCellAt(mx, my);
   if (cell >= 0 && cellInUse(cell) && s.CgEntries[cell].anyUnlocked && left &&
-      !g.shared.InputLock) {
+      !latchState().InputLock) {
     takeInputLock();
     openViewer(cell);
     return false;
   }
   const int page = extrasPageButtonAt(mx, my);
-  if (page >= 0 && page != s.CgPage && !g.shared.InputLock) {
+  if (page >= 0 && page != s.CgPage && !latchState().InputLock) {
     if (!left) {
       n.PageCurrent[page] = n.Pages[page].over;
     } else {
@@ -174,7 +176,7 @@ static bool browseInput(int mx, int my) {
     }
   }
   if (extrasExitAt(mx, my)) {
-    if (left && !g.shared.InputLock) {
+    if (left && !latchState().InputLock) {
       takeInputLock();
       n.ExitCurrent = n.Exit.on;
       return true;
@@ -189,7 +191,7 @@ static bool browseInput(int mx, int my) {
 static void viewerInput(const uint8_t* keys) {
   GameState& g = game();
   GalleryState& s = g.extras.gallery;
-  if (g.shared.InputLock) return;
+  if (latchState().InputLock) return;
   const int buttons = inMouseButtons();
   if ((buttons & kMouseRight) != 0) {
     takeInputLock();
@@ -226,12 +228,12 @@ static void drawGallery(int mx, int my) {
 static void enterGallery() {
   GameState& g = game();
   GalleryState& s = g.extras.gallery;
-  s.CgReturnScene = g.shared.PrevSceneId;
-  extrasRelease(s.CgBack);
-  extrasRelease(s.CgPlaceholder);
+  s.CgReturnScene = previousScene();
+  releaseImage(s.CgBack);
+  releaseImage(s.CgPlaceholder);
   s.CgBack = gfxLoadImage("./05/CGBack.jpg", 0);
   s.CgPlaceholder = gfxLoadImage("./05/CG_Gray.png", 0);
-  extrasReleaseSound(s.CgBgm);
+  releaseSound(s.CgBgm);
   s.CgBgm = sndLoad("./bgm/Menu.mp3", 3, -1);
   sndSetVolume(bgmPlayVolume(), s.CgBgm);
   sndPlay(s.CgBgm, kPlayLoop, 1);
@@ -251,11 +253,11 @@ static Scene leaveGallery() {
   GalleryState& s = g.extras.gallery;
   closeViewer();
   releaseThumbnails();
-  extrasRelease(s.CgBack);
-  extrasRelease(s.CgPlaceholder);
+  releaseImage(s.CgBack);
+  releaseImage(s.CgPlaceholder);
   extrasNavRelease();
   sndStop(s.CgBgm);
-  extrasReleaseSound(s.CgBgm);
+  releaseSound(s.CgBgm);
   s.CgPage = 0;
   sysWait(kLeaveWaitMs);
   return s.CgReturnScene;
@@ -267,9 +269,9 @@ Scene cgGalleryRun() {
   GameState& g = game();
   GalleryState& s = g.extras.gallery;
   enterGallery();
-  uint8_t* keys = g.app.Keys;
+  const uint8_t* keys = frameKeys();
   bool leaving = false;
-  while (!leaving && g.shared.SceneId == Scene::Gallery) {
+  while (!leaving && currentScene() == Scene::Gallery) {
     int mx = 0, my = 0;
     if (!extrasFrameStart(mx, my)) break;
     releaseLock(keys);

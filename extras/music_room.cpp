@@ -8,7 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/handles.h"
+#include "core/input.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "db/database.h"
 #include "extras/extras_internal.h"
 #include "stage/sound.h"
@@ -93,7 +98,7 @@ static void readPage() {
 static void stopTrack() {
   MusicRoomState& s = game().extras.music;
   sndStop(s.MusicHandle);
-  extrasReleaseSound(s.MusicHandle);
+  releaseSound(s.MusicHandle);
 }
 
 static void pressPlay() {
@@ -137,7 +142,7 @@ static void pressReplay() {
   MusicRoomState& s = g.extras.music;
   takeInputLock();
   s.MusicLoop = !s.MusicLoop;
-  if (g.shared.FullScreen) {
+  if (display().FullScreen) {
     debugPrint(s.MusicLoop ? "ループさせるんだね？任せてよ\n"
                            : "ループやめてしまうんだね。わかったよ\n");
   }
@@ -254,8 +259,8 @@ static void drawMusicRoom(int mx, int my) {
   GameState& g = game();
   MusicRoomState& s = g.extras.music;
   gfxDrawImageStretched(0, 0, extrasPx(1920), extrasPy(1080), s.MusicBack, 1);
-  const double tx = g.shared.ScreenWidth / 1280.0;
-  const double ty = g.shared.ScreenHeight / 720.0;
+  const double tx = display().ScreenWidth / 1280.0;
+  const double ty = display().ScreenHeight / 720.0;
   for (int i = 0; i < s.MusicMaxIndex; ++i) {
     int l, t, r, b;
     musicSlotRect(i, &l, &t, &r, &b);
@@ -279,24 +284,24 @@ static void drawMusicRoom(int mx, int my) {
 
 static void releaseImages() {
   MusicRoomState& s = game().extras.music;
-  extrasRelease(s.MusicBack);
-  for (ButtonImages* b : {&s.Play, &s.Stop, &s.Replay, &s.Bar}) extrasReleaseTriple(*b);
-  for (ButtonImages& b : s.Tracks) extrasReleaseTriple(b);
+  releaseImage(s.MusicBack);
+  for (ButtonImages* b : {&s.Play, &s.Stop, &s.Replay, &s.Bar}) releaseButtonImages(*b);
+  for (ButtonImages& b : s.Tracks) releaseButtonImages(b);
   extrasNavRelease();
 }
 
 static void enterMusicRoom() {
   GameState& g = game();
   MusicRoomState& s = g.extras.music;
-  s.MusicReturnScene = g.shared.PrevSceneId;
+  s.MusicReturnScene = previousScene();
   releaseImages();
   s.MusicBack = gfxLoadImage("./05/MusicBack.jpg", 0);
-  extrasLoadTriple(s.Play, "./05/MusicPlay");
-  extrasLoadTriple(s.Stop, "./05/MusicStop");
-  extrasLoadTriple(s.Replay, "./05/MusicReplay");
-  extrasLoadTriple(s.Bar, "./05/MusicBar");
+  loadButtonImages(s.Play, "./05/MusicPlay");
+  loadButtonImages(s.Stop, "./05/MusicStop");
+  loadButtonImages(s.Replay, "./05/MusicReplay");
+  loadButtonImages(s.Bar, "./05/MusicBar");
   for (int i = 0; i < kMusicPerPage; ++i) {
-    extrasLoadTriple(s.Tracks[i], ("./05/Gift" + std::to_string(i)).c_str());
+    loadButtonImages(s.Tracks[i], ("./05/Gift" + std::to_string(i)).c_str());
   }
   extrasNavLoad();
   s.MusicPath[0] = '\0';
@@ -325,15 +330,14 @@ static Scene leaveMusicRoom() {
 // [SECTION] The scene
 
 Scene musicRoomRun() {
-  GameState& g = game();
   enterMusicRoom();
   bool leaving = false;
-  while (!leaving && g.shared.SceneId == Scene::MusicRoom) {
+  while (!leaving && currentScene() == Scene::MusicRoom) {
     int mx = 0, my = 0;
     if (!extrasFrameStart(mx, my)) break;
     restImages();
     const bool left = (inMouseButtons() & kMouseLeft) != 0;
-    if (g.shared.InputLock) {
+    if (latchState().InputLock) {
       if (!left) {
         releaseInputLock();
         debugPrint("ロックを解除したよ\n");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/scene.h"
 #include "fuzz/fuzz_game.h"
 #include "script/interpreter.h"
 
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     executeLine(line.c_str(), cursor);
     at = end + 1;
     // A movie scene runs no lines until its movie ends, as the frame loop holds them.
-    if (isMovieScene(game().shared.SceneId)) break;
+    if (isMovieScene(currentScene())) break;
   }
   fuzzFrames(frames);
   return 0;

@@ -10,7 +10,9 @@
 
 #include "app/frame_loop.h"
 #include "app/lifecycle.h"
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/run_flags.h"
 #include "core/scene.h"
 #include "db/database.h"
 #include "platform/leak_suppressions.h"
@@ -127,21 +129,18 @@ void fuzzBootGame() {
   ending = true;
   GameState& g = game();
   gfxSetScreenMode(320, 180, 32, 60);
-  g.shared.ScreenWidth = 320;
-  g.shared.ScreenHeight = 180;
-  g.shared.ScaleX = 320 / 1920.0;
-  g.shared.ScaleY = 180 / 1080.0;
+  setScreenSize(320, 180);
   testSetWindowActive(true);
   changeScene(Scene::Script);
-  g.shared.ScriptStopped = true;
+  setScriptStopped(true);
 }
 
 void fuzzFrames(int n) {
   GameState& g = game();
   for (int i = 0; i < n; ++i) {
-    const Scene s = g.shared.SceneId;
+    const Scene s = currentScene();
     if (s != Scene::Script && !isMovieScene(s) && s != Scene::Backlog) changeScene(Scene::Script);
-    g.shared.ScriptStopped = true;       // the lines come from the fuzzer, not from the script
+    setScriptStopped(true);              // the lines come from the fuzzer, not from the script
     if (!runOneFrame()) fuzzBootGame();  // the frame asked the program to end: start again
   }
 }
@@ -149,13 +148,13 @@ void fuzzFrames(int n) {
 void fuzzResetStage() {
   GameState& g = game();
   movieRelease();
-  if (g.shared.SceneId != Scene::Script) changeScene(Scene::Script);
+  if (currentScene() != Scene::Script) changeScene(Scene::Script);
   effectsReset();
   stageReset();
   messageWindowReset();
-  g.shared.StageHold = false;
-  g.shared.AwaitClick = 0;
-  g.shared.ChoicePending = false;
+  setStageHold(false);
+  setAwaitClick(0);
+  setChoicePending(false);
 }
 
 bool fuzzWrite(const std::string& path, const uint8_t* data, size_t size) {

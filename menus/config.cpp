@@ -14,7 +14,13 @@
 
 #include <cstring>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/handles.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "db/database.h"
 #include "menus/menus_internal.h"
 #include "menus/settings.h"
@@ -133,8 +139,8 @@ const char* const kWindowTitle = "Vessaline ~ヴェサリン~ 体験版";
 
 // [SECTION] Small helpers
 
-static int px(int layout) { return static_cast<int>(layout * game().shared.ScaleX); }
-static int py(int layout) { return static_cast<int>(layout * game().shared.ScaleY); }
+static int px(int layout) { return static_cast<int>(layout * display().ScaleX); }
+static int py(int layout) { return static_cast<int>(layout * display().ScaleY); }
 
 static bool inRect(const LayoutRect& r, int mx, int my) {
   return px(r.x1) <= mx && mx <= px(r.x2) && py(r.y1) <= my && my <= py(r.y2);
@@ -177,8 +183,7 @@ static int32_t& levelOf(int row) {
 
 // The window-size button of the mode in force shows on (the full-screen one in full screen).
 static bool sizeSelected(WindowSize size) {
-  const SharedState& sh = game().shared;
-  return sh.FullScreen ? size == kFullScreen1920x1080 : sh.window_size == size;
+  return display().FullScreen ? size == kFullScreen1920x1080 : display().window_size == size;
 }
 
 static ImageHandle restingImage(int control) {
@@ -239,8 +244,6 @@ static void hover(int control) {
 
 // [SECTION] Images
 
-static void releaseImage(ImageHandle& h) { menusRelease(h); }
-
 void configReleaseImages() {
   ConfigState& c = game().config;
   for (ButtonImages& b : c.Images) {
@@ -275,25 +278,16 @@ static void loadImages() {
 
 // [SECTION] Window size
 
-static void applyScales() {
-  SharedState& sh = game().shared;
-  sh.ScaleX = sh.ScreenWidth / 1920.0;
-  sh.ScaleY = sh.ScreenHeight / 1080.0;
-}
-
 static void showCursorForDesign() { winShowCursor(game().settings.mouse_design ? 0 : 1); }
 
 // A window of 1280 x 720 or 960 x 540, centred on the screen.
 static void switchToWindow(WindowSize size) {
   GameState& g = game();
-  SharedState& sh = g.shared;
-  const bool wasFull = sh.window_size == kFullScreen1920x1080 || winIsFullScreen() != 0;
+  const bool wasFull = display().window_size == kFullScreen1920x1080 || winIsFullScreen() != 0;
   const bool large = size == kWindow1280x720;
-  sh.ScreenWidth = large ? 1280 : 960;
-  sh.ScreenHeight = large ? 720 : 540;
-  gfxSetScreenMode(sh.ScreenWidth, sh.ScreenHeight, 32, 60);
-  sh.FullScreen = false;
-  applyScales();
+  setScreenSize(large ? 1280 : 960, large ? 720 : 540);
+  gfxSetScreenMode(display().ScreenWidth, display().ScreenHeight, 32, 60);
+  setFullScreen(false);
   if (wasFull) {
     ChangeWindowMode(1);
     gfxSetDrawTarget(kBackBuffer);
@@ -303,52 +297,48 @@ static void switchToWindow(WindowSize size) {
     if (large) {
       debugPrint("ウィンドウのサイズを1280にしてみたよ\n");
     } else {
-      debugPrint("ウィンドウのサイズを960にしてみたよ %f %f\n", sh.ScaleX, sh.ScaleY);
+      debugPrint("ウィンドウのサイズを960にしてみたよ %f %f\n", display().ScaleX, display().ScaleY);
     }
   }
-  sh.window_size = size;
+  setWindowSize(size);
   showCursorForDesign();
 }
 
 // Full screen: the back buffer takes the primary screen's size, the width rounded down to a
 // multiple of 16 and the height to a multiple of 9.
 static void switchToFullScreen() {
-  SharedState& sh = game().shared;
-  sh.FullScreen = true;
+  setFullScreen(true);
   int w = 0, h = 0;
   sysPrimaryScreenSize(&w, &h);
   if (w < 16 || h < 9) {  // a screen of unknown size: the layout's own
     w = 1920;
     h = 1080;
   }
-  sh.ScreenWidth = w / 16 * 16;
-  sh.ScreenHeight = h / 9 * 9;
-  gfxSetScreenMode(sh.ScreenWidth, sh.ScreenHeight, 32, 60);
-  applyScales();
+  setScreenSize(w / 16 * 16, h / 9 * 9);
+  gfxSetScreenMode(display().ScreenWidth, display().ScreenHeight, 32, 60);
   ChangeWindowMode(0);
   gfxSetDrawTarget(kBackBuffer);
   showCursorForDesign();
-  sh.window_size = kFullScreen1920x1080;
+  setWindowSize(kFullScreen1920x1080);
 }
 
 // The window size a window gets when full screen is left without a size chosen: 1280 x 720 where
 // the desktop holds it, else 960 x 540.
 static WindowSize windowSizeForDesktop() {
-  const AppState& a = game().app;
-  return a.VirtualScreenWidth >= 1280 && a.VirtualScreenHeight >= 720 ? kWindow1280x720
+  const DisplayMode& d = display();
+  return d.VirtualScreenWidth >= 1280 && d.VirtualScreenHeight >= 720 ? kWindow1280x720
                                                                       : kWindow960x540;
 }
 
 // Alt+Enter or the maximise box switches the mode without the screen: the screen then takes the
 // mode the window is in, as if its button had been pressed, so both mean the same full screen.
 static void followWindowMode() {
-  const SharedState& sh = game().shared;
   const bool full = winIsFullScreen() != 0;
-  if (full == sh.FullScreen) return;
+  if (full == display().FullScreen) return;
   if (full) {
     switchToFullScreen();
   } else {
-    const bool small = sh.ScreenWidth == 960 && sh.ScreenHeight == 540;
+    const bool small = display().ScreenWidth == 960 && display().ScreenHeight == 540;
     switchToWindow(small ? kWindow960x540 : windowSizeForDesktop());
   }
   restAll();
@@ -357,11 +347,10 @@ static void followWindowMode() {
 // After the settings were read back: the window follows the stored mode (a switch made on a visit
 // whose changes are dropped is undone).
 static void windowFollowsSettings() {
-  const SharedState& sh = game().shared;
-  if ((winIsFullScreen() != 0) == sh.FullScreen) return;
-  ChangeWindowMode(sh.FullScreen ? 0 : 1);
+  if ((winIsFullScreen() != 0) == display().FullScreen) return;
+  ChangeWindowMode(display().FullScreen ? 0 : 1);
   gfxSetDrawTarget(kBackBuffer);
-  if (!sh.FullScreen) winSetTitle(kWindowTitle);
+  if (!display().FullScreen) winSetTitle(kWindowTitle);
 }
 
 // [SECTION] Levels
@@ -391,7 +380,7 @@ static void applyLevel(int row, int level) {
 // edge, each mark taking its width and the gap after it (a press in a gap takes the next mark).
 // 0 when it is past the tenth mark.
 static int markAt(int row, int mx) {
-  const double sx = game().shared.ScaleX;
+  const double sx = display().ScaleX;
   int d = mx - static_cast<int>(kMarkRows[row].firstX * sx);
   if (d < 0) return 0;
   for (int k = 1; k <= kConfigMarks; ++k) {
@@ -430,8 +419,8 @@ static void setTextSpeed(int speed) {
   static const int kDelays[5] = {0, 5, 5, 15, 30};
   static const double kFadeDivisors[5] = {1, 30, 30, 10, 5};
   g.settings.speed = speed;
-  g.shared.FrameDelayMs = kDelays[speed];
-  g.shared.BgmFadeStep = bgmFadeStepRule(g.settings.BgmVolume / kFadeDivisors[speed]);
+  setFrameDelayMs(kDelays[speed]);
+  setBgmFadeStep(bgmFadeStepRule(g.settings.BgmVolume / kFadeDivisors[speed]));
 }
 
 void settingsReset() {
@@ -746,7 +735,7 @@ static void drawMarks(int row) {
 
 static void drawText(int x, int y, double scale, const char* text) {
   const GameState& g = game();
-  fontDrawTextScaled(px(x), py(y), scale * g.shared.ScaleX, scale * g.shared.ScaleY, text,
+  fontDrawTextScaled(px(x), py(y), scale * display().ScaleX, scale * display().ScaleY, text,
                      colorOf(255, 255, 255), g.settings.FontPlain, colorOf(0, 0, 0), 0);
 }
 
@@ -817,7 +806,7 @@ static void drawScreen() {
 static void enterConfig() {
   GameState& g = game();
   ConfigState& c = g.config;
-  c.ResultScene = g.shared.PrevSceneId;
+  c.ResultScene = previousScene();
   c.Leave = false;
   loadImages();
   c.Page = kConfigPageGeneral;
@@ -829,7 +818,7 @@ static void enterConfig() {
   c.SystemCursorShown = false;
   std::memset(c.Keys, 0, sizeof c.Keys);
   const int position = readFontList();
-  if (!g.shared.FullScreen) debugPrint("ここからしばらくは僕はサポートから離れるよ\n");
+  if (!display().FullScreen) debugPrint("ここからしばらくは僕はサポートから離れるよ\n");
   setUpFontSlider(position);
   settingsLoad();
   restAll();
@@ -842,7 +831,7 @@ static void storeSettings() {
   row.dgm_vol = s.dgm_vol;
   row.se_vol = s.se_vol;
   row.main_vol = s.main_vol;
-  row.window_size = g.shared.window_size;
+  row.window_size = display().window_size;
   row.window_pct = s.window_pct;
   row.mouse_design = s.mouse_design ? 1 : 0;
   row.mouse_auto = s.mouse_auto ? 1 : 0;
@@ -866,7 +855,7 @@ static Scene leaveConfig() {
   GameState& g = game();
   ConfigState& c = g.config;
   gfxClearScreen();
-  const Scene scene = g.shared.SceneId;
+  const Scene scene = currentScene();
   const bool dropped = scene == Scene::Title || scene == Scene::Quit;
   if (!dropped) storeSettings();
   c.Page = kConfigPageGeneral;
@@ -908,10 +897,10 @@ Scene configScene() {
     const bool sliderShown = c.FontListOpen && c.Page == kConfigPageText;
     if (sliderShown) {
       sliderDrag(c.FontSlider, c.MouseX, c.MouseY, (inMouseButtons() & kMouseLeft) != 0,
-                 g.shared.ScaleX, g.shared.ScaleY);
+                 display().ScaleX, display().ScaleY);
     }
     if (!escaping) {
-      if (!g.shared.InputLock) {
+      if (!latchState().InputLock) {
         handleInput(c.MouseX, c.MouseY);
       } else if (!c.Keys[kKeyEnter] && (inMouseButtons() & kMouseLeft) == 0) {
         releaseInputLock();
@@ -919,7 +908,7 @@ Scene configScene() {
       }
     }
     drawScreen();
-    sysWait(g.shared.FrameDelayMs);
+    sysWait(runFlags().FrameDelayMs);
     gfxPresent();
     if (c.HoverResetPending) {
       if (c.Hovered != kCfgNone) c.Current[c.Hovered] = restingImage(c.Hovered);

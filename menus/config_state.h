@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/scene.h"
+#include "core/widgets.h"
 #include "platform/platform.h"
 #include "stage/backlog_state.h"
 #include "stage/choice_state.h"

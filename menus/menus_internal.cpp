@@ -1,17 +1,9 @@
 // Helpers shared by the title menu and the route selection.
 #include "menus/menus_internal.h"
 
+#include "core/display.h"
 #include "core/game_state.h"
-
-void menusRelease(int32_t& handle) {
-  if (handle > 0) gfxDeleteImage(handle);
-  handle = -1;
-}
-
-void menusReleaseSound(int32_t& handle) {
-  if (handle > 0) sndDelete(handle);
-  handle = -1;
-}
+#include "core/widgets.h"
 
 int menusBgmVolume() {
   const SettingsState& s = game().settings;
@@ -26,8 +18,7 @@ int menusSeVolume() {
 bool menusMouseDesign() { return game().settings.mouse_design; }
 
 void menusSystemCursorUpkeep(int mouseY, bool& shown) {
-  GameState& g = game();
-  if (g.shared.FullScreen || !menusMouseDesign()) return;
+  if (display().FullScreen || !menusMouseDesign()) return;
   if (mouseY < 0 && !shown) {
     winShowCursor(1);
     shown = true;
@@ -37,8 +28,4 @@ void menusSystemCursorUpkeep(int mouseY, bool& shown) {
   }
 }
 
-void menusDrawCursor(int mouseX, int mouseY) {
-  GameState& g = game();
-  gfxDrawImageStretched(mouseX, mouseY, static_cast<int>(57 * g.shared.ScaleX + mouseX),
-                        static_cast<int>(57 * g.shared.ScaleY + mouseY), g.app.CursorImage, 1);
-}
+void menusDrawCursor(int mouseX, int mouseY) { cursorDraw(mouseX, mouseY); }

@@ -1,15 +1,11 @@
-// What the title menu and the route selection share: handle release, the menu volumes, the
-// drawn and system cursors and the screenshot keys.
+// What the title menu and the route selection share: the menu volumes and the drawn and system
+// cursors.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/platform.h"
 
-// Releases an image handle when it holds one and sets it to -1.
-void menusRelease(int32_t& handle);
-// Releases a sound handle when it holds one and sets it to -1.
-void menusReleaseSound(int32_t& handle);
 // int(main level x 0.1 x volume) for music and for sound effects.
 int menusBgmVolume();
 int menusSeVolume();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/widgets.h"
 #include "platform/platform.h"
 #include "stage/choice_state.h"
 

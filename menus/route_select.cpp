@@ -4,7 +4,13 @@
 
 #include <cstring>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/handles.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "menus/menus_internal.h"
 #include "menus/screenshot.h"
 #include "script/loader.h"
@@ -82,14 +88,14 @@ static void enterRouteSelect() {
   m.RouteQuestionPlayed = false;
   m.RouteSelected = kRouteNone;
   loadDecideSe();
-  menusReleaseSound(m.RouteQuestionSe);
-  menusRelease(m.RouteBack);
+  releaseSound(m.RouteQuestionSe);
+  releaseImage(m.RouteBack);
   m.RouteQuestionSe = sndLoad("./se/尊厳維持装置.mp3", 3, -1);
   m.RouteBack = gfxLoadImage("./01/rootSelect.png", 0);
   sndSetVolume(menusSeVolume(), m.DecideSe);
   sndSetVolume(menusSeVolume(), m.RouteQuestionSe);
-  g.shared.AutoMode = false;
-  g.shared.SkipMode = false;
+  setAutoMode(false);
+  setSkipMode(false);
   choiceInit();
   messageWindowInit();
   winShowCursor(menusMouseDesign() ? 0 : 1);
@@ -107,19 +113,19 @@ static void leaveRouteSelect() {
     messageSetText("mess", "", "", "");
   } else if (const char* path = routeScriptPath(m.RouteSelected)) {
     // A new game: no choice of an earlier play stays pending.
-    g.shared.ChoicePending = false;
+    setChoicePending(false);
     loadScript(path, g.script.cursor);
   } else {
     changeScene(Scene::Title);  // no route chosen: back to the title
   }
-  menusReleaseSound(m.RouteQuestionSe);
+  releaseSound(m.RouteQuestionSe);
   messageWindowInit();
-  g.shared.SkipMode = false;
+  setSkipMode(false);
   toolbarLoadImages();  // the toolbar back to its Off looks of the current view
   takeInputLock();
   sndPlay(m.DecideSe, kPlayOnce, 1);
   sysWait(500);
-  menusRelease(m.RouteBack);
+  releaseImage(m.RouteBack);
   winShowCursor(menusMouseDesign() ? 0 : 1);
 }
 
@@ -128,7 +134,7 @@ static void leaveRouteSelect() {
 static void hitTest(const uint8_t* keys, int mx, int my) {
   GameState& g = game();
   MenusState& m = g.menus;
-  const int button = routeButtonAt(mx, my, g.shared.ScaleX, g.shared.ScaleY);
+  const int button = routeButtonAt(mx, my, display().ScaleX, display().ScaleY);
   if (button == kRouteNone) return;
   if (button != m.RouteSelected) {
     if (button == kReturnButton) {
@@ -142,22 +148,22 @@ static void hitTest(const uint8_t* keys, int mx, int my) {
   const bool pressed = keys[kKeyEnter] || (inMouseButtons() & kMouseLeft) != 0;
   // A press still held from the title's start button chooses nothing: the latch must be
   // released first.
-  if (!pressed || g.shared.InputLock) {
+  if (!pressed || latchState().InputLock) {
     m.RouteCurrent[button] = images.over;
     return;
   }
   m.RouteCurrent[button] = images.on;
-  g.shared.ScriptStopped = false;
+  setScriptStopped(false);
   changeScene(button == kReturnButton ? Scene::Title : Scene::Script);
 }
 
 static void drawRouteSelect(int mx, int my) {
   GameState& g = game();
   MenusState& m = g.menus;
-  const double sx = g.shared.ScaleX;
-  const double sy = g.shared.ScaleY;
-  const double tx = g.shared.ScreenWidth / 1280.0;
-  const double ty = g.shared.ScreenHeight / 720.0;
+  const double sx = display().ScaleX;
+  const double sy = display().ScaleY;
+  const double tx = display().ScreenWidth / 1280.0;
+  const double ty = display().ScreenHeight / 720.0;
   const uint32_t white = colorOf(255, 255, 255);
   const FontHandle font = g.settings.FontEdged;
   gfxDrawImageStretched(0, 0, px(1920, sx), px(1080, sy), m.RouteBack, 1);
@@ -186,11 +192,11 @@ void routeSelectScene() {
   GameState& g = game();
   MenusState& m = g.menus;
   enterRouteSelect();
-  uint8_t* keys = g.app.Keys;
-  while (g.shared.SceneId == Scene::RouteSelect) {
+  const uint8_t* keys = frameKeys();
+  while (currentScene() == Scene::RouteSelect) {
     if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) {
-      menusReleaseSound(m.RouteQuestionSe);
-      menusRelease(m.RouteBack);
+      releaseSound(m.RouteQuestionSe);
+      releaseImage(m.RouteBack);
       askForProgramEnd();
       return;
     }
@@ -199,14 +205,14 @@ void routeSelectScene() {
       m.RouteQuestionPlayed = true;
     }
     gfxClearScreen();
-    inAllKeys(keys);
+    fillFrameKeys();
     int mx = 0, my = 0;
     inMousePos(&mx, &my);
     menusSystemCursorUpkeep(my, m.RouteSystemCursorShown);
 
     // The latch is released only in full screen or while the window is active.
-    const bool active = g.shared.FullScreen || winIsActive();
-    if (g.shared.InputLock) {
+    const bool active = display().FullScreen || winIsActive();
+    if (latchState().InputLock) {
       if (active && !keys[kKeyEnter] && (inMouseButtons() & kMouseLeft) == 0) {
         releaseInputLock();
         debugPrint("ロックを解除したよ\n");

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/input.h"
 #include "platform/platform.h"
 
 static constexpr int kScreenshotMax = 100;
@@ -13,7 +15,7 @@ static constexpr int kScreenshotGuardMs = 350;
 
 void screenshotKeyRule() {
   GameState& g = game();
-  const uint8_t* keys = g.app.Keys;
+  const uint8_t* keys = frameKeys();
   bool shift = keys[kKeyLShift] == 1 || keys[kKeyRShift] == 1;
   if (shift && keys[kKeyS] == 1) {
     int32_t now = sysNowMs();
@@ -46,9 +48,8 @@ int screenshotFreeNumber(const std::vector<std::string>& names) {
 
 // Writes the presented frame: the whole 1920 x 1080 picture in full screen, else the window's.
 static int saveScreen(const char* path) {
-  GameState& g = game();
-  int w = g.shared.FullScreen ? 1920 : g.shared.ScreenWidth;
-  int h = g.shared.FullScreen ? 1080 : g.shared.ScreenHeight;
+  int w = display().FullScreen ? 1920 : display().ScreenWidth;
+  int h = display().FullScreen ? 1080 : display().ScreenHeight;
   return gfxSaveScreenPng(0, 0, w, h, path, -1);
 }
 
@@ -60,8 +61,7 @@ void screenshotAfterPresent() {
 }
 
 int takeScreenshot() {
-  GameState& g = game();
-  bool windowed = !g.shared.FullScreen;
+  bool windowed = !display().FullScreen;
   fileMakeDir("./saved_screen");  // an existing folder is fine; a failure shows at the save
   if (windowed) debugPrint("SSを撮る準備するよ\n");
 

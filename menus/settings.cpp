@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/run_flags.h"
 #include "db/database.h"
 #include "platform/platform.h"
 #include "stage/sound.h"
@@ -23,7 +25,6 @@ static int32_t levelOrDefault(long stored, int32_t fallback) {
 }
 
 static void applyWindowSize(long stored) {
-  GameState& g = game();
   int w, h;
   bool full;
   switch (stored) {
@@ -45,13 +46,10 @@ static void applyWindowSize(long stored) {
     default:
       return;  // any other value changes nothing
   }
-  g.shared.window_size = static_cast<WindowSize>(stored);
-  g.shared.FullScreen = full;
-  g.shared.ScreenWidth = w;
-  g.shared.ScreenHeight = h;
+  setWindowSize(static_cast<WindowSize>(stored));
+  setFullScreen(full);
+  setScreenSize(w, h);
   gfxSetScreenMode(w, h, 32, 60);
-  g.shared.ScaleX = w / 1920.0;
-  g.shared.ScaleY = h / 1080.0;
 }
 
 static int windowAlphaOf(int level) {
@@ -96,14 +94,14 @@ static int settingsRow(void* context, const DbRow& row) {
   long speed = dbRowInt(row, 7);
   s.speed = static_cast<int32_t>(speed);
   if (speed == 1 || speed == 2) {
-    g.shared.FrameDelayMs = 5;
+    setFrameDelayMs(5);
   } else if (speed == 3) {
-    g.shared.FrameDelayMs = 15;
+    setFrameDelayMs(15);
   } else if (speed == 4) {
-    g.shared.FrameDelayMs = 30;
+    setFrameDelayMs(30);
   }
-  double framesPerFade = g.shared.FrameDelayMs > 0 ? 150.0 / g.shared.FrameDelayMs : 150.0;
-  g.shared.BgmFadeStep = bgmFadeStepRule(s.BgmVolume / framesPerFade);
+  double framesPerFade = runFlags().FrameDelayMs > 0 ? 150.0 / runFlags().FrameDelayMs : 150.0;
+  setBgmFadeStep(bgmFadeStepRule(s.BgmVolume / framesPerFade));
 
   dbRowTextTo(row, 8, s.font, sizeof s.font);
   debugPrint("読み込んだフォント名は%sだけどあってるかな？\n", s.font);

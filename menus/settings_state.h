@@ -1,6 +1,7 @@
 // The settings record (the one row of t_parameter, fields named after its columns) and the values
 // derived from it. The start values hold until a load succeeds. Reset: settingsLoad.
-// window_size and the screen size, FrameDelayMs and BgmFadeStep live in SharedState.
+// window_size and the screen size live in the display mode (core/display.h), FrameDelayMs in the
+// run flags (core/run_flags.h), BgmFadeStep with the music (stage/sound.h).
 #pragma once
 
 #include <cstdint>

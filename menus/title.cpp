@@ -3,7 +3,13 @@
 // scene, or the end of the program).
 #include "menus/title.h"
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/handles.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "menus/menus_internal.h"
 #include "menus/screenshot.h"
 #include "menus/settings.h"
@@ -11,6 +17,7 @@
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
+#include "stage/sound.h"
 
 // [SECTION] Layout (1920 x 1080 layout units)
 
@@ -84,20 +91,14 @@ static void loadTriple(ButtonImages& b, const char* const files[3]) {
   b.over = gfxLoadImage(files[2], 0);
 }
 
-static void releaseTriple(ButtonImages& b) {
-  menusRelease(b.off);
-  menusRelease(b.on);
-  menusRelease(b.over);
-}
-
 void titleReleaseImages() {
   MenusState& m = game().menus;
   for (int i = 0; i < kTitleMainButtons; ++i) {
-    releaseTriple(m.TitleButtons[i]);
+    releaseButtonImages(m.TitleButtons[i]);
     m.TitleCurrent[i] = -1;
   }
   for (int i = 0; i < kTitleSubButtons; ++i) {
-    releaseTriple(m.SubButtons[i]);
+    releaseButtonImages(m.SubButtons[i]);
     m.SubCurrent[i] = -1;
   }
 }
@@ -126,7 +127,7 @@ static void resetStage() {
 static void enterTitle() {
   GameState& g = game();
   MenusState& m = g.menus;
-  g.shared.PrevSceneId = Scene::Title;
+  setPreviousScene(Scene::Title);
   if (m.MenuBgm > 0) sndDelete(m.MenuBgm);
   m.MenuBgm = sndLoad("./bgm/Menu.mp3", 3, -1);
 
@@ -142,26 +143,26 @@ static void enterTitle() {
   sndSetVolume(menusBgmVolume(), m.MenuBgm);
 
   settingsLoad();
-  g.shared.AutoMode = false;
-  g.shared.SkipMode = false;
+  setAutoMode(false);
+  setSkipMode(false);
 
-  menusRelease(m.TitleBack);
-  menusRelease(m.TitleLogo);
+  releaseImage(m.TitleBack);
+  releaseImage(m.TitleLogo);
   m.TitleBack = gfxLoadImage("./01/01_bg.jpg", 0);
   m.TitleLogo = gfxLoadImage("./01/01_logo.png", 0);
   sndPlay(m.MenuBgm, kPlayLoop, 1);
 
   resetStage();
 
-  debugPrint("%d %d %d %f\n", g.app.VirtualScreenWidth, g.app.VirtualScreenHeight,
-             g.shared.FrameDelayMs, static_cast<double>(g.shared.BgmFadeStep));
+  debugPrint("%d %d %d %f\n", display().VirtualScreenWidth, display().VirtualScreenHeight,
+             runFlags().FrameDelayMs, static_cast<double>(bgmFadeStep()));
 
   m.MainCursor = kTitleNoRow;
   m.SubCursor = kTitleNoRow;
   m.ExtrasMenuOpen = false;
   m.TitleSystemCursorShown = false;
   winShowCursor(menusMouseDesign() ? 0 : 1);
-  inSetMousePos(px(kMainMiddleX, g.shared.ScaleX), px(kRowMiddle, g.shared.ScaleY));
+  inSetMousePos(px(kMainMiddleX, display().ScaleX), px(kRowMiddle, display().ScaleY));
   gfxSetBrightness(255, 255, 255);
   gfxSetBlend(kBlendNone, 255);
 }
@@ -174,7 +175,7 @@ static void movePointerToCursor() {
   MenusState& m = g.menus;
   const int x = m.ExtrasMenuOpen ? kSubMiddleX : kMainMiddleX;
   const int row = m.ExtrasMenuOpen ? m.SubCursor : m.MainCursor;
-  inSetMousePos(px(x, g.shared.ScaleX), px(kRowMiddle + kRowPitch * row, g.shared.ScaleY));
+  inSetMousePos(px(x, display().ScaleX), px(kRowMiddle + kRowPitch * row, display().ScaleY));
 }
 
 // Keyboard and wheel: the latch, the at-sign key back into a stopped script, one row step per
@@ -182,7 +183,7 @@ static void movePointerToCursor() {
 static void keysAndWheel(const uint8_t* keys) {
   GameState& g = game();
   MenusState& m = g.menus;
-  if (g.shared.InputLock) {
+  if (latchState().InputLock) {
     if (!keys[kKeyEnter] && (inMouseButtons() & kMouseLeft) == 0) {
       releaseInputLock();
       debugPrint("ロックを解除したよ\n");
@@ -191,19 +192,19 @@ static void keysAndWheel(const uint8_t* keys) {
   }
   gfxClearScreen();
   const int wheel = inWheel(1);
-  if (g.shared.window_size != kFullScreen1920x1080 && !winIsActive()) return;
+  if (display().window_size != kFullScreen1920x1080 && !winIsActive()) return;
   const bool down = keys[kKeyDown] || wheel < 0;
   const bool up = keys[kKeyUp] || wheel > 0;
-  if (keys[kKeyAt] && g.shared.ScriptStopped) {
+  if (keys[kKeyAt] && runFlags().ScriptStopped) {
     changeScene(Scene::Script);
   } else if (down || up) {
-    if (sysNowMs() - g.shared.InputLockTime <= kStepGapMs) return;
+    if (sysNowMs() - latchState().InputLockTime <= kStepGapMs) return;
     if (m.ExtrasMenuOpen) {
       m.SubCursor = titleStepCursor(m.SubCursor, kTitleSubButtons, down);
     } else {
       m.MainCursor = titleStepCursor(m.MainCursor, kTitleMainButtons, down);
     }
-    if (!g.shared.FullScreen) {
+    if (!display().FullScreen) {
       debugPrint(down ? "下のキーが押されたね %d\n" : "上のキーが押されたね %d\n", wheel);
     }
     movePointerToCursor();
@@ -218,21 +219,21 @@ static void keysAndWheel(const uint8_t* keys) {
 static void pressMain(int row) {
   GameState& g = game();
   MenusState& m = g.menus;
-  const bool windowed = !g.shared.FullScreen;
+  const bool windowed = !display().FullScreen;
   switch (row) {
     case 0:
       if (windowed) debugPrint("ゲームをはじめようか\n");
-      g.shared.ScriptStopped = false;
+      setScriptStopped(false);
       changeScene(Scene::RouteSelect);
       break;
     case 1:
       if (windowed) debugPrint("ロード画面には行けるけど･･･\n");
-      g.shared.ScriptStopped = false;
+      setScriptStopped(false);
       openScene(Scene::Load, Scene::Title);
       break;
     case 2:
       if (windowed) debugPrint("設定を変えようか\n");
-      g.shared.ScriptStopped = false;
+      setScriptStopped(false);
       openScene(Scene::Config, Scene::Title);
       break;
     case 3:
@@ -241,12 +242,12 @@ static void pressMain(int row) {
       m.ExtrasMenuOpen = true;
       m.SubCursor = kTitleNoRow;
       takeInputLock();
-      inSetMousePos(px(kSubMiddleX, g.shared.ScaleX), px(kRowMiddle, g.shared.ScaleY));
+      inSetMousePos(px(kSubMiddleX, display().ScaleX), px(kRowMiddle, display().ScaleY));
       sndPlay(m.DecideSe, kPlayOnce, 1);
       break;
     case 4:
       if (windowed) debugPrint("またね\n");
-      g.shared.ScriptStopped = false;
+      setScriptStopped(false);
       openScene(Scene::QuitChosen, Scene::Title);
       break;
     default:
@@ -258,7 +259,7 @@ static void pressMain(int row) {
 static bool pressSub(int row) {
   GameState& g = game();
   MenusState& m = g.menus;
-  const bool windowed = !g.shared.FullScreen;
+  const bool windowed = !display().FullScreen;
   switch (row) {
     case 0:
       if (windowed) debugPrint("CGを見たいんだね\n");
@@ -266,15 +267,15 @@ static bool pressSub(int row) {
       return false;
     case 1:
       if (windowed) debugPrint("音楽鑑賞に行くよ\n");
-      g.shared.ScriptStopped = false;
+      setScriptStopped(false);
       openScene(Scene::MusicRoom, Scene::Title);
       return false;
     case 2:
       if (windowed) debugPrint("おまけ画面を閉じるよ\n");
       {
         const int row0 = m.MainCursor < kTitleMainButtons ? m.MainCursor : 0;
-        inSetMousePos(px(kMainMiddleX, g.shared.ScaleX),
-                      px(kRowMiddle + kRowPitch * row0, g.shared.ScaleY));
+        inSetMousePos(px(kMainMiddleX, display().ScaleX),
+                      px(kRowMiddle + kRowPitch * row0, display().ScaleY));
       }
       m.ExtrasMenuOpen = false;
       takeInputLock();
@@ -289,18 +290,18 @@ static bool hitTest(const uint8_t* keys, int mx, int my) {
   GameState& g = game();
   MenusState& m = g.menus;
   const bool sub = m.ExtrasMenuOpen;
-  const int row = titleRowAt(sub ? kTitleSubColumn : kTitleMainColumn, mx, my, g.shared.ScaleX,
-                             g.shared.ScaleY);
+  const int row = titleRowAt(sub ? kTitleSubColumn : kTitleMainColumn, mx, my, display().ScaleX,
+                             display().ScaleY);
   if (row < 0) return false;
   int32_t& cursor = sub ? m.SubCursor : m.MainCursor;
-  if (cursor != row && !g.shared.FullScreen) {
+  if (cursor != row && !display().FullScreen) {
     debugPrint("%s", sub ? kSubHoverLines[row] : kMainHoverLines[row]);
   }
   cursor = row;
   const ButtonImages& images = sub ? m.SubButtons[row] : m.TitleButtons[row];
   ImageHandle& current = sub ? m.SubCurrent[row] : m.TitleCurrent[row];
   const bool pressed = (keys[kKeyEnter] || (inMouseButtons() & kMouseLeft) != 0);
-  if (!pressed || g.shared.InputLock) {
+  if (!pressed || latchState().InputLock) {
     current = images.over;
     return false;
   }
@@ -313,8 +314,8 @@ static bool hitTest(const uint8_t* keys, int mx, int my) {
 static void drawTitle(int mx, int my) {
   GameState& g = game();
   MenusState& m = g.menus;
-  const double sx = g.shared.ScaleX;
-  const double sy = g.shared.ScaleY;
+  const double sx = display().ScaleX;
+  const double sy = display().ScaleY;
   gfxDrawImageStretched(0, 0, px(1920, sx), px(1080, sy), m.TitleBack, 1);
   gfxDrawImageStretched(px(1038, sx), px(98, sy), px(1752, sx), px(448, sy), m.TitleLogo, 1);
   for (int i = 0; i < kTitleMainButtons; ++i) {
@@ -346,8 +347,8 @@ static Scene leaveTitle() {
   GameState& g = game();
   MenusState& m = g.menus;
   takeInputLock();
-  menusRelease(m.TitleBack);
-  menusRelease(m.TitleLogo);
+  releaseImage(m.TitleBack);
+  releaseImage(m.TitleLogo);
   sndPlay(m.DecideSe, kPlayOnce, 1);
   sysWait(500);
   sndStop(m.MenuBgm);
@@ -356,7 +357,7 @@ static Scene leaveTitle() {
   winShowCursor(menusMouseDesign() ? 0 : 1);
   gfxSetBlend(kBlendNone, 0);
   m.ExtrasMenuOpen = false;
-  return g.shared.SceneId;
+  return currentScene();
 }
 
 // [SECTION] The scene
@@ -365,11 +366,11 @@ Scene titleScene() {
   GameState& g = game();
   MenusState& m = g.menus;
   enterTitle();
-  uint8_t* keys = g.app.Keys;
-  while (g.shared.SceneId == Scene::Title) {
+  const uint8_t* keys = frameKeys();
+  while (currentScene() == Scene::Title) {
     if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) break;
     gfxClearScreen();
-    inAllKeys(keys);
+    fillFrameKeys();
     menusSystemCursorUpkeep(m.TitleMouseY, m.TitleSystemCursorShown);
     keysAndWheel(keys);
 
@@ -397,7 +398,7 @@ Scene titleScene() {
       if (m.SubCursor < kTitleSubButtons) m.SubCurrent[m.SubCursor] = m.SubButtons[m.SubCursor].off;
     }
   }
-  if (g.shared.SceneId == Scene::QuitChosen || g.shared.SceneId == Scene::Title) {
+  if (currentScene() == Scene::QuitChosen || currentScene() == Scene::Title) {
     return quitFromTitle();
   }
   return leaveTitle();

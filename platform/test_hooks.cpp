@@ -54,6 +54,8 @@ void testSetKey(int code, bool down) {
   testInput().keys[code] = down ? 1 : 0;
 }
 
+void testLatchInput() { inputLatch(); }
+
 void testReleaseAllInput() {
   TestInputState& t = testInput();
   t.buttons = 0;

@@ -20,6 +20,7 @@ void testSetMouse(int x, int y);        // back-buffer pixels
 void testSetMouseButtons(int buttons);  // MouseButton bits
 void testAddWheel(int notches);         // > 0 away from the player
 void testSetKey(int code, bool down);   // game key code
+void testLatchInput();                  // latches the scripted input now, as a pump would
 void testReleaseAllInput();
 void testSetWindowActive(bool active);
 void testRequestClose();               // as if the window's close box was clicked; sticky:

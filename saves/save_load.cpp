@@ -13,7 +13,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "db/database.h"
 #include "saves/slot_page.h"
 #include "script/interpreter.h"
@@ -153,7 +157,7 @@ static std::string cgPictureName() {
 static int savedLine() {
   const GameState& g = game();
   const int ran = g.script.cursor.lineIndex - 1;
-  if (g.shared.ChoicePending && ran >= 2) return ran - 1;
+  if (runFlags().ChoicePending && ran >= 2) return ran - 1;
   return ran;
 }
 
@@ -341,7 +345,7 @@ void takeSaveScreenPicture() {
   GameState& g = game();
   fileMakeDir(kSaveFolder);
   const int rc =
-      gfxSaveScreenPng(0, 0, g.shared.ScreenWidth, g.shared.ScreenHeight, kScreenPicture, -1);
+      gfxSaveScreenPng(0, 0, display().ScreenWidth, display().ScreenHeight, kScreenPicture, -1);
   g.save.ScreenPictureFailed = rc != 0;
 }
 
@@ -440,8 +444,7 @@ int writeSave(int id) {
 
 // The latch taken when a screen is entered is released once Enter and the left button are up.
 static void releaseScreenLatch() {
-  GameState& g = game();
-  if (g.app.Keys[kKeyEnter] != 1 && (inMouseButtons() & kMouseLeft) == 0) {
+  if (frameKeys()[kKeyEnter] != 1 && (inMouseButtons() & kMouseLeft) == 0) {
     releaseInputLock();
     debugPrint("ロックを解除したよ\n");
   }
@@ -456,7 +459,7 @@ static void enterSlotScreen() {
   s.HoverPending = false;
   s.ExitLook = kSlotLookOff;
   s.EscapePressed = false;
-  if (!g.shared.FullScreen) debugPrint("ここからしばらくは僕はサポートから離れるよ\n");
+  if (!display().FullScreen) debugPrint("ここからしばらくは僕はサポートから離れるよ\n");
   readSlotPage(s.CurrentSlotPage - 1);
 }
 
@@ -468,15 +471,15 @@ static bool slotScreenFrame(SlotPageVariant variant) {
   GameState& g = game();
   SaveState& s = g.save;
   if (sysProcessMessages() != 0) return false;
-  if (g.app.Keys[kKeyEscape] == 1) s.EscapePressed = true;
+  if (frameKeys()[kKeyEscape] == 1) s.EscapePressed = true;
   gfxClearScreen();
   int mx = 0, my = 0;
   inMousePos(&mx, &my);
-  inAllKeys(g.app.Keys);
+  fillFrameKeys();
   slotPageCursorUpkeep(my);
   const bool leave =
-      (s.EscapePressed && g.app.Keys[kKeyEscape] != 1) ||
-      (!s.EscapePressed && !g.shared.InputLock && (inMouseButtons() & kMouseRight) != 0);
+      (s.EscapePressed && frameKeys()[kKeyEscape] != 1) ||
+      (!s.EscapePressed && !latchState().InputLock && (inMouseButtons() & kMouseRight) != 0);
   if (leave) {
     s.EscapePressed = false;
     if (variant == SlotPageVariant::Save) {
@@ -486,7 +489,7 @@ static bool slotScreenFrame(SlotPageVariant variant) {
     }
   } else if (s.EscapePressed) {
     // Escape is held: nothing else is taken until it is let go.
-  } else if (g.shared.InputLock) {
+  } else if (latchState().InputLock) {
     releaseScreenLatch();
   } else {
     slotPageHandleMouse(variant);
@@ -494,7 +497,7 @@ static bool slotScreenFrame(SlotPageVariant variant) {
   drawSlotPage();
   slotPageDrawCursor(mx, my);
   noticeDraw();
-  sysWait(g.shared.FrameDelayMs);
+  sysWait(runFlags().FrameDelayMs);
   gfxPresent();
   if (s.HoverPending) endHoverFrame();
   return true;
@@ -515,9 +518,9 @@ void saveScreenRun() {
   SaveState& s = g.save;
   enterSlotScreen();
   s.ScreenPicture = gfxLoadImage(kScreenPicture, 0);  // each save's thumbnail shows it
-  while (g.shared.SceneId == Scene::Save) {
+  while (currentScene() == Scene::Save) {
     if (!slotScreenFrame(SlotPageVariant::Save)) break;
-    if (g.shared.SceneId == Scene::Script) {
+    if (currentScene() == Scene::Script) {
       leaveSlotScreen();
       for (SlotRecord& rec : s.SlotRecords) rec = SlotRecord{};
       debugPrint("やあ、ただいま\n");
@@ -754,7 +757,7 @@ static void restorePlanned(LoadPlan& plan) {
   overlayFromSave(save.usa);
 
   messageSetView(d.cvd);
-  g.shared.StageHold = false;
+  setStageHold(false);
   if (std::strncmp(d.cg.c_str(), "null", 300) != 0) {
     cgShow(d.cg.c_str());
     cgSetLayerOn(true);
@@ -795,7 +798,7 @@ static void restorePlanned(LoadPlan& plan) {
   effectsRestore(d.Effect, save.effects.dash == 1, save.effects.past == 1, save.effects.blue == 1,
                  usaActive());
   // Saved at a choice: its @@select runs again at once, so the same choice shows.
-  g.shared.AwaitClick = plan.atChoice ? 0 : 1;
+  setAwaitClick(plan.atChoice ? 0 : 1);
   takeInputLockFor(kLoadLatchMs);
   plan = LoadPlan{};
 }
@@ -831,12 +834,12 @@ int restoreSave(int id) {
 Scene loadScreenRun() {
   GameState& g = game();
   SaveState& s = g.save;
-  const Scene prev = g.shared.PrevSceneId;
+  const Scene prev = previousScene();
   s.LoadRequested = false;
   s.LeaveRequested = false;
   gPlan = LoadPlan{};
   enterSlotScreen();
-  while (g.shared.SceneId == Scene::Load) {
+  while (currentScene() == Scene::Load) {
     if (!slotScreenFrame(SlotPageVariant::Load)) break;
     if (s.LeaveRequested) {
       leaveSlotScreen();

@@ -11,7 +11,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/handles.h"
+#include "core/input.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "db/database.h"
 #include "saves/save_load.h"
 #include "text/sjis.h"
@@ -55,30 +60,24 @@ static int scaled(int v, double scale) { return static_cast<int>(v * scale); }
 
 // A layout rectangle drawn stretched and transparent at the current scale.
 static void drawRect(int x1, int y1, int x2, int y2, ImageHandle image) {
-  const SharedState& sh = game().shared;
-  gfxDrawImageStretched(scaled(x1, sh.ScaleX), scaled(y1, sh.ScaleY), scaled(x2, sh.ScaleX),
-                        scaled(y2, sh.ScaleY), image, 1);
+  gfxDrawImageStretched(scaled(x1, display().ScaleX), scaled(y1, display().ScaleY),
+                        scaled(x2, display().ScaleX), scaled(y2, display().ScaleY), image, 1);
 }
 
 static void drawText(int x, int y, const char* text, FontHandle font) {
   GameState& g = game();
-  const SharedState& sh = g.shared;
-  fontDrawTextScaled(scaled(x, sh.ScaleX), scaled(y, sh.ScaleY), sh.ScreenWidth / 1920.0,
-                     sh.ScreenHeight / 1080.0, text, g.msg.ColourText, font, g.msg.ColourEdge, 0);
+  fontDrawTextScaled(scaled(x, display().ScaleX), scaled(y, display().ScaleY),
+                     display().ScreenWidth / 1920.0, display().ScreenHeight / 1080.0, text,
+                     g.msg.ColourText, font, g.msg.ColourEdge, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Pictures
 // ---------------------------------------------------------------------------------------------
 
-static void release(ImageHandle& h) {
-  if (h > 0) gfxDeleteImage(h);
-  h = -1;
-}
-
 static void releaseThumbs() {
   SaveState& s = game().save;
-  for (ImageHandle& h : s.SlotThumbs) release(h);
+  for (ImageHandle& h : s.SlotThumbs) releaseImage(h);
 }
 
 static void loadLooks(ImageHandle images[kSlotLooks], const char* base) {
@@ -86,7 +85,7 @@ static void loadLooks(ImageHandle images[kSlotLooks], const char* base) {
   for (int i = 0; i < kSlotLooks; ++i) {
     char path[64];
     std::snprintf(path, sizeof path, "%s%s", base, kSuffix[i]);
-    release(images[i]);
+    releaseImage(images[i]);
     images[i] = gfxLoadImage(path, 0);
   }
 }
@@ -101,12 +100,12 @@ static void resetLooks() {
 void loadSlotPageImages() {
   GameState& g = game();
   SaveState& s = g.save;
-  const Scene scene = g.shared.SceneId;
+  const Scene scene = currentScene();
   const char* folder = scene == Scene::Save ? "./04" : (scene == Scene::Load ? "./03" : nullptr);
   if (folder != nullptr) {
     char path[64];
     std::snprintf(path, sizeof path, "%s/bg.jpg", folder);
-    release(s.Background);
+    releaseImage(s.Background);
     s.Background = gfxLoadImage(path, 0);
     for (int p = 1; p <= kSlotPageCount; ++p) {
       std::snprintf(path, sizeof path, "%s/p%d", folder, p);
@@ -115,8 +114,8 @@ void loadSlotPageImages() {
     loadLooks(s.BarImages, "./04/bar");
   }
   loadLooks(s.ExitImages, "./02/exit");
-  release(s.ScreenPicture);
-  release(s.NoDataImage);
+  releaseImage(s.ScreenPicture);
+  releaseImage(s.NoDataImage);
   s.NoDataImage = gfxLoadImage("./back/NoData.jpg", 0);
   s.CurrentSlotPage = 1;
   resetLooks();
@@ -126,13 +125,13 @@ void loadSlotPageImages() {
 void releaseSlotPageImages() {
   SaveState& s = game().save;
   s.CurrentSlotPage = 1;
-  release(s.NoDataImage);
-  release(s.ScreenPicture);
-  release(s.Background);
-  for (ImageHandle& h : s.BarImages) release(h);
-  for (ImageHandle& h : s.ExitImages) release(h);
+  releaseImage(s.NoDataImage);
+  releaseImage(s.ScreenPicture);
+  releaseImage(s.Background);
+  for (ImageHandle& h : s.BarImages) releaseImage(h);
+  for (ImageHandle& h : s.ExitImages) releaseImage(h);
   for (auto& page : s.PageImages) {
-    for (ImageHandle& h : page) release(h);
+    for (ImageHandle& h : page) releaseImage(h);
   }
   releaseThumbs();
   resetLooks();
@@ -145,7 +144,7 @@ void releaseSlotPageImages() {
 // Slot k of page index page shows empty: no record, no thumbnail, only its id.
 static void clearSlot(int k, int page) {
   SaveState& s = game().save;
-  release(s.SlotThumbs[k - 1]);
+  releaseImage(s.SlotThumbs[k - 1]);
   s.SlotRecords[k - 1] = SlotRecord{};
   std::snprintf(s.SlotRecords[k - 1].idText, sizeof s.SlotRecords[k - 1].idText, "%03d",
                 10 * page + k);
@@ -155,18 +154,18 @@ static void clearSlot(int k, int page) {
 
 void slotPageShowSaved(int k, const SlotRecord& record, ImageHandle thumbnail) {
   if (k < 1 || k > kSlotsPerPage) {
-    release(thumbnail);
+    releaseImage(thumbnail);
     return;
   }
   SaveState& s = game().save;
-  release(s.SlotThumbs[k - 1]);
+  releaseImage(s.SlotThumbs[k - 1]);
   s.SlotRecords[k - 1] = record;
   s.SlotHasData[k - 1] = record.line != 0 ? 1 : 0;
   // A save that cannot be loaded shows as damaged, without its picture.
   s.SlotDamaged[k - 1] =
       s.SlotHasData[k - 1] && !slotRowLoadable(record.line, record.scriptName, nullptr) ? 1 : 0;
   if (!s.SlotHasData[k - 1] || s.SlotDamaged[k - 1]) {
-    release(thumbnail);
+    releaseImage(thumbnail);
   } else if (thumbnail > 0) {
     s.SlotThumbs[k - 1] = thumbnail;
   } else if (record.Screen[0] != '\0') {
@@ -276,7 +275,7 @@ void drawSlotPage() {
 void slotPageCursorUpkeep(int mouseY) {
   GameState& g = game();
   SaveState& s = g.save;
-  if (g.shared.FullScreen || !g.settings.mouse_design) return;
+  if (display().FullScreen || !g.settings.mouse_design) return;
   if (mouseY < 0 && !s.SystemCursorShown) {
     winShowCursor(1);
     s.SystemCursorShown = true;
@@ -289,8 +288,7 @@ void slotPageCursorUpkeep(int mouseY) {
 void slotPageDrawCursor(int mouseX, int mouseY) {
   GameState& g = game();
   if (!g.settings.mouse_design || g.save.SystemCursorShown) return;
-  gfxDrawImageStretched(mouseX, mouseY, static_cast<int>(57 * g.shared.ScaleX + mouseX),
-                        static_cast<int>(57 * g.shared.ScaleY + mouseY), g.app.CursorImage, 1);
+  cursorDraw(mouseX, mouseY);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -346,8 +344,8 @@ void slotPageHandleMouse(SlotPageVariant variant) {
   int mx = 0, my = 0;
   inMousePos(&mx, &my);
   const bool left = (inMouseButtons() & kMouseLeft) != 0;
-  const bool enter = g.app.Keys[kKeyEnter] == 1;
-  const int item = slotPageItemAt(mx, my, g.shared.ScaleX, g.shared.ScaleY);
+  const bool enter = frameKeys()[kKeyEnter] == 1;
+  const int item = slotPageItemAt(mx, my, display().ScaleX, display().ScaleY);
   if (item >= 1 && item <= kSlotsPerPage) {
     const int k = item;
     const int id = 10 * (s.CurrentSlotPage - 1) + k;
@@ -382,7 +380,7 @@ void slotPageHandleMouse(SlotPageVariant variant) {
   } else if (item > kSlotItemPageBase && item < kSlotItemExit) {
     const int p = item - kSlotItemPageBase;
     if (p != s.CurrentSlotPage) {
-      if ((enter || left) && !g.shared.InputLock) {
+      if ((enter || left) && !latchState().InputLock) {
         s.PageLook[s.CurrentSlotPage - 1] = kSlotLookOff;
         s.CurrentSlotPage = p;
         s.PageLook[p - 1] = kSlotLookOn;

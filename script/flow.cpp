@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/run_flags.h"
 #include "platform/platform.h"
 #include "script/interpreter.h"
 #include "script/script_internal.h"
@@ -101,12 +102,12 @@ void resolveChoice() {
     return;
   }
   s.cursor.lineIndex = line;
-  g.shared.ChoicePending = false;
+  setChoicePending(false);
 }
 
 void clearPendingChoice() {
   GameState& g = game();
-  g.shared.ChoicePending = false;
+  setChoicePending(false);
   g.script.ChoiceCount = 0;
   for (ChoiceEntry& e : g.script.ChoiceTable) e = ChoiceEntry{};
   choiceShowPanel(nullptr, 0, 0);  // no rows: the panel is lowered and its texts emptied
@@ -121,18 +122,17 @@ void movieRelease() {
 void chimeHoldFrame() {
   GameState& g = game();
   ScriptState& s = g.script;
-  SharedState& sh = g.shared;
   if (!s.ChimeHold) return;
-  if (!sh.StageHold) {  // released by something else (an effect, the way to the title)
+  if (!runFlags().StageHold) {  // released by something else (an effect, the way to the title)
     s.ChimeHold = false;
     return;
   }
   const bool complete = g.msg.TextComplete;
   // An advance clears TextComplete of the shown message; skipping passes the chime as it passes
   // every click wait.
-  if ((s.ChimeTextComplete && !complete) || sh.SkipMode) {
-    sh.StageHold = false;
-    sh.AwaitClick = 0;
+  if ((s.ChimeTextComplete && !complete) || runFlags().SkipMode) {
+    setStageHold(false);
+    setAwaitClick(0);
     s.ChimeHold = false;
     s.ChimeTextComplete = false;
     return;

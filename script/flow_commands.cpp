@@ -7,6 +7,9 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "db/database.h"
 #include "platform/platform.h"
 #include "script/commands.h"
@@ -40,7 +43,7 @@ bool openMovie(const char* path) {
   if (g.script.CurrentMovie < 1) {
     debugPrint("うーん、動画ファイルが読み込めないみたいだ\n");
     movieRelease();
-    g.shared.ScriptStopped = true;
+    setScriptStopped(true);
     askForTitle(TitleSounds::Kept);
     return false;
   }
@@ -97,7 +100,7 @@ int cmdSelect(ScriptCursor& c) {
     debugPrint("条件 %d: %sをセットするね\n", k, s.ChoiceTable[k - 1].text);
   }
   s.ChoiceCount = count;
-  g.shared.ChoicePending = true;
+  setChoicePending(true);
   showChoicePanel();
   return 0;
 }
@@ -119,27 +122,25 @@ int cmdNescript(ScriptCursor& c) {
 
 int cmdChaim(ScriptCursor&) {
   GameState& g = game();
-  SharedState& sh = g.shared;
   debugPrint("変わったチャイムっぽい！\n");
   sndSetVolume(sePlayVolume(), g.app.ChimeSe);
   sndPlay(g.app.ChimeSe, kPlayOnce, 1);
   if (std::strcmp(scriptField(1), "wait") == 0) {
-    sh.StageHold = true;
+    setStageHold(true);
     g.script.ChimeHold = true;  // the next advance ends it (chimeHoldFrame)
     g.script.ChimeTextComplete = false;
   }
-  sh.AwaitClick = 1;
+  setAwaitClick(1);
   takeInputLock(sysNowMs() - 6000);  // the latch frees as soon as the buttons are up
   return 0;
 }
 
 int cmdOp(ScriptCursor&) {
   GameState& g = game();
-  SharedState& sh = g.shared;
   openMovie(kOpeningMovie);
   movPlay(g.script.CurrentMovie, 1, 0);
-  sh.AwaitClick = 1;
-  sh.SkipMode = false;
+  setAwaitClick(1);
+  setSkipMode(false);
   changeScene(g.script.CurrentMovie >= 1 ? Scene::OpeningMovie : Scene::Script);
   takeInputLock();  // the opening's 5000 ms skip guard counts from here
   debugPrint("START UP\n\n");
@@ -148,8 +149,7 @@ int cmdOp(ScriptCursor&) {
 
 int cmdEnding(ScriptCursor&) {
   GameState& g = game();
-  SharedState& sh = g.shared;
-  sh.SkipMode = false;
+  setSkipMode(false);
   const std::string path = scriptField(1);
   openMovie(path.c_str());
   movPlay(g.script.CurrentMovie, 1, 0);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "db/database.h"
 #include "platform/platform.h"
 #include "script/flow.h"
@@ -459,8 +461,8 @@ int reloadScript(ScriptCursor& cursor) {
   if (ranOut) line += 1;
   cursor.lineIndex = line < last ? line : last;
   clearPendingChoice();  // a choice shown comes back when its line runs again
-  g.shared.AwaitClick = 0;
-  if (ranOut) g.shared.ScriptStopped = false;
+  setAwaitClick(0);
+  if (ranOut) setScriptStopped(false);
   debugPrint("スクリプト%sを読み直したよ。%d行目から続けるね\n", path.c_str(), cursor.lineIndex);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/game_state.h"
+#include "core/run_flags.h"
 #include "platform/platform.h"
 #include "script/commands.h"
 #include "script/script_internal.h"
@@ -157,7 +158,6 @@ int cmdMove(ScriptCursor& c) {
 }
 
 int cmdFall(ScriptCursor& c) {
-  GameState& g = game();
   if (!fieldGiven(1)) {
     warnPrint("@@fall names no slot; the line is ignored");
     debugPrint("落下指定が失敗したみたいだね\n");
@@ -166,7 +166,7 @@ int cmdFall(ScriptCursor& c) {
   int slot = fieldInt(1);
   if (!inRange(c, slot, 1, 20)) return 0;
   stageSetSlotMode(slot, kViewFall);
-  g.shared.AwaitClick = 1;
+  setAwaitClick(1);
   debugPrint("%d が落下するみたいだね。大丈夫かな...？\n", slot);
   return 0;
 }
@@ -265,7 +265,6 @@ int cmdZoom(ScriptCursor& c) {
 }
 
 int cmdBlink(ScriptCursor& c) {
-  GameState& g = game();
   int frames = fieldInt(2);
   if (frames <= 0) {
     debugPrint("%d行目 瞬きのフレーム数 %d はおかしいから無視するね\n", c.lineIndex + 1, frames);
@@ -275,12 +274,12 @@ int cmdBlink(ScriptCursor& c) {
   // Beyond 540 frames the lid would not move: the slowest moving speed is used instead.
   if (frames > 540) frames = 540;
   int speed = (540 / frames) * 100;
-  if (g.shared.FrameDelayMs != 0) speed /= g.shared.FrameDelayMs;
+  if (runFlags().FrameDelayMs != 0) speed /= runFlags().FrameDelayMs;
   if (speed < 1) speed = 1;
   // The lid turns once every ceil(540 / speed) frames and each turn uses one count: as many as
   // fit in ten minutes at the frame delay in force.
   const int framesPerTurn = (540 + speed - 1) / speed;
-  const int delay = g.shared.FrameDelayMs > 0 ? g.shared.FrameDelayMs : 1;
+  const int delay = runFlags().FrameDelayMs > 0 ? runFlags().FrameDelayMs : 1;
   const int maxCount = kHoldMaxMs / delay / framesPerTurn;
   int count = fieldInt(1);
   if (count > maxCount) count = pinnedField(c, 1, -2147483647 - 1, maxCount);
@@ -404,7 +403,7 @@ int cmdSeload(ScriptCursor&) {
 int cmdSeplay(ScriptCursor& c) {
   int n = fieldInt(1);
   if (!inRange(c, n, 0, kSeSlotCount - 1)) return 0;
-  if (!game().shared.SkipMode) sePlay(n);
+  if (!runFlags().SkipMode) sePlay(n);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/game_state.h"
+#include "core/run_flags.h"
 #include "platform/platform.h"
 #include "script/commands.h"
 #include "script/script_internal.h"
@@ -62,7 +63,7 @@ void applyMessageMode(const char* mode, const char* background) {
 
 int cmdMessage(ScriptCursor&) {
   GameState& g = game();
-  if (g.shared.SkipMode) messageDropRuby();
+  if (runFlags().SkipMode) messageDropRuby();
 
   scriptSplitParts(scriptField(1));
   char lines[3][kMessageLineBytes];
@@ -85,7 +86,7 @@ int cmdMessage(ScriptCursor&) {
   messageSetText(g.script.CurrentName, lines[0], lines[1], lines[2]);
 
   messageClearComplete();
-  if (!g.shared.SkipMode) g.shared.AwaitClick = 1;
+  if (!runFlags().SkipMode) setAwaitClick(1);
   return 0;
 }
 

@@ -3,7 +3,11 @@
 
 #include <cstring>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "platform/platform.h"
 #include "text/sjis.h"
 
@@ -181,79 +185,12 @@ bool backlogFillView(int scroll) {
   return atEnd;
 }
 
-void sliderSetup(ListSlider& s, int x, int width, int top, int bottom, int divNum, int position) {
-  s.x = x;
-  s.width = width;
-  s.top = top;
-  s.bottom = bottom;
-  s.divNum = divNum < 1 ? 1 : divNum;
-  s.height = (bottom - top) / s.divNum;
-  s.position = position;
-  s.moved = false;
-  sliderPlaceThumb(s);
-}
-
-void sliderPlaceThumb(ListSlider& s) { s.y = s.bottom - s.position * s.height; }
-
-// The band search: band i spans bottom - i x height .. bottom - (i - 1) x height (layout).
-static int sliderBand(const ListSlider& s, int my, double sy) {
-  for (int i = 1; i <= s.divNum; ++i) {
-    int lo = static_cast<int>((s.bottom - i * s.height) * sy);
-    int hi = static_cast<int>((s.bottom - (i - 1) * s.height) * sy);
-    if (lo <= my && my <= hi) return i;
-  }
-  return 0;
-}
-
-int sliderDrag(ListSlider& s, int mx, int my, bool leftDown, double sx, double sy) {
-  if (!leftDown) {
-    s.moved = false;
-    return 0;
-  }
-  if (s.moved) {
-    if (my < static_cast<int>(s.top * sy)) {
-      s.y = s.top;
-      return 0;
-    }
-    if (my > static_cast<int>(s.bottom * sy)) {
-      s.y = s.bottom - s.height;
-      return 0;
-    }
-  } else {
-    bool inTrack = static_cast<int>(s.top * sy) <= my && my <= static_cast<int>(s.bottom * sy) &&
-                   static_cast<int>(s.x * sx) <= mx && mx <= static_cast<int>((s.x + s.width) * sx);
-    if (!inTrack) {
-      s.moved = false;
-      return 0;
-    }
-  }
-  int band = sliderBand(s, my, sy);
-  if (band == 0) {
-    s.moved = false;
-    takeInputLock();
-    return 0;
-  }
-  s.position = band;
-  s.y = s.bottom - band * s.height;
-  s.moved = true;
-  takeInputLock();
-  debugPrint("返却値は%dだね\n", band);
-  return band;
-}
-
-void sliderDraw(const ListSlider& s, int image) {
-  const SharedState& sh = game().shared;
-  gfxDrawImageStretched(static_cast<int>(s.x * sh.ScaleX), static_cast<int>(s.y * sh.ScaleY),
-                        static_cast<int>((s.x + s.width) * sh.ScaleX),
-                        static_cast<int>((s.y + s.height) * sh.ScaleY), image, 1);
-}
-
 void backlogSliderInput() {
   GameState& g = game();
   int mx = 0, my = 0;
   inMousePos(&mx, &my);
   bool left = (inMouseButtons() & kMouseLeft) != 0;
-  sliderDrag(g.backlog.BacklogSlider, mx, my, left, g.shared.ScaleX, g.shared.ScaleY);
+  sliderDrag(g.backlog.BacklogSlider, mx, my, left, display().ScaleX, display().ScaleY);
 }
 
 void backlogOpen(bool centerText, bool blackText) {
@@ -327,27 +264,25 @@ void backlogEnterView() {
 
 // Draws a layout rectangle stretched.
 static void drawLayout(int x1, int y1, int x2, int y2, int image) {
-  const SharedState& sh = game().shared;
-  gfxDrawImageStretched(static_cast<int>(x1 * sh.ScaleX), static_cast<int>(y1 * sh.ScaleY),
-                        static_cast<int>(x2 * sh.ScaleX), static_cast<int>(y2 * sh.ScaleY), image,
-                        1);
+  gfxDrawImageStretched(
+      static_cast<int>(x1 * display().ScaleX), static_cast<int>(y1 * display().ScaleY),
+      static_cast<int>(x2 * display().ScaleX), static_cast<int>(y2 * display().ScaleY), image, 1);
 }
 
 void backlogDraw() {
   GameState& g = game();
   BacklogState& b = g.backlog;
-  const SharedState& sh = g.shared;
   gfxSetBlend(kBlendAlpha, 180);
   drawLayout(0, 0, 1920, 1080, b.LogBackImage);
   drawLayout(1586, 539, 1746, 591, b.CloseCurrent);
   drawLayout(1360, 990, 1407, 1025, b.BottomOff);
   gfxSetBlend(kBlendNone, 0);
-  double fx = sh.ScreenWidth / 1280.0;
-  double fy = sh.ScreenHeight / 720.0;
+  double fx = display().ScreenWidth / 1280.0;
+  double fy = display().ScreenHeight / 720.0;
   for (int i = 0; i < kLogViewLines; ++i) {
     if (b.LogView[i][0] == '\0') continue;
-    int x = static_cast<int>(116 * sh.ScaleX);
-    int y = static_cast<int>((i * 67.5 + 110) * sh.ScaleY);
+    int x = static_cast<int>(116 * display().ScaleX);
+    int y = static_cast<int>((i * 67.5 + 110) * display().ScaleY);
     fontDrawTextScaled(x, y, fx, fy, b.LogView[i], g.msg.ColourLog, g.settings.FontPlain,
                        g.msg.ColourEdge, 0);
   }

@@ -1,8 +1,6 @@
 // The backlog: a ring of the last twenty messages, its view, wheel and slider.
 #pragma once
 
-struct ListSlider;
-
 // Stores a message as the newest entry (name and lines cut to their fields on a character
 // boundary); the twenty-first message overwrites the oldest.
 void backlogAdd(const char* name, const char* line1, const char* line2, const char* line3,
@@ -45,15 +43,3 @@ void backlogShowClose(bool pressed);
 void backlogLoadCloseImages();
 // Releases the close button's two images.
 void backlogReleaseCloseImages();
-
-// Slider set-up: thumb height = (bottom - top) / divNum (divNum at least 1), at position.
-void sliderSetup(ListSlider& s, int x, int width, int top, int bottom, int divNum, int position);
-// y of the thumb for the slider's position: bottom - position x height.
-void sliderPlaceThumb(ListSlider& s);
-// The per-frame drag of a slider with the mouse (mx, my) in pixels, the left button state and
-// the scale factors. A press on a band of the track moves the thumb there, sets moved and takes
-// the input latch; dragging past the track's ends pins the thumb to that end. Returns the band
-// number hit this frame, 0 for none.
-int sliderDrag(ListSlider& s, int mx, int my, bool leftDown, double scaleX, double scaleY);
-// Draws the thumb image stretched over the slider's thumb rectangle.
-void sliderDraw(const ListSlider& s, int image);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/widgets.h"
 #include "platform/platform.h"
 #include "stage/message_state.h"
 
@@ -21,19 +22,6 @@ struct BacklogEntry {
   char lines[kMessageLineCount][kMessageLineBytes] = {};  // the message's lines
   int32_t lastLineLen = 0;                                // length of its last line
   int32_t lineCount = 0;                                  // number of lines of the message
-};
-
-// A vertical slider: a thumb moved in steps along a track (layout units, 1920 x 1080).
-struct ListSlider {
-  int32_t x = 0;         // left of the track
-  int32_t width = 0;     // width of the track and thumb
-  int32_t top = 0;       // top of the track
-  int32_t bottom = 0;    // bottom of the track
-  int32_t height = 0;    // thumb height = track height / divNum
-  int32_t y = 0;         // top of the thumb
-  int32_t divNum = 1;    // steps of the track
-  int32_t position = 1;  // step shown, 1 = the bottom one
-  bool moved = false;    // the thumb is being dragged
 };
 
 struct BacklogState {

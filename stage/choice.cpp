@@ -5,7 +5,11 @@
 
 #include <cstring>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/handles.h"
+#include "core/input.h"
+#include "core/widgets.h"
 #include "stage/choice_state.h"
 #include "text/sjis.h"
 
@@ -22,11 +26,6 @@ constexpr int kTextLeft = 360;
 constexpr int kTextDown = 30;
 
 static int rowTop(int row) { return 100 + 100 * row; }
-
-static void releaseImage(ImageHandle& h) {
-  if (h > 0) gfxDeleteImage(h);
-  h = -1;
-}
 
 void choiceInit() {
   ChoiceState& c = game().choice;
@@ -82,8 +81,8 @@ void choiceDraw() {
   GameState& g = game();
   ChoiceState& c = g.choice;
   if (!c.ChoicePanelActive) return;
-  const double sx = g.shared.ScaleX;
-  const double sy = g.shared.ScaleY;
+  const double sx = display().ScaleX;
+  const double sy = display().ScaleY;
   int mx = 0, my = 0;
   inMousePos(&mx, &my);
   // Each row tests the pointer against its own bounds, inclusive: on the edge two rows share,
@@ -111,10 +110,10 @@ int choiceHandleClick() {
   ChoiceState& c = g.choice;
   if (!c.ChoicePanelActive || (inMouseButtons() & kMouseLeft) == 0) return 0;
   // A press still held from the click that brought the panel up chooses nothing.
-  if (g.shared.InputLock) return 0;
+  if (latchState().InputLock) return 0;
   int mx = 0, my = 0;
   inMousePos(&mx, &my);
-  const int row = choiceRowAt(mx, my, g.shared.ScaleX, g.shared.ScaleY);
+  const int row = choiceRowAt(mx, my, display().ScaleX, display().ScaleY);
   if (row < 1 || row > c.ChoiceRowCount) return 0;
   std::memset(c.ChoiceTexts, 0, sizeof c.ChoiceTexts);
   for (ImageHandle& h : c.ChoiceRowImages) h = -1;

@@ -2,7 +2,7 @@
 // choice panel of the script scene, drawn in every frame tail and clicked while a choice waits.
 #pragma once
 
-struct ButtonImages;
+#include "core/widgets.h"
 
 // Releases the six choice-button images held and loads them again; white text colour; clears
 // the panel texts and lowers the panel.

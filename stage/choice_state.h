@@ -3,14 +3,8 @@
 
 #include <cstdint>
 
+#include "core/widgets.h"
 #include "platform/platform.h"
-
-// The off / on / over images of a clickable button (files ending _off, _on, _over).
-struct ButtonImages {
-  ImageHandle off = -1;   // resting look
-  ImageHandle on = -1;    // pressed look
-  ImageHandle over = -1;  // hovered look
-};
 
 constexpr int kChoiceRows = 3;        // rows of the choice panel
 constexpr int kChoicePanelTexts = 4;  // text buffers beside the rows

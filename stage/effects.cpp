@@ -13,17 +13,15 @@
 #include <cstring>
 #include <utility>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/handles.h"
+#include "core/run_flags.h"
 #include "stage/graph.h"
 #include "stage/sound.h"
 #include "text/sjis.h"
 
 static const char* const kDashPaths[2] = {"./back/lines_center.png", "./back/lines_center2.png"};
-
-static void releaseImage(ImageHandle& h) {
-  if (h > 0) gfxDeleteImage(h);
-  h = -1;
-}
 
 // Fits path into a fixed field of size bytes; prints the refusal line and returns false when it
 // does not fit (a cut path would name another file).
@@ -35,15 +33,14 @@ static bool pathFits(const char* path, size_t size) {
 }
 
 static void fillScreen(uint32_t colour) {
-  const SharedState& sh = game().shared;
-  gfxFillBox(0, 0, static_cast<int>(1920 * sh.ScaleX), static_cast<int>(1080 * sh.ScaleY), colour);
+  gfxFillBox(0, 0, static_cast<int>(1920 * display().ScaleX),
+             static_cast<int>(1080 * display().ScaleY), colour);
 }
 
 static void drawOverScreen(ImageHandle image) {
-  const SharedState& sh = game().shared;
   if (image < 1) return;
-  gfxDrawImageStretched(0, 0, static_cast<int>(1920 * sh.ScaleX),
-                        static_cast<int>(1080 * sh.ScaleY), image, 1);
+  gfxDrawImageStretched(0, 0, static_cast<int>(1920 * display().ScaleX),
+                        static_cast<int>(1080 * display().ScaleY), image, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -225,7 +222,7 @@ void shootStart(int count, const int* times, const char* soundPath) {
     s.ShootSound = sndLoad(soundPath, 3, -1);
     if (s.ShootSound < 1) s.ShootSound = -1;
   }
-  g.shared.StageHold = true;
+  setStageHold(true);
   if (s.ShootSound > 0) {
     int v = sePlayVolume();
     sndSetVolume(v, s.ShootSound);
@@ -242,7 +239,7 @@ void bloodStart() {
   s.BloodAlpha = 255;
   s.FlashAlpha = 0;
   s.FlashStep = 10;
-  g.shared.StageHold = true;
+  setStageHold(true);
 }
 
 void timePassedStart(const char* nextBackground) {
@@ -262,8 +259,8 @@ void timePassedStart(const char* nextBackground) {
   s.WipeIn = 0.0;
   s.WipeOut = 0.0;
   s.WipePhase = false;
-  const int w = g.shared.ScreenWidth;
-  const int h = g.shared.ScreenHeight;
+  const int w = display().ScreenWidth;
+  const int h = display().ScreenHeight;
   int d = static_cast<int>(std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h));
   int side = 2 * d + 20;
   // One surface serves every wipe while the screen size stays; it is drawn again each start.
@@ -279,7 +276,7 @@ void timePassedStart(const char* nextBackground) {
     gfxDrawCircle(d + 10, d + 10, d, colorOf(10, 10, 10), 1, 1);
     gfxSetDrawTarget(kBackBuffer);
   }
-  g.shared.StageHold = true;
+  setStageHold(true);
   if (s.EffectMode == kEffectNone) s.EffectMode = kEffectTimePassed;
 }
 
@@ -301,7 +298,7 @@ static void drawShoot() {
   } else if (s.FlashAlpha <= 0) {
     if (s.ShootCount == 0) {
       s.EffectMode = kEffectNone;
-      g.shared.StageHold = false;
+      setStageHold(false);
       debugPrint("射撃訓練終了\n");
     } else {
       s.FlashAlpha = 0;
@@ -340,7 +337,7 @@ static void drawBlood() {
     gfxSetBlend(kBlendNone, 0);
     if (s.BloodAlpha <= 0) {
       s.EffectMode = kEffectNone;
-      g.shared.StageHold = false;
+      setStageHold(false);
     }
   }
 }
@@ -365,12 +362,12 @@ static void drawTimePassed() {
     if (s.WipeOut >= 100.0) {
       s.WipeOut = 99.0;
       s.TimePassedActive = false;
-      g.shared.StageHold = false;
+      setStageHold(false);
     }
   }
   if (s.WipeSurface > 0) {
-    gfxDrawCircleGauge(g.shared.ScreenWidth / 2, g.shared.ScreenHeight / 2, s.WipeIn, s.WipeSurface,
-                       s.WipeOut);
+    gfxDrawCircleGauge(display().ScreenWidth / 2, display().ScreenHeight / 2, s.WipeIn,
+                       s.WipeSurface, s.WipeOut);
   }
 }
 
@@ -440,7 +437,7 @@ int attackStart(const char* path, int transition, int duration) {
   if (transition != kAttackOff) {
     // In 64 bits: duration x 100 does not fit an int for durations above 21474836.
     const int64_t ms = static_cast<int64_t>(duration) * 100;
-    const int64_t frames = g.shared.FrameDelayMs != 0 ? ms / g.shared.FrameDelayMs : ms;
+    const int64_t frames = runFlags().FrameDelayMs != 0 ? ms / runFlags().FrameDelayMs : ms;
     s.AttackFrames = frames >= 1 ? static_cast<double>(frames) : 1.0;
   }
   int rc = 0;
@@ -462,8 +459,8 @@ int attackStart(const char* path, int transition, int duration) {
 void attackDraw() {
   GameState& g = game();
   StageState& s = g.stage;
-  const double w = 1920 * g.shared.ScaleX;
-  const double h = 1080 * g.shared.ScaleY;
+  const double w = 1920 * display().ScaleX;
+  const double h = 1080 * display().ScaleY;
   switch (s.BackTransition) {
     case kAttackSlideLeft:
       if (s.CoverX < w) s.CoverX = -(w / s.AttackFrames) * s.AttackFrame;
@@ -492,7 +489,7 @@ void attackDraw() {
   s.AttackFrame += 1;
   if (s.AttackFinishArmed && s.CoverX >= w) {
     s.AttackFinishArmed = false;
-    debugPrint("\nwait time: %d finish time: %d\n", g.shared.FrameDelayMs,
+    debugPrint("\nwait time: %d finish time: %d\n", runFlags().FrameDelayMs,
                sysNowMs() - s.AttackStartMs);
   }
 }

@@ -9,7 +9,10 @@
 
 #include <cstring>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "text/sjis.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -225,7 +228,7 @@ bool stageBlinkBackground(int speed, int count, bool holds) {
   endQuakeIfReplaced(1, kViewBlink);
   s.GraphViews[1].mode = kViewBlink;
   s.BlinkHoldsScript = holds;
-  if (holds) g.shared.StageHold = true;
+  if (holds) setStageHold(true);
   return true;
 }
 
@@ -270,8 +273,7 @@ void stageSetCharaCount(int count) { game().stage.StageCharaCount = count; }
 // ---------------------------------------------------------------------------------------------
 
 static void fullScreenClip() {
-  const SharedState& sh = game().shared;
-  gfxSetClipRect(0, 0, sh.ScreenWidth, sh.ScreenHeight);
+  gfxSetClipRect(0, 0, display().ScreenWidth, display().ScreenHeight);
 }
 
 static void quakeStep(int slot) {
@@ -285,11 +287,11 @@ static void quakeStep(int slot) {
     s.QuakeCount = 0;
     // Only the hold the quake took ends with it: a quake from the command holds nothing, and a
     // hold another effect took (blood, the clock wipe) stays until that effect ends.
-    if (s.QuakeHoldsScript) g.shared.StageHold = false;
+    if (s.QuakeHoldsScript) setStageHold(false);
     s.QuakeHoldsScript = false;
     return;
   }
-  int reach = static_cast<int>(80 * g.shared.ScaleX);
+  int reach = static_cast<int>(80 * display().ScaleX);
   if (v.x > s.orgx[slot] + reach) {
     s.QuakeCount += 1;
     debugPrint("今%d回目+だよ\n", s.QuakeCount);
@@ -314,9 +316,9 @@ static void fallStep(int slot) {
   GameState& g = game();
   StageState& s = g.stage;
   GraphView& v = s.GraphViews[slot];
-  g.shared.StageHold = true;
-  int screenH = g.shared.ScreenHeight;
-  int framesPerScreen = g.shared.FrameDelayMs != 0 ? 150 / g.shared.FrameDelayMs : 15;
+  setStageHold(true);
+  int screenH = display().ScreenHeight;
+  int framesPerScreen = runFlags().FrameDelayMs != 0 ? 150 / runFlags().FrameDelayMs : 15;
   if (framesPerScreen < 1) framesPerScreen = 1;
   s.FallStep = static_cast<double>(screenH) / framesPerScreen;
   s.FallFrame += 1;
@@ -337,7 +339,7 @@ static void fallStep(int slot) {
     back.mode = kViewQuake;
     s.QuakeHoldsScript = true;  // the fall's hold passes to the quake, whose end releases it
   } else {
-    g.shared.StageHold = false;
+    setStageHold(false);
   }
   s.FallFrame = 0;
 }
@@ -365,13 +367,13 @@ static bool blinkStep() {
       v.mode = kViewIdle;
       fullScreenClip();
       debugPrint("瞬き終わり！\n");
-      if (s.BlinkHoldsScript) g.shared.StageHold = false;
+      if (s.BlinkHoldsScript) setStageHold(false);
       s.BlinkHoldsScript = false;
     }
   }
   if (v.mode != kViewBlink) return false;
-  int lid = static_cast<int>(s.BlinkLid * g.shared.ScaleY);
-  gfxSetClipRect(0, lid, g.shared.ScreenWidth, g.shared.ScreenHeight - lid);
+  int lid = static_cast<int>(s.BlinkLid * display().ScaleY);
+  gfxSetClipRect(0, lid, display().ScreenWidth, display().ScreenHeight - lid);
   return true;
 }
 
@@ -448,8 +450,8 @@ static bool drawSlot(int slot) {
   GameState& g = game();
   StageState& s = g.stage;
   GraphView& v = s.GraphViews[slot];
-  const double sx = g.shared.ScaleX;
-  const double sy = g.shared.ScaleY;
+  const double sx = display().ScaleX;
+  const double sy = display().ScaleY;
   if (slot >= 2) {
     if (v.image < 1) return false;
     gfxDrawImageStretched(static_cast<int>(v.x * sx), static_cast<int>(v.y * sx),
@@ -503,7 +505,7 @@ void stageDrawViews() {
     if (!runMode(slot)) continue;
     GraphView& v = s.GraphViews[slot];
     int b = v.bright;
-    if (g.shared.SceneId == Scene::Backlog) b /= 2;
+    if (currentScene() == Scene::Backlog) b /= 2;
     gfxSetBrightness(b, b, b);
     gfxSetBlend(kBlendAlpha, v.bright);
     if (v.slot != 0 && drawSlot(slot)) clipped = true;

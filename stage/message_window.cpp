@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "platform/platform.h"
 #include "stage/backlog.h"
 #include "text/sjis.h"
@@ -44,8 +48,8 @@ static const bool kToolbarHasSecondSet[kToolbarButtons] = {true,  true,  true, t
                                                            false, false, false};
 static const char* const kToolbarLookName[kToolbarLooks] = {"Off", "On", "Over", "Out"};
 
-static int scaledX(double x) { return static_cast<int>(x * game().shared.ScaleX); }
-static int scaledY(double y) { return static_cast<int>(y * game().shared.ScaleY); }
+static int scaledX(double x) { return static_cast<int>(x * display().ScaleX); }
+static int scaledY(double y) { return static_cast<int>(y * display().ScaleY); }
 
 static void drawLayoutImage(int x1, int y1, int x2, int y2, ImageHandle image) {
   gfxDrawImageStretched(scaledX(x1), scaledY(y1), scaledX(x2), scaledY(y2), image, 1);
@@ -74,8 +78,7 @@ static bool lineBeyondRead() {
 
 // Releases AwaitClick after a reveal: only outside the top-left zone and without a stage hold.
 static void releaseAwaitClick() {
-  GameState& g = game();
-  if (mouseOutsideTopLeftZone() && !g.shared.StageHold) g.shared.AwaitClick = 0;
+  if (mouseOutsideTopLeftZone() && !runFlags().StageHold) setAwaitClick(0);
 }
 
 static void revealAll(MessageState& m) {
@@ -159,7 +162,7 @@ void toolbarLoadImages() {
     }
   }
   toolbarShow(kToolbarSkip, kLookOff);
-  toolbarShow(kToolbarAuto, g.shared.AutoMode ? kLookOn : kLookOff);
+  toolbarShow(kToolbarAuto, runFlags().AutoMode ? kLookOn : kLookOff);
   toolbarShow(kToolbarSave, kLookOff);
   toolbarShow(kToolbarLoad, kLookOff);
   toolbarShow(kToolbarConfig, kLookOff);
@@ -180,8 +183,8 @@ void messageSetView(int viewIndex) {
   MessageState& m = g.msg;
   m.ViewIndex = viewIndex;
   debugPrint("今の視点は%dだね\n", viewIndex);
-  toolbarShow(kToolbarSkip, g.shared.SkipMode ? kLookOn : kLookOff);
-  toolbarShow(kToolbarAuto, g.shared.AutoMode ? kLookOn : kLookOff);
+  toolbarShow(kToolbarSkip, runFlags().SkipMode ? kLookOn : kLookOff);
+  toolbarShow(kToolbarAuto, runFlags().AutoMode ? kLookOn : kLookOff);
   toolbarShow(kToolbarSave, kLookOff);
   toolbarShow(kToolbarLoad, kLookOff);
   toolbarShow(kToolbarConfig, kLookOff);
@@ -292,7 +295,7 @@ int messageAppendLines(const char* const lines[3], const char* const ruby[3], bo
   const char* current[3] = {m.MessageLines[0], m.MessageLines[1], m.MessageLines[2]};
   backlogUpdateNewest(current, m.LastLineLen, m.LastLine + 1);
   m.TextComplete = false;
-  g.shared.AwaitClick = 1;
+  setAwaitClick(1);
   if (g.settings.speed == 1) revealAll(m);
   return 1;
 }
@@ -323,10 +326,9 @@ bool typewriterStep(MessageState& m) {
 static void drawText(double textTop) {
   GameState& g = game();
   MessageState& m = g.msg;
-  const SharedState& sh = g.shared;
   const SettingsState& s = g.settings;
-  double fx = sh.ScreenWidth / 1280.0;
-  double fy = sh.ScreenHeight / 720.0;
+  double fx = display().ScreenWidth / 1280.0;
+  double fy = display().ScreenHeight / 720.0;
 
   if (strcmp(m.SpeakerName, "mess") != 0 && !m.CenterText && !overlayBooting()) {
     FontHandle font = m.OutlineText ? s.FontEdged : s.FontPlain;
@@ -363,7 +365,7 @@ void messageWindowDraw() {
   GameState& g = game();
   MessageState& m = g.msg;
   const BacklogState& b = g.backlog;
-  if (g.shared.SceneId == Scene::Backlog && b.InBacklog) {
+  if (currentScene() == Scene::Backlog && b.InBacklog) {
     backlogDraw();
     return;
   }
@@ -387,12 +389,12 @@ void messageWindowDraw() {
     }
   }
 
-  if (g.shared.SkipMode && m.KeySkip) {
+  if (runFlags().SkipMode && m.KeySkip) {
     revealAll(m);
     releaseAwaitClick();
-  } else if (g.shared.SkipMode) {
+  } else if (runFlags().SkipMode) {
     if (g.settings.skip && lineBeyondRead()) {
-      g.shared.SkipMode = false;
+      setSkipMode(false);
       toolbarShow(kToolbarSkip, kLookOff);
     } else {
       revealAll(m);
@@ -418,7 +420,7 @@ void messageWindowDraw() {
   }
 
   if (!drawn) return;
-  double textTop = m.CenterText ? g.shared.ScreenHeight / 2 : 870;
+  double textTop = m.CenterText ? display().ScreenHeight / 2 : 870;
   drawText(textTop);
 }
 
@@ -444,7 +446,7 @@ static int toolbarButtonAt(int mx, int my) {
   if (!col2) return kToolbarNone;
   if (row == 1) return kToolbarSkip;
   if (row == 2) return kToolbarConfig;
-  double sx = game().shared.ScaleX;
+  double sx = display().ScaleX;
   if (mx <= 1778 * sx) return kToolbarLog;
   if (mx >= 1790 * sx) return kToolbarReturn;
   return kToolbarNone;
@@ -458,14 +460,13 @@ static void toolbarOpenLog() {
     debugPrint("logが空みたいだ\n");
     return;
   }
-  g.shared.PrevSceneId = g.shared.SceneId;  // the backlog view returns to it
+  setPreviousScene(currentScene());  // the backlog view returns to it
   backlogOpen(g.msg.CenterText, g.msg.BlackText);
   backlogEnterView();
 }
 
 static void toolbarAction(int button) {
   GameState& g = game();
-  SharedState& sh = g.shared;
   switch (button) {
     case kToolbarSave:
       openScene(Scene::Save);
@@ -474,13 +475,13 @@ static void toolbarAction(int button) {
       openScene(Scene::Load);
       break;
     case kToolbarAuto:
-      sh.AutoMode = !sh.AutoMode;
-      toolbarShow(kToolbarAuto, sh.AutoMode ? kLookOn : kLookOver);
+      setAutoMode(!runFlags().AutoMode);
+      toolbarShow(kToolbarAuto, runFlags().AutoMode ? kLookOn : kLookOver);
       break;
     case kToolbarSkip:
       if (g.settings.skip && lineBeyondRead()) break;
-      sh.SkipMode = !sh.SkipMode;
-      toolbarShow(kToolbarSkip, sh.SkipMode ? kLookOn : kLookOver);
+      setSkipMode(!runFlags().SkipMode);
+      toolbarShow(kToolbarSkip, runFlags().SkipMode ? kLookOn : kLookOver);
       break;
     case kToolbarConfig:
       openScene(Scene::Config);
@@ -504,14 +505,14 @@ int toolbarHandleMouse() {
   if (button == kToolbarNone) return 0;
   m.ToolbarHover = true;
   m.ToolbarHoverButton = button;
-  if ((inMouseButtons() & kMouseLeft) != 0 && !g.shared.InputLock) {
+  if ((inMouseButtons() & kMouseLeft) != 0 && !latchState().InputLock) {
     takeInputLock();
     toolbarShow(button, kLookOn);
     toolbarAction(button);
     return 1;
   }
-  bool keepsOn = (button == kToolbarSkip && g.shared.SkipMode) ||
-                 (button == kToolbarAuto && g.shared.AutoMode);
+  bool keepsOn = (button == kToolbarSkip && runFlags().SkipMode) ||
+                 (button == kToolbarAuto && runFlags().AutoMode);
   if (!keepsOn) toolbarShow(button, kLookOver);
   return 0;
 }
@@ -521,10 +522,10 @@ void toolbarEndFrame() {
   MessageState& m = g.msg;
   if (m.ToolbarHover) {
     int b = m.ToolbarHoverButton;
-    bool active = (b == kToolbarSave && g.shared.SceneId == Scene::Save) ||
-                  (b == kToolbarLoad && g.shared.SceneId == Scene::Load) ||
-                  (b == kToolbarAuto && g.shared.AutoMode) ||
-                  (b == kToolbarSkip && g.shared.SkipMode);
+    bool active = (b == kToolbarSave && currentScene() == Scene::Save) ||
+                  (b == kToolbarLoad && currentScene() == Scene::Load) ||
+                  (b == kToolbarAuto && runFlags().AutoMode) ||
+                  (b == kToolbarSkip && runFlags().SkipMode);
     if (b >= 1 && b <= kToolbarButtons && !active) toolbarShow(b, kLookOff);
   }
   m.ToolbarHover = false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/display.h"
 #include "core/game_state.h"
 #include "platform/platform.h"
 #include "text/sjis.h"
@@ -48,11 +49,10 @@ void noticeReset() { gNotice = NoticeState{}; }
 void noticeDraw() {
   if (!noticeLasts()) return;
   const GameState& g = game();
-  const SharedState& sh = g.shared;
   // Laid out for 1280 x 720 like the message text: a dark band at the top right, 16 px from the
   // edges, the text in the message font with 12 px around it.
-  const double sx = sh.ScreenWidth / 1280.0;
-  const double sy = sh.ScreenHeight / 720.0;
+  const double sx = display().ScreenWidth / 1280.0;
+  const double sy = display().ScreenHeight / 720.0;
   const FontHandle font = g.settings.FontPlain;
   int width = fontTextWidth(font, gNotice.text);
   if (width < 0) width = 0;
@@ -69,5 +69,5 @@ void noticeDraw() {
                  static_cast<int>(y2 * sy));
   fontDrawTextScaled(static_cast<int>((x1 + 12) * sx), static_cast<int>((y1 + 12) * sy), sx, sy,
                      gNotice.text, colorOf(255, 255, 255), font, colorOf(0, 0, 0), 0);
-  gfxSetClipRect(0, 0, sh.ScreenWidth, sh.ScreenHeight);
+  gfxSetClipRect(0, 0, display().ScreenWidth, display().ScreenHeight);
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "core/game_state.h"
+#include "core/handles.h"
+#include "core/run_flags.h"
 #include "text/sjis.h"
 
 // The 0..255 volume of a level: int(level x 25.5), clamped before the conversion to int.
@@ -16,14 +18,6 @@ static int levelToVolume(int level) {
 // The volume rule: int(main_vol x 0.1 x volume).
 static int ruleVolume(int volume) {
   return static_cast<int>(game().settings.main_vol * 0.1 * volume);
-}
-
-static void releaseSound(SoundHandle& h) {
-  if (h > 0) {
-    sndStop(h);
-    sndDelete(h);
-  }
-  h = -1;
 }
 
 int bgmVolume() { return game().settings.BgmVolume; }
@@ -101,10 +95,10 @@ static float fadeStepNow() {
   GameState& g = game();
   double volume = g.settings.BgmVolume;
   double step;
-  if (g.shared.SkipMode && g.msg.KeySkip) {
+  if (runFlags().SkipMode && g.msg.KeySkip) {
     step = volume / 150.0 * (g.settings.main_vol * 0.1);
-  } else if (g.shared.FrameDelayMs > 0) {
-    step = volume / (150.0 / g.shared.FrameDelayMs);
+  } else if (runFlags().FrameDelayMs > 0) {
+    step = volume / (150.0 / runFlags().FrameDelayMs);
   } else {
     step = volume / 150.0;
   }
@@ -117,6 +111,10 @@ float bgmFadeStepRule(double step) {
   return static_cast<float>(step);
 }
 
+float bgmFadeStep() { return game().sound.BgmFadeStep; }
+
+void setBgmFadeStep(float step) { game().sound.BgmFadeStep = step; }
+
 void bgmFadeOut() {
   GameState& g = game();
   SoundState& s = g.sound;
@@ -125,7 +123,7 @@ void bgmFadeOut() {
   s.BgmFading = true;
   s.BgmFadeVolume = static_cast<float>(g.settings.BgmVolume * g.settings.main_vol * 0.1);
   s.BgmFadeStartMs = sysNowMs();
-  g.shared.BgmFadeStep = fadeStepNow();
+  setBgmFadeStep(fadeStepNow());
 }
 
 void bgmFadeFrame() {
@@ -136,7 +134,7 @@ void bgmFadeFrame() {
   // (muted on the configuration screen) takes effect at once, and a level of 0 ends the fade.
   const float levelVolume = static_cast<float>(g.settings.BgmVolume * g.settings.main_vol * 0.1);
   if (s.BgmFadeVolume > levelVolume) s.BgmFadeVolume = levelVolume;
-  s.BgmFadeVolume -= g.shared.BgmFadeStep;
+  s.BgmFadeVolume -= bgmFadeStep();
   if (s.BgmFadeVolume <= 0.0f) {
     debugPrint("かかった時間は%d msだよ\n", sysNowMs() - s.BgmFadeStartMs);
     s.BgmFading = false;
@@ -175,7 +173,7 @@ int sePlayNew(const char* path) {
   s.SeSlots[n] = sndLoad(path, 3, -1);
   if (s.SeSlots[n] < 1) s.SeSlots[n] = -1;
   if (s.SeSlots[n] > 0) sndSetVolume(sePlayVolume(), s.SeSlots[n]);
-  if (!g.shared.SkipMode) {
+  if (!runFlags().SkipMode) {
     if (s.SeSlots[n] > 0) sndPlay(s.SeSlots[n], kPlayOnce, 1);
     debugPrint("se %s を再生してみるよ\n", path);
   } else {
@@ -187,7 +185,7 @@ int sePlayNew(const char* path) {
 
 void sePlay(int n) {
   GameState& g = game();
-  if (n < 0 || n >= kSeSlotCount || g.shared.SkipMode) return;
+  if (n < 0 || n >= kSeSlotCount || runFlags().SkipMode) return;
   if (g.sound.SeSlots[n] > 0) sndPlay(g.sound.SeSlots[n], kPlayOnce, 1);
 }
 

@@ -24,6 +24,9 @@ void bgmFadeOut();
 // The fade step to put in force for step (by any pacing rule): 1 when it would be 0 or less
 // while a fade runs with volume left, so every fade ends.
 float bgmFadeStepRule(double step);
+// The fade step in force (BgmFadeStep): the music volume a fade-out removes per frame.
+float bgmFadeStep();
+void setBgmFadeStep(float step);
 // One step of a running fade-out (each frame of the script scene).
 void bgmFadeFrame();
 // Stops the track (it stays loaded) and ends a running fade-out.

@@ -1,6 +1,6 @@
 // Music (one track with fade-out) and the ring of ten sound effects. Reset: title entry and
 // the way back to the title (returnToTitle) stop the music; the volumes BgmVolume / SeVolume live
-// in SettingsState and the fade step BgmFadeStep in SharedState.
+// in SettingsState.
 #pragma once
 
 #include <cstdint>
@@ -18,4 +18,5 @@ struct SoundState {
   bool BgmFading = false;      // the music is fading out
   float BgmFadeVolume = 0.0f;  // current fade volume, 0..255
   int32_t BgmFadeStartMs = 0;  // ms tick when the fade began
+  float BgmFadeStep = 0.0f;    // music volume removed per frame during a fade-out
 };

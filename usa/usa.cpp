@@ -14,7 +14,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/handles.h"
+#include "core/run_flags.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
@@ -38,21 +41,16 @@ const char* const kLampPaths[kUsaLampCount][2] = {
     {"./06/ECM_off.png", "./06/ECM_on.png"},
 };
 
-void releaseHandle(ImageHandle& h) {
-  if (h > 0) gfxDeleteImage(h);
-  h = -1;
-}
-
 // The picture at path in h, the one it held released first; -1 when it does not load.
 void replaceImage(ImageHandle& h, const char* path) {
-  releaseHandle(h);
+  releaseImage(h);
   h = gfxLoadImage(path, 0);
   if (h < 1) h = -1;
 }
 
 // A layout coordinate in pixels of the current screen, truncated.
-int lx(double x) { return static_cast<int>(x * game().shared.ScaleX); }
-int ly(double y) { return static_cast<int>(y * game().shared.ScaleY); }
+int lx(double x) { return static_cast<int>(x * display().ScaleX); }
+int ly(double y) { return static_cast<int>(y * display().ScaleY); }
 
 void drawLayout(int x1, int y1, int x2, int y2, ImageHandle image) {
   if (image > 0) gfxDrawImageStretched(lx(x1), ly(y1), lx(x2), ly(y2), image, 1);
@@ -80,14 +78,13 @@ bool fitsTag(const char* path) {
 // A surface the size of the screen in h: the one held when it has that size (it is reused),
 // else a new one.
 void screenSurface(ImageHandle& h) {
-  const SharedState& sh = game().shared;
   int w = 0, height = 0;
-  if (h > 0 && gfxImageSize(h, &w, &height) == 0 && w == sh.ScreenWidth &&
-      height == sh.ScreenHeight) {
+  if (h > 0 && gfxImageSize(h, &w, &height) == 0 && w == display().ScreenWidth &&
+      height == display().ScreenHeight) {
     return;
   }
-  releaseHandle(h);
-  h = gfxMakeScreen(sh.ScreenWidth, sh.ScreenHeight, 1);
+  releaseImage(h);
+  h = gfxMakeScreen(display().ScreenWidth, display().ScreenHeight, 1);
   if (h < 1) h = -1;
 }
 
@@ -102,12 +99,12 @@ void usaLoadImages() {
   if (!u.UsaImagesPending) return;
   u.UsaImagesPending = false;
   replaceImage(u.UsaCutInImage, "./06/cutIn_boot.png");
-  releaseHandle(u.UsaCircleMask);
+  releaseImage(u.UsaCircleMask);
   u.UsaCircleMask = gfxLoadBlendImage("./back/whiteCircle2.png");
   if (u.UsaCircleMask < 1) u.UsaCircleMask = -1;
   ImageHandle alt = gfxLoadImage("./06/cutIn_boot_alt.png", 0);
   u.UsaCutInAltLoaded = alt > 0;
-  releaseHandle(alt);
+  releaseImage(alt);
   replaceImage(u.UsaCenterMessImage, "./06/centerMess.png");
   replaceImage(u.UsaGraphImage, "./06/circleGraph.png");
   replaceImage(u.UsaPanelImage, "./06/battleUI_normalMode.png");
@@ -136,12 +133,12 @@ void usaReset() {
       &u.UsaEnemyImage,   &u.UsaCutInSurface, &u.UsaZoomImage,       &u.UsaZoomSurface,
       &u.UsaComFaceImage,
   };
-  for (ImageHandle* h : pictures) releaseHandle(*h);
+  for (ImageHandle* h : pictures) releaseImage(*h);
   for (auto& lamp : u.UsaLampImages) {
-    for (ImageHandle& h : lamp) releaseHandle(h);
+    for (ImageHandle& h : lamp) releaseImage(h);
   }
   u = UsaState{};  // every counter and flag at its start value, UsaImagesPending set
-  g.shared.StageHold = false;
+  setStageHold(false);
 }
 
 bool usaActive() { return game().usa.UsaActive; }
@@ -156,7 +153,7 @@ void usaStart(bool on) {
   GameState& g = game();
   UsaState& u = g.usa;
   u.UsaActive = on;
-  g.shared.StageHold = on;
+  setStageHold(on);
   u.UsaCircleW = 0;
   u.UsaCircleH = 0;
   if (!on) return;
@@ -173,7 +170,7 @@ void usaArmourOff() {
   GameState& g = game();
   UsaState& u = g.usa;
   u.UsaActive = false;
-  g.shared.StageHold = false;
+  setStageHold(false);
   u.UsaZoomHolds = false;
   u.UsaCircleW = 0;
   u.UsaCircleH = 0;
@@ -182,7 +179,6 @@ void usaArmourOff() {
 }
 
 void usaSetBooted() {
-  const SharedState& sh = game().shared;
   UsaState& u = game().usa;
   u.UsaMainMonitor = u.UsaMessageMonitor = u.UsaMessageUp = true;
   u.UsaLampsUp = u.UsaRadarUp = u.UsaBodyUp = u.UsaArmsUp = u.UsaBootDone = true;
@@ -192,12 +188,12 @@ void usaSetBooted() {
   u.UsaRadarW = 402;
   u.UsaBodyW = 330;
   u.UsaArmsW = 330;
-  u.UsaCircleW = static_cast<int32_t>(1920 * sh.ScaleX);
-  u.UsaCircleH = static_cast<int32_t>(1080 * sh.ScaleY);
-  u.UsaPanelW = sh.ScreenWidth;
+  u.UsaCircleW = static_cast<int32_t>(1920 * display().ScaleX);
+  u.UsaCircleH = static_cast<int32_t>(1080 * display().ScaleY);
+  u.UsaPanelW = display().ScreenWidth;
   u.UsaGraphAngle = 0.0;
   u.UsaGraphSteps = 0;
-  u.UsaLampW = static_cast<int32_t>(406 * sh.ScaleX);
+  u.UsaLampW = static_cast<int32_t>(406 * display().ScaleX);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -284,7 +280,7 @@ void zoomWindowOpen(int x, int y, int w, int h) {
   u.UsaZoomRect[1] = y;
   u.UsaZoomRect[2] = w;
   u.UsaZoomRect[3] = h;
-  releaseHandle(u.UsaZoomImage);
+  releaseImage(u.UsaZoomImage);
   screenSurface(u.UsaZoomSurface);
   if (u.UsaZoomSurface > 0) {
     gfxSetDrawTarget(u.UsaZoomSurface);
@@ -296,7 +292,7 @@ void zoomWindowOpen(int x, int y, int w, int h) {
     u.UsaZoomImage = gfxSubImage(lx(x), ly(y), lx(w), ly(h), u.UsaZoomSurface);
     if (u.UsaZoomImage < 1) u.UsaZoomImage = -1;
   }
-  g.shared.StageHold = true;
+  setStageHold(true);
   u.UsaZoomHolds = true;
 }
 
@@ -323,10 +319,9 @@ void zoomWindowClose() {
 
 // The monitor panel opened to UsaPanelW either side of the screen's middle, at opacity 200.
 static void drawMonitorPanel() {
-  const SharedState& sh = game().shared;
   const UsaState& u = game().usa;
-  gfxSetClipRect(sh.ScreenWidth / 2 - u.UsaPanelW, 0, sh.ScreenWidth / 2 + u.UsaPanelW,
-                 sh.ScreenHeight);
+  gfxSetClipRect(display().ScreenWidth / 2 - u.UsaPanelW, 0,
+                 display().ScreenWidth / 2 + u.UsaPanelW, display().ScreenHeight);
   gfxSetBlend(kBlendAlpha, 200);
   drawOverScreen(u.UsaPanelImage);
   gfxResetClipRect();
@@ -335,9 +330,8 @@ static void drawMonitorPanel() {
 // The white circle grows and cuts the boot picture away (subtractive), the cut-in fades, the
 // monitor panel opens; the surface is drawn over the screen.
 static void drawCutIn() {
-  const SharedState& sh = game().shared;
   UsaState& u = game().usa;
-  const int W = sh.ScreenWidth, H = sh.ScreenHeight;
+  const int W = display().ScreenWidth, H = display().ScreenHeight;
   if (u.UsaCircleW < 10 * W) {
     u.UsaCircleW += W / 10;
     u.UsaCircleH += H / 10;
@@ -375,9 +369,8 @@ static void drawCutIn() {
 // One frame of the boot: the backdrop, the load graph's three half-turns, the centre message
 // sweeping in, then the cut-in and the monitor panel.
 static void drawBoot() {
-  const SharedState& sh = game().shared;
   UsaState& u = game().usa;
-  const int W = sh.ScreenWidth, H = sh.ScreenHeight;
+  const int W = display().ScreenWidth, H = display().ScreenHeight;
   gfxSetBlend(kBlendAlpha, u.UsaFlashAlpha);
   drawOverScreen(u.UsaBackdropImage);
 
@@ -394,8 +387,8 @@ static void drawBoot() {
     }
   }
   if (u.UsaGraphImage > 0) {
-    gfxDrawImageRotated(W / 2, H / 2, 250, 250, sh.ScaleX, u.UsaGraphAngle, u.UsaGraphImage, 1, 0,
-                        0);
+    gfxDrawImageRotated(W / 2, H / 2, 250, 250, display().ScaleX, u.UsaGraphAngle, u.UsaGraphImage,
+                        1, 0, 0);
   }
 
   if (u.UsaBootStage == 3) {
@@ -423,17 +416,16 @@ static void drawBoot() {
 // one before is up.
 static void drawPanels() {
   GameState& g = game();
-  const SharedState& sh = g.shared;
   UsaState& u = g.usa;
   if (u.UsaMessageMonitor) {
-    if (u.UsaMessageH <= 320 * sh.ScaleY) {
-      u.UsaMessageH += static_cast<int32_t>(16 * sh.ScaleY);
+    if (u.UsaMessageH <= 320 * display().ScaleY) {
+      u.UsaMessageH += static_cast<int32_t>(16 * display().ScaleY);
     } else {
       raise(u.UsaMessageUp, "メインモニター正常起動\n");
     }
     gfxSetBlend(kBlendAlpha, g.settings.WindowAlpha);
     const int top = ly(770);
-    gfxSetClipRect(0, top, sh.ScreenWidth, top + u.UsaMessageH);
+    gfxSetClipRect(0, top, display().ScreenWidth, top + u.UsaMessageH);
     if (!g.msg.WindowHidden) drawLayout(0, 770, 1920, 1090, u.UsaMessageImage);
   }
   if (u.UsaMessageUp) {
@@ -483,7 +475,7 @@ static void drawPanels() {
     } else if (u.UsaZoomHolds) {
       // Fully open: the hold its capture set ends (other effects' holds are theirs).
       u.UsaZoomHolds = false;
-      g.shared.StageHold = false;
+      setStageHold(false);
     }
     drawLayout(1631 - u.UsaZoomW, 245, 1631 + u.UsaZoomW, 722, u.UsaZoomImage);
     // The frame is 72 layout pixels narrower than the picture: until the window is wider than
@@ -519,7 +511,7 @@ static void endOfBoot() {
   debugPrint("……各部駆動系及び、伝送系異常なし\n");
   debugPrint("スタンバイモード起動確認......これでいけるね\n");
   usaSetLamp(kUsaLampStandBy, true);
-  g.shared.StageHold = false;
+  setStageHold(false);
   effectModeOff();
 }
 

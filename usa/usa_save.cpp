@@ -3,6 +3,7 @@
 #include "usa/usa_save.h"
 
 #include "core/game_state.h"
+#include "core/run_flags.h"
 #include "db/database.h"
 #include "usa/usa.h"
 
@@ -39,7 +40,7 @@ void overlayFromSave(const DbSlotUsa& usa) {
   usaLoadImages();
   if (usa.flags[kUsaArm] != 1) {
     u.UsaActive = false;
-    g.shared.StageHold = false;
+    setStageHold(false);
     u.UsaCircleW = 0;
     u.UsaCircleH = 0;
     debugPrint("USAちゃんは起動しないのかい？\n");
@@ -74,5 +75,5 @@ void overlayZoomFromSave(const DbSlotUsa& usa) {
   zoomWindowOpen(usa.zx, usa.zy, usa.zw, usa.zh);
   // The restored game waits for a click, not for the window to open.
   u.UsaZoomHolds = false;
-  g.shared.StageHold = false;
+  setStageHold(false);
 }

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -26,7 +28,7 @@ TEST_F(Movies, OpeningIgnoresClicksForFiveSecondsThenAClickEndsIt) {
   startScript("@@op\n@@message,after the opening$emp$emp\n");
   GameState& g = game();
   runFrames(1);
-  ASSERT_EQ(g.shared.SceneId, Scene::OpeningMovie);
+  ASSERT_EQ(currentScene(), Scene::OpeningMovie);
   EXPECT_GT(g.script.CurrentMovie, 0);
   std::string log = out.text();
   EXPECT_NE(log.find(u8"動画ファイルは準備できたよ\n"), std::string::npos);
@@ -40,21 +42,21 @@ TEST_F(Movies, OpeningIgnoresClicksForFiveSecondsThenAClickEndsIt) {
   testSetKey(kKeyEnter, false);
   testClockAdvance(4500);
   pressFrame();
-  EXPECT_EQ(g.shared.SceneId, Scene::OpeningMovie);
+  EXPECT_EQ(currentScene(), Scene::OpeningMovie);
   EXPECT_EQ(movIsPlaying(g.script.CurrentMovie), 1);
 
   // After 5000 ms (the movie lasts 8 s) a click ends it.
   testClockAdvance(600);
   runFrames(1);
-  ASSERT_EQ(g.shared.SceneId, Scene::OpeningMovie);
+  ASSERT_EQ(currentScene(), Scene::OpeningMovie);
   out.text();
   mouseAt(960, 650);
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
-  EXPECT_EQ(g.shared.SceneId, Scene::Script);
+  EXPECT_EQ(currentScene(), Scene::Script);
   EXPECT_LT(g.script.CurrentMovie, 1);
   EXPECT_NE(out.text().find("TIME OUT......"), std::string::npos);
-  EXPECT_EQ(g.shared.FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
+  EXPECT_EQ(runFlags().FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
   testSetMouseButtons(0);
 
   // The script waits for one more click, then goes on.
@@ -68,13 +70,13 @@ TEST_F(Movies, OpeningPlaysToItsEndWithoutAClick) {
   startScript("@@op\n@@message,after$emp$emp\n");
   GameState& g = game();
   runFrames(1);
-  ASSERT_EQ(g.shared.SceneId, Scene::OpeningMovie);
-  EXPECT_EQ(g.shared.FrameDelayMs, 10) << "movies play at 10 ms a frame";
+  ASSERT_EQ(currentScene(), Scene::OpeningMovie);
+  EXPECT_EQ(runFlags().FrameDelayMs, 10) << "movies play at 10 ms a frame";
   testClockAdvance(8200);
   runFrames(2);
-  EXPECT_EQ(g.shared.SceneId, Scene::Script);
+  EXPECT_EQ(currentScene(), Scene::Script);
   EXPECT_LT(g.script.CurrentMovie, 1);
-  EXPECT_EQ(g.shared.FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
+  EXPECT_EQ(runFlags().FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
 }
 
 TEST_F(Movies, EndingCommandPlaysWithoutSkipAndTheScriptGoesOn) {
@@ -82,14 +84,14 @@ TEST_F(Movies, EndingCommandPlaysWithoutSkipAndTheScriptGoesOn) {
   GameState& g = game();
   ASSERT_TRUE(untilMessage("before"));
   advance();
-  ASSERT_EQ(g.shared.SceneId, Scene::Movie);
+  ASSERT_EQ(currentScene(), Scene::Movie);
   testClockAdvance(5500);
   pressFrame();  // no skip, whatever the time
-  EXPECT_EQ(g.shared.SceneId, Scene::Movie);
+  EXPECT_EQ(currentScene(), Scene::Movie);
   testClockAdvance(1000);
-  ASSERT_TRUE(runUntil([&] { return g.shared.SceneId == Scene::Script; }, 20));
+  ASSERT_TRUE(runUntil([&] { return currentScene() == Scene::Script; }, 20));
   EXPECT_LT(g.script.CurrentMovie, 1);
-  EXPECT_EQ(g.shared.FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
+  EXPECT_EQ(runFlags().FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
   EXPECT_TRUE(untilMessage("after", 60)) << "the script goes on without a click";
 }
 
@@ -99,15 +101,15 @@ TEST_F(Movies, EndingMovieOfARouteReturnsToTheTitle) {
   startScript("@@end,./09/Ending_wav.mp4,wav\n");
   GameState& g = game();
   runFrames(1);
-  ASSERT_EQ(g.shared.SceneId, Scene::EndingMovie);
+  ASSERT_EQ(currentScene(), Scene::EndingMovie);
   EXPECT_EQ(cgFlag(16, 1), 1) << "the unlocks come before the movie";
   EXPECT_EQ(musicOpened(), musicOpened(true));
   testClockAdvance(3000);
   pressFrame();
-  EXPECT_EQ(g.shared.SceneId, Scene::EndingMovie) << "a click does not end it";
+  EXPECT_EQ(currentScene(), Scene::EndingMovie) << "a click does not end it";
   testClockAdvance(3500);
   EXPECT_TRUE(runUntil([&] { return inTitle(); }, 30));
-  EXPECT_TRUE(g.shared.ScriptStopped);
+  EXPECT_TRUE(runFlags().ScriptStopped);
   EXPECT_LT(g.script.CurrentMovie, 1);
 }
 
@@ -133,13 +135,13 @@ TEST_P(MissingMovie, StopsTheScriptUntilThePlayerLeaves) {
   GameState& g = game();
   runFrames(3);
   EXPECT_NE(out.text().find(u8"うーん、動画ファイルが読み込めないみたいだ\n"), std::string::npos);
-  EXPECT_EQ(g.shared.SceneId, Scene::Script);
-  EXPECT_TRUE(g.shared.ScriptStopped);
+  EXPECT_EQ(currentScene(), Scene::Script);
+  EXPECT_TRUE(runFlags().ScriptStopped);
   EXPECT_LT(g.script.CurrentMovie, 1);
   EXPECT_EQ(g.stage.GraphViews[1].slot, 0) << "the stage is empty";
   for (int i = 0; i < 5; ++i) pressFrame();
   runFrames(30);
-  EXPECT_EQ(g.shared.SceneId, Scene::Script);
+  EXPECT_EQ(currentScene(), Scene::Script);
   EXPECT_STREQ(g.msg.MessageLines[0], "");
 
   if (c.byEscape) {
@@ -150,7 +152,7 @@ TEST_P(MissingMovie, StopsTheScriptUntilThePlayerLeaves) {
     mouseAt(1833, 976);
     testSetMouseButtons(kMouseLeft);
     runFrames(1);
-    EXPECT_EQ(g.shared.SceneId, Scene::Title);
+    EXPECT_EQ(currentScene(), Scene::Title);
     testSetMouseButtons(0);
     EXPECT_TRUE(runUntil([] { return inTitle(); }, 10));
   }
@@ -181,8 +183,8 @@ TEST_P(UnplayableEnding, StillUnlocksAndReturnsToTheTitle) {
   startScript("@@end," + std::string(GetParam()) + ",bst\n");
   GameState& g = game();
   runFrames(1);
-  EXPECT_EQ(g.shared.SceneId, Scene::Title);
-  EXPECT_TRUE(g.shared.ScriptStopped);
+  EXPECT_EQ(currentScene(), Scene::Title);
+  EXPECT_TRUE(runFlags().ScriptStopped);
   EXPECT_LT(g.script.CurrentMovie, 1);
   EXPECT_EQ(cgFlag(24, 1), 1);
   EXPECT_EQ(musicOpened(), musicOpened(true));

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "platform/test_hooks.h"
 #include "script/loader.h"
 #include "tests/support/game_test.h"
@@ -45,11 +49,11 @@ TEST_P(ScriptLineIndex, OutsideTheScriptRunsNothingAndStopsIt) {
   ASSERT_TRUE(writeScript("./script/lines.rvk5", kTwoLinesAndAnUnterminatedOne));
   ASSERT_EQ(loadScript("./script/lines.rvk5", g.script.cursor), 0);
   changeScene(Scene::Script);
-  g.shared.AwaitClick = 0;
+  setAwaitClick(0);
   g.script.cursor.lineIndex = c.lineIndex;
   StdoutCapture out;
   runFrames(1);
-  EXPECT_EQ(g.shared.ScriptStopped, c.stops);
+  EXPECT_EQ(runFlags().ScriptStopped, c.stops);
   EXPECT_EQ(g.script.cursor.lineIndex, c.stops ? c.lineIndex : c.lineIndex + 1);
   const bool printed =
       out.text().find(u8"スクリプトの最後の行まで来たよ。@@endがないから、ここで止まるね\n") !=
@@ -65,12 +69,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptLineIndex, ::testing::ValuesIn(kLineIndexC
 TEST_F(GameTest, HoldIsKeptWhileTheChimeIsInvalid) {
   bootGame(kAnswerNo);
   GameState& g = game();
-  g.shared.SceneId = Scene::Script;
-  g.shared.AwaitClick = 0;
-  g.shared.StageHold = true;
+  changeScene(Scene::Script);
+  setAwaitClick(0);
+  setStageHold(true);
   g.script.cursor.lineIndex = 0;
   runFrames(3);
-  EXPECT_TRUE(g.shared.StageHold);
+  EXPECT_TRUE(runFlags().StageHold);
   EXPECT_EQ(g.script.cursor.lineIndex, 0) << "no line runs while the stage holds the script";
 }
 
@@ -95,25 +99,25 @@ TEST_F(GameTest, TheSaveRequestFramePicturesTheStageOnBlackWithoutTheCursor) {
   bootGame(kAnswerNo);
   GameState& g = game();
   ASSERT_TRUE(g.settings.mouse_design);
-  g.shared.SceneId = Scene::Script;
-  g.shared.ScriptStopped = true;
+  changeScene(Scene::Script);
+  setScriptStopped(true);
   testSetMouse(640, 300);
   runFrames(3, [](int) { testClockAdvance(200); });  // the start-up latch is released
-  ASSERT_FALSE(g.shared.InputLock);
+  ASSERT_FALSE(latchState().InputLock);
   const std::vector<TestDrawCommand>* list = &testLastDrawList();
   ASSERT_FALSE(list->empty());
-  EXPECT_EQ(list->back().handle, g.app.CursorImage) << "the game cursor is drawn last";
+  EXPECT_EQ(list->back().handle, cursorImage()) << "the game cursor is drawn last";
   ASSERT_EQ(fileExists("./save/kari.png"), 0);
 
   testSetMouse(1030, 575);  // the toolbar's Save button at 1280 x 720
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
-  ASSERT_EQ(g.shared.SceneId, Scene::Save);
+  ASSERT_EQ(currentScene(), Scene::Save);
   list = &testLastDrawList();
   int firstBox = -1, firstImage = -1;
   for (size_t i = 0; i < list->size(); ++i) {
     const TestDrawCommand& c = (*list)[i];
-    EXPECT_NE(c.handle, g.app.CursorImage) << "no game cursor in the saved picture";
+    EXPECT_NE(c.handle, cursorImage()) << "no game cursor in the saved picture";
     if (c.kind == "box" && firstBox < 0) firstBox = static_cast<int>(i);
     if ((c.kind == "stretch" || c.kind == "image") && firstImage < 0) {
       firstImage = static_cast<int>(i);
@@ -133,19 +137,18 @@ TEST_F(GameTest, TheSaveRequestFramePicturesTheStageOnBlackWithoutTheCursor) {
 
   testSetMouseButtons(0);
   runFrames(1);
-  EXPECT_EQ(g.shared.SceneId, Scene::Script);
+  EXPECT_EQ(currentScene(), Scene::Script);
   EXPECT_EQ(fileExists("./save/kari.png"), 0) << "the picture is deleted after the save screen";
 }
 
 TEST_F(GameTest, SceneTenGoesBackToTheTitle) {
   bootGame(kAnswerNo);
-  GameState& g = game();
-  g.shared.SceneId = Scene::BackToTitle;
+  changeScene(Scene::BackToTitle);
   testSetFrameHook([](int frame) {
     if (frame >= 1) testRequestClose();
   });
   runOneFrame();
-  EXPECT_EQ(g.shared.SceneId, Scene::Title);
+  EXPECT_EQ(currentScene(), Scene::Title);
   testSetFrameHook({});
 }
 
@@ -174,16 +177,15 @@ class PendingScene : public GameTest, public ::testing::WithParamInterface<Pendi
 TEST_P(PendingScene, GoesBackWhereItCameFrom) {
   const PendingSceneCase& c = GetParam();
   bootGame(kAnswerNo);
-  GameState& g = game();
-  g.shared.ScriptStopped = true;
-  g.shared.SceneId = c.scene;
-  g.shared.PrevSceneId = c.prevScene;
+  setScriptStopped(true);
+  changeScene(c.scene);
+  setPreviousScene(c.prevScene);
   testSetFrameHook([](int frame) {
     if (frame >= 1) testRequestClose();
   });
   EXPECT_TRUE(runOneFrame());
   testSetFrameHook({});
-  EXPECT_EQ(g.shared.SceneId, c.expected);
+  EXPECT_EQ(currentScene(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PendingScene, ::testing::ValuesIn(kPendingSceneCases),

@@ -7,9 +7,13 @@
 
 #include "app/input_gate.h"
 #include "app/lifecycle.h"
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/run_flags.h"
 #include "menus/screenshot.h"
 #include "platform/test_hooks.h"
+#include "stage/sound.h"
 
 namespace {
 
@@ -24,10 +28,10 @@ TEST(ApplySpeed, SetsTheFrameDelayAndTheFadeStep) {
     gameReset();
     GameState& g = game();
     g.settings.BgmVolume = 150;
-    g.shared.FrameDelayMs = c.before;
+    setFrameDelayMs(c.before);
     applySpeed(c.speed);
-    EXPECT_EQ(g.shared.FrameDelayMs, c.delay) << "speed " << c.speed;
-    EXPECT_FLOAT_EQ(g.shared.BgmFadeStep, static_cast<float>(c.delay)) << "speed " << c.speed;
+    EXPECT_EQ(runFlags().FrameDelayMs, c.delay) << "speed " << c.speed;
+    EXPECT_FLOAT_EQ(bgmFadeStep(), static_cast<float>(c.delay)) << "speed " << c.speed;
   }
 }
 
@@ -62,8 +66,10 @@ TEST(ScreenshotKeyRule, OnePressEvery350MsWhileHeld) {
   testResetPlatform();
   GameState& g = game();
   testClockSet(10000);
-  g.app.Keys[kKeyLShift] = 1;
-  g.app.Keys[kKeyS] = 1;
+  testSetKey(kKeyLShift, true);
+  testSetKey(kKeyS, true);
+  testLatchInput();
+  fillFrameKeys();
   screenshotKeyRule();
   EXPECT_TRUE(g.menus.ScreenshotPending);
   g.menus.ScreenshotPending = false;  // taken after the present
@@ -74,10 +80,14 @@ TEST(ScreenshotKeyRule, OnePressEvery350MsWhileHeld) {
   screenshotKeyRule();
   EXPECT_TRUE(g.menus.ScreenshotPending);
   // S alone, or Shift alone, clears a pending request.
-  g.app.Keys[kKeyLShift] = 0;
+  testSetKey(kKeyLShift, false);
+  testLatchInput();
+  fillFrameKeys();
   screenshotKeyRule();
   EXPECT_FALSE(g.menus.ScreenshotPending);
-  g.app.Keys[kKeyRShift] = 1;
+  testSetKey(kKeyRShift, true);
+  testLatchInput();
+  fillFrameKeys();
   testClockAdvance(400);
   screenshotKeyRule();
   EXPECT_TRUE(g.menus.ScreenshotPending) << "right Shift counts";
@@ -103,13 +113,15 @@ TEST(DeveloperKeys, VolumeLevelsStepEvery300MsAndStopAtTheirLimits) {
     gameReset();
     testResetPlatform();
     GameState& g = game();
-    g.shared.window_size = kFullScreen1920x1080;  // full screen counts as active
+    setWindowSize(kFullScreen1920x1080);  // full screen counts as active
     bool music = c.key == kKeyDown || c.key == kKeyUp;
     int& level = music ? g.settings.dgm_vol : g.settings.se_vol;
     level = c.before;
     testClockSet(10000);
     g.input.LastVolumeKeyMs = 10000 - 301;
-    g.app.Keys[c.key] = 1;
+    testSetKey(c.key, true);
+    testLatchInput();
+    fillFrameKeys();
     keyboardShortcuts();
     EXPECT_EQ(level, c.after) << "key " << c.key << " from " << c.before;
     EXPECT_EQ(g.input.LastVolumeKeyMs, c.guardMoved ? 10000 : 10000 - 301) << "key " << c.key;

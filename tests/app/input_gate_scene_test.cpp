@@ -6,6 +6,9 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "tests/support/script_scene.h"
 
 namespace {
@@ -33,8 +36,8 @@ TEST_F(InputGate, ClickDuringRevealShowsTextWholeAndTheNextClickAdvances) {
   clickFrame();
   EXPECT_EQ(g.msg.RevealChar, g.msg.LastLineLen);
   EXPECT_EQ(g.msg.RevealLine, g.msg.LastLine);
-  EXPECT_EQ(g.shared.AwaitClick, 1);
-  EXPECT_TRUE(g.shared.InputLock);
+  EXPECT_EQ(runFlags().AwaitClick, 1);
+  EXPECT_TRUE(latchState().InputLock);
   EXPECT_EQ(line0(), kFirstLine);
 
   settle();
@@ -48,13 +51,12 @@ TEST_F(InputGate, ClickDuringRevealShowsTextWholeAndTheNextClickAdvances) {
 
 TEST_F(InputGate, HeldButtonAdvancesOnce) {
   startScript(kThreeMessages);
-  GameState& g = game();
   untilComplete();
   settle();
   testSetMouseButtons(kMouseLeft);
   runFrames(60);  // 900 ms held
   EXPECT_EQ(line0(), "second");
-  EXPECT_TRUE(g.shared.InputLock);
+  EXPECT_TRUE(latchState().InputLock);
   testSetMouseButtons(0);
   untilComplete();
   settle();
@@ -65,14 +67,13 @@ TEST_F(InputGate, HeldButtonAdvancesOnce) {
 
 TEST_F(InputGate, TopLeftZoneIgnoresClicks) {
   startScript(kThreeMessages);
-  GameState& g = game();
   for (int y : {0, 30, 72}) {
     settle();
     testSetMouse(200, y);
     clickFrame();
     runFrames(20);
     EXPECT_EQ(line0(), kFirstLine) << "y " << y;
-    EXPECT_EQ(g.shared.AwaitClick, 1) << "y " << y;
+    EXPECT_EQ(runFlags().AwaitClick, 1) << "y " << y;
   }
   // Outside the zone the same click advances.
   untilComplete();
@@ -105,7 +106,7 @@ class HideAndShow : public InputGate {
     EXPECT_FALSE(g.msg.WindowHidden);
     settle();
     EXPECT_EQ(line0(), kFirstLine) << "showing the window does not advance";
-    EXPECT_EQ(g.shared.AwaitClick, 1);
+    EXPECT_EQ(runFlags().AwaitClick, 1);
     EXPECT_TRUE(g.msg.TextComplete);
   }
 };
@@ -130,17 +131,17 @@ TEST_F(InputGate, CtrlSkipsOneLinePerFrameWithAShortFrameDelay) {
   settle();
   testSetKey(kKeyLCtrl, true);
   runFrames(1);
-  EXPECT_TRUE(g.shared.SkipMode);
+  EXPECT_TRUE(runFlags().SkipMode);
   EXPECT_TRUE(g.msg.KeySkip);
-  EXPECT_EQ(g.shared.FrameDelayMs, 5);
+  EXPECT_EQ(runFlags().FrameDelayMs, 5);
   int before = g.script.cursor.lineIndex;
   runFrames(3);
   EXPECT_EQ(g.script.cursor.lineIndex, before + 3);
   testSetKey(kKeyLCtrl, false);
   runFrames(1);
-  EXPECT_FALSE(g.shared.SkipMode);
+  EXPECT_FALSE(runFlags().SkipMode);
   EXPECT_FALSE(g.msg.KeySkip);
-  EXPECT_EQ(g.shared.FrameDelayMs, 15) << "the speed setting's delay is back";
+  EXPECT_EQ(runFlags().FrameDelayMs, 15) << "the speed setting's delay is back";
 }
 
 TEST_F(InputGate, AutoAdvancesTwoSecondsAfterTheTextCompletes) {
@@ -150,7 +151,7 @@ TEST_F(InputGate, AutoAdvancesTwoSecondsAfterTheTextCompletes) {
   testSetKey(kKeyA, true);
   runFrames(2);  // the gate reads the key states of the frame before
   testSetKey(kKeyA, false);
-  ASSERT_TRUE(g.shared.AutoMode);
+  ASSERT_TRUE(runFlags().AutoMode);
   untilComplete();
   int32_t completeAt = g.msg.TextCompleteTime;
   ASSERT_TRUE(runUntil([] { return line0() == "second"; }, 400));
@@ -161,8 +162,7 @@ TEST_F(InputGate, AutoAdvancesTwoSecondsAfterTheTextCompletes) {
 
 TEST_F(InputGate, AutoWaitsWhileTheMouseRestsInTheTopLeftZone) {
   startScript(kThreeMessages);
-  GameState& g = game();
-  g.shared.AutoMode = true;
+  setAutoMode(true);
   testSetMouse(10, 10);
   runFrames(300);  // 4.5 s
   EXPECT_EQ(line0(), kFirstLine);
@@ -182,7 +182,7 @@ TEST_F(InputGate, WheelTowardsThePlayerAdvancesAwayOpensTheBacklog) {
   settle();
   testAddWheel(1);
   runFrames(1);
-  EXPECT_EQ(g.shared.SceneId, Scene::Backlog);
+  EXPECT_EQ(currentScene(), Scene::Backlog);
   EXPECT_TRUE(g.backlog.InBacklog);
 }
 
@@ -204,10 +204,10 @@ TEST_F(InputGate, KeysEAndAToggleOncePerPressHoweverLongTheyAreHeld) {
     SCOPED_TRACE(std::string(c.key == kKeyE ? "E" : "A") + " held " + std::to_string(c.heldMs) +
                  " ms");
     settle();
-    auto state = [&] { return c.key == kKeyE ? g.msg.OutlineText : g.shared.AutoMode; };
+    auto state = [&] { return c.key == kKeyE ? g.msg.OutlineText : runFlags().AutoMode; };
     bool last = state();
     int toggles = 0;
-    const int heldFrames = (c.heldMs + g.shared.FrameDelayMs - 1) / g.shared.FrameDelayMs;
+    const int heldFrames = (c.heldMs + runFlags().FrameDelayMs - 1) / runFlags().FrameDelayMs;
     testSetKey(c.key, true);
     for (int i = 0; i < heldFrames + 20; ++i) {
       if (i == heldFrames) testSetKey(c.key, false);

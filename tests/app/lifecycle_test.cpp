@@ -6,7 +6,12 @@
 #include <unistd.h>
 
 #include "app/frame_loop.h"
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "db/database.h"
 #include "platform/platform_internal.h"
 #include "platform/test_hooks.h"
@@ -67,11 +72,11 @@ TEST_P(StartupQuestion, SettlesTheScreenMode) {
     dbClose(holder);
   }
   GameState& g = game();
-  EXPECT_EQ(g.shared.ScreenWidth, c.width);
-  EXPECT_EQ(g.shared.ScreenHeight, c.height);
-  EXPECT_EQ(g.shared.FullScreen, c.fullScreen);
-  EXPECT_DOUBLE_EQ(g.shared.ScaleX, c.width / 1920.0);
-  EXPECT_DOUBLE_EQ(g.shared.ScaleY, c.height / 1080.0);
+  EXPECT_EQ(display().ScreenWidth, c.width);
+  EXPECT_EQ(display().ScreenHeight, c.height);
+  EXPECT_EQ(display().FullScreen, c.fullScreen);
+  EXPECT_DOUBLE_EQ(display().ScaleX, c.width / 1920.0);
+  EXPECT_DOUBLE_EQ(display().ScaleY, c.height / 1080.0);
   EXPECT_EQ(g.app.StartMode, c.answer == kAnswerYes ? kStartFullScreen : kStartWindow);
   int w = 0, h = 0;
   bool fs = false;
@@ -80,7 +85,7 @@ TEST_P(StartupQuestion, SettlesTheScreenMode) {
   EXPECT_EQ(h, c.height);
   EXPECT_EQ(fs, c.fullScreen);
   EXPECT_EQ(storedWindowSize(), c.storedAfter);
-  EXPECT_TRUE(g.shared.InputLock) << "a press held from the launch must not count as input";
+  EXPECT_TRUE(latchState().InputLock) << "a press held from the launch must not count as input";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartupQuestion, ::testing::ValuesIn(kQuestionCases),
@@ -145,7 +150,7 @@ TEST_F(GameTest, StartupPrintsTheScaleFactors) {
 TEST_F(GameTest, StartupLoadsTheObjectsOfTheWholeRun) {
   bootGame(kAnswerNo);
   GameState& g = game();
-  EXPECT_GT(g.app.CursorImage, 0);
+  EXPECT_GT(cursorImage(), 0);
   EXPECT_GT(g.app.SuppressionSe, 0);
   EXPECT_TRUE(g.app.InitOnceDone);
   // The chime is requested before the platform starts, so it never holds a sound.
@@ -168,9 +173,8 @@ TEST_F(GameTest, EscapeInTheTitleEndsTheProgramWithZero) {
 
 TEST_F(GameTest, EscapeInTheScriptSceneEndsTheLoop) {
   bootGame(kAnswerNo);
-  GameState& g = game();
-  g.shared.SceneId = Scene::Script;
-  g.shared.ScriptStopped = true;
+  changeScene(Scene::Script);
+  setScriptStopped(true);
   int frames = 0;
   testSetFrameHook([&](int) {
     if (++frames == 3) testSetKey(kKeyEscape, true);
@@ -183,7 +187,7 @@ TEST_F(GameTest, EscapeInTheScriptSceneEndsTheLoop) {
 TEST_F(GameTest, AFailedScriptLineGoesToErrorsTxtAndEndsTheLoopAtOnce) {
   bootGame(kAnswerNo);
   GameState& g = game();
-  g.shared.SceneId = Scene::Script;
+  changeScene(Scene::Script);
   onScriptLineException("@@broken,line");
   EXPECT_FALSE(sysIsUp());
   EXPECT_EQ(g.app.InstanceMutex, -1);

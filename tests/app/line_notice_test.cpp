@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/display.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(LineNotice, StaysFiveSecondsAndFitsTheScreen) {
     for (const TestDrawCommand& c : testLastDrawList()) {
       if (c.kind != "text") continue;
       ++lines;
-      fits = fits && c.x2 <= game().shared.ScreenWidth;
+      fits = fits && c.x2 <= display().ScreenWidth;
     }
   };
   draw();

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "stage/effects.h"
 #include "stage/sound.h"
 #include "tests/support/script_scene.h"
@@ -31,12 +33,12 @@ TEST_F(TitleReturn, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   ASSERT_GT(g.stage.CgLayers[g.stage.CgIndex].image, 0);
   SoundHandle track = g.sound.BgmHandle;
   ASSERT_EQ(sndIsPlaying(track), 1);
-  g.shared.StageHold = true;
-  g.shared.SkipMode = true;
+  setStageHold(true);
+  setSkipMode(true);
   bgmFadeOut();  // cut short by the way to the title: it must not finish in the next game
   returnToTitle(TitleSounds::Kept);
-  EXPECT_EQ(g.shared.SceneId, Scene::Title);
-  EXPECT_EQ(g.shared.PrevSceneId, Scene::Script);
+  EXPECT_EQ(currentScene(), Scene::Title);
+  EXPECT_EQ(previousScene(), Scene::Script);
   for (int s = 1; s <= 20; ++s) EXPECT_EQ(g.stage.GraphViews[s].slot, 0);
   EXPECT_EQ(g.stage.EffectMode, 0);
   EXPECT_FALSE(g.stage.PastFilter);
@@ -45,8 +47,8 @@ TEST_F(TitleReturn, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   EXPECT_EQ(g.stage.CgLayers[0].image, -1);
   EXPECT_EQ(g.stage.CgLayers[1].image, -1);
   EXPECT_EQ(g.stage.StageCharaCount, 0);
-  EXPECT_FALSE(g.shared.StageHold);
-  EXPECT_FALSE(g.shared.SkipMode);
+  EXPECT_FALSE(runFlags().StageHold);
+  EXPECT_FALSE(runFlags().SkipMode);
   EXPECT_EQ(g.stage.BackTransition, kAttackOff);
   EXPECT_EQ(g.msg.ViewIndex, 0);
   EXPECT_EQ(g.msg.MessageLines[0][0], '\0');

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/lifecycle.h"
+#include "core/display.h"
+#include "core/scene.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -45,8 +47,8 @@ TEST_P(DeveloperWarpTo, TheLineIsTheFirstToRun) {
   ASSERT_EQ(startUp(), 1);
   warpStart();
   GameState& g = game();
-  EXPECT_EQ(g.shared.SceneId, Scene::Script);
-  EXPECT_FALSE(g.shared.FullScreen);
+  EXPECT_EQ(currentScene(), Scene::Script);
+  EXPECT_FALSE(display().FullScreen);
   ASSERT_TRUE(untilMessage(c.reached, 60));
   EXPECT_EQ(g.stage.GraphViews[1].slot, 0) << "the stage is empty: the background line did not run";
   EXPECT_EQ(game().menus.TitleBack, -1) << "the title never ran";

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/scene.h"
 #include "tests/extras/extras_scene.h"
 
 using namespace extrastest;
@@ -34,7 +35,7 @@ TEST_P(ExtrasFromTheTitle, OpenFromTheSubMenuAndTheirExitBringsBackTheTitleAndIt
   bool backAtTitle = false;
   const bool done = runUntil(
       [&] {
-        backAtTitle = opened >= 0 && g.shared.SceneId == Scene::Title && g.menus.MenuBgm > 0 &&
+        backAtTitle = opened >= 0 && currentScene() == Scene::Title && g.menus.MenuBgm > 0 &&
                       sndIsPlaying(g.menus.MenuBgm) == 1;
         return backAtTitle;
       },
@@ -42,8 +43,8 @@ TEST_P(ExtrasFromTheTitle, OpenFromTheSubMenuAndTheirExitBringsBackTheTitleAndIt
       [&](int f) {
         pressAt(f, 5, gift);
         pressAt(f, 10, sub);
-        if (opened < 0 && g.shared.SceneId == c.scene) opened = f;
-        if (opened >= 0 && g.shared.SceneId == Scene::Gallery && g.extras.gallery.CgBgm > 0) {
+        if (opened < 0 && currentScene() == c.scene) opened = f;
+        if (opened >= 0 && currentScene() == Scene::Gallery && g.extras.gallery.CgBgm > 0) {
           menuMusicInGallery = menuMusicInGallery || sndIsPlaying(g.extras.gallery.CgBgm) == 1;
         }
         if (opened >= 0) pressAt(f, opened + 16, exitButton());

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "db/database.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
@@ -72,9 +74,8 @@ class ExtrasScene : public GameTest {
     GameTest::SetUp();
     bootGame(kAnswerNo);
     testSetWindowActive(true);
-    game().shared.PrevSceneId = Scene::Title;
-    game().shared.InputLock = true;
-    game().shared.InputLockTime = sysNowMs();
+    setPreviousScene(Scene::Title);
+    takeInputLock(sysNowMs());
   }
 };
 

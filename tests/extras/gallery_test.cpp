@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "core/display.h"
+#include "core/scene.h"
 #include "script/unlocks.h"
 #include "tests/extras/extras_scene.h"
 
@@ -114,7 +116,7 @@ TEST_F(Gallery, OpensOnTheFirstUnlockedVariantStepsThroughTheUnlockedOnesAndClos
   auto capture = std::make_unique<StdoutCapture>();
   GalleryState& s = game().extras.gallery;
   const Rect cell = cellRect(2);  // cg_id 3: row 0, column 2
-  const int cx = game().shared.ScreenWidth / 2, cy = game().shared.ScreenHeight / 2;
+  const int cx = display().ScreenWidth / 2, cy = display().ScreenHeight / 2;
   uint32_t thumb = 0, first = 0, second = 0, afterLast = 0;
   bool viewingFirst = false, viewingAfterLast = true;
   bool released = false;

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/display.h"
+#include "core/input.h"
 #include "script/unlocks.h"
 #include "tests/extras/extras_scene.h"
 #include "tests/support/media_test.h"
@@ -230,7 +232,7 @@ TEST_F(MusicRoom, PlayWithNoTrackChosenPlaysNothingAndChangesNothing) {
   menutest::runScene(musicRoomRun, [&](int f) {
     pressAt(f, 2, inside(playButton()));
     if (f == 3) {
-      lockTaken = game().shared.InputLock;
+      lockTaken = latchState().InputLock;
       restsOff = s.PlayRest == s.Play.off && s.StopRest == s.Stop.off;
       testRequestClose();
     }
@@ -280,7 +282,7 @@ class MusicRoomConsole : public MusicRoom, public ::testing::WithParamInterface<
 TEST_P(MusicRoomConsole, PrintsTheLinesOfEachPress) {
   const ConsoleCase c = GetParam();
   openAllMusic();
-  game().shared.FullScreen = c.fullScreen;
+  setFullScreen(c.fullScreen);
   auto capture = std::make_unique<StdoutCapture>();
   menutest::runScene(musicRoomRun, [&](int f) {
     pressAt(f, 2, slotRect(2));

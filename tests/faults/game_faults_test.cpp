@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "db/database.h"
 #include "menus/screenshot.h"
 #include "platform/test_hooks.h"
@@ -183,7 +185,7 @@ TEST_P(DamagedKind, TheRoutePlaysToItsEnd) {
       if (ext == wanted) damage(file, c.damage, ++seed);
     }
   }
-  EXPECT_TRUE(playUsaRoute()) << "scene " << game().shared.SceneId << ", line "
+  EXPECT_TRUE(playUsaRoute()) << "scene " << currentScene() << ", line "
                               << game().script.cursor.lineIndex;
   EXPECT_TRUE(started_);
 }
@@ -264,7 +266,7 @@ TEST_P(DamagedDatabase, TheGameStartsAndComesBackToTheTitle) {
   c.damage(c.file);
   if (IsSkipped()) return;
   StderrCapture err;
-  EXPECT_TRUE(playUsaRoute()) << "scene " << game().shared.SceneId;
+  EXPECT_TRUE(playUsaRoute()) << "scene " << currentScene();
   EXPECT_GT(game().settings.FontPlain, 0) << "no font, no text";
   holder_.reset();
   if (!readOnlyFile_.empty()) umount2(readOnlyFile_.c_str(), MNT_DETACH);
@@ -396,8 +398,8 @@ TEST_F(Faults, AFullDiskKeepsTheSavesAlreadyMade) {
   bootGame(kAnswerNo);
   GameState& g = game();
   ASSERT_EQ(loadScript("./script/usa.rvk5", g.script.cursor), 0);
-  g.shared.SceneId = Scene::Script;
-  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
+  changeScene(Scene::Script);
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   runFrames(60);
   for (int id : {1, 2}) {  // two visits of the save screen
     takeSaveScreenPicture();

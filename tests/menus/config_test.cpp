@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "app/lifecycle.h"
+#include "core/display.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "db/database.h"
 #include "menus/settings.h"
 #include "platform/test_hooks_gfx.h"
@@ -198,11 +203,11 @@ TEST_P(ConfigControls, APressChangesTheSettingAndTheImage) {
 
 const ControlCase kControlCases[] = {
     {"Window960", false, 383, 182, 625, 254, kCfgImgSize2,
-     [](const GameState& g) {
-       EXPECT_EQ(g.shared.window_size, 2);
-       EXPECT_EQ(g.shared.ScreenWidth, 960);
-       EXPECT_EQ(g.shared.ScreenHeight, 540);
-       EXPECT_DOUBLE_EQ(g.shared.ScaleX, 0.5);
+     [](const GameState&) {
+       EXPECT_EQ(display().window_size, 2);
+       EXPECT_EQ(display().ScreenWidth, 960);
+       EXPECT_EQ(display().ScreenHeight, 540);
+       EXPECT_DOUBLE_EQ(display().ScaleX, 0.5);
        int w = 0, h = 0;
        bool full = true;
        testScreenMode(&w, &h, &full);
@@ -210,10 +215,10 @@ const ControlCase kControlCases[] = {
        EXPECT_FALSE(full);
      }},
     {"FullScreen", false, 652, 182, 894, 254, kCfgImgSize3,
-     [](const GameState& g) {
-       EXPECT_EQ(g.shared.window_size, 3);
-       EXPECT_TRUE(g.shared.FullScreen);
-       EXPECT_EQ(g.shared.ScreenWidth, 1920);
+     [](const GameState&) {
+       EXPECT_EQ(display().window_size, 3);
+       EXPECT_TRUE(display().FullScreen);
+       EXPECT_EQ(display().ScreenWidth, 1920);
        EXPECT_EQ(winIsFullScreen(), 1);
      }},
     {"GameCursorOff", false, 383, 347, 625, 419, kCfgImgPairOff,
@@ -256,9 +261,9 @@ const ControlCase kControlCases[] = {
        EXPECT_EQ(g.settings.window_pct, 10);
        EXPECT_EQ(g.settings.WindowAlpha, 255);
        EXPECT_EQ(g.settings.speed, 3);
-       EXPECT_EQ(g.shared.FrameDelayMs, 15);
+       EXPECT_EQ(runFlags().FrameDelayMs, 15);
        EXPECT_EQ(g.settings.dgm_vol, 5);
-       EXPECT_EQ(g.shared.window_size, 1) << "the reset keeps the window size";
+       EXPECT_EQ(display().window_size, 1) << "the reset keeps the window size";
      }},
     {"TextTab", false, 975, 952, 1190, 1027, kCfgImgTabText,
      [](const GameState& g) { EXPECT_EQ(g.config.Page, kConfigPageText); }},
@@ -269,19 +274,19 @@ const ControlCase kControlCases[] = {
     {"Speed1", true, 113, 425, 288, 497, kCfgImgSpeed1,
      [](const GameState& g) {
        EXPECT_EQ(g.settings.speed, 1);
-       EXPECT_EQ(g.shared.FrameDelayMs, 5);
-       EXPECT_FLOAT_EQ(g.shared.BgmFadeStep, 127 / 30.0f);
+       EXPECT_EQ(runFlags().FrameDelayMs, 5);
+       EXPECT_FLOAT_EQ(bgmFadeStep(), 127 / 30.0f);
      }},
     {"Speed2", true, 314, 425, 489, 497, kCfgImgSpeed2,
      [](const GameState& g) {
        EXPECT_EQ(g.settings.speed, 2);
-       EXPECT_EQ(g.shared.FrameDelayMs, 5);
+       EXPECT_EQ(runFlags().FrameDelayMs, 5);
      }},
     {"Speed4", true, 720, 425, 895, 497, kCfgImgSpeed4,
      [](const GameState& g) {
        EXPECT_EQ(g.settings.speed, 4);
-       EXPECT_EQ(g.shared.FrameDelayMs, 30);
-       EXPECT_FLOAT_EQ(g.shared.BgmFadeStep, 127 / 5.0f);
+       EXPECT_EQ(runFlags().FrameDelayMs, 30);
+       EXPECT_FLOAT_EQ(bgmFadeStep(), 127 / 5.0f);
      }},
     {"OpacityMark3", true, MARK_RECT(117, 623, 653, 3), -1,
      [](const GameState& g) {
@@ -365,7 +370,7 @@ TEST_F(ConfigScene, AMuteButtonWithNothingRememberedDoesNothing) {
       .point(kMuteBgm)
       .then([] { testSetMouseButtons(kMouseLeft); })
       .then([&] {
-        locked = game().shared.InputLock;
+        locked = latchState().InputLock;
         testSetMouseButtons(0);
         testRequestClose();
       })
@@ -409,7 +414,7 @@ TEST_F(ConfigScene, The960ButtonAt960IsSilentAndTakesNoLatch) {
       .point(kSize960)
       .then([] { testSetMouseButtons(kMouseLeft); })
       .then([&] {
-        lockedAfterRepeat = game().shared.InputLock;
+        lockedAfterRepeat = latchState().InputLock;
         playingAfterRepeat = sndIsPlaying(click);
         testSetMouseButtons(0);
         testRequestClose();
@@ -418,7 +423,7 @@ TEST_F(ConfigScene, The960ButtonAt960IsSilentAndTakesNoLatch) {
   EXPECT_EQ(playingAfterSwitch, 1) << "the switch played no click";
   EXPECT_EQ(playingAfterRepeat, 0) << "the press at the size in force played the click";
   EXPECT_FALSE(lockedAfterRepeat);
-  EXPECT_EQ(game().shared.window_size, 2);
+  EXPECT_EQ(display().window_size, 2);
 }
 
 // --- Ways out: what is kept and what is stored ------------------------------------------------
@@ -469,7 +474,7 @@ TEST_P(ConfigLeave, EachWayOutKeepsAndStoresWhatItShould) {
   secondStart();
   EXPECT_EQ(game().settings.speed, c.stored ? 4 : kShippedSpeed);
   EXPECT_EQ(game().settings.dgm_vol, c.stored ? 8 : 5);
-  EXPECT_EQ(game().shared.FrameDelayMs, c.stored ? 30 : 15);
+  EXPECT_EQ(runFlags().FrameDelayMs, c.stored ? 30 : 15);
 }
 
 const LeaveCase kLeaveCases[] = {
@@ -500,8 +505,8 @@ TEST_F(ConfigScene, TheExitButtonStoresEveryColumn) {
       .run();
   secondStart();
   const GameState& g = game();
-  EXPECT_EQ(g.shared.window_size, 2);
-  EXPECT_EQ(g.shared.ScreenWidth, 960);
+  EXPECT_EQ(display().window_size, 2);
+  EXPECT_EQ(display().ScreenWidth, 960);
   EXPECT_FALSE(g.settings.mouse_design);
   EXPECT_TRUE(g.settings.mouse_auto);
   EXPECT_EQ(g.settings.se_vol, 9);
@@ -533,8 +538,8 @@ TEST_F(ConfigScene, EscapeHeldLeavesOnlyOnceReleasedSoTheNextSceneDoesNotTakeIt)
 TEST_F(ConfigScene, ReturnToTitleDropsAWindowSwitchAndTheWindowGoesBack) {
   const Scene next = ConfigScript().press(kSizeFull).press(kReturnToTitle).run();
   EXPECT_EQ(next, Scene::Title);
-  EXPECT_EQ(game().shared.window_size, 1);
-  EXPECT_FALSE(game().shared.FullScreen);
+  EXPECT_EQ(display().window_size, 1);
+  EXPECT_FALSE(display().FullScreen);
   int w = 0, h = 0;
   bool full = true;
   testScreenMode(&w, &h, &full);
@@ -602,8 +607,8 @@ TEST_P(ConfigWindowSwitch, TheWindowTakesTheSizeAndThePointerStillHitsTheControl
     EXPECT_EQ(ww, c.width) << "the window did not take the back buffer's size";
     EXPECT_EQ(wh, c.height);
   }
-  EXPECT_DOUBLE_EQ(game().shared.ScaleX, c.width / 1920.0);
-  EXPECT_DOUBLE_EQ(game().shared.ScaleY, c.height / 1080.0);
+  EXPECT_DOUBLE_EQ(display().ScaleX, c.width / 1920.0);
+  EXPECT_DOUBLE_EQ(display().ScaleY, c.height / 1080.0);
   EXPECT_EQ(pageAfter, kConfigPageText) << "a press on the text tab missed it at the new size";
   EXPECT_EQ(tabOnDrawn, 1) << "the tab is not drawn at its place at the new scale";
 }
@@ -629,8 +634,8 @@ TEST_F(ConfigScene, AltEnterAndTheScreenAgreeOnFullScreen) {
       .altEnter()
       .wait(2)
       .then([&] {
-        windowSize = game().shared.window_size;
-        width = game().shared.ScreenWidth;
+        windowSize = display().window_size;
+        width = display().ScreenWidth;
         fullOnDrawn = drawnAt(images(kCfgImgSize3).on, rectOf(652, 182, 894, 254));
       })
       .press(kSize1280)
@@ -643,7 +648,7 @@ TEST_F(ConfigScene, AltEnterAndTheScreenAgreeOnFullScreen) {
   EXPECT_EQ(width, 1920);
   EXPECT_EQ(fullOnDrawn, 1) << "the screen does not show the toggled full screen";
   EXPECT_FALSE(fullAfterButton) << "the 1280 x 720 button did not leave the toggled full screen";
-  EXPECT_EQ(game().shared.window_size, 1);
+  EXPECT_EQ(display().window_size, 1);
 }
 
 TEST_F(ConfigScene, AltEnterOutOfFullScreenGivesTheWindowSize) {
@@ -653,14 +658,14 @@ TEST_F(ConfigScene, AltEnterOutOfFullScreenGivesTheWindowSize) {
       .altEnter()
       .wait(2)
       .then([&] {
-        windowSize = game().shared.window_size;
-        width = game().shared.ScreenWidth;
+        windowSize = display().window_size;
+        width = display().ScreenWidth;
         testRequestClose();
       })
       .run();
   EXPECT_EQ(windowSize, 1);
   EXPECT_EQ(width, 1280);
-  EXPECT_FALSE(game().shared.FullScreen);
+  EXPECT_FALSE(display().FullScreen);
 }
 
 // --- The font list ----------------------------------------------------------------------------

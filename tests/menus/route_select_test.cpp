@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "stage/choice.h"
 #include "stage/choice_state.h"
 #include "stage/message_state.h"
@@ -22,7 +26,7 @@ Scene runRoute(const std::function<void(int)>& step, int maxFrames = 200) {
   return runScene(
       [] {
         routeSelectScene();
-        return game().shared.SceneId;
+        return currentScene();
       },
       step, maxFrames);
 }
@@ -33,8 +37,8 @@ class RouteScene : public GameTest {
     GameTest::SetUp();
     bootGame(kAnswerNo);
     testSetWindowActive(true);
-    game().shared.InputLock = true;  // as the title leaves it
-    game().shared.SceneId = Scene::RouteSelect;
+    holdInputLock();  // as the title leaves it
+    changeScene(Scene::RouteSelect);
   }
 };
 
@@ -59,14 +63,14 @@ TEST_P(RouteAnswer, LoadsItsScriptAndTheFirstMessageAppears) {
   EXPECT_STREQ(g.script.cursor.path, c.script);
   EXPECT_EQ(g.script.cursor.lineIndex, 0);
   EXPECT_GT(g.script.cursor.lineCount, 2);
-  EXPECT_FALSE(g.shared.ScriptStopped);
-  EXPECT_TRUE(g.shared.InputLock);
+  EXPECT_FALSE(runFlags().ScriptStopped);
+  EXPECT_TRUE(latchState().InputLock);
 
   // The script scene runs from its first line: after a few frames the first message shows.
   testSetMouseButtons(0);
   runUntil([&] { return g.msg.MessageLines[0][0] != '\0'; }, 20);
   EXPECT_EQ(sjisToUtf8(g.msg.MessageLines[0]), c.firstLine);
-  EXPECT_EQ(g.shared.SceneId, Scene::Script);
+  EXPECT_EQ(currentScene(), Scene::Script);
 }
 
 const AnswerCase kAnswers[] = {
@@ -101,7 +105,7 @@ TEST_F(RouteScene, ReturnButtonGoesBackToTheTitleWithTheWindowEmptied) {
   EXPECT_EQ(scene, Scene::Title);
   for (int i = 0; i < kMessageLineCount; ++i) EXPECT_STREQ(g.msg.MessageLines[i], "") << i;
   EXPECT_STREQ(g.msg.SpeakerName, "mess");
-  EXPECT_TRUE(g.shared.InputLock);
+  EXPECT_TRUE(latchState().InputLock);
   EXPECT_EQ(g.menus.RouteBack, -1);
   EXPECT_NE(printed.find(u8"スタート画面に戻るの？\n"), std::string::npos);
 }
@@ -117,7 +121,7 @@ TEST_F(RouteScene, APressHeldFromTheTitleChoosesNothingUntilReleased) {
       testSetKey(kKeyEnter, true);
     }
     if (f == 6) {
-      sceneWhileHeld = game().shared.SceneId;
+      sceneWhileHeld = currentScene();
       overWhileHeld = drawnAt(images.over, px(155), py(330), px(805), py(430));
       testSetMouseButtons(0);
       testSetKey(kKeyEnter, false);
@@ -138,8 +142,8 @@ TEST_F(RouteScene, AnInactiveWindowKeepsTheLatchUntilItIsActiveAgain) {
     if (f == 0) testSetMouse(px(480), py(380));
     if (f == 4) testSetMouseButtons(kMouseLeft);  // hover still works, a press chooses nothing
     if (f == 7) {
-      lockedWhileInactive = game().shared.InputLock;
-      sceneWhileInactive = game().shared.SceneId;
+      lockedWhileInactive = latchState().InputLock;
+      sceneWhileInactive = currentScene();
       testSetMouseButtons(0);
       testSetWindowActive(true);
     }
@@ -167,7 +171,7 @@ TEST_F(RouteScene, GapsAndTheHiddenGrandPvEntryHitNothing) {
       EXPECT_EQ(g.menus.RouteSelected, kRouteNone) << gaps[i].x << "," << gaps[i].y;
       EXPECT_EQ(drawnAnywhere(images.over) + drawnAnywhere(images.on), 0)
           << gaps[i].x << "," << gaps[i].y;
-      EXPECT_EQ(g.shared.SceneId, Scene::RouteSelect);
+      EXPECT_EQ(currentScene(), Scene::RouteSelect);
       testSetMouseButtons(0);
       ++checked;
     }
@@ -255,13 +259,13 @@ TEST_F(RouteScene, EscapeEndsTheProgram) {
 }
 
 TEST_F(RouteScene, ChoosingARouteClearsAChoiceLeftPendingByAnEarlierPlay) {
-  game().shared.ChoicePending = true;
+  setChoicePending(true);
   const Scene scene = runRoute([&](int f) {
     if (f == 0) testSetMouse(px(480), py(380));
     if (f == 3) testSetMouseButtons(kMouseLeft);
   });
   EXPECT_EQ(scene, Scene::Script);
-  EXPECT_FALSE(game().shared.ChoicePending);
+  EXPECT_FALSE(runFlags().ChoicePending);
 }
 
 }  // namespace

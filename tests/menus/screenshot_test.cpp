@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/display.h"
 #include "core/game_state.h"
 #include "tests/support/script_scene.h"
 
@@ -47,8 +48,8 @@ TEST_F(ScreenshotScene, ShiftSWritesTheFramesPixels) {
   std::vector<uint32_t> frame;
   int w = 0, h = 0;
   ASSERT_TRUE(testReadFrame(frame, w, h));
-  ASSERT_EQ(w, g.shared.ScreenWidth);
-  ASSERT_EQ(h, g.shared.ScreenHeight);
+  ASSERT_EQ(w, display().ScreenWidth);
+  ASSERT_EQ(h, display().ScreenHeight);
 
   // Draw the saved file alone and compare it with the frame it was taken from.
   ImageHandle shot = gfxLoadImage("./saved_screen/SS_01.png", 0);

@@ -8,10 +8,13 @@
 #include <functional>
 
 #include "app/lifecycle.h"
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/run_flags.h"
 #include "db/database.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "stage/sound.h"
 #include "tests/support/db_test.h"
 
 namespace {
@@ -122,19 +125,19 @@ TEST_P(SettingsLoad, AppliesTheStoredRow) {
   EXPECT_EQ(g.settings.se_vol, w.se_vol);
   EXPECT_EQ(g.settings.SeVolume, w.SeVolume);
   EXPECT_EQ(g.settings.main_vol, w.main_vol);
-  EXPECT_EQ(g.shared.window_size, w.window_size);
-  EXPECT_EQ(g.shared.ScreenWidth, w.ScreenWidth);
-  EXPECT_EQ(g.shared.ScreenHeight, w.ScreenHeight);
-  EXPECT_EQ(g.shared.FullScreen, w.FullScreen);
-  EXPECT_DOUBLE_EQ(g.shared.ScaleX, w.ScreenWidth / 1920.0);
-  EXPECT_DOUBLE_EQ(g.shared.ScaleY, w.ScreenHeight / 1080.0);
+  EXPECT_EQ(display().window_size, w.window_size);
+  EXPECT_EQ(display().ScreenWidth, w.ScreenWidth);
+  EXPECT_EQ(display().ScreenHeight, w.ScreenHeight);
+  EXPECT_EQ(display().FullScreen, w.FullScreen);
+  EXPECT_DOUBLE_EQ(display().ScaleX, w.ScreenWidth / 1920.0);
+  EXPECT_DOUBLE_EQ(display().ScaleY, w.ScreenHeight / 1080.0);
   EXPECT_EQ(g.settings.window_pct, w.window_pct);
   EXPECT_EQ(g.settings.WindowAlpha, w.WindowAlpha);
   EXPECT_EQ(g.settings.mouse_design, w.mouse_design);
   EXPECT_EQ(g.settings.mouse_auto, w.mouse_auto);
   EXPECT_EQ(g.settings.speed, w.speed);
-  EXPECT_EQ(g.shared.FrameDelayMs, w.FrameDelayMs);
-  EXPECT_NEAR(g.shared.BgmFadeStep, w.BgmFadeStep, 1e-4);
+  EXPECT_EQ(runFlags().FrameDelayMs, w.FrameDelayMs);
+  EXPECT_NEAR(bgmFadeStep(), w.BgmFadeStep, 1e-4);
   EXPECT_STREQ(g.settings.font, w.font);
   EXPECT_EQ(g.settings.skip, w.skip);
   // Before the platform is up no font is made.

@@ -10,8 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "core/display.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "stage/choice_state.h"
 #include "stage/effects.h"
+#include "stage/sound.h"
 #include "tests/support/game_test.h"
 #include "tests/support/menu_scene.h"
 
@@ -46,7 +52,7 @@ class TitleScene : public GameTest {
     GameTest::SetUp();
     bootGame(kAnswerNo);
     testSetWindowActive(true);
-    game().shared.InputLock = true;  // as the frame loop sets it before the title
+    holdInputLock();  // as the frame loop sets it before the title
   }
 };
 
@@ -76,7 +82,7 @@ TEST_P(TitlePress, HoverShowsOverAndAPressLeavesForTheButtonsScene) {
     EXPECT_TRUE(sysIsUp());
     EXPECT_EQ(drawnAt(m.TitleButtons[c.row].on, mainRow(c.row)), 1)
         << "the pressed frame does not show the on image";
-    EXPECT_TRUE(game().shared.InputLock);
+    EXPECT_TRUE(latchState().InputLock);
     EXPECT_EQ(m.MenuBgm, 0);
     EXPECT_EQ(m.TitleBack, -1);
   }
@@ -132,7 +138,7 @@ TEST_F(TitleScene, APressHeldFromBeforeWaitsForItsRelease) {
       testSetMouseButtons(kMouseLeft);
     }
     if (f == 5) {
-      lockedWhileHeld = game().shared.InputLock && game().shared.SceneId == Scene::Title;
+      lockedWhileHeld = latchState().InputLock && currentScene() == Scene::Title;
       overWhileHeld = drawnAt(m.TitleButtons[0].over, mainRow(0));
       onWhileHeld = drawnAt(m.TitleButtons[0].on, mainRow(0));
       testSetMouseButtons(0);
@@ -285,13 +291,13 @@ TEST_F(TitleScene, KeysDoNothingInAnInactiveWindowButTheMouseStillWorks) {
 }
 
 TEST_F(TitleScene, AtSignKeyReturnsToTheScriptOnlyWhenItWasStopped) {
-  game().shared.ScriptStopped = false;
+  setScriptStopped(false);
   Scene sceneFresh = Scene::Quit;
   runScene(titleScene, [&](int f) {
     if (f == 0) pointNowhere();
     if (f == 2) testSetKey(kKeyAt, true);
     if (f == 6) {
-      sceneFresh = game().shared.SceneId;
+      sceneFresh = currentScene();
       testRequestClose();
     }
   });
@@ -299,7 +305,7 @@ TEST_F(TitleScene, AtSignKeyReturnsToTheScriptOnlyWhenItWasStopped) {
 }
 
 TEST_F(TitleScene, AtSignKeyWithAStoppedScriptGoesBackIntoIt) {
-  game().shared.ScriptStopped = true;
+  setScriptStopped(true);
   const Scene next = runScene(titleScene, [&](int f) {
     if (f == 0) pointNowhere();
     if (f == 2) testSetKey(kKeyAt, true);
@@ -394,7 +400,7 @@ TEST_F(TitleScene, TheGiftPressDoesNotAlsoPressASubMenuButton) {
     if (f == 2) testSetMouseButtons(kMouseLeft);
     if (f == 3) pointAtSub(0);  // still held
     if (f == 7) {
-      sceneWhileHeld = game().shared.SceneId;
+      sceneWhileHeld = currentScene();
       testSetMouseButtons(0);
       testRequestClose();
     }
@@ -412,8 +418,8 @@ TEST_F(TitleScene, EntryResetsTheStagePrintsTheModeLineAndPutsThePointerOnStart)
   g.stage.GraphViews[20].slot = 20;
   g.stage.StageCharaCount = 2;
   std::strcpy(g.msg.MessageLines[0], "old");
-  g.shared.AutoMode = true;
-  g.shared.SkipMode = true;
+  setAutoMode(true);
+  setSkipMode(true);
   int mx = -1, my = -1;
   runScene(titleScene, [&](int f) {
     if (f == 0) mouseNow(mx, my);
@@ -426,15 +432,15 @@ TEST_F(TitleScene, EntryResetsTheStagePrintsTheModeLineAndPutsThePointerOnStart)
   EXPECT_EQ(g.stage.GraphViews[20].slot, 0);
   EXPECT_EQ(g.stage.StageCharaCount, 0);
   EXPECT_STREQ(g.msg.MessageLines[0], "");
-  EXPECT_FALSE(g.shared.AutoMode);
-  EXPECT_FALSE(g.shared.SkipMode);
+  EXPECT_FALSE(runFlags().AutoMode);
+  EXPECT_FALSE(runFlags().SkipMode);
   EXPECT_EQ(mx, px(1498));
   EXPECT_EQ(my, py(527));
   // The mode line with the values the entry printed: screen size, frame delay, fade step.
   char line[128];
-  std::snprintf(line, sizeof line, "%d %d %d %f\n", g.app.VirtualScreenWidth,
-                g.app.VirtualScreenHeight, g.shared.FrameDelayMs,
-                static_cast<double>(g.shared.BgmFadeStep));
+  std::snprintf(line, sizeof line, "%d %d %d %f\n", display().VirtualScreenWidth,
+                display().VirtualScreenHeight, runFlags().FrameDelayMs,
+                static_cast<double>(bgmFadeStep()));
   EXPECT_NE(printed.find(line), std::string::npos) << line << printed;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scene.h"
 #include "tests/support/flow_scene.h"
 #include "tests/support/scripted_player.h"
 
@@ -118,8 +119,8 @@ TEST_P(Replay, FromTheTitleToTheEndAndBack) {
   const int startFrame = testFrameCount();
   const bool back =
       runUntil([&] { return player.backAtTitle(); }, 5000, [&](int) { player.frame(); });
-  ASSERT_TRUE(back) << "scene " << game().shared.SceneId << ", line "
-                    << game().script.cursor.lineIndex << " of " << game().script.cursor.path;
+  ASSERT_TRUE(back) << "scene " << currentScene() << ", line " << game().script.cursor.lineIndex
+                    << " of " << game().script.cursor.path;
 
   RecordProperty("frames", testFrameCount() - startFrame);
   EXPECT_EQ(player.scripts(), std::vector<std::string>(r.scripts.begin(), r.scripts.end()));

@@ -10,6 +10,9 @@
 #include <thread>
 
 #include "app/title_return.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "saves/save_load.h"
 #include "stage/graph.h"
 #include "stage/notice.h"
@@ -43,11 +46,11 @@ class SlotScreens : public SaveScene {
   void pickChoice(int row) {
     std::vector<Step> steps;
     addClick(steps, 900, 250 + 100 * (row - 1));
-    steps.push_back(waitFor([] { return !game().shared.ChoicePending; }));
+    steps.push_back(waitFor([] { return !runFlags().ChoicePending; }));
     ASSERT_TRUE(runSteps(steps));
   }
   void untilChoice() {
-    ASSERT_TRUE(runUntil([] { return game().shared.ChoicePending; }, 600));
+    ASSERT_TRUE(runUntil([] { return runFlags().ChoicePending; }, 600));
     settle();
   }
 };
@@ -78,7 +81,7 @@ TEST_P(SaveAtAChoice, LoadsWithTheSameChoiceOnScreen) {
   const ChoiceCase& c = GetParam();
   startScript(kChoiceScript);
   GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   untilComplete();
   settle();
   clickFrameAndRelease();
@@ -90,7 +93,7 @@ TEST_P(SaveAtAChoice, LoadsWithTheSameChoiceOnScreen) {
   settle();
 
   ASSERT_TRUE(loadFromToolbar(24));
-  ASSERT_TRUE(runUntil([&] { return g.shared.ChoicePending && g.choice.ChoicePanelActive; }, 20));
+  ASSERT_TRUE(runUntil([&] { return runFlags().ChoicePending && g.choice.ChoicePanelActive; }, 20));
   EXPECT_EQ(line0(), "どれにする？");
   EXPECT_EQ(g.choice.ChoiceRowCount, 3);
   EXPECT_EQ(sjisToUtf8(g.sound.BgmName), "./bgm/Daily.mp3");
@@ -110,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveAtAChoice, ::testing::ValuesIn(kChoices),
 TEST_F(SlotScreens, SavesOfAnOlderBuildLoadToTheirScreens) {
   startScript("@@back,./back/room.jpg\n@@message,いまの場面。$emp$emp\n");
   GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   fs::copy_file(
       std::string(LANTERNFALL_SOURCE_DIR) + "/tests/saves/fixtures/older_build.Description",
       "Description", fs::copy_options::overwrite_existing);
@@ -118,7 +121,7 @@ TEST_F(SlotScreens, SavesOfAnOlderBuildLoadToTheirScreens) {
   ASSERT_EQ(restoreSave(2), 0);
   EXPECT_EQ(std::string(g.script.cursor.path), "./script/usa.rvk5");
   EXPECT_EQ(sjisToUtf8(g.msg.MessageLines[0]), u8"胸の奥で、古い装置が低く唸りはじめる。");
-  EXPECT_FALSE(g.shared.ChoicePending);
+  EXPECT_FALSE(runFlags().ChoicePending);
   settleStage();
   settle();
   clickFrameAndRelease();
@@ -128,7 +131,7 @@ TEST_F(SlotScreens, SavesOfAnOlderBuildLoadToTheirScreens) {
   ASSERT_EQ(restoreSave(1), 0);
   EXPECT_EQ(sjisToUtf8(g.msg.MessageLines[0]), u8"その前に、見ておきたいものはある？");
   EXPECT_EQ(sjisToUtf8(g.msg.SpeakerName), u8"ヴェサリン");
-  ASSERT_TRUE(runUntil([&] { return g.shared.ChoicePending && g.choice.ChoicePanelActive; }, 20));
+  ASSERT_TRUE(runUntil([&] { return runFlags().ChoicePending && g.choice.ChoicePanelActive; }, 20));
   EXPECT_EQ(g.choice.ChoiceRowCount, 3);
 }
 
@@ -157,8 +160,7 @@ class EscapeOnASlotScreen : public SlotScreens, public ::testing::WithParamInter
 TEST_P(EscapeOnASlotScreen, ReturnsToItsOpenerWhenLetGo) {
   const EscapeCase& c = GetParam();
   startScript("@@back,./back/room.jpg\n@@message,ここで。$emp$emp\n@@message,つぎ。$emp$emp\n");
-  GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   settle();
   std::vector<Step> steps;
   if (c.opener == Scene::Title) {
@@ -167,7 +169,7 @@ TEST_P(EscapeOnASlotScreen, ReturnsToItsOpenerWhenLetGo) {
     steps.push_back(move(1498, 642));  // the title's Load button
     steps.push_back(unlatched());
     steps.push_back(press(kMouseLeft));
-    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Load; }));
+    steps.push_back(waitFor([] { return currentScene() == Scene::Load; }));
     steps.push_back(release());
   } else {
     steps.push_back(open(c.screen, c.opener));
@@ -176,17 +178,16 @@ TEST_P(EscapeOnASlotScreen, ReturnsToItsOpenerWhenLetGo) {
   steps.push_back({[] { testSetKey(kKeyEscape, true); }, [] { return true; }});
   for (int i = 0; i < 30; ++i) steps.push_back(nextFrame());
   steps.push_back(
-      {[] { testSetKey(kKeyEscape, false); }, [=] { return game().shared.SceneId == c.opener; }});
+      {[] { testSetKey(kKeyEscape, false); }, [=] { return currentScene() == c.opener; }});
   // The opener runs on for thirty frames (a modal title counts each of its own).
   bool stayed = true;
   for (int i = 0; i < 30; ++i) {
     steps.push_back(nextFrame());
-    steps.push_back(
-        {[&] { stayed = stayed && game().shared.SceneId == c.opener; }, [] { return true; }});
+    steps.push_back({[&] { stayed = stayed && currentScene() == c.opener; }, [] { return true; }});
   }
   ASSERT_TRUE(runSteps(steps, 600)) << "the game ended or the screen stayed";
   EXPECT_TRUE(stayed);
-  EXPECT_EQ(g.app.Keys[kKeyEscape], 0);
+  EXPECT_EQ(frameKeys()[kKeyEscape], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EscapeOnASlotScreen, ::testing::ValuesIn(kEscapes),
@@ -249,7 +250,7 @@ TEST_P(UnloadableSlot, ChangesNothingAndSaysWhy) {
   const UnloadableCase& c = GetParam();
   startScript(kSavedScript);
   GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   settleStage();
   ASSERT_EQ(gfxSaveScreenPng(0, 0, 1280, 720, "./save/kari.png", -1), 0);
   ASSERT_EQ(writeSave(6), 0);
@@ -259,7 +260,7 @@ TEST_P(UnloadableSlot, ChangesNothingAndSaysWhy) {
 
   addScript("running", kRunningScript);
   ASSERT_EQ(loadScript("./script/running.rvk5", g.script.cursor), 0);
-  g.shared.AwaitClick = 0;
+  setAwaitClick(0);
   ASSERT_TRUE(runUntil([] { return line0() == "いま遊んでいる場面。"; }));
   settleStage();
   settle();
@@ -272,12 +273,12 @@ TEST_P(UnloadableSlot, ChangesNothingAndSaysWhy) {
     StderrCapture err;
     std::vector<Step> steps;
     addClick(steps, 1550, 920);  // the toolbar's Load
-    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Load; }));
+    steps.push_back(waitFor([] { return currentScene() == Scene::Load; }));
     addSlotClick(steps, 6);
     steps.push_back(nextFrame());
     steps.push_back(nextFrame());
     steps.push_back({[&] {
-                       scene = game().shared.SceneId;
+                       scene = currentScene();
                        notice = noticeText();
                        for (const TestDrawCommand& d : testLastDrawList()) {
                          if (d.kind == "text" && d.text == "Damaged save") damagedDrawn = true;
@@ -286,7 +287,7 @@ TEST_P(UnloadableSlot, ChangesNothingAndSaysWhy) {
                      [] { return true; }});
     steps.push_back(unlatched());
     steps.push_back(press(kMouseRight));
-    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
+    steps.push_back(waitFor([] { return currentScene() == Scene::Script; }));
     steps.push_back(release());
     ASSERT_TRUE(runSteps(steps));
     warning = err.text();
@@ -355,8 +356,7 @@ class ChangedScript : public SlotScreens,
 TEST_P(ChangedScript, ResumesAfterTheSavedMessage) {
   const ChangedScriptCase& c = GetParam();
   startScript(kSavedScript);
-  GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   settleStage();
   ASSERT_EQ(writeSave(8), 0);
   addScript("scene_test", c.script);
@@ -388,8 +388,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ChangedScript, ::testing::ValuesIn(kChangedScr
 // restored message; a click after the game settled does.
 TEST_F(SlotScreens, ADoubleClickOnASlotKeepsTheRestoredMessage) {
   startScript(kSavedScript);
-  GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   settleStage();
   ASSERT_EQ(writeSave(4), 0);
   clickFrameAndRelease();
@@ -397,7 +396,7 @@ TEST_F(SlotScreens, ADoubleClickOnASlotKeepsTheRestoredMessage) {
   settle();
   std::vector<Step> steps;
   addClick(steps, 1550, 920);  // the toolbar's Load
-  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Load; }));
+  steps.push_back(waitFor([] { return currentScene() == Scene::Load; }));
   int x = 0, y = 0;
   slotCentre(4, &x, &y);
   steps.push_back(move(x, y));
@@ -407,7 +406,7 @@ TEST_F(SlotScreens, ADoubleClickOnASlotKeepsTheRestoredMessage) {
                      testSetMouseButtons(kMouseLeft);
                      pressed = sysNowMs();
                    },
-                   [] { return game().shared.SceneId == Scene::Script; }});
+                   [] { return currentScene() == Scene::Script; }});
   steps.push_back(waitFor([&] { return sysNowMs() - pressed >= 100; }));
   steps.push_back(release());
   steps.push_back(waitFor([&] { return sysNowMs() - pressed >= 350; }));
@@ -417,7 +416,7 @@ TEST_F(SlotScreens, ADoubleClickOnASlotKeepsTheRestoredMessage) {
   for (int i = 0; i < 30; ++i) steps.push_back(nextFrame());
   ASSERT_TRUE(runSteps(steps));
   EXPECT_EQ(line0(), "ここで保存する。");
-  EXPECT_EQ(g.shared.AwaitClick, 1);
+  EXPECT_EQ(runFlags().AwaitClick, 1);
   settle();
   clickFrameAndRelease();
   ASSERT_TRUE(runUntil([] { return line0() == "保存のあと。"; }, 100));
@@ -456,12 +455,11 @@ std::vector<uint32_t> topRows(int rows) {
 
 TEST_P(LoadedLook, MatchesTheSlotPicture) {
   startScript(GetParam().script);
-  GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   settleStage();
   settle();
   clickFrameAndRelease();
-  ASSERT_TRUE(runUntil([] { return line0() != "まず背景。" && game().shared.AwaitClick == 1; }));
+  ASSERT_TRUE(runUntil([] { return line0() != "まず背景。" && runFlags().AwaitClick == 1; }));
   settleStage();
   testSetMouse(1270, 710);
   ASSERT_TRUE(saveFromToolbar(31));
@@ -505,7 +503,7 @@ TEST_F(SlotScreens, PlaceholderNamesLoadNothing) {
       "@@back,./back/room.jpg\n@@bgm,./bgm/Daily.mp3\n@@bgm,NULL\n@@filter,past\n"
       "@@message,名前だけ。$emp$emp\n");
   GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   settleStage();
   runFrames(200);  // the fade-out ends with the name of no music
   ASSERT_EQ(writeSave(9), 0);
@@ -533,8 +531,7 @@ TEST_F(SlotScreens, PlaceholderNamesLoadNothing) {
 // second lets the save through.
 TEST_F(SlotScreens, ASaveWhileAnotherProgramHoldsTheFileSaysSo) {
   startScript(kSavedScript);
-  GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   settleStage();
   ASSERT_EQ(gfxSaveScreenPng(0, 0, 1280, 720, "./save/kari.png", -1), 0);
   ASSERT_EQ(writeSave(14), 0);
@@ -566,8 +563,7 @@ TEST_F(SlotScreens, ASaveWhileAnotherProgramHoldsTheFileSaysSo) {
 // picture.
 TEST_F(SlotScreens, ASaveMakesAMissingSaveFolder) {
   startScript(kSavedScript);
-  GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   settleStage();
   fs::remove_all("save");
   ASSERT_TRUE(saveFromToolbar(3));
@@ -580,8 +576,7 @@ TEST_F(SlotScreens, ASaveMakesAMissingSaveFolder) {
 // old rows and picture, and the page says so.
 TEST_F(SlotScreens, AScreenPictureThatCouldNotBeWrittenFailsTheSave) {
   startScript(kSavedScript);
-  GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   settleStage();
   ASSERT_TRUE(saveFromToolbar(2));
   settle();
@@ -595,7 +590,7 @@ TEST_F(SlotScreens, AScreenPictureThatCouldNotBeWrittenFailsTheSave) {
   ASSERT_TRUE(fs::create_directory("save/kari.png"));
   std::vector<Step> steps;
   addClick(steps, 1550, 864);
-  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Save; }));
+  steps.push_back(waitFor([] { return currentScene() == Scene::Save; }));
   addSlotClick(steps, 2);
   std::string notice;
   steps.push_back(waitFor([&] {
@@ -604,7 +599,7 @@ TEST_F(SlotScreens, AScreenPictureThatCouldNotBeWrittenFailsTheSave) {
   }));
   steps.push_back(unlatched());
   steps.push_back(press(kMouseRight));
-  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
+  steps.push_back(waitFor([] { return currentScene() == Scene::Script; }));
   steps.push_back(release());
   ASSERT_TRUE(runSteps(steps));
   EXPECT_EQ(notice, "Not saved: the screen picture could not be written.");

@@ -10,6 +10,9 @@
 
 #include "app/lifecycle.h"
 #include "app/title_return.h"
+#include "core/display.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "stage/graph.h"
 #include "tests/saves/save_scene.h"
 #include "tests/support/db_test.h"
@@ -151,7 +154,7 @@ TEST_P(RoundTrip, EveryFieldComesBack) {
     return s.substr(s.rfind('\n') + 1);
   }();
   // Up to the saved message (its line has run).
-  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1 && g.msg.MessageLines[0][0]; }));
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1 && g.msg.MessageLines[0][0]; }));
   if (c.settleFirst) settleStage();
   settle();
   if (c.fromCentre) {
@@ -164,7 +167,7 @@ TEST_P(RoundTrip, EveryFieldComesBack) {
   const auto saved = restorableState();
 
   ASSERT_EQ(loadScript("./script/other.rvk5", g.script.cursor), 0);
-  g.shared.AwaitClick = 0;
+  setAwaitClick(0);
   ASSERT_TRUE(runUntil([&] { return g.script.cursor.lineIndex >= 11 && g.msg.TextComplete; }));
   settleStage();
   settle();
@@ -223,7 +226,7 @@ class SaveRows : public SaveScene {
  protected:
   void startStage() {
     startScript(kStageScript);
-    ASSERT_TRUE(runUntil([] { return game().shared.AwaitClick == 1; }));
+    ASSERT_TRUE(runUntil([] { return runFlags().AwaitClick == 1; }));
     settleStage();
     ASSERT_EQ(gfxSaveScreenPng(0, 0, 1280, 720, "./save/kari.png", -1), 0);
   }
@@ -521,7 +524,7 @@ TEST_F(SaveRows, ASavedLineOutsideItsScriptChangesNothing) {
   execSql("UPDATE t_save_detail SET message = 'どこにもない一行' WHERE id = 9");
   const auto before = restorableState();
   EXPECT_EQ(restoreSave(9), -1);
-  EXPECT_EQ(game().shared.SceneId, Scene::Script);
+  EXPECT_EQ(currentScene(), Scene::Script);
   EXPECT_EQ(differences(before, restorableState()), "");
 }
 
@@ -586,18 +589,17 @@ TEST_F(SaveRows, LoadFromTheTitle) {
   startStage();
   ASSERT_EQ(writeSave(61), 0);
   const auto saved = restorableState();
-  GameState& g = game();
   returnToTitle(TitleSounds::Released);
-  ASSERT_EQ(g.shared.SceneId, Scene::Title);
+  ASSERT_EQ(currentScene(), Scene::Title);
   std::vector<Step> steps;
   steps.push_back(nextFrame());      // the title has placed the pointer on its first button
   steps.push_back(move(1498, 642));  // the title's Load button
   steps.push_back(unlatched());
   steps.push_back(press(kMouseLeft));
-  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Load; }));
+  steps.push_back(waitFor([] { return currentScene() == Scene::Load; }));
   steps.push_back(release());
   addSlotClick(steps, 61);
-  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
+  steps.push_back(waitFor([] { return currentScene() == Scene::Script; }));
   ASSERT_TRUE(runSteps(steps));
   settleStage();
   auto loaded = restorableState();
@@ -640,7 +642,7 @@ TEST_P(LeaveScript, StoresTheReadProgress) {
   addScript("next", "@@back,./back/room.jpg\n@@message,次の台本。$emp$emp\n");
   execSql("INSERT INTO t_scenario VALUES ('./script/scene_test.rvk5', 0)");
   GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1 && g.msg.TextComplete; }));
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1 && g.msg.TextComplete; }));
   settle();
   if (c.how == kByLoad) {
     execSql("UPDATE t_save SET line = 1, scriptName = './script/next.rvk5' WHERE id = 50");
@@ -654,7 +656,7 @@ TEST_P(LeaveScript, StoresTheReadProgress) {
     if (c.how == kByClickToTheNextScript) {
       steps.push_back(waitFor([] { return line0() == "次の台本。"; }));
     } else {
-      steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Title; }));
+      steps.push_back(waitFor([] { return currentScene() == Scene::Title; }));
     }
     ASSERT_TRUE(runSteps(steps));
   } else {
@@ -682,19 +684,19 @@ TEST_F(SaveRows, AClickHeldOnTheLoadScreenKeepsTheRestoredMessage) {
   settle();
   std::vector<Step> steps;
   addClick(steps, 1550, 920);  // the toolbar's Load
-  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Load; }));
+  steps.push_back(waitFor([] { return currentScene() == Scene::Load; }));
   int x = 0, y = 0;
   slotCentre(4, &x, &y);
   steps.push_back(move(x, y));
   steps.push_back(unlatched());
   steps.push_back(press(kMouseLeft));
-  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
+  steps.push_back(waitFor([] { return currentScene() == Scene::Script; }));
   for (int i = 0; i < 20; ++i) steps.push_back(nextFrame());  // still held
   steps.push_back(release());
   for (int i = 0; i < 20; ++i) steps.push_back(nextFrame());
   ASSERT_TRUE(runSteps(steps));
   EXPECT_EQ(line0(), "ここで保存する。");
-  EXPECT_EQ(game().shared.AwaitClick, 1);
+  EXPECT_EQ(runFlags().AwaitClick, 1);
 }
 
 // Saves are files a player keeps: the game folder built again over them (the build runs mkdb,
@@ -722,10 +724,7 @@ TEST_F(SaveRows, ASaveMadeInOneWindowSizeLoadsInAnother) {
   ASSERT_EQ(writeSave(2), 0);
   GameState& g = game();
   gfxSetScreenMode(960, 540, 32, 60);
-  g.shared.ScreenWidth = 960;
-  g.shared.ScreenHeight = 540;
-  g.shared.ScaleX = 960 / 1920.0;
-  g.shared.ScaleY = 540 / 1080.0;
+  setScreenSize(960, 540);
   bool thumbnailScaled = false;
   std::vector<Step> steps;
   steps.push_back(open(Scene::Load, Scene::Script));
@@ -743,7 +742,7 @@ TEST_F(SaveRows, ASaveMadeInOneWindowSizeLoadsInAnother) {
   int x = 0, y = 0;
   slotCentre(2, &x, &y);
   addClick(steps, x, y);
-  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
+  steps.push_back(waitFor([] { return currentScene() == Scene::Script; }));
   ASSERT_TRUE(runSteps(steps));
   EXPECT_TRUE(thumbnailScaled);
   settleStage();
@@ -769,7 +768,7 @@ TEST_F(DeveloperQuickReturn, FillsTheResumeMemo) {
   std::vector<Step> steps;
   steps.push_back({[] { testSetKey(kKeyAt, true); },
                    [&] {
-                     after = game().shared.SceneId;
+                     after = currentScene();
                      return after != Scene::Script;
                    }});
   steps.push_back({[] { testSetKey(kKeyAt, false); }, [] { return true; }});

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "db/database.h"
 #include "saves/save_load.h"
 #include "saves/slot_page.h"
@@ -78,7 +81,7 @@ class SaveScene : public ScriptScene {
     return {[seen] { *seen = testFrameCount(); }, [seen] { return testFrameCount() > *seen + 1; }};
   }
   static Step unlatched() {
-    return waitFor([] { return !game().shared.InputLock; });
+    return waitFor([] { return !latchState().InputLock; });
   }
   // A click of the left button: down one frame, up until the latch is free again.
   static void addClick(std::vector<Step>& steps, int layoutX, int layoutY) {
@@ -109,7 +112,7 @@ class SaveScene : public ScriptScene {
   bool saveFromToolbar(int id) {
     std::vector<Step> steps;
     addClick(steps, 1550, 864);
-    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Save; }));
+    steps.push_back(waitFor([] { return currentScene() == Scene::Save; }));
     return saveOnTheScreen(steps, id);
   }
   // After the steps that open the save screen: slot id on its page, then a right click back.
@@ -117,13 +120,13 @@ class SaveScene : public ScriptScene {
     addSlotClick(steps, id);
     steps.push_back(unlatched());
     steps.push_back(press(kMouseRight));
-    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
+    steps.push_back(waitFor([] { return currentScene() == Scene::Script; }));
     steps.push_back(release());
     return runSteps(steps);
   }
   // The steps that open a screen as its opener does (the toolbar, the title).
   static Step open(Scene screen, Scene opener) {
-    return {[=] { openScene(screen, opener); }, [=] { return game().shared.SceneId == screen; }};
+    return {[=] { openScene(screen, opener); }, [=] { return currentScene() == screen; }};
   }
 
   // From the script scene: the toolbar's Load, slot id on its page; true once the script scene
@@ -131,9 +134,9 @@ class SaveScene : public ScriptScene {
   bool loadFromToolbar(int id) {
     std::vector<Step> steps;
     addClick(steps, 1550, 920);
-    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Load; }));
+    steps.push_back(waitFor([] { return currentScene() == Scene::Load; }));
     addSlotClick(steps, id);
-    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
+    steps.push_back(waitFor([] { return currentScene() == Scene::Script; }));
     return runSteps(steps);
   }
 
@@ -157,7 +160,7 @@ class SaveScene : public ScriptScene {
           }
           const CgLayer& cg = g.stage.CgLayers[g.stage.CgIndex];
           if (g.stage.CgLayerOn && cg.state != 0) return false;
-          return g.msg.TextComplete && !g.shared.StageHold;
+          return g.msg.TextComplete && !runFlags().StageHold;
         },
         600));
   }
@@ -246,9 +249,9 @@ class SaveScene : public ScriptScene {
     f["usa.com"] =
         num(u.UsaComOn) + " " + text(u.UsaComFace) + " picture " + num(u.UsaComFaceImage > 0);
     f["usa.UsaAlertOn"] = num(u.UsaAlertOn);
-    f["shared.AwaitClick"] = num(g.shared.AwaitClick);
-    f["shared.StageHold"] = num(g.shared.StageHold);
-    f["shared.SceneId"] = num(static_cast<int>(g.shared.SceneId));
+    f["shared.AwaitClick"] = num(runFlags().AwaitClick);
+    f["shared.StageHold"] = num(runFlags().StageHold);
+    f["shared.SceneId"] = num(static_cast<int>(currentScene()));
     return f;
   }
 

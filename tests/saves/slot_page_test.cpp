@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "tests/saves/save_scene.h"
 
 namespace {
@@ -101,7 +103,7 @@ class SlotPageScene : public SaveScene {
     startScript(
         "@@back,./back/room.jpg\n@@name,茜\n@@message,保存した言葉。$emp$emp\n"
         "@@message,つぎ。$emp$emp\n");
-    ASSERT_TRUE(runUntil([] { return game().shared.AwaitClick == 1; }));
+    ASSERT_TRUE(runUntil([] { return runFlags().AwaitClick == 1; }));
     for (int id : ids) ASSERT_EQ(writeSave(id), 0) << id;
     settle();
   }
@@ -181,11 +183,11 @@ TEST_F(SlotPageScene, LoadScreenClickOnAnEmptySlotDoesNothing) {
   bool stillThere = false;
   steps.push_back({[&] {
                      const GameState& g = game();
-                     stillThere = g.shared.SceneId == Scene::Load && !g.save.LoadRequested &&
+                     stillThere = currentScene() == Scene::Load && !g.save.LoadRequested &&
                                   g.save.LoadSlotChoice == kNoSlotChosen;
                      testSetMouseButtons(kMouseRight);  // leave
                    },
-                   [] { return game().shared.SceneId == Scene::Script; }});
+                   [] { return currentScene() == Scene::Script; }});
   steps.push_back(release());
   ASSERT_TRUE(onLoadScreenFromScript(steps));
   EXPECT_TRUE(stillThere);
@@ -198,12 +200,12 @@ TEST_F(SlotPageScene, LoadScreenClickOnASavedSlotChoosesIt) {
   slotCentre(4, &x, &y);
   std::vector<Step> steps;
   addClick(steps, x, y);
-  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Script; }));
+  steps.push_back(waitFor([] { return currentScene() == Scene::Script; }));
   ASSERT_TRUE(onLoadScreenFromTitle(steps));
   const GameState& g = game();
   EXPECT_EQ(g.save.LoadSlotChoice, 3);
   EXPECT_EQ(line0(), "保存した言葉。");
-  EXPECT_EQ(g.shared.AwaitClick, 1);
+  EXPECT_EQ(runFlags().AwaitClick, 1);
 }
 
 // Page buttons: a click turns the page and reads it, hovering or clicking the page shown
@@ -241,7 +243,7 @@ TEST_F(SlotPageScene, PageButtonsTurnThePage) {
                    [] { return true; }});
   steps.push_back(unlatched());
   steps.push_back(press(kMouseRight));
-  steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Title; }));
+  steps.push_back(waitFor([] { return currentScene() == Scene::Title; }));
   steps.push_back(release());
   ASSERT_TRUE(onLoadScreenFromTitle(steps));
   EXPECT_EQ(hoverOnCurrent, kSlotLookOn) << "the page shown keeps its On look";
@@ -261,7 +263,7 @@ TEST_F(SlotPageScene, AClickBetweenAPairsButtonsTurnsNoPage) {
                      page = game().save.CurrentSlotPage;
                      testSetMouseButtons(kMouseRight);
                    },
-                   [] { return game().shared.SceneId == Scene::Script; }});
+                   [] { return currentScene() == Scene::Script; }});
   steps.push_back(release());
   ASSERT_TRUE(onSaveScreen(steps));
   EXPECT_EQ(page, 1);
@@ -296,13 +298,13 @@ TEST_P(SlotPageExit, GoesBackWhereItCameFrom) {
   GameState& g = game();
   openScene(c.scene, c.prevScene);
   std::vector<Step> steps;
-  steps.push_back(waitFor([&] { return g.shared.SceneId == c.scene; }));
+  steps.push_back(waitFor([&] { return currentScene() == c.scene; }));
   steps.push_back(move(c.rightClick ? 500 : 960, c.rightClick ? 200 : 1060));
   steps.push_back(unlatched());
   Scene after = Scene::Quit;
   auto left = [&] {
-    if (g.shared.SceneId == c.scene) return false;
-    after = g.shared.SceneId;  // the title, when it is next, runs at once
+    if (currentScene() == c.scene) return false;
+    after = currentScene();  // the title, when it is next, runs at once
     return true;
   };
   if (c.enter) {
@@ -337,7 +339,7 @@ TEST_F(SlotPageScene, EnterOverASlotDoesNotSave) {
                      testSetKey(kKeyEnter, false);
                      testSetMouseButtons(kMouseRight);
                    },
-                   [] { return game().shared.SceneId == Scene::Script; }});
+                   [] { return currentScene() == Scene::Script; }});
   steps.push_back(release());
   ASSERT_TRUE(onSaveScreen(steps));
   EXPECT_EQ(rowsOf(1).slot.line, 0);
@@ -389,7 +391,7 @@ TEST_F(SlotPageScene, TextsAreCutOnACharacterBoundaryAfterConversion) {
                      stamp = textDrawn("2020/3/5  (THU)");
                      testSetMouseButtons(kMouseRight);
                    },
-                   [] { return game().shared.SceneId == Scene::Script; }});
+                   [] { return currentScene() == Scene::Script; }});
   steps.push_back(release());
   ASSERT_TRUE(onSaveScreen(steps));
   EXPECT_TRUE(fullName);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "script/flow.h"
 #include "stage/choice.h"
 #include "stage/choice_state.h"
@@ -45,7 +47,7 @@ class Choices : public FlowScene {
     startScript(choiceScript(selectLine));
     ASSERT_TRUE(untilMessage("question"));
     advance();
-    ASSERT_TRUE(game().shared.ChoicePending);
+    ASSERT_TRUE(runFlags().ChoicePending);
     ASSERT_TRUE(game().choice.ChoicePanelActive);
   }
   // Clicks a layout point once the latch is free.
@@ -56,7 +58,7 @@ class Choices : public FlowScene {
   }
   void expectStillPending() {
     runFrames(3);
-    EXPECT_TRUE(game().shared.ChoicePending);
+    EXPECT_TRUE(runFlags().ChoicePending);
     EXPECT_TRUE(game().choice.ChoicePanelActive);
     EXPECT_STREQ(game().msg.MessageLines[0], "question");
   }
@@ -100,7 +102,7 @@ class Choices : public FlowScene {
     } else {
       testAddWheel(1);
       runFrames(1);
-      ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
+      ASSERT_EQ(currentScene(), Scene::Backlog);
       runFrames(2);
       expectPanelDrawn(false);
       if (detour == kBacklogLeftByRightClick) {
@@ -117,11 +119,11 @@ class Choices : public FlowScene {
         testAddWheel(-1);
         runFrames(1);
       }
-      ASSERT_EQ(g.shared.SceneId, Scene::Script);
+      ASSERT_EQ(currentScene(), Scene::Script);
     }
     runFrames(2);
     expectPanelDrawn(true);
-    ASSERT_TRUE(g.shared.ChoicePending);
+    ASSERT_TRUE(runFlags().ChoicePending);
   }
 };
 
@@ -143,7 +145,7 @@ TEST_P(ChoiceJump, ARowJumpsToItsLabel) {
   upToTheChoice(c.select);
   takeDetour(c.detour);
   clickAt(kRowX, rowY(c.row));
-  EXPECT_FALSE(game().shared.ChoicePending);
+  EXPECT_FALSE(runFlags().ChoicePending);
   EXPECT_FALSE(game().choice.ChoicePanelActive);
   ASSERT_TRUE(untilMessage(c.reached, 30)) << game().msg.MessageLines[0];
   // The branch goes on to the common end.
@@ -209,7 +211,7 @@ TEST_F(Choices, TheSecondWindowViewUsesTheSecondButtonImages) {
       "@@message,at a$emp$emp\n@@label lb\n");
   ASSERT_TRUE(untilMessage("question"));
   advance();
-  ASSERT_TRUE(game().shared.ChoicePending);
+  ASSERT_TRUE(runFlags().ChoicePending);
   runFrames(2);
   const ChoiceState& c = game().choice;
   EXPECT_EQ(drawnRows(c.ChoiceImages[1].off), 2);
@@ -243,7 +245,7 @@ TEST_F(Choices, TheClickThatShowsTheChoiceDoesNotChoose) {
   mouseAt(kRowX, rowY(1));
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
-  ASSERT_TRUE(game().shared.ChoicePending);
+  ASSERT_TRUE(runFlags().ChoicePending);
   runFrames(10);
   testSetMouseButtons(0);
   runFrames(1);
@@ -279,7 +281,7 @@ TEST_F(Choices, LongTextsAndLabelsAreCutOnACharacterBoundary) {
                          ", which the script does not have\n"),
             std::string::npos)
       << warning;
-  EXPECT_FALSE(game().shared.ChoicePending);
+  EXPECT_FALSE(runFlags().ChoicePending);
   EXPECT_FALSE(game().choice.ChoicePanelActive);
 }
 
@@ -303,7 +305,7 @@ TEST_F(Choices, ASelectWithoutChoicesIsRefusedWithALineAndTheScriptGoesOn) {
   EXPECT_TRUE(untilMessage("at a", 30));
   EXPECT_NE(out.text().find(u8"2行目 選択肢がひとつもないから、この選択はとばすね\n"),
             std::string::npos);
-  EXPECT_FALSE(game().shared.ChoicePending);
+  EXPECT_FALSE(runFlags().ChoicePending);
   EXPECT_FALSE(game().choice.ChoicePanelActive);
 }
 
@@ -313,7 +315,7 @@ TEST_F(Choices, AReturnToTheTitleLeavesNothingPendingInTheNextGame) {
   mouseAt(1833, 976);  // the toolbar's Return
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
-  ASSERT_EQ(game().shared.SceneId, Scene::Title);
+  ASSERT_EQ(currentScene(), Scene::Title);
   testSetMouseButtons(0);
 
   // Through the title and the first answer into the next game, as a player would.
@@ -323,7 +325,7 @@ TEST_F(Choices, AReturnToTheTitleLeavesNothingPendingInTheNextGame) {
                        [&](int) {
                          if (inTitle() && !seenAtTitle) {
                            seenAtTitle = true;
-                           pendingAtTitle = game().shared.ChoicePending;
+                           pendingAtTitle = runFlags().ChoicePending;
                            panelAtTitle = game().choice.ChoicePanelActive;
                          }
                          player.frame();

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -55,7 +57,7 @@ TEST_F(Continuation, AMissingScriptFileGoesBackToTheTitle) {
   settle();
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
-  EXPECT_EQ(game().shared.SceneId, Scene::Title);
+  EXPECT_EQ(currentScene(), Scene::Title);
   EXPECT_NE(out.text().find(u8"スクリプト./script/missing.rvk5を読み込めなかったよ"),
             std::string::npos);
 }
@@ -82,20 +84,20 @@ TEST_P(Chime, WaitsForTheNextAdvance) {
   StdoutCapture out;
   advance();
   EXPECT_NE(out.text().find(u8"変わったチャイムっぽい！\n"), std::string::npos);
-  EXPECT_EQ(g.shared.StageHold, c.hold);
-  EXPECT_EQ(g.shared.AwaitClick, 1);
+  EXPECT_EQ(runFlags().StageHold, c.hold);
+  EXPECT_EQ(runFlags().AwaitClick, 1);
   // Nothing else ends the wait: the chime never plays.
   runFrames(60);
   EXPECT_STREQ(g.msg.MessageLines[0], "before");
   if (c.autoMode) {
-    g.shared.AutoMode = true;
+    setAutoMode(true);
     testClockAdvance(2100);
     ASSERT_TRUE(untilMessage("after", 200));
   } else {
     advance();
     ASSERT_TRUE(untilMessage("after", 30));
   }
-  EXPECT_FALSE(g.shared.StageHold);
+  EXPECT_FALSE(runFlags().StageHold);
   EXPECT_FALSE(g.script.ChimeHold);
 }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "script/loader.h"
 #include "tests/support/flow_scene.h"
 
@@ -134,12 +136,12 @@ TEST_F(Reload, AScriptThatRanPastItsEndGoesOnWithTheLinesAdded) {
   ASSERT_TRUE(untilMessage("only"));
   advance();
   GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return g.shared.ScriptStopped; }, 100));
+  ASSERT_TRUE(runUntil([&] { return runFlags().ScriptStopped; }, 100));
 
   addScript("scene_test", "@@message,only$emp$emp\n@@message,added$emp$emp\n");
   ASSERT_EQ(reloadScript(g.script.cursor), 0);
   EXPECT_TRUE(untilMessage("added"));
-  EXPECT_FALSE(g.shared.ScriptStopped);
+  EXPECT_FALSE(runFlags().ScriptStopped);
 }
 
 TEST_F(Reload, AChoiceOnScreenComesBackWithItsNewText) {
@@ -149,11 +151,11 @@ TEST_F(Reload, AChoiceOnScreenComesBackWithItsNewText) {
   ASSERT_TRUE(untilMessage("q"));
   advance();
   GameState& g = game();
-  ASSERT_TRUE(g.shared.ChoicePending);
+  ASSERT_TRUE(runFlags().ChoicePending);
   addScript("scene_test", after);
   ASSERT_EQ(reloadScript(g.script.cursor), 0);
   runFrames(3);
-  EXPECT_TRUE(g.shared.ChoicePending);
+  EXPECT_TRUE(runFlags().ChoicePending);
   EXPECT_STREQ(g.script.ChoiceTable[0].text, "new");
 }
 
@@ -167,7 +169,7 @@ TEST_F(Reload, AScriptThatCannotBeReadRunsOnAsItWas) {
   EXPECT_EQ(reloadScript(g.script.cursor), -1);
   EXPECT_NE(err.text().find("lanternfall: script \"./script/scene_test.rvk5\" not reloaded: "),
             std::string::npos);
-  EXPECT_EQ(g.shared.SceneId, Scene::Script);
+  EXPECT_EQ(currentScene(), Scene::Script);
   EXPECT_EQ(g.script.cursor.lineIndex, line);
   advance();
   EXPECT_TRUE(untilMessage("old text"));

@@ -14,6 +14,7 @@
 
 #include "app/lifecycle.h"
 #include "core/game_state.h"
+#include "core/scene.h"
 #include "db/database.h"
 #include "script/interpreter.h"
 #include "tests/support/game_test.h"
@@ -241,7 +242,7 @@ TEST_F(Loader, KeysThatCannotBeReadFailTheLoadNamingVector) {
     ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0);
     c.damage();
     GameState& g = game();
-    g.shared.SceneId = Scene::Script;
+    changeScene(Scene::Script);
     StdoutCapture out;
     StderrCapture err;
     EXPECT_EQ(loadScript("./script/t.rvk5", g.script.cursor), -1);
@@ -250,7 +251,7 @@ TEST_F(Loader, KeysThatCannotBeReadFailTheLoadNamingVector) {
               std::string::npos)
         << out.text();
     EXPECT_NE(err.text().find("\"vector\""), std::string::npos) << err.text();
-    EXPECT_EQ(g.shared.SceneId, Scene::Title);
+    EXPECT_EQ(currentScene(), Scene::Title);
     EXPECT_EQ(g.script.cursor.lineCount, 0);
     EXPECT_STREQ(scriptLineText(0), "");
     fs::remove_all(kVectorFile);
@@ -291,13 +292,13 @@ TEST_F(Loader, WhatIsNoRegularFileOrCannotBeReadFailsToLoad) {
     writeRaw("script/t.rvk5", scramble("a\nb\n"));
     ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0);
     GameState& g = game();
-    g.shared.SceneId = Scene::Script;
+    changeScene(Scene::Script);
     StdoutCapture out;
     StderrCapture err;
     EXPECT_EQ(loadScript(c.path, g.script.cursor), -1);
     EXPECT_EQ(out.text(), std::string(u8"あれ？スクリプト") + c.path + u8"を読み込めなかったよ\n");
     EXPECT_NE(err.text().find(c.reason), std::string::npos) << err.text();
-    EXPECT_EQ(g.shared.SceneId, Scene::Title);
+    EXPECT_EQ(currentScene(), Scene::Title);
     EXPECT_EQ(g.script.cursor.lineCount, 0);
     EXPECT_STREQ(scriptLineText(0), "");
   }
@@ -322,14 +323,14 @@ TEST_F(Loader, MissingFileReturnsToTitleWithClearedCursor) {
   writeRaw("script/t.rvk5", scramble("a\nb\n"));
   GameState& g = game();
   ASSERT_EQ(loadScript("./script/t.rvk5", g.script.cursor), 0);
-  g.shared.SceneId = Scene::Script;
+  changeScene(Scene::Script);
   StdoutCapture out;
   StderrCapture err;
   EXPECT_EQ(loadScript("./script/none.rvk5", g.script.cursor), -1);
   EXPECT_EQ(out.text(), u8"あれ？スクリプト./script/none.rvk5を読み込めなかったよ\n");
   EXPECT_EQ(err.text(),
             "lanternfall: script \"./script/none.rvk5\" not loaded: No such file or directory\n");
-  EXPECT_EQ(g.shared.SceneId, Scene::Title);
+  EXPECT_EQ(currentScene(), Scene::Title);
   EXPECT_EQ(g.script.cursor.lineCount, 0);
   EXPECT_STREQ(g.script.cursor.path, "");
   EXPECT_STREQ(scriptLineText(0), "");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_flags.h"
 #include "script/interpreter.h"
 #include "tests/support/stage_test.h"
 
@@ -57,9 +58,9 @@ void freshStage() {
   s.AllDeleteRequest = false;
   s.ZoomDivisor = 1;
   s.QuakeLimit = 2;
-  g.shared.StageHold = false;
-  g.shared.AwaitClick = 0;
-  g.shared.SkipMode = false;
+  setStageHold(false);
+  setAwaitClick(0);
+  setSkipMode(false);
   g.sound.SeNext = 0;
 }
 
@@ -189,12 +190,12 @@ TEST_F(Commands, CharactersAndPictures) {
        {"@@chara,900,0,3,3," + kA, "@@fall,3"},
        [&] {
          EXPECT_EQ(s.GraphViews[3].mode, kViewFall);
-         EXPECT_EQ(game().shared.AwaitClick, 1);
+         EXPECT_EQ(runFlags().AwaitClick, 1);
        },
        u8"3 が落下するみたいだね。大丈夫かな...？\n"},
       {"@@fall without a slot",
        {"@@fall"},
-       [&] { EXPECT_EQ(game().shared.AwaitClick, 0); },
+       [&] { EXPECT_EQ(runFlags().AwaitClick, 0); },
        u8"落下指定が失敗したみたいだね\n"},
   };
   game().script.cursor.lineIndex = 0;
@@ -228,7 +229,7 @@ TEST_F(Commands, SlotsAndIdsOutsideOneToTwentyAreIgnored) {
       EXPECT_EQ(st().GraphNodes[i].nodeId, 0);
       EXPECT_EQ(st().GraphViews[i].slot, 0);
     }
-    EXPECT_EQ(game().shared.AwaitClick, 0);
+    EXPECT_EQ(runFlags().AwaitClick, 0);
   }
 }
 
@@ -355,7 +356,6 @@ TEST_F(Commands, TheBackgroundReleasesARingEffectStillPlaying) {
 
 TEST_F(Commands, BackgroundEffects) {
   StageState& s = st();
-  GameState& g = game();
   auto withBack = [](const std::string& line) {
     return std::vector<std::string>{"@@back," + kRoom, line};
   };
@@ -402,15 +402,15 @@ TEST_F(Commands, BackgroundEffects) {
          EXPECT_EQ(s.BlinkCount, 2);
          EXPECT_EQ(s.GraphViews[1].mode, kViewBlink);
          EXPECT_EQ(s.GraphViews[1].bright, 255);
-         EXPECT_TRUE(g.shared.StageHold);
+         EXPECT_TRUE(runFlags().StageHold);
        },
        nullptr},
       {"@@blink without wait does not hold", withBack("@@blink,1,60"),
-       [&] { EXPECT_FALSE(g.shared.StageHold); }, nullptr},
+       [&] { EXPECT_FALSE(runFlags().StageHold); }, nullptr},
       {"@@blink with 0 frames is refused", withBack("@@blink,1,0,true"),
        [&] {
          EXPECT_EQ(s.GraphViews[1].mode, kViewFadeIn);
-         EXPECT_FALSE(g.shared.StageHold);
+         EXPECT_FALSE(runFlags().StageHold);
        },
        u8"瞬きのフレーム数 0 はおかしいから無視するね\n"},
       {"@@blink beyond 540 frames uses the slowest moving speed", withBack("@@blink,0,1000,true"),
@@ -420,7 +420,7 @@ TEST_F(Commands, BackgroundEffects) {
        [&] {
          EXPECT_EQ(s.GraphViews[1].mode, kViewIdle);
          EXPECT_EQ(s.EffectMode, kEffectBlood);
-         EXPECT_TRUE(game().shared.StageHold);
+         EXPECT_TRUE(runFlags().StageHold);
        },
        nullptr},
       {"a large quake ends without releasing the clock wipe",
@@ -428,7 +428,7 @@ TEST_F(Commands, BackgroundEffects) {
        [&] {
          EXPECT_EQ(s.GraphViews[1].mode, kViewIdle);
          EXPECT_TRUE(s.TimePassedActive);
-         EXPECT_TRUE(game().shared.StageHold);
+         EXPECT_TRUE(runFlags().StageHold);
        },
        nullptr},
       {"a blink without wait ends without releasing the blood's hold",
@@ -436,7 +436,7 @@ TEST_F(Commands, BackgroundEffects) {
        [&] {
          EXPECT_EQ(s.GraphViews[1].mode, kViewIdle);
          EXPECT_EQ(s.EffectMode, kEffectBlood);
-         EXPECT_TRUE(game().shared.StageHold);
+         EXPECT_TRUE(runFlags().StageHold);
        },
        nullptr},
       {"the quake after a fall releases the fall's hold",
@@ -444,7 +444,7 @@ TEST_F(Commands, BackgroundEffects) {
        [&] {
          EXPECT_EQ(s.GraphViews[1].mode, kViewIdle);
          EXPECT_FALSE(s.QuakeHoldsScript);
-         EXPECT_FALSE(game().shared.StageHold);
+         EXPECT_FALSE(runFlags().StageHold);
        },
        nullptr},
       {"a new blink starts with the lids open",
@@ -476,7 +476,7 @@ TEST_F(Commands, BackgroundEffects) {
       {"@@blink without a background holds nothing",
        {"@@blink,1,60,true"},
        [&] {
-         EXPECT_FALSE(g.shared.StageHold);
+         EXPECT_FALSE(runFlags().StageHold);
          EXPECT_EQ(s.GraphViews[1].slot, 0);
        },
        nullptr},
@@ -489,7 +489,6 @@ TEST_F(Commands, BackgroundEffects) {
 // no hold outlasts ten minutes.
 TEST_F(Commands, NumbersBeyondTheStagesRangesArePinnedWithTheirLine) {
   StageState& s = st();
-  GameState& g = game();
   std::vector<CommandCase> cases = {
       {"@@chara at the largest position",
        {"@@chara,2147483647,2147483647,3,3," + kA, "#2"},
@@ -521,7 +520,7 @@ TEST_F(Commands, NumbersBeyondTheStagesRangesArePinnedWithTheirLine) {
        [&] {
          // 180 lid rows a frame: a turn every 3 frames of 5 ms, 40000 turns in ten minutes.
          EXPECT_EQ(s.BlinkCount, 40000);
-         EXPECT_TRUE(g.shared.StageHold);
+         EXPECT_TRUE(runFlags().StageHold);
        },
        u8"@@blink: 2147483647 は範囲外だから40000にするね\n"},
       {"@@shoot with a wait of days waits ten minutes",
@@ -549,7 +548,7 @@ TEST_F(Commands, NumbersBeyondTheStagesRangesArePinnedWithTheirLine) {
 TEST_F(Commands, ASlowBlinkEndsAndReleasesItsHold) {
   freshStage();
   run({"@@back," + kRoom, "@@blink,0,1000,true"});
-  ASSERT_TRUE(game().shared.StageHold);
+  ASSERT_TRUE(runFlags().StageHold);
   // 20 rows a frame: 27 frames to close; the count 0 ends the blink at the first turn.
   int n = 0;
   while (n < 100 && slot(1).mode == kViewBlink) {
@@ -557,7 +556,7 @@ TEST_F(Commands, ASlowBlinkEndsAndReleasesItsHold) {
     ++n;
   }
   EXPECT_EQ(n, 27);
-  EXPECT_FALSE(game().shared.StageHold);
+  EXPECT_FALSE(runFlags().StageHold);
 }
 
 TEST_F(Commands, Filters) {
@@ -644,7 +643,7 @@ TEST_F(Commands, ScreenEffects) {
        {"@@back," + kRoom, "@@timePassed," + kStreet, "@@filter,normal", "#205"},
        [&] {
          EXPECT_FALSE(s.TimePassedActive);
-         EXPECT_FALSE(g.shared.StageHold);
+         EXPECT_FALSE(runFlags().StageHold);
          EXPECT_EQ(s.GraphNodes[1].graphName, kStreet);
        },
        nullptr},
@@ -677,7 +676,7 @@ TEST_F(Commands, ScreenEffects) {
          EXPECT_EQ(s.EffectMode, kEffectBlood);
          EXPECT_EQ(s.BloodAlpha, 255);
          EXPECT_EQ(s.FlashStep, 10);
-         EXPECT_TRUE(g.shared.StageHold);
+         EXPECT_TRUE(runFlags().StageHold);
        },
        u8"あはは、綺麗だね\n"},
       {"@@shoot stores the waits so they run in the order written",
@@ -689,7 +688,7 @@ TEST_F(Commands, ScreenEffects) {
          EXPECT_EQ(s.ShootTimes[0], 200);
          EXPECT_GT(s.ShootSound, 0);
          EXPECT_EQ(s.EffectMode, kEffectShoot);
-         EXPECT_TRUE(g.shared.StageHold);
+         EXPECT_TRUE(runFlags().StageHold);
        },
        "StopTemer 0 = 500\nStopTemer 1 = 300\nStopTemer 2 = 200\n"},
       {"@@shoot count above 10 is clamped",
@@ -711,7 +710,7 @@ TEST_F(Commands, ScreenEffects) {
          EXPECT_TRUE(s.TimePassedActive);
          EXPECT_STREQ(s.NextBackground, "null");
          EXPECT_EQ(s.EffectMode, kEffectTimePassed);
-         EXPECT_TRUE(g.shared.StageHold);
+         EXPECT_TRUE(runFlags().StageHold);
          EXPECT_GT(s.WipeSurface, 0);
        },
        u8"時間経過エフェクトをやってみよう\n"},
@@ -801,12 +800,12 @@ TEST_F(Commands, Sound) {
 
 TEST_F(Commands, SkipModeLoadsEffectsWithoutPlayingThemAndSeplayPlaysThemLater) {
   freshStage();
-  game().shared.SkipMode = true;
+  setSkipMode(true);
   std::string out = run({"@@seload,./se/a.wav", "@@seplay,0"});
   EXPECT_GT(game().sound.SeSlots[0], 0);
   EXPECT_EQ(sndIsPlaying(game().sound.SeSlots[0]), 0);
   EXPECT_NE(out.find(u8"スキップ中だからse ./se/a.wavはスルーしたよ\n"), std::string::npos);
-  game().shared.SkipMode = false;
+  setSkipMode(false);
   run({"@@seplay,0"});
   EXPECT_EQ(sndIsPlaying(game().sound.SeSlots[0]), 1);
 }

@@ -8,6 +8,7 @@
 
 #include "app/lifecycle.h"
 #include "core/game_state.h"
+#include "core/run_flags.h"
 #include "script/interpreter.h"
 #include "stage/graph.h"
 #include "tests/support/game_test.h"
@@ -62,7 +63,7 @@ TEST_F(TextCommands, MessageSetsLinesAndItsLastLine) {
   };
   for (const MessageCase& c : cases) {
     GameState& g = game();
-    g.shared.AwaitClick = 0;
+    setAwaitClick(0);
     g.msg.TextComplete = true;
     run(c.command);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(line(i), c.lines[i]) << c.label << " line " << i;
@@ -71,7 +72,7 @@ TEST_F(TextCommands, MessageSetsLinesAndItsLastLine) {
     EXPECT_EQ(g.msg.RevealLine, 0) << c.label;
     EXPECT_EQ(g.msg.RevealChar, 0) << c.label;
     EXPECT_FALSE(g.msg.TextComplete) << c.label;
-    EXPECT_EQ(g.shared.AwaitClick, 1) << c.label;
+    EXPECT_EQ(runFlags().AwaitClick, 1) << c.label;
   }
 }
 
@@ -98,18 +99,18 @@ TEST_F(TextCommands, SpeedOneShowsTheWholeMessage) {
 TEST_F(TextCommands, SkipDropsPendingRubyAndLeavesAwaitClick) {
   GameState& g = game();
   run("@@ruby,yomi");
-  g.shared.SkipMode = true;
-  g.shared.AwaitClick = 0;
+  setSkipMode(true);
+  setAwaitClick(0);
   run("@@message,text");
   EXPECT_FALSE(g.msg.RubyPending);
   EXPECT_FALSE(g.msg.HasRuby);
-  EXPECT_EQ(g.shared.AwaitClick, 0);
+  EXPECT_EQ(runFlags().AwaitClick, 0);
 
-  g.shared.SkipMode = false;
+  setSkipMode(false);
   run("@@ruby,yomi");
   run("@@message,text");
   EXPECT_TRUE(g.msg.HasRuby);
-  EXPECT_EQ(g.shared.AwaitClick, 1);
+  EXPECT_EQ(runFlags().AwaitClick, 1);
 }
 
 TEST_F(TextCommands, RubyLinesAreBoundedAndEmpIsEmpty) {
@@ -139,13 +140,13 @@ TEST_F(TextCommands, NameIsBoundedToTwentyBytes) {
 TEST_F(TextCommands, MescatAppendsFromTheLastLine) {
   GameState& g = game();
   run("@@message,ab$emp$emp");
-  g.shared.AwaitClick = 0;
+  setAwaitClick(0);
   run("@@mescat,cd$ef");
   EXPECT_EQ(line(0), "abcd");
   EXPECT_EQ(line(1), "ef");
   EXPECT_EQ(g.msg.LastLine, 1);
   EXPECT_EQ(g.msg.LastLineLen, 2);
-  EXPECT_EQ(g.shared.AwaitClick, 1);
+  EXPECT_EQ(runFlags().AwaitClick, 1);
   EXPECT_STREQ(g.backlog.entries[g.backlog.BacklogNewest].lines[0], "abcd");
 }
 

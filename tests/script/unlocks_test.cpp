@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "stage/stage_state.h"
 #include "tests/support/flow_scene.h"
 
@@ -58,7 +60,7 @@ TEST_P(RouteEnd, UnlocksExactlyTheRouteAndTheCommonRows) {
   StdoutCapture out;
   startScript("@@end," + std::string(c.route) + "\n@@message,never$emp$emp\n");
   runFrames(1);
-  EXPECT_EQ(game().shared.SceneId, Scene::Title) << "back to the title at once";
+  EXPECT_EQ(currentScene(), Scene::Title) << "back to the title at once";
   EXPECT_EQ(game().script.cursor.lineIndex, 0);
 
   const std::map<int, int> after = allFlags();
@@ -101,7 +103,7 @@ TEST_F(Unlocks, EndWithoutARouteUnlocksNothing) {
   const std::map<int, int> before = allFlags();
   startScript("@@end\n");
   runFrames(1);
-  EXPECT_EQ(game().shared.SceneId, Scene::Title);
+  EXPECT_EQ(currentScene(), Scene::Title);
   EXPECT_EQ(allFlags(), before);
   EXPECT_EQ(musicOpened(), 0);
 }
@@ -115,12 +117,12 @@ TEST_F(Unlocks, EndEmptiesTheMessageAndReleasesTheMusic) {
   settle();
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
-  EXPECT_EQ(g.shared.SceneId, Scene::Title);
+  EXPECT_EQ(currentScene(), Scene::Title);
   EXPECT_STREQ(g.msg.MessageLines[0], "");
   EXPECT_STREQ(g.msg.SpeakerName, "mess");
   EXPECT_LT(g.sound.BgmHandle, 1);
   EXPECT_STREQ(g.sound.BgmName, "NULL");
-  EXPECT_FALSE(g.shared.StageHold);
+  EXPECT_FALSE(runFlags().StageHold);
 }
 
 // @@cg: the picture cross-fades in on the CG layer and its one flag is set.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_flags.h"
 #include "tests/support/usa_stage.h"
 
 using namespace stage_test;
@@ -32,7 +33,7 @@ class UsaCommands : public UsaStage {
       stageClearAllSlots();
       usaReset();
       bootedOverlay();
-      game().shared.StageHold = false;
+      setStageHold(false);
       game().script.cursor.lineIndex = 0;
       std::string out = runLines(c.lines);
       c.check();
@@ -200,7 +201,6 @@ TEST_F(UsaCommands, CommunicationWindow) {
 
 TEST_F(UsaCommands, ZoomWindow) {
   UsaState& s = u();
-  GameState& g = game();
   const std::string tooLong = "./06/" + std::string(295, 'z') + ".png";
   std::vector<UsaCommandCase> cases = {
       {"from a picture: opens from the middle without a hold",
@@ -210,7 +210,7 @@ TEST_F(UsaCommands, ZoomWindow) {
          EXPECT_EQ(s.UsaZoomW, 0);
          EXPECT_STREQ(s.UsaZoomTag, "./06/zoom_target.png");
          EXPECT_GT(s.UsaZoomImage, 0);
-         EXPECT_FALSE(g.shared.StageHold);
+         EXPECT_FALSE(runFlags().StageHold);
        },
        u8"遠くを見たいのかい\n仕方ないね、ズームするよ\n"},
       {"from coordinates: the rectangle, its tag and a hold",
@@ -226,7 +226,7 @@ TEST_F(UsaCommands, ZoomWindow) {
          EXPECT_EQ(gfxImageSize(s.UsaZoomImage, &w, &h), 0);
          EXPECT_EQ(w, 200);  // 300 x 1280 / 1920
          EXPECT_EQ(h, 100);
-         EXPECT_TRUE(g.shared.StageHold);
+         EXPECT_TRUE(runFlags().StageHold);
        },
        u8"遠くを見たいのかい\n仕方ないね、ズームするよ\n"},
       {"from coordinates with the armour off: nothing opens and nothing holds",
@@ -234,14 +234,14 @@ TEST_F(UsaCommands, ZoomWindow) {
        [&] {
          EXPECT_FALSE(s.UsaZoomOn);
          EXPECT_STREQ(s.UsaZoomTag, "");
-         EXPECT_FALSE(g.shared.StageHold);
+         EXPECT_FALSE(runFlags().StageHold);
        },
        u8"ウサちゃんの画面が出ていないから、ズームはできないよ\n"},
       {"from coordinates in another window variant: nothing opens and nothing holds",
        {"@@chView,1", "@@zoomWin,100,200,300,150", "#12"},
        [&] {
          EXPECT_FALSE(s.UsaZoomOn);
-         EXPECT_FALSE(g.shared.StageHold);
+         EXPECT_FALSE(runFlags().StageHold);
        },
        u8"ウサちゃんの画面が出ていないから、ズームはできないよ\n"},
       {"from coordinates with the armour off: an open window stays as it was",
@@ -249,16 +249,16 @@ TEST_F(UsaCommands, ZoomWindow) {
        [&] {
          EXPECT_TRUE(s.UsaZoomOn);
          EXPECT_STREQ(s.UsaZoomTag, "./06/zoom_target.png");
-         EXPECT_FALSE(g.shared.StageHold);
+         EXPECT_FALSE(runFlags().StageHold);
        },
        nullptr},
       {"the hold ends once the window is fully open",
        {"@@zoomWin,100,200,300,150", "#11"},
        [&] {
          EXPECT_EQ(s.UsaZoomW, 275);
-         EXPECT_TRUE(g.shared.StageHold);
+         EXPECT_TRUE(runFlags().StageHold);
          frame();
-         EXPECT_FALSE(g.shared.StageHold);
+         EXPECT_FALSE(runFlags().StageHold);
        },
        nullptr},
       {"reopening from coordinates keeps the full width",
@@ -266,7 +266,7 @@ TEST_F(UsaCommands, ZoomWindow) {
        [&] {
          EXPECT_EQ(s.UsaZoomW, 275);
          EXPECT_STREQ(s.UsaZoomTag, "pointed,400,300,200,100");
-         EXPECT_FALSE(g.shared.StageHold);
+         EXPECT_FALSE(runFlags().StageHold);
        },
        nullptr},
       {"reopening from a picture starts from the middle again",
@@ -288,7 +288,7 @@ TEST_F(UsaCommands, ZoomWindow) {
        [&] {
          EXPECT_EQ(s.UsaComW, 169);
          EXPECT_EQ(s.UsaZoomW, 275);
-         EXPECT_TRUE(g.shared.StageHold) << "the blood holds the script until it fades";
+         EXPECT_TRUE(runFlags().StageHold) << "the blood holds the script until it fades";
        },
        nullptr},
       {"the capture surface is reused",
@@ -390,7 +390,7 @@ TEST_F(UsaCommands, ArmourOnAndOff) {
        {"@@armerOff", "@@armerOn"},
        [&] {
          EXPECT_TRUE(s.UsaActive);
-         EXPECT_TRUE(g.shared.StageHold);
+         EXPECT_TRUE(runFlags().StageHold);
          EXPECT_EQ(g.msg.ViewIndex, 3);
          EXPECT_EQ(g.stage.EffectMode, kEffectUsaBoot);
          EXPECT_STREQ(g.msg.SpeakerName, "mess");
@@ -404,7 +404,7 @@ TEST_F(UsaCommands, ArmourOnAndOff) {
        [&] {
          EXPECT_FALSE(s.UsaActive);
          EXPECT_FALSE(s.UsaBootDone);
-         EXPECT_FALSE(g.shared.StageHold);
+         EXPECT_FALSE(runFlags().StageHold);
          EXPECT_EQ(g.msg.ViewIndex, 0);
          EXPECT_EQ(s.UsaCircleW, 0);
          EXPECT_TRUE(s.UsaMainMonitor);
@@ -424,7 +424,7 @@ TEST_F(UsaCommands, ArmourOnAndOff) {
        {"@@usaMode,supression,on", "@@armerOff", "@@armerOn", "#1"},
        [&] {
          EXPECT_TRUE(s.UsaBootDone);
-         EXPECT_FALSE(g.shared.StageHold);
+         EXPECT_FALSE(runFlags().StageHold);
          EXPECT_EQ(g.stage.EffectMode, kEffectNone);
          EXPECT_TRUE(s.UsaSuppression);
          EXPECT_TRUE(lampOn(kUsaLampStandBy));
@@ -434,7 +434,7 @@ TEST_F(UsaCommands, ArmourOnAndOff) {
        {"@@armerOn", "#1"},
        [&] {
          EXPECT_TRUE(s.UsaBootDone);
-         EXPECT_FALSE(g.shared.StageHold);
+         EXPECT_FALSE(runFlags().StageHold);
        },
        nullptr},
   };

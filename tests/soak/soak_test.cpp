@@ -23,6 +23,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "app/lifecycle.h"
+#include "core/display.h"
+#include "core/scene.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -66,7 +68,7 @@ TEST_F(Soak, RandomInputOverEverySceneKeepsHandlesAndMemoryFlat) {
   std::map<int, int> sceneFrames;  // scene -> frames spent there
   std::map<int, int> endsIn;       // scene -> runs that ended from it
   std::vector<Visit> visits;       // the title's entries
-  Scene last = game().shared.SceneId;
+  Scene last = currentScene();
   bool down = false, rightDown = false;
   int ctrlFrames = 0, sessions = 1, done = 0, titleFrames = 0;
   constexpr int kSettledTitleFrames = 5;
@@ -77,8 +79,7 @@ TEST_F(Soak, RandomInputOverEverySceneKeepsHandlesAndMemoryFlat) {
     runUntil([&] { return done >= frames; }, frames - start + 1,
              [&](int) {
                ++done;
-               GameState& g = game();
-               const Scene scene = g.shared.SceneId;
+               const Scene scene = currentScene();
                ++sceneFrames[static_cast<int>(scene)];
                // Taken once the title has run its entry (it releases what the scene before it
                // held): the fifth frame in a row in the title.
@@ -89,13 +90,13 @@ TEST_F(Soak, RandomInputOverEverySceneKeepsHandlesAndMemoryFlat) {
                last = scene;
                if (chance(3)) testClockAdvance(static_cast<int32_t>(rng() % 3000));
                testClockAdvance(20);
-               const int w = g.shared.ScreenWidth, h = g.shared.ScreenHeight;
+               const int w = display().ScreenWidth, h = display().ScreenHeight;
                int x = static_cast<int>(rng() % static_cast<unsigned>(w));
                int y = static_cast<int>(rng() % static_cast<unsigned>(h));
                // Not the title's own exit button: the run would end there.
-               const bool onExit = scene == Scene::Title && x >= 1178 * g.shared.ScaleX &&
-                                   x <= 1818 * g.shared.ScaleX && y >= 957 * g.shared.ScaleY &&
-                                   y <= 1017 * g.shared.ScaleY;
+               const bool onExit = scene == Scene::Title && x >= 1178 * display().ScaleX &&
+                                   x <= 1818 * display().ScaleX && y >= 957 * display().ScaleY &&
+                                   y <= 1017 * display().ScaleY;
                testSetMouse(onExit ? w / 4 : x, onExit ? h / 4 : y);
                if (down || rightDown) {
                  testSetMouseButtons(0);

@@ -7,6 +7,9 @@
 
 #include "app/lifecycle.h"
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "stage/backlog.h"
 
 namespace {
@@ -186,7 +189,7 @@ TEST_F(BacklogRing, EnterViewSetsTheSliderFromTheLineCount) {
     EXPECT_EQ(s.height, c.height) << c.messages << "x" << c.linesEach;
     EXPECT_EQ(s.y, 989 - c.height);
     EXPECT_EQ(s.position, 1);
-    EXPECT_EQ(game().shared.SceneId, Scene::Backlog);
+    EXPECT_EQ(currentScene(), Scene::Backlog);
     EXPECT_EQ(game().backlog.BacklogScroll, 0);
   }
 }
@@ -202,7 +205,7 @@ TEST(ListSliderDrag, BandsTopPinAndPressesOutside) {
   // A press on the lowest band: position 1; on the top band: position 4.
   EXPECT_EQ(sliderDrag(s, mx, static_cast<int>(900 * sy), true, sx, sy), 1);
   EXPECT_TRUE(s.moved);
-  EXPECT_TRUE(game().shared.InputLock);
+  EXPECT_TRUE(latchState().InputLock);
   EXPECT_EQ(sliderDrag(s, mx, static_cast<int>(100 * sy), true, sx, sy), 4);
   EXPECT_EQ(s.position, 4);
   EXPECT_EQ(s.y, 989 - 4 * 225);

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
+#include "core/widgets.h"
 #include "stage/backlog.h"
 #include "tests/support/script_scene.h"
 
@@ -20,14 +25,13 @@ class BacklogScene : public ScriptScene {
     for (int i = 0; i < count; ++i) script += "@@message,m" + std::to_string(i) + "$emp$emp\n";
     script += "@@message,last$emp$emp\n";
     startScript(script);
-    GameState& g = game();
     testSetKey(kKeyLCtrl, true);
     ASSERT_TRUE(runUntil([&] { return line0() == "last"; }, 200));
     testSetKey(kKeyLCtrl, false);
     runFrames(1);
     untilComplete();
     settle();
-    ASSERT_EQ(g.shared.SceneId, Scene::Script);
+    ASSERT_EQ(currentScene(), Scene::Script);
   }
 
   void wheel(int notches, int frames = 1) {
@@ -45,10 +49,10 @@ class BacklogScene : public ScriptScene {
   // Checks what every way back to the script has in common.
   static void expectBackInTheScript() {
     GameState& g = game();
-    EXPECT_EQ(g.shared.SceneId, Scene::Script);
+    EXPECT_EQ(currentScene(), Scene::Script);
     EXPECT_FALSE(g.backlog.InBacklog);
-    EXPECT_EQ(g.shared.AwaitClick, 1);
-    EXPECT_TRUE(g.shared.InputLock);
+    EXPECT_EQ(runFlags().AwaitClick, 1);
+    EXPECT_TRUE(latchState().InputLock);
     EXPECT_EQ(line0(), "last");
   }
 };
@@ -57,7 +61,7 @@ TEST_F(BacklogScene, WheelAwayOpensTheViewAndScrollsBackToTheOldest) {
   startWithMessages(14);  // 15 one-line messages
   GameState& g = game();
   wheel(1);
-  ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
+  ASSERT_EQ(currentScene(), Scene::Backlog);
   std::vector<std::string> v = view();
   ASSERT_EQ(v.size(), 12u);
   EXPECT_EQ(v.front(), "m3");
@@ -83,7 +87,7 @@ TEST_F(BacklogScene, WheelAwayOpensTheViewAndScrollsBackToTheOldest) {
   wheel(-1);
   wheel(-1);
   EXPECT_EQ(g.backlog.BacklogScroll, 0);
-  EXPECT_EQ(g.shared.SceneId, Scene::Backlog);
+  EXPECT_EQ(currentScene(), Scene::Backlog);
   // At the newest position a turn towards the player leaves (R3).
   wheel(-1);
   expectBackInTheScript();
@@ -95,7 +99,7 @@ TEST_F(BacklogScene, EachWheelStepPrintsTheScrollItMovedTo) {
   startWithMessages(14);
   GameState& g = game();
   wheel(1);
-  ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
+  ASSERT_EQ(currentScene(), Scene::Backlog);
   struct Step {
     int notches;
     int scroll;           // BacklogScroll after the step
@@ -119,12 +123,10 @@ TEST_F(BacklogScene, EachWheelStepPrintsTheScrollItMovedTo) {
 
 TEST_F(BacklogScene, TheRightButtonDoesNotHoldTheLatchInTheBacklog) {
   startWithMessages(3);
-  GameState& g = game();
   wheel(1);
-  ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
+  ASSERT_EQ(currentScene(), Scene::Backlog);
   // A latch taken 200 ms ago (a slider press, say): the right click releases it, then leaves.
-  g.shared.InputLock = true;
-  g.shared.InputLockTime = sysNowMs() - 200;
+  takeInputLock(sysNowMs() - 200);
   std::string text;
   {
     StdoutCapture out;
@@ -141,7 +143,7 @@ TEST_F(BacklogScene, RightClickReturnsWithTheMessageShownWhole) {
   startWithMessages(3);
   GameState& g = game();
   wheel(1);
-  ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
+  ASSERT_EQ(currentScene(), Scene::Backlog);
   testSetMouseButtons(kMouseRight);
   runFrames(1);
   testSetMouseButtons(0);
@@ -156,8 +158,8 @@ TEST_F(BacklogScene, CloseButtonReturnsToTheScript) {
   startWithMessages(3);
   GameState& g = game();
   wheel(1);
-  ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
-  testSetMouse(static_cast<int>(1660 * g.shared.ScaleX), static_cast<int>(560 * g.shared.ScaleY));
+  ASSERT_EQ(currentScene(), Scene::Backlog);
+  testSetMouse(static_cast<int>(1660 * display().ScaleX), static_cast<int>(560 * display().ScaleY));
   runFrames(1);
   EXPECT_EQ(g.backlog.CloseCurrent, g.backlog.CloseOn) << "hovered";
   testSetMouseButtons(kMouseLeft);
@@ -172,11 +174,11 @@ TEST_F(BacklogScene, SliderPressScrollsToItsBand) {
   startWithMessages(14);
   GameState& g = game();
   wheel(1);
-  ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
+  ASSERT_EQ(currentScene(), Scene::Backlog);
   const ListSlider& s = g.backlog.BacklogSlider;
   ASSERT_EQ(s.divNum, 4);
   // Band 3 spans layout y 989 - 3 x 225 .. 989 - 2 x 225.
-  testSetMouse(static_cast<int>(1388 * g.shared.ScaleX), static_cast<int>(420 * g.shared.ScaleY));
+  testSetMouse(static_cast<int>(1388 * display().ScaleX), static_cast<int>(420 * display().ScaleY));
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
   EXPECT_EQ(s.position, 3);
@@ -184,14 +186,14 @@ TEST_F(BacklogScene, SliderPressScrollsToItsBand) {
   EXPECT_EQ(view().front(), "m1");
   EXPECT_EQ(s.y, 989 - 3 * 225);
   // Dragging down to band 1: the newest view, with the newest entry.
-  testSetMouse(static_cast<int>(1388 * g.shared.ScaleX), static_cast<int>(950 * g.shared.ScaleY));
+  testSetMouse(static_cast<int>(1388 * display().ScaleX), static_cast<int>(950 * display().ScaleY));
   runFrames(1);
   EXPECT_EQ(g.backlog.BacklogScroll, 0);
   EXPECT_EQ(view().back(), "last");
   testSetMouseButtons(0);
   runFrames(1);
   EXPECT_FALSE(s.moved);
-  EXPECT_EQ(g.shared.SceneId, Scene::Backlog);
+  EXPECT_EQ(currentScene(), Scene::Backlog);
 }
 
 // Each band of the slider shows what the wheel shows at the same position: band 1 the newest
@@ -217,14 +219,14 @@ TEST_F(BacklogScene, TheSliderAndTheWheelShowTheSameViewAtEachPosition) {
     SCOPED_TRACE("band " + std::to_string(c.band));
     // By the wheel from the newest view.
     wheel(1);
-    ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
+    ASSERT_EQ(currentScene(), Scene::Backlog);
     for (int i = 0; i < c.scroll; ++i) wheel(1);
     const std::vector<std::string> byWheel = view();
     EXPECT_EQ(g.backlog.BacklogScroll, c.scroll);
     EXPECT_EQ(s.position, c.band);
     // By the slider, pressed in the middle of the band.
     const int y = 989 - c.band * s.height + s.height / 2;
-    testSetMouse(static_cast<int>(1388 * g.shared.ScaleX), static_cast<int>(y * g.shared.ScaleY));
+    testSetMouse(static_cast<int>(1388 * display().ScaleX), static_cast<int>(y * display().ScaleY));
     testSetMouseButtons(kMouseLeft);
     runFrames(1);
     testSetMouseButtons(0);
@@ -242,7 +244,7 @@ TEST_F(BacklogScene, TheSliderAndTheWheelShowTheSameViewAtEachPosition) {
     runFrames(1);
     testSetMouseButtons(0);
     settle();
-    ASSERT_EQ(g.shared.SceneId, Scene::Script);
+    ASSERT_EQ(currentScene(), Scene::Script);
   }
 }
 
@@ -254,33 +256,32 @@ TEST_F(BacklogScene, LogButtonOpensTheViewAndAnEmptyBacklogStaysInTheScript) {
   settle();
   backlogClear();
   StdoutCapture out;
-  testSetMouse(static_cast<int>(1730 * g.shared.ScaleX), static_cast<int>(976 * g.shared.ScaleY));
+  testSetMouse(static_cast<int>(1730 * display().ScaleX), static_cast<int>(976 * display().ScaleY));
   clickFrame();
-  EXPECT_EQ(g.shared.SceneId, Scene::Script);
+  EXPECT_EQ(currentScene(), Scene::Script);
   EXPECT_NE(out.text().find(u8"logが空みたいだ"), std::string::npos);
 
   backlogAdd("mess", "only", "", "", 4, 1);
   settle();
-  testSetMouse(static_cast<int>(1730 * g.shared.ScaleX), static_cast<int>(976 * g.shared.ScaleY));
+  testSetMouse(static_cast<int>(1730 * display().ScaleX), static_cast<int>(976 * display().ScaleY));
   clickFrame();
-  EXPECT_EQ(g.shared.SceneId, Scene::Backlog);
+  EXPECT_EQ(currentScene(), Scene::Backlog);
   EXPECT_TRUE(g.backlog.InBacklog);
   EXPECT_EQ(view(), std::vector<std::string>{"only"});
 }
 
 TEST_F(BacklogScene, OpeningAndClosingAgainHoldsNoMoreImages) {
   startWithMessages(3);
-  GameState& g = game();
   int live = 0;
   for (int round = 0; round < 4; ++round) {
     if (round == 1) live = testLiveHandleCount();
     wheel(1);
-    ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
+    ASSERT_EQ(currentScene(), Scene::Backlog);
     testSetMouseButtons(kMouseRight);
     runFrames(1);
     testSetMouseButtons(0);
     settle();
-    ASSERT_EQ(g.shared.SceneId, Scene::Script);
+    ASSERT_EQ(currentScene(), Scene::Script);
   }
   EXPECT_EQ(testLiveHandleCount(), live);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/input.h"
 #include "stage/choice_state.h"
 #include "tests/support/game_test.h"
 #include "tests/support/menu_scene.h"
@@ -34,7 +35,7 @@ class ChoicePanel : public GameTest {
 const char* const kTexts[3] = {"右へ行く", "左へ行く", "とどまる"};
 
 TEST_F(ChoicePanel, InactivePanelDrawsNothingAndTakesNoClick) {
-  game().shared.InputLock = false;
+  releaseInputLock();
   frame(px(900), rowY(1), kMouseLeft);
   EXPECT_EQ(choiceHandleClick(), 0);
   for (int v = 0; v < 2; ++v) {
@@ -97,20 +98,20 @@ TEST_F(ChoicePanel, ViewOneDrawsTheSecondVariant) {
 
 TEST_F(ChoicePanel, AClickOnARowChoosesItAndLowersThePanel) {
   ChoiceState& c = game().choice;
-  game().shared.InputLock = false;
+  releaseInputLock();
   choiceShowPanel(kTexts, 3, 0);
   frame(px(900), rowY(3), kMouseLeft);
   EXPECT_EQ(choiceHandleClick(), 3);
   EXPECT_FALSE(c.ChoicePanelActive);
   EXPECT_STREQ(c.ChoiceTexts[2], "");
-  EXPECT_TRUE(game().shared.InputLock) << "the choosing click must not also advance the script";
+  EXPECT_TRUE(latchState().InputLock) << "the choosing click must not also advance the script";
   frame(px(900), rowY(3), kMouseLeft);
   EXPECT_EQ(choiceHandleClick(), 0);
 }
 
 TEST_F(ChoicePanel, AClickOutsideTheRowsOrOnAnEmptyRowLeavesThePanelUp) {
   ChoiceState& c = game().choice;
-  game().shared.InputLock = false;
+  releaseInputLock();
   choiceShowPanel(kTexts, 2, 0);
   frame(px(900), rowY(3), kMouseLeft);  // a third row was not raised
   EXPECT_EQ(choiceHandleClick(), 0);
@@ -121,7 +122,7 @@ TEST_F(ChoicePanel, AClickOutsideTheRowsOrOnAnEmptyRowLeavesThePanelUp) {
 }
 
 TEST_F(ChoicePanel, APressStillHeldFromTheLastClickChoosesNothing) {
-  game().shared.InputLock = true;
+  holdInputLock();
   choiceShowPanel(kTexts, 3, 0);
   frame(px(900), rowY(1), kMouseLeft);
   EXPECT_EQ(choiceHandleClick(), 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_flags.h"
 #include "tests/support/stage_test.h"
 
 using namespace stage_test;
@@ -17,7 +18,7 @@ class Effects : public StageTest {
   // A frame followed by the frame delay on the test clock.
   static void tick() {
     frame();
-    testClockAdvance(game().shared.FrameDelayMs);
+    testClockAdvance(runFlags().FrameDelayMs);
   }
   static void ticks(int n) {
     for (int i = 0; i < n; ++i) tick();
@@ -43,7 +44,7 @@ TEST_F(Effects, ShootWithCountZeroFlashesOnceAndEnds) {
   StdoutCapture capture;
   shootStart(0, nullptr, "./se/shot.wav");
   EXPECT_GT(st().ShootSound, 0);
-  EXPECT_TRUE(game().shared.StageHold);
+  EXPECT_TRUE(runFlags().StageHold);
   ticks(26);
   EXPECT_EQ(st().FlashAlpha, 255);
   ticks(25);
@@ -51,7 +52,7 @@ TEST_F(Effects, ShootWithCountZeroFlashesOnceAndEnds) {
   tick();
   std::string out = capture.text();
   EXPECT_EQ(st().EffectMode, kEffectNone);
-  EXPECT_FALSE(game().shared.StageHold);
+  EXPECT_FALSE(runFlags().StageHold);
   EXPECT_NE(out.find(u8"射撃訓練終了\n"), std::string::npos);
 }
 
@@ -74,7 +75,7 @@ TEST_F(Effects, ShootWithCountThreeWaitsInTheOrderWritten) {
   EXPECT_EQ(st().EffectMode, kEffectNone);
   EXPECT_EQ(peaks, 4);
   EXPECT_EQ(waits, (std::vector<int>{500, 300, 200}));
-  EXPECT_FALSE(game().shared.StageHold);
+  EXPECT_FALSE(runFlags().StageHold);
 }
 
 TEST_F(Effects, BloodRisesForTwentySixFramesAndItsPictureFadesOverEightyFive) {
@@ -88,10 +89,10 @@ TEST_F(Effects, BloodRisesForTwentySixFramesAndItsPictureFadesOverEightyFive) {
   ticks(83);
   EXPECT_EQ(st().BloodAlpha, 3);
   EXPECT_EQ(st().EffectMode, kEffectBlood);
-  EXPECT_TRUE(game().shared.StageHold);
+  EXPECT_TRUE(runFlags().StageHold);
   tick();
   EXPECT_EQ(st().EffectMode, kEffectNone);
-  EXPECT_FALSE(game().shared.StageHold);
+  EXPECT_FALSE(runFlags().StageHold);
 }
 
 TEST_F(Effects, TheClockWipeShowsTheNextBackgroundHalfway) {
@@ -118,10 +119,10 @@ TEST_F(Effects, TheClockWipeShowsTheNextBackgroundHalfway) {
     EXPECT_STREQ(stageImagePath(1), c.backgroundAfter);
     ticks(99);
     EXPECT_TRUE(st().TimePassedActive);
-    EXPECT_TRUE(game().shared.StageHold);
+    EXPECT_TRUE(runFlags().StageHold);
     tick();
     EXPECT_FALSE(st().TimePassedActive);
-    EXPECT_FALSE(game().shared.StageHold);
+    EXPECT_FALSE(runFlags().StageHold);
     EXPECT_EQ(st().WipeOut, 99.0);
     tick();
     EXPECT_EQ(st().EffectMode, kEffectNone);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "tests/support/stage_test.h"
 
 using namespace stage_test;
@@ -122,21 +124,21 @@ TEST_F(Stage, QuakeWithLimitTwoReturnsHomeAfterTheSecondTurnAndReleasesTheHold) 
   s.QuakeLimit = 2;
   slot(1).mode = kViewQuake;
   s.QuakeHoldsScript = true;  // as a fall's end hands its hold to the quake
-  game().shared.StageHold = true;
+  setStageHold(true);
   // Reach at 1280 x 720: int(80 x 2/3) = 53 pixels either side of home.
   const int expected[] = {50, 100, 50, 0, -50, -100, -50};
   for (int x : expected) {
     frame();
     EXPECT_EQ(slot(1).x, x);
     EXPECT_EQ(slot(1).mode, kViewQuake);
-    EXPECT_TRUE(game().shared.StageHold);
+    EXPECT_TRUE(runFlags().StageHold);
   }
   EXPECT_EQ(s.QuakeCount, 2);
   frame();
   EXPECT_EQ(slot(1).x, 0);
   EXPECT_EQ(slot(1).mode, kViewIdle);
   EXPECT_EQ(s.QuakeCount, 0);
-  EXPECT_FALSE(game().shared.StageHold);
+  EXPECT_FALSE(runFlags().StageHold);
   EXPECT_EQ(s.QuakeStep, 50);  // two turns: the sign is back where it started
 }
 
@@ -176,7 +178,7 @@ TEST_F(Stage, FallDropsOffTheScreenReleasesItsImageAndQuakesTheBackground) {
     slot(3).mode = kViewFall;
     // 720 / (150 / 5) = 24 pixels a frame; it ends once 24 x frame exceeds 600 + 720.
     frame();
-    EXPECT_TRUE(game().shared.StageHold);
+    EXPECT_TRUE(runFlags().StageHold);
     EXPECT_EQ(slot(3).y, 24);
     frames(54);
     EXPECT_EQ(slot(3).y, 1320);
@@ -190,11 +192,11 @@ TEST_F(Stage, FallDropsOffTheScreenReleasesItsImageAndQuakesTheBackground) {
     EXPECT_EQ(game().stage.FallFrame, 0);
     if (withBackground) {
       EXPECT_EQ(slot(1).mode, kViewQuake);
-      EXPECT_TRUE(game().shared.StageHold);
+      EXPECT_TRUE(runFlags().StageHold);
       for (int i = 0; i < 60 && slot(1).mode == kViewQuake; ++i) frame();
       EXPECT_EQ(slot(1).mode, kViewIdle);
     }
-    EXPECT_FALSE(game().shared.StageHold);
+    EXPECT_FALSE(runFlags().StageHold);
   }
 }
 
@@ -233,7 +235,7 @@ TEST_F(Stage, BlinkClosesAndOpensTheLidsCountTimesAndReleasesTheHold) {
   s.BlinkLid = 0;
   slot(1).mode = kViewBlink;
   s.BlinkHoldsScript = true;  // as @@blink with "true" takes the hold
-  game().shared.StageHold = true;
+  setStageHold(true);
   frames(2);
   EXPECT_EQ(s.BlinkLid, 216);
   // The lids hide int(216 x 2/3) = 144 rows at the top and at the bottom.
@@ -247,11 +249,11 @@ TEST_F(Stage, BlinkClosesAndOpensTheLidsCountTimesAndReleasesTheHold) {
   EXPECT_EQ(slot(1).mode, kViewBlink);
   frames(4);
   EXPECT_EQ(s.BlinkLid, 108);
-  EXPECT_TRUE(game().shared.StageHold);
+  EXPECT_TRUE(runFlags().StageHold);
   frame();
   EXPECT_EQ(s.BlinkLid, 0);
   EXPECT_EQ(slot(1).mode, kViewIdle);
-  EXPECT_FALSE(game().shared.StageHold);
+  EXPECT_FALSE(runFlags().StageHold);
   frame();
   EXPECT_EQ(pixel(640, 10), kRoomColour & 0xFFFFFF);
 }
@@ -283,7 +285,7 @@ TEST_F(Stage, TheBacklogShowsTheStageAtHalfBrightnessWithFullOpacity) {
   showBackground();
   showChara(3, 3, 600, 0);
   slot(3).bright = 200;
-  game().shared.SceneId = Scene::Backlog;
+  changeScene(Scene::Backlog);
   frame();
   const TestDrawCommand* back = drawOf(slot(1).image);
   const TestDrawCommand* chara = drawOf(slot(3).image);
@@ -294,7 +296,7 @@ TEST_F(Stage, TheBacklogShowsTheStageAtHalfBrightnessWithFullOpacity) {
   EXPECT_EQ(back->param, 255);
   EXPECT_EQ(chara->r, 100);
   EXPECT_EQ(chara->param, 200);
-  game().shared.SceneId = Scene::Script;
+  changeScene(Scene::Script);
   frame();
   EXPECT_EQ(drawOf(slot(1).image)->r, 255);
 }

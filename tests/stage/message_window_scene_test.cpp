@@ -7,7 +7,11 @@
 
 #include "app/frame_loop.h"
 #include "app/lifecycle.h"
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "stage/message_window.h"
 #include "tests/support/script_scene.h"
 
@@ -52,7 +56,7 @@ TEST_F(MessageWindow, DrawsTheWindowToolbarNameAndTheTextRevealedSoFar) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->blend, kBlendAlpha);
   EXPECT_EQ(window->param, g.settings.WindowAlpha);
-  EXPECT_EQ(window->y1, static_cast<int>(770 * g.shared.ScaleY));
+  EXPECT_EQ(window->y1, static_cast<int>(770 * display().ScaleY));
   for (int b = 0; b < kToolbarButtons; ++b) {
     EXPECT_NE(drawnImage(g.msg.ToolbarCurrent[b]), nullptr) << "button " << b + 1;
   }
@@ -62,8 +66,8 @@ TEST_F(MessageWindow, DrawsTheWindowToolbarNameAndTheTextRevealedSoFar) {
   EXPECT_NE(drawnImage(g.msg.ClickWaitImage), nullptr);
   const TestDrawCommand* text = drawnText("ab漢字");
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->x1, static_cast<int>(206 * g.shared.ScaleX));
-  EXPECT_EQ(text->y1, static_cast<int>(870 * g.shared.ScaleY));
+  EXPECT_EQ(text->x1, static_cast<int>(206 * display().ScaleX));
+  EXPECT_EQ(text->y1, static_cast<int>(870 * display().ScaleY));
 }
 
 TEST_F(MessageWindow, EveryPictureOfTheWindowToolbarAndBacklogLoads) {
@@ -166,7 +170,7 @@ TEST_F(MessageWindow, CentredTextOnWhiteIsBlackInTheMiddleWithoutWindow) {
   EXPECT_EQ(drawnImage(g.msg.ClickWaitImage), nullptr);
   const TestDrawCommand* text = drawnText("centred");
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->y1, static_cast<int>(360 * g.shared.ScaleY));
+  EXPECT_EQ(text->y1, static_cast<int>(360 * display().ScaleY));
 }
 
 TEST_F(MessageWindow, ReadLinesUseTheReadColourWhenTheSkipSettingIsOn) {
@@ -198,16 +202,16 @@ TEST_F(MessageWindow, ToolbarSkipStopsAtTheFirstUnreadLine) {
   g.script.ReadProgress = 4;
   settle();
   // Click Skip on the toolbar.
-  testSetMouse(static_cast<int>(1780 * g.shared.ScaleX), static_cast<int>(864 * g.shared.ScaleY));
+  testSetMouse(static_cast<int>(1780 * display().ScaleX), static_cast<int>(864 * display().ScaleY));
   clickFrame();
-  EXPECT_TRUE(g.shared.SkipMode);
+  EXPECT_TRUE(runFlags().SkipMode);
   testSetMouse(640, 400);
-  ASSERT_TRUE(runUntil([&] { return !g.shared.SkipMode; }, 60));
+  ASSERT_TRUE(runUntil([&] { return !runFlags().SkipMode; }, 60));
   EXPECT_EQ(g.script.cursor.lineIndex, 5) << "skip ends once the line passes the read progress";
   runFrames(5);
   EXPECT_EQ(line0(), "line5") << "the next line waits for the player";
   EXPECT_EQ(g.script.cursor.lineIndex, 6);
-  EXPECT_EQ(g.shared.AwaitClick, 1);
+  EXPECT_EQ(runFlags().AwaitClick, 1);
 }
 
 TEST_F(MessageWindow, ToolbarSkipOnAnUnreadLineStaysOff) {
@@ -216,10 +220,10 @@ TEST_F(MessageWindow, ToolbarSkipOnAnUnreadLineStaysOff) {
   g.settings.skip = true;
   g.script.ReadProgress = 0;
   settle();
-  testSetMouse(static_cast<int>(1780 * g.shared.ScaleX), static_cast<int>(864 * g.shared.ScaleY));
+  testSetMouse(static_cast<int>(1780 * display().ScaleX), static_cast<int>(864 * display().ScaleY));
   clickFrame();
-  EXPECT_FALSE(g.shared.SkipMode);
-  EXPECT_TRUE(g.shared.InputLock) << "the click still takes the latch";
+  EXPECT_FALSE(runFlags().SkipMode);
+  EXPECT_TRUE(latchState().InputLock) << "the click still takes the latch";
 }
 
 class ToolbarScene : public MessageWindow {
@@ -227,13 +231,12 @@ class ToolbarScene : public MessageWindow {
   // Clicks the button at layout (lx, ly) and checks the scene the click chose.
   void clickSetsScene(int lx, int ly, Scene scene) {
     startScript("@@message,text$emp$emp\n");
-    GameState& g = game();
     settle();
-    testSetMouse(static_cast<int>(lx * g.shared.ScaleX), static_cast<int>(ly * g.shared.ScaleY));
+    testSetMouse(static_cast<int>(lx * display().ScaleX), static_cast<int>(ly * display().ScaleY));
     testSetMouseButtons(kMouseLeft);
     ASSERT_TRUE(runOneFrame());
-    EXPECT_EQ(g.shared.SceneId, scene);
-    EXPECT_EQ(g.shared.PrevSceneId, Scene::Script);
+    EXPECT_EQ(currentScene(), scene);
+    EXPECT_EQ(previousScene(), Scene::Script);
     testSetMouseButtons(0);
   }
 };
@@ -246,12 +249,11 @@ TEST_F(ToolbarScene, ConfigOpensTheConfigurationScreen) {
 
 TEST_F(ToolbarScene, ReturnGoesBackToTheTitle) {
   startScript("@@message,text$emp$emp\n");
-  GameState& g = game();
   settle();
-  testSetMouse(static_cast<int>(1830 * g.shared.ScaleX), static_cast<int>(976 * g.shared.ScaleY));
+  testSetMouse(static_cast<int>(1830 * display().ScaleX), static_cast<int>(976 * display().ScaleY));
   testSetMouseButtons(kMouseLeft);
   ASSERT_TRUE(runOneFrame());
-  EXPECT_EQ(g.shared.SceneId, Scene::Title);
+  EXPECT_EQ(currentScene(), Scene::Title);
   EXPECT_EQ(line0(), "");
   testSetMouseButtons(0);
 }
@@ -260,10 +262,10 @@ TEST_F(MessageWindow, ToolbarAutoTogglesAndKeepsItsOnImage) {
   startScript("@@message,text$emp$emp\n");
   GameState& g = game();
   settle();
-  int mx = static_cast<int>(1550 * g.shared.ScaleX), my = static_cast<int>(976 * g.shared.ScaleY);
+  int mx = static_cast<int>(1550 * display().ScaleX), my = static_cast<int>(976 * display().ScaleY);
   testSetMouse(mx, my);
   clickFrame();
-  EXPECT_TRUE(g.shared.AutoMode);
+  EXPECT_TRUE(runFlags().AutoMode);
   const ImageHandle autoOn = g.msg.ToolbarImages[0][kToolbarAuto - 1][kLookOn];
   EXPECT_EQ(g.msg.ToolbarCurrent[kToolbarAuto - 1], autoOn);
   testSetMouse(640, 400);
@@ -272,7 +274,7 @@ TEST_F(MessageWindow, ToolbarAutoTogglesAndKeepsItsOnImage) {
   settle();
   testSetMouse(mx, my);
   clickFrame();
-  EXPECT_FALSE(g.shared.AutoMode);
+  EXPECT_FALSE(runFlags().AutoMode);
   testSetMouse(640, 400);
   runFrames(1);
   EXPECT_EQ(g.msg.ToolbarCurrent[kToolbarAuto - 1],

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/lifecycle.h"
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/run_flags.h"
 #include "menus/settings.h"
 #include "stage/message_window.h"
 
@@ -155,7 +157,7 @@ TEST_F(MessageText, ContinuationAppendsFromTheLastLineAndStaysInBounds) {
     EXPECT_EQ(m.LastLine, c.expectedLastLine) << c.label;
     EXPECT_EQ(m.LastLineLen, static_cast<int>(c.expected[c.expectedLastLine].size())) << c.label;
     EXPECT_FALSE(m.TextComplete);
-    EXPECT_EQ(game().shared.AwaitClick, 1);
+    EXPECT_EQ(runFlags().AwaitClick, 1);
   }
 }
 
@@ -221,12 +223,9 @@ TEST_F(MessageText, ToolbarButtonsAndTheGapsBetweenThem) {
     for (const Case& c : cases) {
       gameReset();
       GameState& g = game();
-      g.shared.ScreenWidth = widths[screen];
-      g.shared.ScreenHeight = heights[screen];
-      g.shared.ScaleX = widths[screen] / 1920.0;
-      g.shared.ScaleY = heights[screen] / 1080.0;
-      g.input.MouseX = static_cast<int>(c.lx * g.shared.ScaleX);
-      g.input.MouseY = static_cast<int>(c.ly * g.shared.ScaleY);
+      setScreenSize(widths[screen], heights[screen]);
+      g.input.MouseX = static_cast<int>(c.lx * display().ScaleX);
+      g.input.MouseY = static_cast<int>(c.ly * display().ScaleY);
       EXPECT_EQ(toolbarHandleMouse(), 0);
       EXPECT_EQ(g.msg.ToolbarHoverButton, c.button)
           << widths[screen] << ": " << c.lx << "," << c.ly;

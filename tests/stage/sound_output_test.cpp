@@ -12,6 +12,7 @@
 
 #include "app/lifecycle.h"
 #include "core/game_state.h"
+#include "core/run_flags.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "stage/sound.h"
@@ -34,7 +35,7 @@ TEST(MusicOutput, TheTrackIsHeardAndSilentAfterAFinishedFadeOut) {
   g.settings.dgm_vol = 10;
   g.settings.main_vol = 10;
   setBgmLevel(10);
-  g.shared.FrameDelayMs = 15;
+  setFrameDelayMs(15);
   ASSERT_EQ(sysInit(), 0);
   sndSetLoadMode(2);
 
@@ -48,7 +49,7 @@ TEST(MusicOutput, TheTrackIsHeardAndSilentAfterAFinishedFadeOut) {
   bgmFadeOut();
   for (int i = 0; i < 100 && g.sound.BgmFading; ++i) {
     bgmFadeFrame();
-    sysWait(g.shared.FrameDelayMs);
+    sysWait(runFlags().FrameDelayMs);
   }
   ASSERT_FALSE(g.sound.BgmFading);
   EXPECT_EQ(g.sound.BgmHandle, -1);

@@ -1,10 +1,13 @@
 // Music and sound effects on the dummy audio driver: the volume rule, the ring of ten effects,
 // the fade-out and its step, and the handle rules (released once, -1 afterwards).
+#include "stage/sound.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/input_gate.h"
+#include "core/run_flags.h"
 #include "tests/support/stage_test.h"
 
 using namespace stage_test;
@@ -109,14 +112,14 @@ TEST_F(Sound, AMissingTrackKeepsItsNameAndPlaysNothing) {
 
 TEST_F(Sound, TheFadeOutEndsByReleasingTheTrack) {
   setLevels(5, 5, 10);
-  game().shared.FrameDelayMs = 5;
+  setFrameDelayMs(5);
   ASSERT_EQ(bgmPlay("./bgm/a.wav", nullptr), 0);
   SoundHandle a = snd().BgmHandle;
   int live = testLiveHandleCount();
   bgmFadeOut();
   EXPECT_STREQ(snd().BgmName, "NULL");
   EXPECT_FLOAT_EQ(snd().BgmFadeVolume, 127.0f);
-  EXPECT_FLOAT_EQ(game().shared.BgmFadeStep, 127.0f / 30.0f);
+  EXPECT_FLOAT_EQ(bgmFadeStep(), 127.0f / 30.0f);
   // 127 at 127 / 30 a frame: 30 frames (31 with the rounding of the float steps).
   for (int i = 0; i < 29; ++i) bgmFadeFrame();
   EXPECT_TRUE(snd().BgmFading);
@@ -161,14 +164,14 @@ TEST_F(Sound, TheFadeStepComesFromTheVolumeWhenTheFadeStarts) {
     SCOPED_TRACE(std::to_string(c.level) + " delay " + std::to_string(c.delay) +
                  (c.skip ? (c.keySkip ? " Ctrl skip" : " toolbar skip") : ""));
     setLevels(0, 5, c.main);
-    game().shared.BgmFadeStep = 0.0f;  // as set while the music level was 0
+    setBgmFadeStep(0.0f);  // as set while the music level was 0
     setLevels(c.level, 5, c.main);
-    game().shared.FrameDelayMs = c.delay;
-    game().shared.SkipMode = c.skip;
+    setFrameDelayMs(c.delay);
+    setSkipMode(c.skip);
     game().msg.KeySkip = c.keySkip;
     ASSERT_EQ(bgmPlay("./bgm/a.wav", nullptr), 0);
     bgmFadeOut();
-    EXPECT_NEAR(game().shared.BgmFadeStep, c.step, 1e-4);
+    EXPECT_NEAR(bgmFadeStep(), c.step, 1e-4);
     int n = 0;
     while (snd().BgmFading && n < 2000) {
       bgmFadeFrame();
@@ -177,7 +180,7 @@ TEST_F(Sound, TheFadeStepComesFromTheVolumeWhenTheFadeStarts) {
     EXPECT_FALSE(snd().BgmFading);
     EXPECT_EQ(snd().BgmHandle, -1);
   }
-  game().shared.SkipMode = false;
+  setSkipMode(false);
   game().msg.KeySkip = false;
 }
 
@@ -186,13 +189,13 @@ TEST_F(Sound, TheFadeStepComesFromTheVolumeWhenTheFadeStarts) {
 // force.
 TEST_F(Sound, AMusicLevelOfZeroDuringAFadeSilencesAndEndsIt) {
   setLevels(5, 5, 10);
-  game().shared.FrameDelayMs = 15;
+  setFrameDelayMs(15);
   ASSERT_EQ(bgmPlay("./bgm/a.wav", nullptr), 0);
   bgmFadeOut();
   for (int i = 0; i < 3; ++i) bgmFadeFrame();
   ASSERT_TRUE(snd().BgmFading);
   setLevels(0, 5, 10);
-  game().shared.BgmFadeStep = 0.0f;
+  setBgmFadeStep(0.0f);
   int frames = 0;
   while (snd().BgmFading && frames < 1000) {
     bgmFadeFrame();
@@ -230,7 +233,7 @@ TEST_F(Sound, AStepSetByTheSpeedRuleDuringAFadeStillEndsIt) {
     }
     setLevels(c.levelWhenSet, 5, 10);
     applySpeed(c.speed);
-    EXPECT_FLOAT_EQ(game().shared.BgmFadeStep, c.step);
+    EXPECT_FLOAT_EQ(bgmFadeStep(), c.step);
     int n = 0;
     while (snd().BgmFading && n < 1000) {
       bgmFadeFrame();

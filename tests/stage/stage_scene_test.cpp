@@ -6,7 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "script/loader.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
@@ -27,7 +30,7 @@ class StageScene : public ScriptScene {
     bool reached = runUntil([&] { return line0() == "after"; }, maxFrames,
                             [&](int) {
                               ++n;
-                              held = held || game().shared.StageHold;
+                              held = held || runFlags().StageHold;
                             });
     EXPECT_TRUE(held) << "the effect held the script";
     return reached ? n : -1;
@@ -39,7 +42,7 @@ class StageScene : public ScriptScene {
     int n = framesUntilAfter(400);
     EXPECT_GE(n, minFrames);
     EXPECT_LE(n, minFrames + 10);
-    EXPECT_FALSE(game().shared.StageHold);
+    EXPECT_FALSE(runFlags().StageHold);
   }
 };
 
@@ -65,7 +68,7 @@ TEST_P(StageFall, AFallHoldsTheScriptAndThenWaitsForAClick) {
   runFrames(30);
   click(640, 400);
   ASSERT_TRUE(runUntil([&] { return g.stage.GraphViews[3].mode == kViewFall; }, 20));
-  ASSERT_TRUE(runUntil([&] { return !g.shared.StageHold; }, 200));
+  ASSERT_TRUE(runUntil([&] { return !runFlags().StageHold; }, 200));
   EXPECT_EQ(g.stage.GraphNodes[3].nodeId, 0);
   EXPECT_EQ(g.stage.GraphViews[1].mode, kViewIdle);
   runFrames(30);
@@ -84,7 +87,7 @@ TEST_F(StageScene, TheMusicFadesOutOverTheFramesOfTheScriptScene) {
   EXPECT_GT(track, 0);
   EXPECT_STREQ(g.sound.BgmName, "NULL");
   // The step follows the frame delay in force when the fade starts: 15 ms, a tenth a frame.
-  EXPECT_FLOAT_EQ(g.shared.BgmFadeStep, static_cast<float>(g.settings.BgmVolume / 10.0));
+  EXPECT_FLOAT_EQ(bgmFadeStep(), static_cast<float>(g.settings.BgmVolume / 10.0));
   ASSERT_TRUE(runUntil([&] { return !g.sound.BgmFading; }, 200));
   EXPECT_EQ(g.sound.BgmHandle, -1);
   EXPECT_EQ(sndIsPlaying(track), -1);
@@ -113,10 +116,10 @@ TEST_F(StageScene, TheStageIsDrawnUnderTheMessageWindowAt1280x720) {
   EXPECT_EQ(back->x2, 1280);
   EXPECT_EQ(back->y2, 720);
   // 800 x 1000 sprite at layout (560, 80): (373, 53) - (906, 720) at 1280 x 720.
-  EXPECT_EQ(sprite->x1, static_cast<int>(560 * g.shared.ScaleX));
-  EXPECT_EQ(sprite->y1, static_cast<int>(80 * g.shared.ScaleX));
-  EXPECT_EQ(sprite->x2, static_cast<int>(1360 * g.shared.ScaleX));
-  EXPECT_EQ(sprite->y2, static_cast<int>(1080 * g.shared.ScaleX));
+  EXPECT_EQ(sprite->x1, static_cast<int>(560 * display().ScaleX));
+  EXPECT_EQ(sprite->y1, static_cast<int>(80 * display().ScaleX));
+  EXPECT_EQ(sprite->x2, static_cast<int>(1360 * display().ScaleX));
+  EXPECT_EQ(sprite->y2, static_cast<int>(1080 * display().ScaleX));
   std::vector<uint32_t> px;
   int w = 0, h = 0;
   ASSERT_TRUE(testReadFrame(px, w, h));
@@ -129,7 +132,7 @@ TEST_F(StageScene, TheStageShowcasePlaysToItsEndWhileSkipping) {
   GameState& g = game();
   ASSERT_EQ(loadScript("./script/stage_showcase.rvk5", g.script.cursor), 0);
   g.settings.skip = false;
-  g.shared.SceneId = Scene::Script;
+  changeScene(Scene::Script);
   testReleaseAllInput();
   testSetWindowActive(true);
   testSetMouse(640, 400);
@@ -138,10 +141,10 @@ TEST_F(StageScene, TheStageShowcasePlaysToItsEndWhileSkipping) {
   // The showcase goes on into the route it was reached from (the battle).
   bool ended =
       runUntil([&] { return std::string(g.script.cursor.path) == "./script/usa_battle.rvk5"; },
-               4000, [&](int) { held += g.shared.StageHold ? 1 : 0; });
+               4000, [&](int) { held += runFlags().StageHold ? 1 : 0; });
   testSetKey(kKeyLCtrl, false);
   EXPECT_TRUE(ended) << "stopped at line " << g.script.cursor.lineIndex;
-  EXPECT_EQ(g.shared.SceneId, Scene::Script);
+  EXPECT_EQ(currentScene(), Scene::Script);
   // An event picture is drawn above the overlay: one left on would hide the whole battle.
   EXPECT_FALSE(g.stage.CgLayerOn) << "the showcase left an event picture over the battle";
   EXPECT_GT(held, 500) << "the blood, shoot, blink, wipe and fall effects held it";

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/scene.h"
 #include "db/database.h"
 #include "tests/support/script_scene.h"
 
@@ -29,9 +30,7 @@ class FlowScene : public ScriptScene {
     return runUntil([&] { return std::string(game().msg.MessageLines[0]) == text; }, maxFrames);
   }
   // The title menu runs (its modal loop has loaded its background).
-  static bool inTitle() {
-    return game().shared.SceneId == Scene::Title && game().menus.TitleBack > 0;
-  }
+  static bool inTitle() { return currentScene() == Scene::Title && game().menus.TitleBack > 0; }
 
   // Flag column n (1..20) of a t_cg row, -1 when it cannot be read.
   static int cgFlag(int cgId, int n) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/display.h"
 #include "core/game_state.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
@@ -12,8 +13,8 @@
 namespace menutest {
 
 // Pixel of a layout x / y at the current scale, as the scenes compute it.
-inline int px(int layoutX) { return static_cast<int>(layoutX * game().shared.ScaleX); }
-inline int py(int layoutY) { return static_cast<int>(layoutY * game().shared.ScaleY); }
+inline int px(int layoutX) { return static_cast<int>(layoutX * display().ScaleX); }
+inline int py(int layoutY) { return static_cast<int>(layoutY * display().ScaleY); }
 
 // Runs a modal scene with input fed frame by frame: step(f) runs at the start of the scene's
 // f-th pump (0-based, counted from the call). After maxFrames pumps the window is closed, so a

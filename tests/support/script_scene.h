@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "core/display.h"
+#include "core/input.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "script/loader.h"
 #include "tests/support/game_test.h"
 
@@ -39,27 +43,27 @@ class ScriptScene : public GameTest {
     addScript("scene_test", text);
     ASSERT_EQ(loadScript("./script/scene_test.rvk5", g.script.cursor), 0);
     g.settings.speed = speed;
-    g.shared.FrameDelayMs = 15;
+    setFrameDelayMs(15);
     g.settings.skip = false;
-    g.shared.SceneId = Scene::Script;
+    changeScene(Scene::Script);
     testReleaseAllInput();
     testSetWindowActive(true);
     testSetMouse(640, 400);
   }
 
   // Layout position to back-buffer pixels, at the scale the game booted with.
-  static int px(int x) { return static_cast<int>(x * game().shared.ScaleX); }
-  static int py(int y) { return static_cast<int>(y * game().shared.ScaleY); }
+  static int px(int x) { return static_cast<int>(x * display().ScaleX); }
+  static int py(int y) { return static_cast<int>(y * display().ScaleY); }
   static void mouseAt(int layoutX, int layoutY) { testSetMouse(px(layoutX), py(layoutY)); }
 
   // Runs until the latch is free and an advance would be accepted (more than 200 ms since the
   // last accepted input), with every button up.
   void settle() {
-    GameState& g = game();
     testSetMouseButtons(0);
     testSetKey(kKeyEnter, false);
     ASSERT_TRUE(runUntil(
-        [&] { return !g.shared.InputLock && sysNowMs() - g.shared.InputLockTime > 230; }, 200));
+        [&] { return !latchState().InputLock && sysNowMs() - latchState().InputLockTime > 230; },
+        200));
   }
 
   // Runs until the current message is shown whole.

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/run_flags.h"
+#include "core/scene.h"
 #include "platform/test_hooks.h"
 
 class ScriptedPlayer {
@@ -22,7 +25,7 @@ class ScriptedPlayer {
     GameState& g = game();
     if (clockStep_ > 0) testClockAdvance(clockStep_);
     ++frame_;
-    const Scene scene = g.shared.SceneId;
+    const Scene scene = currentScene();
     scenes_.insert(scene);
     const std::string path = g.script.cursor.path;
     if (routeStarted_ && !path.empty() && (scripts_.empty() || scripts_.back() != path)) {
@@ -32,7 +35,7 @@ class ScriptedPlayer {
     if (routeStarted_ && !line.empty() && (messages_.empty() || messages_.back() != line)) {
       messages_.push_back(line);
     }
-    if (choiceUp_ && !g.shared.ChoicePending) {
+    if (choiceUp_ && !runFlags().ChoicePending) {
       choiceUp_ = false;
       ++choicesMade_;
     }
@@ -57,7 +60,7 @@ class ScriptedPlayer {
       pressWhenDue(routeX_, routeY_);
       return;
     }
-    if (scene == Scene::Script && g.shared.ChoicePending && g.choice.ChoicePanelActive) {
+    if (scene == Scene::Script && runFlags().ChoicePending && g.choice.ChoicePanelActive) {
       choiceUp_ = true;
       const size_t k = static_cast<size_t>(choicesMade_);
       const int row = k < answers_.size() ? answers_[k] : 1;
@@ -79,9 +82,8 @@ class ScriptedPlayer {
 
   void pressWhenDue(int layoutX, int layoutY) {
     if (frame_ - lastPress_ < kGapFrames) return;
-    const GameState& g = game();
-    testSetMouse(static_cast<int>(layoutX * g.shared.ScaleX),
-                 static_cast<int>(layoutY * g.shared.ScaleY));
+    testSetMouse(static_cast<int>(layoutX * display().ScaleX),
+                 static_cast<int>(layoutY * display().ScaleY));
     testSetMouseButtons(kMouseLeft);
     down_ = true;
     lastPress_ = frame_;

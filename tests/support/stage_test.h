@@ -17,7 +17,9 @@
 
 #include "app/frame_loop.h"
 #include "app/lifecycle.h"
+#include "core/display.h"
 #include "core/game_state.h"
+#include "core/run_flags.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "script/interpreter.h"
@@ -54,12 +56,8 @@ class StageTest : public ::testing::Test {
     dir_ = std::make_unique<TempDir>("lf_stage", true);
     ASSERT_FALSE(dir_->path().empty());
     writeFixtures();
-    GameState& g = game();
-    g.shared.ScreenWidth = 1280;
-    g.shared.ScreenHeight = 720;
-    g.shared.ScaleX = 1280 / 1920.0;
-    g.shared.ScaleY = 720 / 1080.0;
-    g.shared.FrameDelayMs = 5;
+    setScreenSize(1280, 720);
+    setFrameDelayMs(5);
     gfxSetScreenMode(1280, 720, 32, 60);
     ASSERT_EQ(sysInit(), 0);
     gfxSetDrawTarget(kBackBuffer);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_flags.h"
 #include "db/database.h"
 #include "stage/graph.h"
 #include "tests/saves/save_scene.h"
@@ -81,7 +82,7 @@ TEST_F(UsaSave, ArmouredSaveLoadsBootedInTheFirstFrame) {
   for (int l = 0; l < kUsaLampCount; ++l) lamps[l] = u.UsaLampOn[l];
 
   ASSERT_EQ(loadScript("./script/other.rvk5", g.script.cursor), 0);
-  g.shared.AwaitClick = 0;
+  setAwaitClick(0);
   ASSERT_TRUE(runUntil([&] { return line0() == "別の場面。"; }));
   ASSERT_FALSE(u.UsaActive);
 
@@ -92,7 +93,7 @@ TEST_F(UsaSave, ArmouredSaveLoadsBootedInTheFirstFrame) {
   EXPECT_TRUE(u.UsaMainMonitor);
   EXPECT_TRUE(u.UsaArmsUp);
   EXPECT_EQ(g.msg.ViewIndex, 3);
-  EXPECT_FALSE(g.shared.StageHold);
+  EXPECT_FALSE(runFlags().StageHold);
   EXPECT_EQ(drawnTimes(u.UsaBackdropImage), 0);
   EXPECT_EQ(drawnTimes(u.UsaCutInSurface), 0);
   EXPECT_EQ(drawnTimes(u.UsaGraphImage), 0);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/display.h"
+#include "core/run_flags.h"
 #include "tests/support/script_scene.h"
 #include "tests/support/usa_stage.h"
 
@@ -40,11 +42,11 @@ struct BootFrame {
 BootFrame bootFrame(std::string printed) {
   const GameState& g = game();
   const UsaState& u = g.usa;
-  return {u.UsaBootStage,     u.UsaCenterW,      u.UsaCircleW,       u.UsaCircleH,
-          u.UsaFlashAlpha,    u.UsaPanelW,       u.UsaMainMonitor,   u.UsaMessageH,
-          u.UsaMessageUp,     u.UsaLampW,        u.UsaLampsUp,       u.UsaRadarW,
-          u.UsaRadarUp,       u.UsaBodyW,        u.UsaBodyUp,        u.UsaArmsW,
-          u.UsaArmsUp,        u.UsaBootDone,     g.shared.StageHold, u.UsaLampOn[kUsaLampStandBy],
+  return {u.UsaBootStage,     u.UsaCenterW,      u.UsaCircleW,         u.UsaCircleH,
+          u.UsaFlashAlpha,    u.UsaPanelW,       u.UsaMainMonitor,     u.UsaMessageH,
+          u.UsaMessageUp,     u.UsaLampW,        u.UsaLampsUp,         u.UsaRadarW,
+          u.UsaRadarUp,       u.UsaBodyW,        u.UsaBodyUp,          u.UsaArmsW,
+          u.UsaArmsUp,        u.UsaBootDone,     runFlags().StageHold, u.UsaLampOn[kUsaLampStandBy],
           g.stage.EffectMode, std::move(printed)};
 }
 
@@ -57,7 +59,7 @@ class UsaBoot : public ScriptScene {};
 TEST_F(UsaBoot, RunsFrameByFrame) {
   startScript("@@back,./back/room.jpg\n@@armerOn\n@@message,起動した。$emp$emp\n");
   GameState& g = game();
-  ASSERT_EQ(g.shared.ScreenWidth, 1280);
+  ASSERT_EQ(display().ScreenWidth, 1280);
   std::vector<BootFrame> frames(1);  // frames[n]: after the overlay's n-th frame
   {
     StdoutCapture capture;
@@ -332,7 +334,7 @@ TEST_F(UsaPixels, ResetReleasesEveryPictureOnce) {
   }
   EXPECT_TRUE(u.UsaImagesPending);
   EXPECT_FALSE(u.UsaActive);
-  EXPECT_FALSE(game().shared.StageHold);
+  EXPECT_FALSE(runFlags().StageHold);
   usaReset();
   EXPECT_EQ(testLiveHandleCount(), before);
 }

@@ -1,0 +1,16 @@
+// The run flags, file-private, and the one setter of each.
+#include "core/run_flags.h"
+
+static RunFlags gFlags;
+
+const RunFlags& runFlags() { return gFlags; }
+
+void setAwaitClick(int32_t await) { gFlags.AwaitClick = await; }
+void setStageHold(bool hold) { gFlags.StageHold = hold; }
+void setChoicePending(bool pending) { gFlags.ChoicePending = pending; }
+void setSkipMode(bool skip) { gFlags.SkipMode = skip; }
+void setAutoMode(bool autoAdvance) { gFlags.AutoMode = autoAdvance; }
+void setScriptStopped(bool stopped) { gFlags.ScriptStopped = stopped; }
+void setFrameDelayMs(int32_t ms) { gFlags.FrameDelayMs = ms; }
+
+void runFlagsReset() { gFlags = RunFlags{}; }
