@@ -89,6 +89,7 @@
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "db/database.h"
+#include "db/settings.h"
 #include "extras/gallery.h"
 #include "extras/music_room.h"
 #include "menus/config.h"
@@ -179,7 +180,7 @@ static void loadScene() {
     gfxClearScreen();
     fontDrawTextScaled(display().ScreenWidth / 2, display().ScreenHeight / 2,
                        display().ScreenWidth / 1280.0, display().ScreenHeight / 720.0,
-                       "Now Loading...", colorOf(255, 255, 255), g.settings.FontPlain,
+                       "Now Loading...", colorOf(255, 255, 255), messageFontPlain(),
                        colorOf(0, 0, 0), 0);
     backlogClear();
     seReleaseAll();
@@ -207,7 +208,7 @@ static void movieScene() {
     setScriptStopped(true);
     returnToTitle(TitleSounds::Kept);
     changeScene(after);
-    applySpeed(g.settings.speed);
+    applySpeed(settingsRow().speed);
     return;
   }
   switch (currentScene()) {
@@ -249,7 +250,7 @@ static void movieScene() {
   }
   // The frame tail paces movies at 10 ms a frame; whatever follows a movie gets the speed
   // setting's delay back.
-  if (!isMovieScene(currentScene())) applySpeed(g.settings.speed);
+  if (!isMovieScene(currentScene())) applySpeed(settingsRow().speed);
 }
 
 // The work of the current scene. Returns false when the loop must leave at once.
@@ -357,7 +358,7 @@ static void frameTail() {
     // (which auto-advance and the chime hold read the next frame); while skipping it shows the
     // message whole and releases AwaitClick, so the next line runs.
     messageWindowDraw();
-    if (g.input.GameCursorShown && g.settings.mouse_design && !g.input.SystemCursorShown &&
+    if (g.input.GameCursorShown && settingsRow().mouse_design && !g.input.SystemCursorShown &&
         scene != Scene::Save) {
       cursorDraw(g.input.MouseX, g.input.MouseY);
     }

@@ -11,6 +11,7 @@
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "db/settings.h"
 #include "menus/screenshot.h"
 #include "platform/platform.h"
 #include "saves/save_load.h"
@@ -41,7 +42,6 @@ static void showSkip(bool on) { toolbarShowLook(kToolbarSkip, on ? kLookOn : kLo
 static void showAuto(bool on) { toolbarShowLook(kToolbarAuto, on ? kLookOn : kLookOff); }
 
 void applySpeed(int speed) {
-  GameState& g = game();
   if (speed == 1 || speed == 2) {
     setFrameDelayMs(5);
   } else if (speed == 3) {
@@ -49,7 +49,7 @@ void applySpeed(int speed) {
   } else if (speed == 4) {
     setFrameDelayMs(30);
   }
-  setBgmFadeStep(bgmFadeStepRule(g.settings.BgmVolume / (150.0 / runFlags().FrameDelayMs)));
+  setBgmFadeStep(bgmFadeStepRule(bgmVolume() / (150.0 / runFlags().FrameDelayMs)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -57,11 +57,12 @@ void applySpeed(int speed) {
 // ---------------------------------------------------------------------------------------------
 
 void cursorUpkeep() {
+  const SettingsRow& s = settingsRow();
   GameState& g = game();
   InputState& in = g.input;
   bool windowed = !display().FullScreen;
   inMousePos(&in.MouseX, &in.MouseY);
-  if (windowed && g.settings.mouse_design) {
+  if (windowed && s.mouse_design) {
     if (in.MouseY < 0 && !in.SystemCursorShown) {
       in.SystemCursorShown = true;
       winShowCursor(1);
@@ -73,15 +74,14 @@ void cursorUpkeep() {
   }
   int32_t now = sysNowMs();
   if (in.MouseX == in.CursorLastX && in.MouseY == in.CursorLastY) {
-    if (in.GameCursorShown && g.settings.mouse_auto &&
-        now - in.MouseIdleSince >= kCursorIdleMs + 1) {
+    if (in.GameCursorShown && s.mouse_auto && now - in.MouseIdleSince >= kCursorIdleMs + 1) {
       in.GameCursorShown = false;
       winShowCursor(0);
       if (windowed) debugPrint("マウスを消したよ\n");
     }
     return;
   }
-  if (!in.GameCursorShown && !g.settings.mouse_design) {
+  if (!in.GameCursorShown && !s.mouse_design) {
     winShowCursor(1);
     if (windowed) debugPrint("マウスを表示し直したよ\n");
   }
@@ -168,11 +168,11 @@ static void skipAndAuto() {
     messageDropRuby();
     showSkip(true);
     setFrameDelayMs(5);
-    setBgmFadeStep(bgmFadeStepRule((g.settings.BgmVolume / 150.0) * (g.settings.main_vol * 0.1)));
+    setBgmFadeStep(bgmFadeStepRule((bgmVolume() / 150.0) * (settingsRow().main_vol * 0.1)));
   } else if (!ctrl && !m.WindowHidden && m.KeySkip) {
     setSkipMode(false);
     messageSetKeySkip(false);
-    applySpeed(g.settings.speed);
+    applySpeed(settingsRow().speed);
     showSkip(false);
   } else if (keyPressed(kKeyA)) {
     setAutoMode(!runFlags().AutoMode);
@@ -207,7 +207,7 @@ void inputGate() {
     if (runFlags().SkipMode) {
       setSkipMode(false);
       showSkip(false);
-      applySpeed(g.settings.speed);
+      applySpeed(settingsRow().speed);
     }
     messageSetHidden(!m.WindowHidden);
     takeInputLock();
@@ -236,7 +236,6 @@ static bool developerKeys() {
   GameState& g = game();
   const uint8_t* keys = frameKeys();
   InputState& in = g.input;
-  SettingsState& s = g.settings;
   int32_t now = sysNowMs();
   if (keys[kKeyF5] == 1 && prevFrameKeys()[kKeyF5] != 1) {  // once per press
     reloadScript(g.script.cursor);
@@ -259,26 +258,26 @@ static bool developerKeys() {
   }
   bool down = keys[kKeyDown] == 1, up = keys[kKeyUp] == 1;
   if ((down || up) && now - in.LastVolumeKeyMs > 300) {
-    if (down && s.dgm_vol <= 0) {
+    if (down && settingsRow().dgm_vol <= 0) {
       debugPrint("ごめんね、BGM音量はこれより下げられないかな・・・\n");
-    } else if (!down && s.dgm_vol >= 10) {
+    } else if (!down && settingsRow().dgm_vol >= 10) {
       debugPrint("ごめんね、BGM音量はこれより上げられないや・・・\n");
     } else {
-      s.dgm_vol += down ? -1 : 1;
-      setBgmLevel(s.dgm_vol);
+      settingsSetMusicLevel(settingsRow().dgm_vol + (down ? -1 : 1));
+      setBgmLevel(settingsRow().dgm_vol);
       in.LastVolumeKeyMs = now;
     }
     return true;
   }
   bool left = keys[kKeyLeft] == 1, right = keys[kKeyRight] == 1;
   if ((left || right) && now - in.LastVolumeKeyMs > 300) {
-    if (left && s.se_vol <= 0) {
+    if (left && settingsRow().se_vol <= 0) {
       debugPrint("ごめんね、SE音量はこれより下げられないかな・・・\n");
-    } else if (!left && s.se_vol >= 10) {
+    } else if (!left && settingsRow().se_vol >= 10) {
       debugPrint("ごめんね、SE音量はこれより上げられないかな・・・\n");
     } else {
-      s.se_vol += left ? -1 : 1;
-      setSeLevel(s.se_vol);
+      settingsSetEffectLevel(settingsRow().se_vol + (left ? -1 : 1));
+      setSeLevel(settingsRow().se_vol);
       in.LastVolumeKeyMs = now;
     }
     return true;

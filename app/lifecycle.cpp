@@ -28,6 +28,7 @@
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "db/database.h"
+#include "db/settings.h"
 #include "menus/settings.h"
 #include "platform/platform.h"
 #include "script/interpreter.h"
@@ -173,7 +174,7 @@ void initGame() {
   sysSetAlwaysRun(1);
   winAllowResize(1, 1);
   gfxSetDrawTarget(kBackBuffer);
-  winShowCursor(g.settings.mouse_design ? 0 : 1);
+  winShowCursor(settingsRow().mouse_design ? 0 : 1);
   gfxSetFilterMode(1);
   gfxSetResetOnModeChange(0);
   gfxKeepRestoreData(1);
@@ -203,7 +204,7 @@ void initGame() {
     g.app.SuppressionSe = -1;
   }
   g.app.SuppressionSe = sndLoad("./se/サプレッション.mp3", 3, -1);
-  sndSetVolume(static_cast<int>(g.settings.main_vol * 0.1 * seVolume()), g.app.SuppressionSe);
+  sndSetVolume(static_cast<int>(settingsRow().main_vol * 0.1 * seVolume()), g.app.SuppressionSe);
 
   usaReset();
 
@@ -342,6 +343,7 @@ void gameReset() {
   runFlagsReset();
   displayReset();
   inputLatchReset();
+  settingsRowReset();
   widgetsReset();
   noticeReset();
 }

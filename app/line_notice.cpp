@@ -12,6 +12,7 @@
 #include "core/run_flags.h"
 #include "platform/platform.h"
 #include "script/loader.h"
+#include "stage/message_window.h"
 #include "text/sjis.h"
 
 namespace {
@@ -65,7 +66,7 @@ void lineNoticeDraw() {
     a.LineNotice[0] = '\0';
     return;
   }
-  const FontHandle font = g.settings.FontEdged;
+  const FontHandle font = messageFontEdged();
   const double scale = 0.75 * display().ScreenWidth / 1280.0;
   const int margin = static_cast<int>(12 * scale);
   const int lineHeight = static_cast<int>(34 * scale);
@@ -136,7 +137,7 @@ void lineStopDraw() {
   GameState& g = game();
   const AppState& a = g.app;
   if (!a.LineStopped) return;
-  const FontHandle font = g.settings.FontEdged;
+  const FontHandle font = messageFontEdged();
   const double scale = 0.75 * display().ScreenWidth / 1280.0;
   const int margin = static_cast<int>(40 * scale);
   const int lineHeight = static_cast<int>(40 * scale);

@@ -15,6 +15,7 @@
 #include "core/display.h"
 #include "core/game_state.h"
 #include "core/scene.h"
+#include "db/settings.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "platform/test_hooks_gfx.h"
@@ -70,7 +71,7 @@ class BenchGame {
     GameState& g = game();
     if (!writeScript("./script/bench.rvk5", text)) return false;
     if (loadScript("./script/bench.rvk5", g.script.cursor) != 0) return false;
-    g.settings.speed = speed;
+    settingsSetSpeed(speed);
     changeScene(Scene::Script);
     testSetWindowActive(true);
     testSetMouse(width_ / 2, height_ / 2);

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/widgets.h"
+#include "db/settings.h"
 
 // [SECTION] Layout (1920 x 1080 layout units)
 
@@ -102,7 +103,7 @@ constexpr int kExtrasFrameSleepMs = 40;
 static void systemCursorUpkeep(int mouseY) {
   GameState& g = game();
   ExtrasNav& n = g.extras.nav;
-  if (display().FullScreen || !g.settings.mouse_design) return;
+  if (display().FullScreen || !settingsRow().mouse_design) return;
   if (mouseY < 0 && !n.SystemCursorShown) {
     winShowCursor(1);
     n.SystemCursorShown = true;
@@ -130,6 +131,6 @@ void extrasFrameEnd() {
 
 void extrasDrawCursor(int mouseX, int mouseY) {
   GameState& g = game();
-  if (!g.settings.mouse_design || g.extras.nav.SystemCursorShown) return;
+  if (!settingsRow().mouse_design || g.extras.nav.SystemCursorShown) return;
   cursorDraw(mouseX, mouseY);
 }

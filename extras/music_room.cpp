@@ -16,6 +16,7 @@
 #include "core/widgets.h"
 #include "db/database.h"
 #include "extras/extras_internal.h"
+#include "stage/message_window.h"
 #include "stage/sound.h"
 
 static_assert(kDbMusicPages == kExtrasPages, "the music room reads the pages it has buttons for");
@@ -268,7 +269,7 @@ static void drawMusicRoom(int mx, int my) {
     // Dark on the chosen track's pale look, white on the others.
     const uint32_t colour = i == s.MusicSelected ? colorOf(26, 26, 26) : colorOf(255, 255, 255);
     fontDrawTextScaled(extrasPx(l + kTrackTextX), extrasPy(t + kTrackTextY), tx, ty,
-                       s.MusicSlots[i].dispName, colour, g.settings.FontPlain, colorOf(0, 0, 0), 0);
+                       s.MusicSlots[i].dispName, colour, messageFontPlain(), colorOf(0, 0, 0), 0);
   }
   gfxDrawImageStretched(extrasPx(kPlayLeft), extrasPy(kControlTop), extrasPx(kStopLeft),
                         extrasPy(kControlBottom), s.PlayCurrent, 1);

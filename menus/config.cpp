@@ -22,6 +22,7 @@
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "db/database.h"
+#include "db/settings.h"
 #include "menus/menus_internal.h"
 #include "menus/settings.h"
 #include "stage/backlog.h"
@@ -165,8 +166,8 @@ static void soundAndLock() {
 
 static void suppressionSeVolume() { sndSetVolume(menusSeVolume(), game().app.SuppressionSe); }
 
-static int32_t& levelOf(int row) {
-  SettingsState& s = game().settings;
+static int32_t levelOf(int row) {
+  const SettingsRow& s = settingsRow();
   switch (row) {
     case kCfgRowBgm:
       return s.dgm_vol;
@@ -179,6 +180,23 @@ static int32_t& levelOf(int row) {
   }
 }
 
+static void setLevelOf(int row, int32_t level) {
+  switch (row) {
+    case kCfgRowBgm:
+      settingsSetMusicLevel(level);
+      break;
+    case kCfgRowSe:
+      settingsSetEffectLevel(level);
+      break;
+    case kCfgRowMain:
+      settingsSetMainLevel(level);
+      break;
+    default:
+      settingsSetWindowLevel(level);
+      break;
+  }
+}
+
 // [SECTION] Resting images
 
 // The window-size button of the mode in force shows on (the full-screen one in full screen).
@@ -187,8 +205,8 @@ static bool sizeSelected(WindowSize size) {
 }
 
 static ImageHandle restingImage(int control) {
+  const SettingsRow& s = settingsRow();
   const GameState& g = game();
-  const SettingsState& s = g.settings;
   const ButtonImages& im = imagesOf(control);
   auto pick = [&](bool on) { return on ? im.on : im.off; };
   switch (control) {
@@ -278,7 +296,7 @@ static void loadImages() {
 
 // [SECTION] Window size
 
-static void showCursorForDesign() { winShowCursor(game().settings.mouse_design ? 0 : 1); }
+static void showCursorForDesign() { winShowCursor(settingsRow().mouse_design ? 0 : 1); }
 
 // A window of 1280 x 720 or 960 x 540, centred on the screen.
 static void switchToWindow(WindowSize size) {
@@ -357,7 +375,7 @@ static void windowFollowsSettings() {
 
 // Sets a level row to level and applies it (music, effects, main, window opacity).
 static void applyLevel(int row, int level) {
-  levelOf(row) = level;
+  setLevelOf(row, level);
   switch (row) {
     case kCfgRowBgm:
       setBgmLevel(level);
@@ -415,30 +433,27 @@ static int32_t& rememberedOf(int row) {
 
 // Text speed 1..4: the frame delay and the music fade step that go with it.
 static void setTextSpeed(int speed) {
-  GameState& g = game();
   static const int kDelays[5] = {0, 5, 5, 15, 30};
   static const double kFadeDivisors[5] = {1, 30, 30, 10, 5};
-  g.settings.speed = speed;
+  settingsSetSpeed(speed);
   setFrameDelayMs(kDelays[speed]);
-  setBgmFadeStep(bgmFadeStepRule(g.settings.BgmVolume / kFadeDivisors[speed]));
+  setBgmFadeStep(bgmFadeStepRule(bgmVolume() / kFadeDivisors[speed]));
 }
 
 void settingsReset() {
-  GameState& g = game();
-  SettingsState& s = g.settings;
   debugPrint("設定値の初期化だね。頑張って思い出してみるよ\n");
-  s.main_vol = 10;
-  s.dgm_vol = 5;
-  s.se_vol = 5;
-  s.SeVolume = 127;  // the effects that play keep their volume until the next change
+  settingsSetMainLevel(10);
+  settingsSetMusicLevel(5);
+  settingsSetEffectLevel(5);
+  holdSeVolume(127);  // the effects that play keep their volume until the next change
   setBgmLevel(5);
-  s.window_pct = 10;
-  s.WindowAlpha = 255;
-  s.mouse_design = true;
+  settingsSetWindowLevel(10);
+  messageSetWindowAlpha(255);
+  settingsSetMouseDesign(true);
   winShowCursor(0);
-  s.mouse_auto = false;
+  settingsSetMouseAuto(false);
   setTextSpeed(3);
-  s.skip = false;
+  settingsSetSkip(false);
   restAll();
 }
 
@@ -484,7 +499,7 @@ static int readFontList() {
   for (int i = 0; i < c.FontCount; ++i) debugPrint("%d : %s\n", i, c.FontNames[i]);
   int position = 0;
   for (int i = 0; i < c.FontCount; ++i) {
-    if (std::strncmp(c.FontNames[i], g.settings.font, kConfigFontNameBytes) == 0) {
+    if (std::strncmp(c.FontNames[i], settingsRow().font, kConfigFontNameBytes) == 0) {
       position = c.FontCount - i - 2;
       if (position < 3) position = 1;
       break;
@@ -500,25 +515,17 @@ static void setUpFontSlider(int position) {
              kSliderX, s.y, kSliderWidth, s.height, s.divNum);
 }
 
-static void createMessageFonts(const char* face, int size, int thickness) {
-  SettingsState& s = game().settings;
-  if (s.FontPlain > 0) fontDelete(s.FontPlain);
-  if (s.FontEdged > 0) fontDelete(s.FontEdged);
-  s.FontPlain = fontCreate(face, size, thickness, kFontAntialias, -1, -1, 0, -1);
-  s.FontEdged = fontCreate(face, size, thickness, kFontAntialiasEdge, -1, -1, 0, -1);
-}
-
 // A press on list row r: that face becomes the message font (made smaller when its "漣" is wider
 // than 30 pixels) and the list closes. A row without a name takes nothing.
 static void pickFont(int row) {
   GameState& g = game();
   if (!fontRowHasName(row)) return;
-  sjisCopyBounded(g.settings.font, sizeof g.settings.font, g.config.FontNames[fontIndexOfRow(row)]);
-  createMessageFonts(g.settings.font, 28, 5);
-  const int width = fontTextWidth(g.settings.FontEdged, "漣");
+  settingsSetFont(g.config.FontNames[fontIndexOfRow(row)]);
+  messageCreateFonts(settingsRow().font, 28, 5);
+  const int width = fontTextWidth(messageFontEdged(), "漣");
   if (width > 30) {
     const int size = 840 / width;
-    createMessageFonts(g.settings.font, size, 5);
+    messageCreateFonts(settingsRow().font, size, 5);
     debugPrint("test font width is %d\n", size);
   }
   g.config.FontListOpen = false;
@@ -539,7 +546,6 @@ static void leaveForTitle() {
 // active tab) show nothing.
 static void handleControl(int control, bool press) {
   GameState& g = game();
-  SettingsState& s = g.settings;
   ConfigState& c = g.config;
   switch (control) {
     case kCfgTabGeneral:
@@ -583,9 +589,9 @@ static void handleControl(int control, bool press) {
     case kCfgDesignOn:
     case kCfgDesignOff: {
       const bool on = control == kCfgDesignOn;
-      if (s.mouse_design == on) return;
+      if (settingsRow().mouse_design == on) return;
       if (!press) return hover(control);
-      s.mouse_design = on;
+      settingsSetMouseDesign(on);
       winShowCursor(on ? 0 : 1);
       debugPrint(on ? "マウスデザインを使う設定にしたはずなんだけど...\n"
                     : "マウスデザインを使わない設定にしたはずなんだけど...\n");
@@ -598,11 +604,15 @@ static void handleControl(int control, bool press) {
     case kCfgSkipOn:
     case kCfgSkipOff: {
       const bool autoHide = control == kCfgAutoHideOn || control == kCfgAutoHideOff;
-      bool& value = autoHide ? s.mouse_auto : s.skip;
+      const bool value = autoHide ? settingsRow().mouse_auto : settingsRow().skip;
       const bool on = control == kCfgAutoHideOn || control == kCfgSkipOn;
       if (value == on) return;
       if (!press) return hover(control);
-      value = on;
+      if (autoHide) {
+        settingsSetMouseAuto(on);
+      } else {
+        settingsSetSkip(on);
+      }
       restAll();
       soundAndLock();
       return;
@@ -637,7 +647,7 @@ static void handleControl(int control, bool press) {
     case kCfgSpeed3:
     case kCfgSpeed4: {
       const int speed = control - kCfgSpeed1 + 1;
-      if (s.speed == speed) return;
+      if (settingsRow().speed == speed) return;
       if (!press) return hover(control);
       setTextSpeed(speed);
       restAll();
@@ -734,16 +744,15 @@ static void drawMarks(int row) {
 }
 
 static void drawText(int x, int y, double scale, const char* text) {
-  const GameState& g = game();
   fontDrawTextScaled(px(x), py(y), scale * display().ScaleX, scale * display().ScaleY, text,
-                     colorOf(255, 255, 255), g.settings.FontPlain, colorOf(0, 0, 0), 0);
+                     colorOf(255, 255, 255), messageFontPlain(), colorOf(0, 0, 0), 0);
 }
 
 static void drawPreview() {
   const GameState& g = game();
   const ConfigState& c = g.config;
   drawStretched(kPreviewBack, c.PreviewBack);
-  gfxSetBlend(kBlendAlpha, g.settings.WindowAlpha);
+  gfxSetBlend(kBlendAlpha, messageWindowAlpha());
   drawStretched(kPreviewWindow, c.PreviewWindow);
   gfxSetBlend(kBlendNone, 255);
   drawText(1052, 664, kPreviewTextScale, "サンプル");
@@ -785,7 +794,7 @@ static void drawTextPage() {
   drawMarks(kCfgRowOpacity);
   drawPreview();
   drawControl(kCfgFontField);
-  drawText(kListTextX, kListTextY, 1.0, g.settings.font);
+  drawText(kListTextX, kListTextY, 1.0, settingsRow().font);
   if (c.FontListOpen) drawFontList();
 }
 
@@ -825,8 +834,7 @@ static void enterConfig() {
 }
 
 static void storeSettings() {
-  const GameState& g = game();
-  const SettingsState& s = g.settings;
+  const SettingsRow& s = settingsRow();
   DbSettingsRow row;
   row.dgm_vol = s.dgm_vol;
   row.se_vol = s.se_vol;

@@ -4,18 +4,14 @@
 #include "core/display.h"
 #include "core/game_state.h"
 #include "core/widgets.h"
+#include "db/settings.h"
+#include "stage/sound.h"
 
-int menusBgmVolume() {
-  const SettingsState& s = game().settings;
-  return static_cast<int>(s.main_vol * 0.1 * s.BgmVolume);
-}
+int menusBgmVolume() { return static_cast<int>(settingsRow().main_vol * 0.1 * bgmVolume()); }
 
-int menusSeVolume() {
-  const SettingsState& s = game().settings;
-  return static_cast<int>(s.main_vol * 0.1 * s.SeVolume);
-}
+int menusSeVolume() { return static_cast<int>(settingsRow().main_vol * 0.1 * seVolume()); }
 
-bool menusMouseDesign() { return game().settings.mouse_design; }
+bool menusMouseDesign() { return settingsRow().mouse_design; }
 
 void menusSystemCursorUpkeep(int mouseY, bool& shown) {
   if (display().FullScreen || !menusMouseDesign()) return;

@@ -165,7 +165,7 @@ static void drawRouteSelect(int mx, int my) {
   const double tx = display().ScreenWidth / 1280.0;
   const double ty = display().ScreenHeight / 720.0;
   const uint32_t white = colorOf(255, 255, 255);
-  const FontHandle font = g.settings.FontEdged;
+  const FontHandle font = messageFontEdged();
   gfxDrawImageStretched(0, 0, px(1920, sx), px(1080, sy), m.RouteBack, 1);
   for (int row = 0; row < 3; ++row) {
     const int y1 = kRowY1 + kRowPitch * row;

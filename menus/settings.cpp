@@ -9,7 +9,9 @@
 #include "core/game_state.h"
 #include "core/run_flags.h"
 #include "db/database.h"
+#include "db/settings.h"
 #include "platform/platform.h"
+#include "stage/message_window.h"
 #include "stage/sound.h"
 
 // 0..255 volume of a 0..10 level: int(level x 25.5), clamped.
@@ -58,41 +60,31 @@ static int windowAlphaOf(int level) {
   return static_cast<int>(level * 25.5);
 }
 
-// Creates the two message fonts of face (released first when they exist).
-static void createMessageFonts(const char* face) {
-  SettingsState& s = game().settings;
-  if (s.FontPlain > 0) fontDelete(s.FontPlain);
-  if (s.FontEdged > 0) fontDelete(s.FontEdged);
-  s.FontPlain = fontCreate(face, kMessageFontSize, -1, kFontAntialias, -1, -1, 0, -1);
-  s.FontEdged = fontCreate(face, kMessageFontSize, -1, kFontAntialiasEdge, -1, -1, 0, -1);
-}
-
 // The row step: every column arrives as decimal text (the face name as UTF-8). context points
 // to a flag set once the row was applied.
-static int settingsRow(void* context, const DbRow& row) {
-  GameState& g = game();
-  SettingsState& s = g.settings;
+static int applySettingsRow(void* context, const DbRow& row) {
   if (context != nullptr) *static_cast<bool*>(context) = true;
 
   // A level outside 0..10 (a damaged row) is read as its default, not as a volume of 0.
-  s.dgm_vol = levelOrDefault(dbRowInt(row, 0), kDefaultBgmLevel);
-  s.BgmVolume = levelVolume(s.dgm_vol);  // the fade step below needs it before the setters run
-  s.se_vol = levelOrDefault(dbRowInt(row, 1), kDefaultSeLevel);
-  s.SeVolume = levelVolume(s.se_vol);
-  s.main_vol = levelOrDefault(dbRowInt(row, 2), kDefaultMainLevel);
+  settingsSetMusicLevel(levelOrDefault(dbRowInt(row, 0), kDefaultBgmLevel));
+  // The fade step below needs the volume before the setters run.
+  holdBgmVolume(levelVolume(settingsRow().dgm_vol));
+  settingsSetEffectLevel(levelOrDefault(dbRowInt(row, 1), kDefaultSeLevel));
+  holdSeVolume(levelVolume(settingsRow().se_vol));
+  settingsSetMainLevel(levelOrDefault(dbRowInt(row, 2), kDefaultMainLevel));
 
   applyWindowSize(dbRowInt(row, 3));
 
   long pct = dbRowInt(row, 4);
   if (pct < 0 || pct > 10) pct = 5;
-  s.window_pct = static_cast<int32_t>(pct);
-  s.WindowAlpha = windowAlphaOf(s.window_pct);
+  settingsSetWindowLevel(static_cast<int32_t>(pct));
+  messageSetWindowAlpha(windowAlphaOf(settingsRow().window_pct));
 
-  s.mouse_design = dbRowInt(row, 5) == 1;
-  s.mouse_auto = dbRowInt(row, 6) == 1;
+  settingsSetMouseDesign(dbRowInt(row, 5) == 1);
+  settingsSetMouseAuto(dbRowInt(row, 6) == 1);
 
   long speed = dbRowInt(row, 7);
-  s.speed = static_cast<int32_t>(speed);
+  settingsSetSpeed(static_cast<int32_t>(speed));
   if (speed == 1 || speed == 2) {
     setFrameDelayMs(5);
   } else if (speed == 3) {
@@ -101,27 +93,28 @@ static int settingsRow(void* context, const DbRow& row) {
     setFrameDelayMs(30);
   }
   double framesPerFade = runFlags().FrameDelayMs > 0 ? 150.0 / runFlags().FrameDelayMs : 150.0;
-  setBgmFadeStep(bgmFadeStepRule(s.BgmVolume / framesPerFade));
+  setBgmFadeStep(bgmFadeStepRule(bgmVolume() / framesPerFade));
 
-  dbRowTextTo(row, 8, s.font, sizeof s.font);
-  debugPrint("読み込んだフォント名は%sだけどあってるかな？\n", s.font);
+  char face[kSettingsFontBytes];
+  dbRowTextTo(row, 8, face, sizeof face);
+  settingsSetFont(face);
+  debugPrint("読み込んだフォント名は%sだけどあってるかな？\n", settingsRow().font);
 
   // Before the platform is up fontCreate refuses (-1), so the fonts follow on the next load; the
   // width line is printed either way (-1 without a font).
-  createMessageFonts(s.font);
-  debugPrint("font width is %d % d\n", fontTextWidth(s.FontEdged, "漣"), 16);
+  messageCreateFonts(settingsRow().font, kMessageFontSize, -1);
+  debugPrint("font width is %d % d\n", fontTextWidth(messageFontEdged(), "漣"), 16);
 
-  s.skip = dbRowInt(row, 9) == 1;
+  settingsSetSkip(dbRowInt(row, 9) == 1);
   // check_flg and right_flg (columns 10 and 11) are not applied.
 
   // The level setters own the volumes in force (they also apply them to what is playing).
-  setBgmLevel(s.dgm_vol);
-  setSeLevel(s.se_vol);
+  setBgmLevel(settingsRow().dgm_vol);
+  setSeLevel(settingsRow().se_vol);
   return 0;
 }
 
 void settingsLoad() {
-  GameState& g = game();
   int openResult = 0;
   DbConnection* db = dbOpen(kDescriptionFile, &openResult);
   if (db == nullptr) {
@@ -131,30 +124,29 @@ void settingsLoad() {
   }
   // A failed open is not used: the read below then fails like a failed SELECT.
   bool applied = false;
-  int rc = dbReadSettingsRow(db, settingsRow, &applied);
+  int rc = dbReadSettingsRow(db, applySettingsRow, &applied);
   if (rc != kDbOk) {
     debugPrint("失敗……？そんなはずは……\n");
   } else {
     debugPrint("設定を読み込んでおいたよ\n読み込んだフォント名は%sだけどあってるかな？\n",
-               g.settings.font);
+               settingsRow().font);
   }
   if (dbClose(db) == kDbOk) debugPrint("開けたら〆る……だね\n");
   // Without the row the fonts would never be made and no text would ever show: once the
   // platform is up, the message fonts are made from the values in force.
-  SettingsState& s = g.settings;
-  if (!applied && sysIsUp() && (s.FontPlain < 1 || s.FontEdged < 1)) {
+  if (!applied && sysIsUp() && (messageFontPlain() < 1 || messageFontEdged() < 1)) {
     warnPrint("the settings row of \"%s\" could not be read; the message fonts use %s",
-              kDescriptionFile, s.font[0] != '\0' ? "the face in force" : "the default face");
-    createMessageFonts(s.font);
+              kDescriptionFile,
+              settingsRow().font[0] != '\0' ? "the face in force" : "the default face");
+    messageCreateFonts(settingsRow().font, kMessageFontSize, -1);
   }
 }
 
 void windowAlphaFromSetting() {
-  SettingsState& s = game().settings;
-  if (s.window_pct >= 0 && s.window_pct <= 10) {
-    s.WindowAlpha = static_cast<int32_t>(s.window_pct * 25.5);
+  if (settingsRow().window_pct >= 0 && settingsRow().window_pct <= 10) {
+    messageSetWindowAlpha(static_cast<int32_t>(settingsRow().window_pct * 25.5));
   } else {
-    s.window_pct = 5;
-    s.WindowAlpha = 127;
+    settingsSetWindowLevel(5);
+    messageSetWindowAlpha(127);
   }
 }

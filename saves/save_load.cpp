@@ -19,6 +19,7 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "db/database.h"
+#include "db/settings.h"
 #include "saves/slot_page.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
@@ -506,11 +507,10 @@ static bool slotScreenFrame(SlotPageVariant variant) {
 // Leaving a slot screen by its exit or a right click: the latch held through a short wait, so
 // the releasing click does not reach the scene behind.
 static void leaveSlotScreen() {
-  GameState& g = game();
   holdInputLock();
   sysWait(600);
   setInputLockTime(sysNowMs());
-  winShowCursor(g.settings.mouse_design ? 0 : 1);
+  winShowCursor(settingsRow().mouse_design ? 0 : 1);
 }
 
 void saveScreenRun() {

@@ -18,7 +18,9 @@
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "db/database.h"
+#include "db/settings.h"
 #include "saves/save_load.h"
+#include "stage/message_window.h"
 #include "text/sjis.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -231,7 +233,7 @@ static void drawSlot(int k, int y) {
   drawRect(left, y, left + kBarWidth, y + kRowHeight, s.BarImages[s.BarLook[k - 1]]);
   const int thumbLeft = left + kThumbOffset;
   const int textLeft = left + kTextOffset;
-  const FontHandle font = g.settings.FontPlain;
+  const FontHandle font = messageFontPlain();
   const SlotRecord& rec = s.SlotRecords[k - 1];
   if (s.SlotHasData[k - 1] == 1 && s.SlotDamaged[k - 1] == 1) {
     drawRect(thumbLeft, y + 2, thumbLeft + 236, y + 131, s.NoDataImage);
@@ -266,7 +268,7 @@ void drawSlotPage() {
     }
     for (int k : {r + 1, r + 6}) {
       const int left = kColumnLeft[k <= 5 ? 0 : 1];
-      drawText(left + kIdOffset, y + 67, s.SlotRecords[k - 1].idText, g.settings.FontEdged);
+      drawText(left + kIdOffset, y + 67, s.SlotRecords[k - 1].idText, messageFontEdged());
     }
   }
   drawRect(kExitX1, kExitY1, kExitX2, kExitY2, s.ExitImages[s.ExitLook]);
@@ -275,7 +277,7 @@ void drawSlotPage() {
 void slotPageCursorUpkeep(int mouseY) {
   GameState& g = game();
   SaveState& s = g.save;
-  if (display().FullScreen || !g.settings.mouse_design) return;
+  if (display().FullScreen || !settingsRow().mouse_design) return;
   if (mouseY < 0 && !s.SystemCursorShown) {
     winShowCursor(1);
     s.SystemCursorShown = true;
@@ -287,7 +289,7 @@ void slotPageCursorUpkeep(int mouseY) {
 
 void slotPageDrawCursor(int mouseX, int mouseY) {
   GameState& g = game();
-  if (!g.settings.mouse_design || g.save.SystemCursorShown) return;
+  if (!settingsRow().mouse_design || g.save.SystemCursorShown) return;
   cursorDraw(mouseX, mouseY);
 }
 

@@ -9,6 +9,7 @@
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "platform/platform.h"
+#include "stage/message_window.h"
 #include "text/sjis.h"
 
 static constexpr int kSliderX = 1369;  // backlog slider track, layout units
@@ -283,7 +284,7 @@ void backlogDraw() {
     if (b.LogView[i][0] == '\0') continue;
     int x = static_cast<int>(116 * display().ScaleX);
     int y = static_cast<int>((i * 67.5 + 110) * display().ScaleY);
-    fontDrawTextScaled(x, y, fx, fy, b.LogView[i], g.msg.ColourLog, g.settings.FontPlain,
+    fontDrawTextScaled(x, y, fx, fy, b.LogView[i], g.msg.ColourLog, messageFontPlain(),
                        g.msg.ColourEdge, 0);
   }
   sliderDraw(b.BacklogSlider, b.SliderOff);

@@ -60,6 +60,11 @@ struct MessageState {
   bool OutlineText = false;   // text and name drawn with a black edge (key E)
   int32_t ViewIndex = 0;      // window and toolbar variant 0..3 (3: armoured-suit mode)
   uint32_t TextColour = 0;    // colour of the current message: ColourRead or ColourText
+  int32_t WindowAlpha = 122;  // window opacity 0..255 (from window_pct; 255 for 10, 0 for 0)
+
+  // The message fonts, made by the settings loader and the configuration screen
+  FontHandle FontPlain = -1;  // 28 px (laid out at 1280 x 720), anti-aliased
+  FontHandle FontEdged = -1;  // the same with an edge
 
   // Colours, created by the first messageWindowInit
   uint32_t ColourText = 0;  // white, unread text

@@ -10,6 +10,7 @@
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "db/settings.h"
 #include "platform/platform.h"
 #include "stage/backlog.h"
 #include "text/sjis.h"
@@ -84,6 +85,22 @@ static void releaseAwaitClick() {
 static void revealAll(MessageState& m) {
   m.RevealChar = m.LastLineLen;
   m.RevealLine = m.LastLine;
+}
+
+int messageWindowAlpha() { return game().msg.WindowAlpha; }
+
+void messageSetWindowAlpha(int alpha) { game().msg.WindowAlpha = alpha; }
+
+FontHandle messageFontPlain() { return game().msg.FontPlain; }
+
+FontHandle messageFontEdged() { return game().msg.FontEdged; }
+
+void messageCreateFonts(const char* face, int size, int thickness) {
+  MessageState& m = game().msg;
+  if (m.FontPlain > 0) fontDelete(m.FontPlain);
+  if (m.FontEdged > 0) fontDelete(m.FontEdged);
+  m.FontPlain = fontCreate(face, size, thickness, kFontAntialias, -1, -1, 0, -1);
+  m.FontEdged = fontCreate(face, size, thickness, kFontAntialiasEdge, -1, -1, 0, -1);
 }
 
 void messageSetCentered(bool centered) { game().msg.CenterText = centered; }
@@ -239,7 +256,7 @@ void messageSetText(const char* name, const char* line1, const char* line2, cons
   }
   sjisCopyBounded(m.SpeakerName, sizeof m.SpeakerName, name != nullptr ? name : "mess");
   g.msg.HasRuby = g.msg.RubyPending;
-  if (g.settings.speed == 1) revealAll(m);
+  if (settingsRow().speed == 1) revealAll(m);
 }
 
 void messageShowRestored(const char* name, const char* const lines[3], const char* const ruby[3],
@@ -296,7 +313,7 @@ int messageAppendLines(const char* const lines[3], const char* const ruby[3], bo
   backlogUpdateNewest(current, m.LastLineLen, m.LastLine + 1);
   m.TextComplete = false;
   setAwaitClick(1);
-  if (g.settings.speed == 1) revealAll(m);
+  if (settingsRow().speed == 1) revealAll(m);
   return 1;
 }
 
@@ -326,12 +343,11 @@ bool typewriterStep(MessageState& m) {
 static void drawText(double textTop) {
   GameState& g = game();
   MessageState& m = g.msg;
-  const SettingsState& s = g.settings;
   double fx = display().ScreenWidth / 1280.0;
   double fy = display().ScreenHeight / 720.0;
 
   if (strcmp(m.SpeakerName, "mess") != 0 && !m.CenterText && !overlayBooting()) {
-    FontHandle font = m.OutlineText ? s.FontEdged : s.FontPlain;
+    FontHandle font = m.OutlineText ? messageFontEdged() : messageFontPlain();
     fontDrawTextScaled(scaledX(116), scaledY(800), fx, fy, m.SpeakerName, m.TextColour, font,
                        m.ColourEdge, 0);
   }
@@ -350,11 +366,11 @@ static void drawText(double textTop) {
     }
     if (visible[0] == '\0') continue;
     uint32_t colour = m.TextColour;
-    FontHandle font = s.FontPlain;
+    FontHandle font = messageFontPlain();
     if (m.BlackText) {
       colour = colorOf(0, 0, 0);
     } else if (m.OutlineText || m.CenterText || m.ViewIndex == 1) {
-      font = s.FontEdged;
+      font = messageFontEdged();
     }
     fontDrawTextScaled(scaledX(kMessageTextX), scaledY(i * 67.5 + textTop), fx, fy, visible, colour,
                        font, m.ColourEdge, 0);
@@ -369,7 +385,7 @@ void messageWindowDraw() {
     backlogDraw();
     return;
   }
-  m.TextColour = (g.settings.skip && !lineBeyondRead()) ? m.ColourRead : m.ColourText;
+  m.TextColour = (settingsRow().skip && !lineBeyondRead()) ? m.ColourRead : m.ColourText;
   if (m.WindowHidden) return;
   // A message whose first line is empty is not drawn, but its reveal still runs so that it
   // completes and the script can go on.
@@ -377,7 +393,7 @@ void messageWindowDraw() {
 
   if (drawn && !m.CenterText) {
     if (m.ViewIndex != 3) {
-      gfxSetBlend(kBlendAlpha, g.settings.WindowAlpha);
+      gfxSetBlend(kBlendAlpha, messageWindowAlpha());
       gfxDrawImageStretched(0, scaledY(770), scaledX(1920), scaledY(1090), m.WindowCurrent, 1);
     }
     if (!overlayActive() || overlayMainMonitorUp()) {
@@ -393,7 +409,7 @@ void messageWindowDraw() {
     revealAll(m);
     releaseAwaitClick();
   } else if (runFlags().SkipMode) {
-    if (g.settings.skip && lineBeyondRead()) {
+    if (settingsRow().skip && lineBeyondRead()) {
       setSkipMode(false);
       toolbarShow(kToolbarSkip, kLookOff);
     } else {
@@ -466,7 +482,6 @@ static void toolbarOpenLog() {
 }
 
 static void toolbarAction(int button) {
-  GameState& g = game();
   switch (button) {
     case kToolbarSave:
       openScene(Scene::Save);
@@ -479,7 +494,7 @@ static void toolbarAction(int button) {
       toolbarShow(kToolbarAuto, runFlags().AutoMode ? kLookOn : kLookOver);
       break;
     case kToolbarSkip:
-      if (g.settings.skip && lineBeyondRead()) break;
+      if (settingsRow().skip && lineBeyondRead()) break;
       setSkipMode(!runFlags().SkipMode);
       toolbarShow(kToolbarSkip, runFlags().SkipMode ? kLookOn : kLookOver);
       break;

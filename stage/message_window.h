@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 struct MessageState;
 
 // First call: creates the colours and loads the window, click-wait, toolbar and backlog
@@ -44,6 +46,17 @@ void messageShowRestored(const char* name, const char* const lines[3], const cha
 // Appends lines to the current message from its last line on (@@mescat), updates the newest
 // backlog entry, clears TextComplete and sets AwaitClick. Returns 1.
 int messageAppendLines(const char* const lines[3], const char* const ruby[3], bool hasRuby);
+
+// The window's opacity 0..255, and setting it.
+int messageWindowAlpha();
+void messageSetWindowAlpha(int alpha);
+// The message fonts (plain and edged; -1 before any was made), also used by the backlog, the
+// notices and the screens that show text in the message font.
+FontHandle messageFontPlain();
+FontHandle messageFontEdged();
+// Makes both message fonts of face at size and thickness (-1: the face's own), releasing the two
+// held. Before the platform is up fontCreate refuses, and both are -1.
+void messageCreateFonts(const char* face, int size, int thickness);
 
 // The display modes of the shown message: centred alone on a plain background, black text.
 void messageSetCentered(bool centered);

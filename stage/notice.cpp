@@ -9,6 +9,7 @@
 #include "core/display.h"
 #include "core/game_state.h"
 #include "platform/platform.h"
+#include "stage/message_window.h"
 #include "text/sjis.h"
 
 namespace {
@@ -48,12 +49,11 @@ void noticeReset() { gNotice = NoticeState{}; }
 
 void noticeDraw() {
   if (!noticeLasts()) return;
-  const GameState& g = game();
   // Laid out for 1280 x 720 like the message text: a dark band at the top right, 16 px from the
   // edges, the text in the message font with 12 px around it.
   const double sx = display().ScreenWidth / 1280.0;
   const double sy = display().ScreenHeight / 720.0;
-  const FontHandle font = g.settings.FontPlain;
+  const FontHandle font = messageFontPlain();
   int width = fontTextWidth(font, gNotice.text);
   if (width < 0) width = 0;
   if (width > 1280 - 56) width = 1280 - 56;

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "core/handles.h"
 #include "core/run_flags.h"
+#include "db/settings.h"
 #include "text/sjis.h"
 
 // The 0..255 volume of a level: int(level x 25.5), clamped before the conversion to int.
@@ -17,36 +18,38 @@ static int levelToVolume(int level) {
 
 // The volume rule: int(main_vol x 0.1 x volume).
 static int ruleVolume(int volume) {
-  return static_cast<int>(game().settings.main_vol * 0.1 * volume);
+  return static_cast<int>(settingsRow().main_vol * 0.1 * volume);
 }
 
-int bgmVolume() { return game().settings.BgmVolume; }
-int seVolume() { return game().settings.SeVolume; }
-int bgmPlayVolume() { return ruleVolume(game().settings.BgmVolume); }
-int sePlayVolume() { return ruleVolume(game().settings.SeVolume); }
+int bgmVolume() { return game().sound.BgmVolume; }
+int seVolume() { return game().sound.SeVolume; }
+void holdBgmVolume(int volume) { game().sound.BgmVolume = volume; }
+void holdSeVolume(int volume) { game().sound.SeVolume = volume; }
+int bgmPlayVolume() { return ruleVolume(bgmVolume()); }
+int sePlayVolume() { return ruleVolume(seVolume()); }
 
 void setBgmLevel(int level) {
   GameState& g = game();
-  g.settings.BgmVolume = levelToVolume(level);
+  game().sound.BgmVolume = levelToVolume(level);
   if (g.sound.BgmHandle > 0) sndSetVolume(bgmPlayVolume(), g.sound.BgmHandle);
-  debugPrint("BGMのレベルを%d 音量を%dに変えたよ\n", level, g.settings.BgmVolume);
+  debugPrint("BGMのレベルを%d 音量を%dに変えたよ\n", level, bgmVolume());
 }
 
 void setSeLevel(int level) {
   GameState& g = game();
-  g.settings.SeVolume = levelToVolume(level);
+  game().sound.SeVolume = levelToVolume(level);
   int v = sePlayVolume();
   for (SoundHandle h : g.sound.SeSlots) {
     if (h > 0) sndSetVolume(v, h);
   }
-  debugPrint("SEのレベルを%d 音量を%dに変えたよ\n", level, g.settings.SeVolume);
+  debugPrint("SEのレベルを%d 音量を%dに変えたよ\n", level, seVolume());
 }
 
 void setMainLevel(int level) {
   GameState& g = game();
   double x = level * 0.1;
-  int bgm = static_cast<int>(g.settings.BgmVolume * x);
-  int se = static_cast<int>(g.settings.SeVolume * x);
+  int bgm = static_cast<int>(bgmVolume() * x);
+  int se = static_cast<int>(seVolume() * x);
   if (g.sound.BgmHandle > 0) sndSetVolume(bgm, g.sound.BgmHandle);
   for (SoundHandle h : g.sound.SeSlots) {
     if (h > 0) sndSetVolume(se, h);
@@ -93,10 +96,10 @@ int bgmPlay(const char* path, const char* mode) {
 // fade ends.
 static float fadeStepNow() {
   GameState& g = game();
-  double volume = g.settings.BgmVolume;
+  double volume = bgmVolume();
   double step;
   if (runFlags().SkipMode && g.msg.KeySkip) {
-    step = volume / 150.0 * (g.settings.main_vol * 0.1);
+    step = volume / 150.0 * (settingsRow().main_vol * 0.1);
   } else if (runFlags().FrameDelayMs > 0) {
     step = volume / (150.0 / runFlags().FrameDelayMs);
   } else {
@@ -121,7 +124,7 @@ void bgmFadeOut() {
   debugPrint("BGMを止めるね\n");
   std::strcpy(s.BgmName, "NULL");
   s.BgmFading = true;
-  s.BgmFadeVolume = static_cast<float>(g.settings.BgmVolume * g.settings.main_vol * 0.1);
+  s.BgmFadeVolume = static_cast<float>(bgmVolume() * settingsRow().main_vol * 0.1);
   s.BgmFadeStartMs = sysNowMs();
   setBgmFadeStep(fadeStepNow());
 }
@@ -132,14 +135,14 @@ void bgmFadeFrame() {
   if (!s.BgmFading) return;
   // A fade never plays louder than the music level in force: a level lowered during the fade
   // (muted on the configuration screen) takes effect at once, and a level of 0 ends the fade.
-  const float levelVolume = static_cast<float>(g.settings.BgmVolume * g.settings.main_vol * 0.1);
+  const float levelVolume = static_cast<float>(bgmVolume() * settingsRow().main_vol * 0.1);
   if (s.BgmFadeVolume > levelVolume) s.BgmFadeVolume = levelVolume;
   s.BgmFadeVolume -= bgmFadeStep();
   if (s.BgmFadeVolume <= 0.0f) {
     debugPrint("かかった時間は%d msだよ\n", sysNowMs() - s.BgmFadeStartMs);
     s.BgmFading = false;
     releaseSound(s.BgmHandle);
-    setBgmLevel(g.settings.dgm_vol);
+    setBgmLevel(settingsRow().dgm_vol);
     s.BgmFadeVolume = 0.0f;
     debugPrint("曲が完全に止まったね\n");
     return;

@@ -11,6 +11,11 @@ void setMainLevel(int level);
 // The music volume (0-255 from dgm_vol) and the effect volume (from se_vol).
 int bgmVolume();
 int seVolume();
+// The volumes in force (0..255), applied to nothing that plays: the settings loader sets them
+// before the level setters run, and the configuration's reset keeps the effects that play at
+// their volume until the next change.
+void holdBgmVolume(int volume);
+void holdSeVolume(int volume);
 // The volume a track (or an effect) plays at under the current main level.
 int bgmPlayVolume();
 int sePlayVolume();

@@ -1,6 +1,6 @@
-// Music (one track with fade-out) and the ring of ten sound effects. Reset: title entry and
-// the way back to the title (returnToTitle) stop the music; the volumes BgmVolume / SeVolume live
-// in SettingsState.
+// Music (one track with fade-out), the ring of ten sound effects and the volumes in force. Reset:
+// title entry and the way back to the title (returnToTitle) stop the music; the volumes follow
+// the settings row's levels (db/settings.h) through the level setters.
 #pragma once
 
 #include <cstdint>
@@ -19,4 +19,6 @@ struct SoundState {
   float BgmFadeVolume = 0.0f;  // current fade volume, 0..255
   int32_t BgmFadeStartMs = 0;  // ms tick when the fade began
   float BgmFadeStep = 0.0f;    // music volume removed per frame during a fade-out
+  int32_t BgmVolume = 127;     // int(dgm_vol x 25.5), 0..255
+  int32_t SeVolume = 127;      // int(se_vol x 25.5), 0..255
 };

@@ -423,7 +423,7 @@ static void drawPanels() {
     } else {
       raise(u.UsaMessageUp, "メインモニター正常起動\n");
     }
-    gfxSetBlend(kBlendAlpha, g.settings.WindowAlpha);
+    gfxSetBlend(kBlendAlpha, messageWindowAlpha());
     const int top = ly(770);
     gfxSetClipRect(0, top, display().ScreenWidth, top + u.UsaMessageH);
     if (!g.msg.WindowHidden) drawLayout(0, 770, 1920, 1090, u.UsaMessageImage);

@@ -13,6 +13,7 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "core/widgets.h"
+#include "db/settings.h"
 #include "platform/test_hooks.h"
 #include "script/loader.h"
 #include "tests/support/game_test.h"
@@ -97,8 +98,7 @@ void pngSize(const std::string& bytes, int* width, int* height) {
 // screen has run.
 TEST_F(GameTest, TheSaveRequestFramePicturesTheStageOnBlackWithoutTheCursor) {
   bootGame(kAnswerNo);
-  GameState& g = game();
-  ASSERT_TRUE(g.settings.mouse_design);
+  ASSERT_TRUE(settingsRow().mouse_design);
   changeScene(Scene::Script);
   setScriptStopped(true);
   testSetMouse(640, 300);

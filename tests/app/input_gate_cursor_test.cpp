@@ -6,6 +6,7 @@
 
 #include "app/input_gate.h"
 #include "core/game_state.h"
+#include "db/settings.h"
 #include "tests/support/script_scene.h"
 
 namespace {
@@ -30,8 +31,8 @@ class Cursor : public ScriptScene {
 TEST_F(Cursor, HidesAfter5001MsStillAndShowsAgainOnMovement) {
   startScript("@@message,text$emp$emp\n");
   GameState& g = game();
-  g.settings.mouse_auto = true;
-  g.settings.mouse_design = false;
+  settingsSetMouseAuto(true);
+  settingsSetMouseDesign(false);
   struct Step {
     int x, y, ms;      // mouse position and time since the previous step
     bool shown;        // GameCursorShown afterwards
@@ -57,7 +58,7 @@ TEST_F(Cursor, HidesAfter5001MsStillAndShowsAgainOnMovement) {
 TEST_F(Cursor, StaysShownWithoutMouseAuto) {
   startScript("@@message,text$emp$emp\n");
   GameState& g = game();
-  g.settings.mouse_auto = false;
+  settingsSetMouseAuto(false);
   upkeep(100, 100, 10);
   upkeep(100, 100, 60000);
   EXPECT_TRUE(g.input.GameCursorShown);
@@ -66,8 +67,8 @@ TEST_F(Cursor, StaysShownWithoutMouseAuto) {
 TEST_F(Cursor, AboveTheClientAreaTheSystemCursorShows) {
   startScript("@@message,text$emp$emp\n");
   GameState& g = game();
-  g.settings.mouse_design = true;
-  g.settings.mouse_auto = false;
+  settingsSetMouseDesign(true);
+  settingsSetMouseAuto(false);
   upkeep(100, 100, 10);
   EXPECT_FALSE(g.input.SystemCursorShown);
   upkeep(100, -5, 10);

@@ -11,6 +11,7 @@
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/run_flags.h"
+#include "db/settings.h"
 #include "menus/screenshot.h"
 #include "platform/test_hooks.h"
 #include "stage/sound.h"
@@ -26,8 +27,7 @@ TEST(ApplySpeed, SetsTheFrameDelayAndTheFadeStep) {
   const Case cases[] = {{1, 30, 5}, {2, 30, 5}, {3, 30, 15}, {4, 5, 30}, {0, 15, 15}, {5, 30, 30}};
   for (const Case& c : cases) {
     gameReset();
-    GameState& g = game();
-    g.settings.BgmVolume = 150;
+    holdBgmVolume(150);
     setFrameDelayMs(c.before);
     applySpeed(c.speed);
     EXPECT_EQ(runFlags().FrameDelayMs, c.delay) << "speed " << c.speed;
@@ -115,7 +115,7 @@ TEST(DeveloperKeys, VolumeLevelsStepEvery300MsAndStopAtTheirLimits) {
     GameState& g = game();
     setWindowSize(kFullScreen1920x1080);  // full screen counts as active
     bool music = c.key == kKeyDown || c.key == kKeyUp;
-    int& level = music ? g.settings.dgm_vol : g.settings.se_vol;
+    int& level = music ? settingsRow().dgm_vol : settingsRow().se_vol;
     level = c.before;
     testClockSet(10000);
     g.input.LastVolumeKeyMs = 10000 - 301;

@@ -27,6 +27,7 @@
 #include "platform/test_hooks.h"
 #include "saves/save_load.h"
 #include "script/loader.h"
+#include "stage/message_window.h"
 #include "stage/notice.h"
 #include "tests/support/flow_scene.h"
 #include "tests/support/scripted_player.h"
@@ -267,7 +268,7 @@ TEST_P(DamagedDatabase, TheGameStartsAndComesBackToTheTitle) {
   if (IsSkipped()) return;
   StderrCapture err;
   EXPECT_TRUE(playUsaRoute()) << "scene " << currentScene();
-  EXPECT_GT(game().settings.FontPlain, 0) << "no font, no text";
+  EXPECT_GT(messageFontPlain(), 0) << "no font, no text";
   holder_.reset();
   if (!readOnlyFile_.empty()) umount2(readOnlyFile_.c_str(), MNT_DETACH);
   readOnlyFile_.clear();
@@ -313,7 +314,7 @@ TEST_F(Faults, AFaceThatIsNotInstalledStillDrawsText) {
   EXPECT_TRUE(playUsaRoute());
   // The face the settings name falls back to the installed Japanese one: its width is measured.
   EXPECT_NE(out.text().find("font width is 28"), std::string::npos);
-  EXPECT_GT(game().settings.FontPlain, 0);
+  EXPECT_GT(messageFontPlain(), 0);
 }
 
 // A mount namespace of this test's own process (each test runs in a process of its own): false

@@ -17,8 +17,10 @@
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "db/database.h"
+#include "db/settings.h"
 #include "menus/settings.h"
 #include "platform/test_hooks_gfx.h"
+#include "stage/message_window.h"
 #include "stage/sound.h"
 #include "tests/support/game_test.h"
 #include "tests/support/menu_scene.h"
@@ -222,47 +224,47 @@ const ControlCase kControlCases[] = {
        EXPECT_EQ(winIsFullScreen(), 1);
      }},
     {"GameCursorOff", false, 383, 347, 625, 419, kCfgImgPairOff,
-     [](const GameState& g) { EXPECT_FALSE(g.settings.mouse_design); }},
+     [](const GameState&) { EXPECT_FALSE(settingsRow().mouse_design); }},
     {"AutoHideOn", false, 113, 509, 355, 581, kCfgImgPairOn,
-     [](const GameState& g) { EXPECT_TRUE(g.settings.mouse_auto); }},
+     [](const GameState&) { EXPECT_TRUE(settingsRow().mouse_auto); }},
     {"MuteMusic", false, 986, 298, 1018, 330, kCfgImgMute,
      [](const GameState& g) {
-       EXPECT_EQ(g.settings.dgm_vol, 0);
-       EXPECT_EQ(g.settings.BgmVolume, 0);
+       EXPECT_EQ(settingsRow().dgm_vol, 0);
+       EXPECT_EQ(bgmVolume(), 0);
        EXPECT_EQ(g.config.RememberedBgm, 5);
        EXPECT_EQ(litMarks(298), 0);
      }},
     {"MuteEffects", false, 986, 460, 1018, 492, kCfgImgMute,
-     [](const GameState& g) {
-       EXPECT_EQ(g.settings.se_vol, 0);
-       EXPECT_EQ(g.settings.SeVolume, 0);
+     [](const GameState&) {
+       EXPECT_EQ(settingsRow().se_vol, 0);
+       EXPECT_EQ(seVolume(), 0);
      }},
     {"MuteMain", false, 986, 622, 1018, 654, kCfgImgMute,
-     [](const GameState& g) { EXPECT_EQ(g.settings.main_vol, 0); }},
+     [](const GameState&) { EXPECT_EQ(settingsRow().main_vol, 0); }},
     {"MusicMark7", false, MARK_RECT(1029, 298, 328, 7), -1,
-     [](const GameState& g) {
-       EXPECT_EQ(g.settings.dgm_vol, 7);
-       EXPECT_EQ(g.settings.BgmVolume, 178);
+     [](const GameState&) {
+       EXPECT_EQ(settingsRow().dgm_vol, 7);
+       EXPECT_EQ(bgmVolume(), 178);
        EXPECT_EQ(litMarks(298), 7);
      }},
     {"EffectsMark2", false, MARK_RECT(1029, 460, 490, 2), -1,
-     [](const GameState& g) {
-       EXPECT_EQ(g.settings.se_vol, 2);
-       EXPECT_EQ(g.settings.SeVolume, 51);
+     [](const GameState&) {
+       EXPECT_EQ(settingsRow().se_vol, 2);
+       EXPECT_EQ(seVolume(), 51);
        EXPECT_EQ(litMarks(460), 2);
      }},
     {"MainMark4", false, MARK_RECT(1029, 622, 652, 4), -1,
-     [](const GameState& g) {
-       EXPECT_EQ(g.settings.main_vol, 4);
+     [](const GameState&) {
+       EXPECT_EQ(settingsRow().main_vol, 4);
        EXPECT_EQ(litMarks(622), 4);
      }},
     {"ResetToDefaults", false, 1290, 829, 1532, 901, kCfgImgReset,
-     [](const GameState& g) {
-       EXPECT_EQ(g.settings.window_pct, 10);
-       EXPECT_EQ(g.settings.WindowAlpha, 255);
-       EXPECT_EQ(g.settings.speed, 3);
+     [](const GameState&) {
+       EXPECT_EQ(settingsRow().window_pct, 10);
+       EXPECT_EQ(messageWindowAlpha(), 255);
+       EXPECT_EQ(settingsRow().speed, 3);
        EXPECT_EQ(runFlags().FrameDelayMs, 15);
-       EXPECT_EQ(g.settings.dgm_vol, 5);
+       EXPECT_EQ(settingsRow().dgm_vol, 5);
        EXPECT_EQ(display().window_size, 1) << "the reset keeps the window size";
      }},
     {"TextTab", false, 975, 952, 1190, 1027, kCfgImgTabText,
@@ -270,28 +272,28 @@ const ControlCase kControlCases[] = {
     {"GeneralTab", true, 730, 952, 945, 1027, kCfgImgTabGeneral,
      [](const GameState& g) { EXPECT_EQ(g.config.Page, kConfigPageGeneral); }},
     {"SkipReadOnlyOn", true, 113, 232, 355, 304, kCfgImgPairOn,
-     [](const GameState& g) { EXPECT_TRUE(g.settings.skip); }},
+     [](const GameState&) { EXPECT_TRUE(settingsRow().skip); }},
     {"Speed1", true, 113, 425, 288, 497, kCfgImgSpeed1,
-     [](const GameState& g) {
-       EXPECT_EQ(g.settings.speed, 1);
+     [](const GameState&) {
+       EXPECT_EQ(settingsRow().speed, 1);
        EXPECT_EQ(runFlags().FrameDelayMs, 5);
        EXPECT_FLOAT_EQ(bgmFadeStep(), 127 / 30.0f);
      }},
     {"Speed2", true, 314, 425, 489, 497, kCfgImgSpeed2,
-     [](const GameState& g) {
-       EXPECT_EQ(g.settings.speed, 2);
+     [](const GameState&) {
+       EXPECT_EQ(settingsRow().speed, 2);
        EXPECT_EQ(runFlags().FrameDelayMs, 5);
      }},
     {"Speed4", true, 720, 425, 895, 497, kCfgImgSpeed4,
-     [](const GameState& g) {
-       EXPECT_EQ(g.settings.speed, 4);
+     [](const GameState&) {
+       EXPECT_EQ(settingsRow().speed, 4);
        EXPECT_EQ(runFlags().FrameDelayMs, 30);
        EXPECT_FLOAT_EQ(bgmFadeStep(), 127 / 5.0f);
      }},
     {"OpacityMark3", true, MARK_RECT(117, 623, 653, 3), -1,
-     [](const GameState& g) {
-       EXPECT_EQ(g.settings.window_pct, 3);
-       EXPECT_EQ(g.settings.WindowAlpha, 76);
+     [](const GameState&) {
+       EXPECT_EQ(settingsRow().window_pct, 3);
+       EXPECT_EQ(messageWindowAlpha(), 76);
        EXPECT_EQ(litMarks(623), 3);
      }},
     {"FontField", true, 113, 807, 647, 879, kCfgImgFontField,
@@ -320,7 +322,7 @@ TEST_P(ConfigMarks, APressPicksTheMarkUnderItOrTheOneRightOfAGap) {
   ConfigScript()
       .press({c.layoutX, 313})
       .then([&] {
-        level = game().settings.dgm_vol;
+        level = settingsRow().dgm_vol;
         testRequestClose();
       })
       .run();
@@ -343,12 +345,12 @@ TEST_F(ConfigScene, MutingMusicAtSevenAndUnmutingRestoresSevenWithSevenMarksLit)
       .press(bgmMark(7))
       .press(kMuteBgm)
       .then([&] {
-        mutedLevel = game().settings.dgm_vol;
+        mutedLevel = settingsRow().dgm_vol;
         mutedLit = litMarks(298);
       })
       .press(kMuteBgm)
       .then([&] {
-        level = game().settings.dgm_vol;
+        level = settingsRow().dgm_vol;
         lit = litMarks(298);
         testRequestClose();
       })
@@ -357,7 +359,7 @@ TEST_F(ConfigScene, MutingMusicAtSevenAndUnmutingRestoresSevenWithSevenMarksLit)
   EXPECT_EQ(mutedLit, 0);
   EXPECT_EQ(level, 7);
   EXPECT_EQ(lit, 7);
-  EXPECT_EQ(game().settings.BgmVolume, 178);
+  EXPECT_EQ(bgmVolume(), 178);
 }
 
 // A music level stored as 0: the mute button has no level to bring back.
@@ -375,7 +377,7 @@ TEST_F(ConfigScene, AMuteButtonWithNothingRememberedDoesNothing) {
         testRequestClose();
       })
       .run();
-  EXPECT_EQ(game().settings.dgm_vol, 0);
+  EXPECT_EQ(settingsRow().dgm_vol, 0);
   EXPECT_FALSE(locked) << "a mute press with nothing to restore took the latch";
 }
 
@@ -386,15 +388,15 @@ TEST_F(ConfigScene, TheOpacityRowCannotReachZero) {
       .press({1000, 989})  // nothing there
       .press(kTabText)
       .press({firstMarkLeft, 638})
-      .then([&] { levels.push_back(game().settings.window_pct); })
+      .then([&] { levels.push_back(settingsRow().window_pct); })
       .press({firstMarkLeft - 4, 638})  // just left of the first mark
       .then([&] {
-        levels.push_back(game().settings.window_pct);
+        levels.push_back(settingsRow().window_pct);
         testRequestClose();
       })
       .run();
   EXPECT_EQ(levels, (std::vector<int>{1, 1}));
-  EXPECT_EQ(game().settings.WindowAlpha, 25);
+  EXPECT_EQ(messageWindowAlpha(), 25);
 }
 
 // --- Ignored presses --------------------------------------------------------------------------
@@ -439,6 +441,7 @@ struct LeaveCase {
 class ConfigLeave : public ConfigScene, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(ConfigLeave, EachWayOutKeepsAndStoresWhatItShould) {
+  const SettingsRow& s = settingsRow();
   const LeaveCase& c = GetParam();
   auto capture = std::make_unique<StdoutCapture>();
   ConfigScript script;
@@ -464,16 +467,16 @@ TEST_P(ConfigLeave, EachWayOutKeepsAndStoresWhatItShould) {
   const std::string printed = capture->text();
   capture.reset();
   EXPECT_EQ(next, c.next);
-  EXPECT_EQ(game().settings.speed, c.kept ? 4 : kShippedSpeed);
-  EXPECT_EQ(game().settings.dgm_vol, c.kept ? 8 : 5);
+  EXPECT_EQ(s.speed, c.kept ? 4 : kShippedSpeed);
+  EXPECT_EQ(s.dgm_vol, c.kept ? 8 : 5);
   const bool savedLine = printed.find(u8"設定値を保存だね、任せて \n") != std::string::npos;
   EXPECT_EQ(savedLine, c.stored);
   const bool backLine = printed.find(u8"やあ、ただいま\n") != std::string::npos;
   EXPECT_EQ(backLine, c.way != kByEscape) << "Escape leaves without reading the settings back";
 
   secondStart();
-  EXPECT_EQ(game().settings.speed, c.stored ? 4 : kShippedSpeed);
-  EXPECT_EQ(game().settings.dgm_vol, c.stored ? 8 : 5);
+  EXPECT_EQ(s.speed, c.stored ? 4 : kShippedSpeed);
+  EXPECT_EQ(s.dgm_vol, c.stored ? 8 : 5);
   EXPECT_EQ(runFlags().FrameDelayMs, c.stored ? 30 : 15);
 }
 
@@ -491,6 +494,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, ConfigLeave, ::testing::ValuesIn(kLeaveCases),
 
 // Every stored column, read back by a second start.
 TEST_F(ConfigScene, TheExitButtonStoresEveryColumn) {
+  const SettingsRow& s = settingsRow();
   ConfigScript()
       .press(kSize960)
       .press(kDesignOff)
@@ -504,18 +508,17 @@ TEST_F(ConfigScene, TheExitButtonStoresEveryColumn) {
       .press(kExit)
       .run();
   secondStart();
-  const GameState& g = game();
   EXPECT_EQ(display().window_size, 2);
   EXPECT_EQ(display().ScreenWidth, 960);
-  EXPECT_FALSE(g.settings.mouse_design);
-  EXPECT_TRUE(g.settings.mouse_auto);
-  EXPECT_EQ(g.settings.se_vol, 9);
-  EXPECT_EQ(g.settings.main_vol, 6);
-  EXPECT_EQ(g.settings.dgm_vol, 5);
-  EXPECT_TRUE(g.settings.skip);
-  EXPECT_EQ(g.settings.speed, 1);
-  EXPECT_EQ(g.settings.window_pct, 4);
-  EXPECT_STREQ(g.settings.font, "Noto Sans CJK JP");
+  EXPECT_FALSE(s.mouse_design);
+  EXPECT_TRUE(s.mouse_auto);
+  EXPECT_EQ(s.se_vol, 9);
+  EXPECT_EQ(s.main_vol, 6);
+  EXPECT_EQ(s.dgm_vol, 5);
+  EXPECT_TRUE(s.skip);
+  EXPECT_EQ(s.speed, 1);
+  EXPECT_EQ(s.window_pct, 4);
+  EXPECT_STREQ(s.font, "Noto Sans CJK JP");
 }
 
 TEST_F(ConfigScene, EscapeHeldLeavesOnlyOnceReleasedSoTheNextSceneDoesNotTakeIt) {
@@ -681,7 +684,7 @@ class ConfigFonts : public ConfigScene {
 
 TEST_F(ConfigFonts, ARowPicksItsFaceAndRemakesTheMessageFonts) {
   testSetFontFamilies({"Noto Sans CJK JP", "Noto Serif CJK JP", "Noto Sans Mono CJK JP"});
-  const FontHandle before = game().settings.FontPlain;
+  const FontHandle before = messageFontPlain();
   std::string shownRow0;
   ConfigScript()
       .press(kTabText)
@@ -696,11 +699,11 @@ TEST_F(ConfigFonts, ARowPicksItsFaceAndRemakesTheMessageFonts) {
       .run();
   // The list opens with the face in use in its top row.
   EXPECT_EQ(shownRow0, "Noto Sans CJK JP");
-  EXPECT_STREQ(game().settings.font, "Noto Serif CJK JP");
+  EXPECT_STREQ(settingsRow().font, "Noto Serif CJK JP");
   EXPECT_FALSE(game().config.FontListOpen);
-  EXPECT_NE(game().settings.FontPlain, before);
-  EXPECT_GT(game().settings.FontPlain, 0);
-  EXPECT_GT(game().settings.FontEdged, 0);
+  EXPECT_NE(messageFontPlain(), before);
+  EXPECT_GT(messageFontPlain(), 0);
+  EXPECT_GT(messageFontEdged(), 0);
 }
 
 // Forty names at most; with the face not in the list the third row lies past the last name and
@@ -726,7 +729,7 @@ TEST_F(ConfigFonts, TheListHoldsFortyNamesAndARowPastTheLastNamePicksNothing) {
       .run();
   EXPECT_EQ(game().config.FontCount, 40);
   EXPECT_EQ(namesShown, 1) << "rows 1 and 2 should show the 39th name and nothing";
-  EXPECT_STREQ(game().settings.font, "Noto Sans CJK JP") << "an empty row copied a name";
+  EXPECT_STREQ(settingsRow().font, "Noto Sans CJK JP") << "an empty row copied a name";
   EXPECT_TRUE(openAfter);
 }
 
@@ -739,7 +742,7 @@ TEST_F(ConfigFonts, APressOutsideTheOpenListClosesIt) {
       .then([] { testRequestClose(); })
       .run();
   EXPECT_FALSE(game().config.FontListOpen);
-  EXPECT_STREQ(game().settings.font, "Noto Sans CJK JP");
+  EXPECT_STREQ(settingsRow().font, "Noto Sans CJK JP");
 }
 
 TEST_F(ConfigFonts, DraggingTheSliderScrollsTheList) {

@@ -1,6 +1,6 @@
 // The settings loader: what one stored row makes of the settings record, the display mode, the
 // frame pacing and the fonts, and what stays when there is no row or no file.
-#include "menus/settings.h"
+#include "db/settings.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,8 +12,10 @@
 #include "core/game_state.h"
 #include "core/run_flags.h"
 #include "db/database.h"
+#include "menus/settings.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "stage/message_window.h"
 #include "stage/sound.h"
 #include "tests/support/db_test.h"
 
@@ -105,6 +107,7 @@ class SettingsLoad : public TempDirTest, public ::testing::WithParamInterface<Se
 };
 
 TEST_P(SettingsLoad, AppliesTheStoredRow) {
+  const SettingsRow& s = settingsRow();
   const SettingsCase& c = GetParam();
   if (c.sql != nullptr) {
     ASSERT_TRUE(buildDemoDatabases());
@@ -118,31 +121,30 @@ TEST_P(SettingsLoad, AppliesTheStoredRow) {
     settingsLoad();
     out = capture.text();
   }
-  GameState& g = game();
   const Expected& w = c.want;
-  EXPECT_EQ(g.settings.dgm_vol, w.dgm_vol);
-  EXPECT_EQ(g.settings.BgmVolume, w.BgmVolume);
-  EXPECT_EQ(g.settings.se_vol, w.se_vol);
-  EXPECT_EQ(g.settings.SeVolume, w.SeVolume);
-  EXPECT_EQ(g.settings.main_vol, w.main_vol);
+  EXPECT_EQ(s.dgm_vol, w.dgm_vol);
+  EXPECT_EQ(bgmVolume(), w.BgmVolume);
+  EXPECT_EQ(s.se_vol, w.se_vol);
+  EXPECT_EQ(seVolume(), w.SeVolume);
+  EXPECT_EQ(s.main_vol, w.main_vol);
   EXPECT_EQ(display().window_size, w.window_size);
   EXPECT_EQ(display().ScreenWidth, w.ScreenWidth);
   EXPECT_EQ(display().ScreenHeight, w.ScreenHeight);
   EXPECT_EQ(display().FullScreen, w.FullScreen);
   EXPECT_DOUBLE_EQ(display().ScaleX, w.ScreenWidth / 1920.0);
   EXPECT_DOUBLE_EQ(display().ScaleY, w.ScreenHeight / 1080.0);
-  EXPECT_EQ(g.settings.window_pct, w.window_pct);
-  EXPECT_EQ(g.settings.WindowAlpha, w.WindowAlpha);
-  EXPECT_EQ(g.settings.mouse_design, w.mouse_design);
-  EXPECT_EQ(g.settings.mouse_auto, w.mouse_auto);
-  EXPECT_EQ(g.settings.speed, w.speed);
+  EXPECT_EQ(s.window_pct, w.window_pct);
+  EXPECT_EQ(messageWindowAlpha(), w.WindowAlpha);
+  EXPECT_EQ(s.mouse_design, w.mouse_design);
+  EXPECT_EQ(s.mouse_auto, w.mouse_auto);
+  EXPECT_EQ(s.speed, w.speed);
   EXPECT_EQ(runFlags().FrameDelayMs, w.FrameDelayMs);
   EXPECT_NEAR(bgmFadeStep(), w.BgmFadeStep, 1e-4);
-  EXPECT_STREQ(g.settings.font, w.font);
-  EXPECT_EQ(g.settings.skip, w.skip);
+  EXPECT_STREQ(s.font, w.font);
+  EXPECT_EQ(s.skip, w.skip);
   // Before the platform is up no font is made.
-  EXPECT_EQ(g.settings.FontPlain, -1);
-  EXPECT_EQ(g.settings.FontEdged, -1);
+  EXPECT_EQ(messageFontPlain(), -1);
+  EXPECT_EQ(messageFontEdged(), -1);
   if (c.line) {
     EXPECT_NE(out.find(c.line), std::string::npos) << out;
   }
@@ -195,7 +197,7 @@ TEST_F(TempDirTest, AFaceNameLongerThanItsBufferIsCutOnACharacter) {
   dbFinalize(st);
   dbClose(db);
   settingsLoad();
-  EXPECT_EQ(std::string(game().settings.font), face.substr(0, 62));
+  EXPECT_EQ(std::string(settingsRow().font), face.substr(0, 62));
 }
 
 TEST_F(TempDirTest, FontsAreMadeOnceThePlatformIsUp) {
@@ -208,16 +210,15 @@ TEST_F(TempDirTest, FontsAreMadeOnceThePlatformIsUp) {
     settingsLoad();
     out = capture.text();
   }
-  GameState& g = game();
-  EXPECT_GT(g.settings.FontPlain, 0);
-  EXPECT_GT(g.settings.FontEdged, 0);
-  int width = fontTextWidth(g.settings.FontEdged, "漣");
+  EXPECT_GT(messageFontPlain(), 0);
+  EXPECT_GT(messageFontEdged(), 0);
+  int width = fontTextWidth(messageFontEdged(), "漣");
   EXPECT_GT(width, 0);
   EXPECT_NE(out.find("font width is " + std::to_string(width) + "  16\n"), std::string::npos)
       << out;
-  FontHandle before = g.settings.FontPlain;
+  FontHandle before = messageFontPlain();
   settingsLoad();  // a second load replaces the fonts
-  EXPECT_NE(g.settings.FontPlain, before);
+  EXPECT_NE(messageFontPlain(), before);
   testResetPlatform();
 }
 
@@ -255,15 +256,14 @@ TEST_F(TempDirTest, FontsAreMadeWhenTheSettingsRowCannotBeRead) {
     ASSERT_EQ(sysInit(), 0);
     StderrCapture err;
     settingsLoad();
-    GameState& g = game();
-    EXPECT_GT(g.settings.FontPlain, 0);
-    EXPECT_GT(g.settings.FontEdged, 0);
-    EXPECT_GT(fontTextWidth(g.settings.FontPlain, "漣"), 0);
+    EXPECT_GT(messageFontPlain(), 0);
+    EXPECT_GT(messageFontEdged(), 0);
+    EXPECT_GT(fontTextWidth(messageFontPlain(), "漣"), 0);
     EXPECT_NE(err.text().find("the settings row of \"Description\" could not be read"),
               std::string::npos);
-    const FontHandle made = g.settings.FontPlain;
+    const FontHandle made = messageFontPlain();
     settingsLoad();  // fonts in force are kept by a read that fails again
-    EXPECT_EQ(g.settings.FontPlain, made);
+    EXPECT_EQ(messageFontPlain(), made);
   }
   testResetPlatform();
 }
@@ -277,12 +277,12 @@ TEST_F(TempDirTest, FontsAreMadeWhileTheSettingsFileIsLocked) {
   DbConnection* holder = dbOpen(kDescriptionFile);
   ASSERT_EQ(dbExec(holder, "BEGIN EXCLUSIVE"), kDbOk);
   settingsLoad();
-  EXPECT_GT(game().settings.FontPlain, 0);
+  EXPECT_GT(messageFontPlain(), 0);
   dbExec(holder, "ROLLBACK");
   dbClose(holder);
   settingsLoad();
-  EXPECT_STREQ(game().settings.font, "Noto Sans CJK JP");
-  EXPECT_GT(game().settings.FontPlain, 0);
+  EXPECT_STREQ(settingsRow().font, "Noto Sans CJK JP");
+  EXPECT_GT(messageFontPlain(), 0);
   testResetPlatform();
 }
 

@@ -9,6 +9,7 @@
 #include "app/lifecycle.h"
 #include "core/game_state.h"
 #include "core/run_flags.h"
+#include "db/settings.h"
 #include "script/interpreter.h"
 #include "stage/graph.h"
 #include "tests/support/game_test.h"
@@ -19,7 +20,7 @@ class TextCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     gameReset();
-    game().settings.speed = 2;  // typed reveal unless a test asks otherwise
+    settingsSetSpeed(2);  // typed reveal unless a test asks otherwise
   }
   void run(const std::string& line) { executeLine(line.c_str(), game().script.cursor); }
   static std::string line(int i) { return game().msg.MessageLines[i]; }
@@ -90,7 +91,7 @@ TEST_F(TextCommands, MessageGoesToTheBacklogWithTheSpeaker) {
 
 TEST_F(TextCommands, SpeedOneShowsTheWholeMessage) {
   GameState& g = game();
-  g.settings.speed = 1;
+  settingsSetSpeed(1);
   run("@@message,ab$cdef$emp");
   EXPECT_EQ(g.msg.RevealLine, 1);
   EXPECT_EQ(g.msg.RevealChar, 4);

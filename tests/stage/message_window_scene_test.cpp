@@ -12,6 +12,7 @@
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "db/settings.h"
 #include "stage/message_window.h"
 #include "tests/support/script_scene.h"
 
@@ -55,7 +56,7 @@ TEST_F(MessageWindow, DrawsTheWindowToolbarNameAndTheTextRevealedSoFar) {
   const TestDrawCommand* window = drawnImage(g.msg.WindowImages[0]);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->blend, kBlendAlpha);
-  EXPECT_EQ(window->param, g.settings.WindowAlpha);
+  EXPECT_EQ(window->param, messageWindowAlpha());
   EXPECT_EQ(window->y1, static_cast<int>(770 * display().ScaleY));
   for (int b = 0; b < kToolbarButtons; ++b) {
     EXPECT_NE(drawnImage(g.msg.ToolbarCurrent[b]), nullptr) << "button " << b + 1;
@@ -139,11 +140,11 @@ TEST_F(MessageWindow, ViewsAndTextModesChooseWhatIsDrawnAndTheFont) {
     const TestDrawCommand* name = drawnText("茜");
     EXPECT_EQ(name != nullptr, c.name) << c.label;
     if (name != nullptr && c.name) {
-      EXPECT_EQ(name->handle, c.edgedName ? g.settings.FontEdged : g.settings.FontPlain) << c.label;
+      EXPECT_EQ(name->handle, c.edgedName ? messageFontEdged() : messageFontPlain()) << c.label;
     }
     const TestDrawCommand* text = drawnText("text");
     ASSERT_NE(text, nullptr) << c.label;
-    EXPECT_EQ(text->handle, c.edgedText ? g.settings.FontEdged : g.settings.FontPlain) << c.label;
+    EXPECT_EQ(text->handle, c.edgedText ? messageFontEdged() : messageFontPlain()) << c.label;
   }
 }
 
@@ -185,7 +186,7 @@ TEST_F(MessageWindow, ReadLinesUseTheReadColourWhenTheSkipSettingIsOn) {
   runFrames(2);
   ASSERT_EQ(g.script.cursor.lineIndex, 1);
   for (const Case& c : cases) {
-    g.settings.skip = c.skip;
+    settingsSetSkip(c.skip);
     g.script.ReadProgress = c.readProgress;
     runFrames(1);
     EXPECT_EQ(g.msg.TextColour, c.read ? g.msg.ColourRead : g.msg.ColourText)
@@ -198,7 +199,7 @@ TEST_F(MessageWindow, ToolbarSkipStopsAtTheFirstUnreadLine) {
   for (int i = 0; i < 8; ++i) script += "@@message,line" + std::to_string(i) + "$emp$emp\n";
   startScript(script);
   GameState& g = game();
-  g.settings.skip = true;
+  settingsSetSkip(true);
   g.script.ReadProgress = 4;
   settle();
   // Click Skip on the toolbar.
@@ -217,7 +218,7 @@ TEST_F(MessageWindow, ToolbarSkipStopsAtTheFirstUnreadLine) {
 TEST_F(MessageWindow, ToolbarSkipOnAnUnreadLineStaysOff) {
   startScript("@@message,text$emp$emp\n");
   GameState& g = game();
-  g.settings.skip = true;
+  settingsSetSkip(true);
   g.script.ReadProgress = 0;
   settle();
   testSetMouse(static_cast<int>(1780 * display().ScaleX), static_cast<int>(864 * display().ScaleY));
@@ -284,7 +285,7 @@ TEST_F(MessageWindow, ToolbarAutoTogglesAndKeepsItsOnImage) {
 TEST_F(MessageWindow, SpeedOneShowsTheWholeMessageInItsFirstFrame) {
   startScript("@@message,whole at once$second$emp\n");
   GameState& g = game();
-  g.settings.speed = 1;
+  settingsSetSpeed(1);
   runFrames(2);
   EXPECT_TRUE(g.msg.TextComplete);
   EXPECT_NE(drawnText("whole at once"), nullptr);

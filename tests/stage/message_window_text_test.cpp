@@ -10,6 +10,7 @@
 #include "core/display.h"
 #include "core/game_state.h"
 #include "core/run_flags.h"
+#include "db/settings.h"
 #include "menus/settings.h"
 #include "stage/message_window.h"
 
@@ -82,7 +83,7 @@ TEST_F(MessageText, SetTextCutsLongLinesOnACharacterBoundary) {
   for (int i = 0; i < 30; ++i) line += "あ";  // 61 bytes; byte 52 would split a character
   std::string name;
   for (int i = 0; i < 15; ++i) name += "名";  // 30 bytes
-  game().settings.speed = 3;
+  settingsSetSpeed(3);
   messageSetText(name.c_str(), line.c_str(), "b", nullptr);
   const MessageState& m = game().msg;
   EXPECT_EQ(std::string(m.MessageLines[0]), line.substr(0, 51));
@@ -97,7 +98,7 @@ TEST_F(MessageText, SpeedOneShowsTheMessageWholeAtOnce) {
   GameState& g = game();
   g.msg.LastLine = 1;
   g.msg.LastLineLen = 4;
-  g.settings.speed = 1;
+  settingsSetSpeed(1);
   messageSetText("mess", "ab", "cdef", "");
   EXPECT_EQ(g.msg.RevealLine, 1);
   EXPECT_EQ(g.msg.RevealChar, 4);
@@ -145,7 +146,7 @@ TEST_F(MessageText, ContinuationAppendsFromTheLastLineAndStaysInBounds) {
   };
   for (const AppendCase& c : cases) {
     gameReset();
-    game().settings.speed = 3;
+    settingsSetSpeed(3);
     setMessage(c.start[0], c.start[1], c.start[2], c.lastLine);
     const char* more[3] = {c.more[0], c.more[1], c.more[2]};
     const char* noRuby[3] = {nullptr, nullptr, nullptr};
@@ -163,7 +164,7 @@ TEST_F(MessageText, ContinuationAppendsFromTheLastLineAndStaysInBounds) {
 
 TEST_F(MessageText, ContinuationRubyIsAppendedToItsLineWithin208Bytes) {
   GameState& g = game();
-  g.settings.speed = 3;
+  settingsSetSpeed(3);
   setMessage("a", "", "", 0);
   const std::string start(199, 'r');  // 9 bytes of room left on line 0's ruby
   std::memcpy(g.msg.RubyLines[0], start.c_str(), start.size() + 1);
@@ -186,10 +187,10 @@ TEST_F(MessageText, WindowAlphaFollowsTheOpacityLevel) {
   const int cases[][3] = {{0, 0, 0},     {1, 1, 25},   {5, 5, 127}, {9, 9, 229},
                           {10, 10, 255}, {11, 5, 127}, {-1, 5, 127}};
   for (const auto& c : cases) {
-    game().settings.window_pct = c[0];
+    settingsSetWindowLevel(c[0]);
     windowAlphaFromSetting();
-    EXPECT_EQ(game().settings.window_pct, c[1]) << c[0];
-    EXPECT_EQ(game().settings.WindowAlpha, c[2]) << c[0];
+    EXPECT_EQ(settingsRow().window_pct, c[1]) << c[0];
+    EXPECT_EQ(messageWindowAlpha(), c[2]) << c[0];
   }
 }
 

@@ -13,6 +13,7 @@
 #include "app/lifecycle.h"
 #include "core/game_state.h"
 #include "core/run_flags.h"
+#include "db/settings.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "stage/sound.h"
@@ -32,8 +33,8 @@ TEST(MusicOutput, TheTrackIsHeardAndSilentAfterAFinishedFadeOut) {
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
   ASSERT_TRUE(writeFile("bgm/tone.wav", media_test::sineWav(0.5, 440.0, 0.5)));
   GameState& g = game();
-  g.settings.dgm_vol = 10;
-  g.settings.main_vol = 10;
+  settingsSetMusicLevel(10);
+  settingsSetMainLevel(10);
   setBgmLevel(10);
   setFrameDelayMs(15);
   ASSERT_EQ(sysInit(), 0);

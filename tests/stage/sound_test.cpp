@@ -8,6 +8,7 @@
 
 #include "app/input_gate.h"
 #include "core/run_flags.h"
+#include "db/settings.h"
 #include "tests/support/stage_test.h"
 
 using namespace stage_test;
@@ -18,10 +19,9 @@ class Sound : public StageTest {
  protected:
   static SoundState& snd() { return game().sound; }
   static void setLevels(int bgm, int se, int main) {
-    SettingsState& s = game().settings;
-    s.dgm_vol = bgm;
-    s.se_vol = se;
-    s.main_vol = main;
+    settingsSetMusicLevel(bgm);
+    settingsSetEffectLevel(se);
+    settingsSetMainLevel(main);
     setBgmLevel(bgm);
     setSeLevel(se);
   }

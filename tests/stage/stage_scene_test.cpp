@@ -10,6 +10,7 @@
 #include "core/game_state.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "db/settings.h"
 #include "script/loader.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
@@ -87,7 +88,7 @@ TEST_F(StageScene, TheMusicFadesOutOverTheFramesOfTheScriptScene) {
   EXPECT_GT(track, 0);
   EXPECT_STREQ(g.sound.BgmName, "NULL");
   // The step follows the frame delay in force when the fade starts: 15 ms, a tenth a frame.
-  EXPECT_FLOAT_EQ(bgmFadeStep(), static_cast<float>(g.settings.BgmVolume / 10.0));
+  EXPECT_FLOAT_EQ(bgmFadeStep(), static_cast<float>(bgmVolume() / 10.0));
   ASSERT_TRUE(runUntil([&] { return !g.sound.BgmFading; }, 200));
   EXPECT_EQ(g.sound.BgmHandle, -1);
   EXPECT_EQ(sndIsPlaying(track), -1);
@@ -131,7 +132,7 @@ TEST_F(StageScene, TheStageShowcasePlaysToItsEndWhileSkipping) {
   bootGame(kAnswerNo);
   GameState& g = game();
   ASSERT_EQ(loadScript("./script/stage_showcase.rvk5", g.script.cursor), 0);
-  g.settings.skip = false;
+  settingsSetSkip(false);
   changeScene(Scene::Script);
   testReleaseAllInput();
   testSetWindowActive(true);

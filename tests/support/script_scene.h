@@ -10,6 +10,7 @@
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "db/settings.h"
 #include "script/loader.h"
 #include "tests/support/game_test.h"
 
@@ -42,9 +43,9 @@ class ScriptScene : public GameTest {
     GameState& g = game();
     addScript("scene_test", text);
     ASSERT_EQ(loadScript("./script/scene_test.rvk5", g.script.cursor), 0);
-    g.settings.speed = speed;
+    settingsSetSpeed(speed);
     setFrameDelayMs(15);
-    g.settings.skip = false;
+    settingsSetSkip(false);
     changeScene(Scene::Script);
     testReleaseAllInput();
     testSetWindowActive(true);
