@@ -101,10 +101,12 @@
 #include "saves/slot_page.h"
 #include "script/flow.h"
 #include "script/interpreter.h"
+#include "script/loader.h"
 #include "stage/backlog.h"
 #include "stage/choice.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
+#include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/notice.h"
 #include "stage/sound.h"
@@ -117,7 +119,7 @@ static bool runScriptLine() {
   GameState& g = game();
   ScriptCursor& cursor = g.script.cursor;
   if (runFlags().AwaitClick == 1 || runFlags().ChoicePending || runFlags().ScriptStopped ||
-      g.msg.WindowHidden || currentScene() != Scene::Script) {
+      messageView().WindowHidden || currentScene() != Scene::Script) {
     return true;
   }
   if (cursor.lineIndex < 0 || cursor.lineIndex >= kScriptMaxLines) {
@@ -146,7 +148,8 @@ static bool runScriptLine() {
 static bool scriptScene() {
   GameState& g = game();
   cursorUpkeep();
-  if (!g.msg.WindowHidden && !g.msg.CenterText && toolbarHandleMouse() == 1) {
+  if (!messageView().WindowHidden && !messageView().CenterText &&
+      toolbarHandleMouse(g.input.MouseX, g.input.MouseY, scriptLineBeyondRead()) == 1) {
     setInputLockTime(sysNowMs());
   }
   inputGate();
@@ -353,11 +356,12 @@ static void frameTail() {
     drawStageLayers();
     // The panel is part of the script scene's picture (the save's picture of it included), shown
     // with the window: not over the backlog, and hidden with the window by a right click.
-    if ((scene == Scene::Script || scene == Scene::Save) && !g.msg.WindowHidden) choiceDraw();
+    if ((scene == Scene::Script || scene == Scene::Save) && !messageView().WindowHidden)
+      choiceDraw();
     // Also reveals one more character of the message and, once it is whole, sets TextComplete
     // (which auto-advance and the chime hold read the next frame); while skipping it shows the
     // message whole and releases AwaitClick, so the next line runs.
-    messageWindowDraw();
+    messageWindowDraw(scriptLineBeyondRead());
     if (g.input.GameCursorShown && settingsRow().mouse_design && !g.input.SystemCursorShown &&
         scene != Scene::Save) {
       cursorDraw(g.input.MouseX, g.input.MouseY);

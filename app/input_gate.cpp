@@ -18,7 +18,9 @@
 #include "script/loader.h"
 #include "script/text_commands.h"
 #include "stage/backlog.h"
+#include "stage/backlog_state.h"
 #include "stage/graph.h"
+#include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
 #include "text/sjis.h"
@@ -129,8 +131,7 @@ void inputLockRelease() { releaseLatch(kMouseLeft | kMouseRight); }
 // Left button, Enter or the wheel towards the player: show the window, complete the text or
 // advance.
 static void advanceInput() {
-  GameState& g = game();
-  MessageState& m = g.msg;
+  const MessageState& m = messageView();
   if (m.WindowHidden) {
     messageSetHidden(false);
     takeInputLock();
@@ -159,8 +160,7 @@ static void advanceInput() {
 
 // Ctrl skip while held, its end, and key A for auto.
 static void skipAndAuto() {
-  GameState& g = game();
-  MessageState& m = g.msg;
+  const MessageState& m = messageView();
   bool ctrl = inKeyDown(kKeyLCtrl) != 0 || inKeyDown(kKeyRCtrl) != 0;
   if (ctrl && !m.WindowHidden) {
     setSkipMode(true);
@@ -183,7 +183,7 @@ static void skipAndAuto() {
 
 void inputGate() {
   GameState& g = game();
-  MessageState& m = g.msg;
+  const MessageState& m = messageView();
   if (latchState().InputLock) {
     inputLockRelease();
     return;
@@ -215,8 +215,7 @@ void inputGate() {
 }
 
 void autoAdvance() {
-  GameState& g = game();
-  MessageState& m = g.msg;
+  const MessageState& m = messageView();
   if (m.TextComplete && runFlags().AutoMode && sysNowMs() - m.TextCompleteTime > kAutoAdvanceMs) {
     if (mouseOutsideTopLeftZone() && !runFlags().StageHold) setAwaitClick(0);
     messageClearComplete();
@@ -299,10 +298,9 @@ void keyboardShortcuts() {
 // ---------------------------------------------------------------------------------------------
 
 void openBacklog() {
-  GameState& g = game();
   debugPrint("驚かせてごめんね。ログテストとして文字色を変えたよ\n");
-  const bool center = g.msg.CenterText;
-  const bool black = g.msg.BlackText;
+  const bool center = messageView().CenterText;
+  const bool black = messageView().BlackText;
   setSkipMode(false);
   showSkip(false);
   backlogOpen(center, black);
@@ -317,8 +315,7 @@ enum BacklogReturn { kReturnRightClick = 1, kReturnClose = 2, kReturnWheel = 3 }
 
 // Back from the backlog to the script scene, the newest message shown again.
 static void backlogReturn(int path) {
-  GameState& g = game();
-  const BacklogState& b = g.backlog;
+  const BacklogState& b = backlogView();
   if (b.BacklogNewest != kBacklogNone) {
     const BacklogEntry& e = b.entries[b.BacklogNewest];
     messageSetText(e.name, e.lines[0], e.lines[1], e.lines[2]);
@@ -333,14 +330,14 @@ static void backlogReturn(int path) {
   toolbarLoadImages();
   messageSetCentered(b.SavedCenterText);
   messageSetBlackText(b.SavedBlackText);
-  if (g.msg.BlackText) debugPrint("黒文字化の症状が出てるね\n");
+  if (messageView().BlackText) debugPrint("黒文字化の症状が出てるね\n");
   if (path == kReturnRightClick || path == kReturnClose) messageRevealPastTheEnd();
   if (path == kReturnClose || path == kReturnWheel) backlogReleaseCloseImages();
 }
 
 void backlogInput() {
   GameState& g = game();
-  const BacklogState& b = g.backlog;
+  const BacklogState& b = backlogView();
   backlogShowClose(false);
   if (b.BacklogSlider.moved) {
     // Position 1 (the bottom band) is the newest view, scroll 0, as the wheel counts it.

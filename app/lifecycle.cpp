@@ -33,12 +33,17 @@
 #include "platform/platform.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
+#include "stage/backlog_state.h"
 #include "stage/choice.h"
+#include "stage/choice_state.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
+#include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/notice.h"
 #include "stage/sound.h"
+#include "stage/sound_state.h"
+#include "stage/stage_state.h"
 #include "usa/usa.h"
 
 // The display mode of an answer to the window question. Returns 1 to go on, 0 for Cancel.
@@ -345,5 +350,10 @@ void gameReset() {
   inputLatchReset();
   settingsRowReset();
   widgetsReset();
+  messageStateReset();
+  backlogStateReset();
+  stageStateReset();
+  soundStateReset();
+  choiceStateReset();
   noticeReset();
 }

@@ -5,7 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_game.h"
+#include "stage/message_state.h"
+// The benchmark keeps the stage and the message moving by setting their records directly, so that
+// every frame it measures moves the same.
 #include "core/scene.h"
+#include "stage/stage_internal.h"
 
 namespace {
 
@@ -17,9 +21,8 @@ struct MessageFrame {
 
   MessageFrame(int width, int height) : session("message", width, height) {
     if (!session.startScript("@@back,./back/room.jpg\n" + BenchGame::fullMessage(), 1)) return;
-    GameState& g = game();
     for (int i = 0; i < 30; ++i) runOneFrame();
-    ok = g.msg.TextComplete && currentScene() == Scene::Script;
+    ok = messageView().TextComplete && currentScene() == Scene::Script;
   }
 };
 
@@ -43,7 +46,7 @@ void BM_MessageFrameTyping(benchmark::State& state) {
     state.SkipWithError("the message scene did not start");
     return;
   }
-  MessageState& m = game().msg;
+  MessageState& m = messageState();
   int rendered = testRenderedFrameCount();
   int step = 0;
   int ran = 0;

@@ -13,10 +13,13 @@
 #include <string>
 
 #include "bench/bench_game.h"
+// The benchmark keeps the stage and the message moving by setting their records directly, so that
+// every frame it measures moves the same.
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "stage/effects.h"
 #include "stage/message_state.h"
+#include "stage/stage_internal.h"
 #include "stage/stage_state.h"
 
 namespace {
@@ -31,21 +34,20 @@ struct StageScene {
       : session("moving-stage", 1920, 1080, backend), cg_(cg) {
     std::string script = "@@back,./back/room.jpg\n" + BenchGame::fiveCharacters();
     if (!session.startScript(script + BenchGame::fullMessage(), 3)) return;
-    GameState& g = game();
     setFrameDelayMs(15);
     for (int i = 0; i < 40; ++i) runOneFrame();  // the characters have faded in
     int shown = 0;
-    for (int s = 3; s <= 7; ++s) shown += g.stage.GraphViews[s].slot != 0 ? 1 : 0;
-    ok = shown == 5 && currentScene() == Scene::Script && g.msg.MessageLines[0][0] != '\0';
+    for (int s = 3; s <= 7; ++s) shown += stageView().GraphViews[s].slot != 0 ? 1 : 0;
+    ok = shown == 5 && currentScene() == Scene::Script && messageView().MessageLines[0][0] != '\0';
     if (moving) {
       timePassedStart("null");
-      GraphView& back = g.stage.GraphViews[1];
+      GraphView& back = stageState().GraphViews[1];
       back.mode = kViewQuake;
-      g.stage.QuakeLimit = 1 << 30;  // shakes for the whole benchmark
+      stageState().QuakeLimit = 1 << 30;  // shakes for the whole benchmark
       // Two CG pictures, one on each layer of the CG layer (step() cross-fades them).
       const char* cgs[2] = {"./08/com_a1.png", "./08/com_a2.png"};
       for (int k = 0; k < 2 && cg; ++k) {
-        CgLayer& layer = g.stage.CgLayers[k];
+        CgLayer& layer = stageState().CgLayers[k];
         if (layer.image > 0) gfxDeleteImage(layer.image);
         layer.image = gfxLoadImage(cgs[k], 0);
         ok = ok && layer.image > 0;
@@ -57,14 +59,13 @@ struct StageScene {
   // scene the characters fade in again every 26 frames, the wipe turns again every 150 and the
   // CG layers swap every 50 (before the fading one is released at 0).
   void step(int frame, bool moving) {
-    GameState& g = game();
     if (frame % 78 == 0) {
-      g.msg.RevealChar = 0;
-      g.msg.RevealLine = 0;
-      g.msg.TextComplete = false;
+      messageState().RevealChar = 0;
+      messageState().RevealLine = 0;
+      messageState().TextComplete = false;
     }
     if (!moving) return;
-    StageState& s = g.stage;
+    StageState& s = stageState();
     if (frame % 26 == 0) {
       for (int slot = 3; slot <= 7; ++slot) {
         s.GraphViews[slot].bright = 0;

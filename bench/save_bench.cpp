@@ -12,6 +12,7 @@
 #include "saves/slot_page.h"
 #include "stage/backlog.h"
 #include "stage/effects.h"
+#include "stage/message_state.h"
 #include "stage/sound.h"
 
 namespace {
@@ -33,9 +34,8 @@ struct SavedScene {
     if (!session.startScript(kScene + BenchGame::fullMessage() + "@@message,x$emp$emp\n", 1)) {
       return;
     }
-    GameState& g = game();
     for (int i = 0; i < 60; ++i) runOneFrame();
-    ok = g.msg.TextComplete && runFlags().AwaitClick == 1 &&
+    ok = messageView().TextComplete && runFlags().AwaitClick == 1 &&
          gfxSaveScreenPng(0, 0, 1280, 720, "./save/kari.png", -1) == 0;
   }
 };
@@ -60,7 +60,6 @@ void BM_LoadToTheRestoredFrame(benchmark::State& state) {
     state.SkipWithError("the scene did not start");
     return;
   }
-  GameState& g = game();
   for (auto _ : state) {
     DbSave save;
     if (readSave(7, &save) != 0) {
@@ -74,7 +73,7 @@ void BM_LoadToTheRestoredFrame(benchmark::State& state) {
     cgClear();
     if (restoreSavedGame(7, save) != 0) state.SkipWithError("the restore failed");
     runOneFrame();  // the restored frame, presented
-    benchmark::DoNotOptimize(g.msg.LastLineLen);
+    benchmark::DoNotOptimize(messageView().LastLineLen);
   }
 }
 BENCHMARK(BM_LoadToTheRestoredFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

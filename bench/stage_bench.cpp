@@ -7,8 +7,13 @@
 #include <string>
 
 #include "bench/bench_game.h"
+#include "stage/message_state.h"
+#include "stage/stage_state.h"
+// The benchmark keeps the stage and the message moving by setting their records directly, so that
+// every frame it measures moves the same.
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "stage/stage_internal.h"
 
 namespace {
 
@@ -28,13 +33,12 @@ struct StageFrame {
                 "@@run\n";
     }
     if (!session.startScript(script + BenchGame::fullMessage(), 3)) return;
-    GameState& g = game();
     setFrameDelayMs(15);
     for (int i = 0; i < 12; ++i) runOneFrame();
     int shown = 0;
-    for (int s = 3; s <= 7; ++s) shown += g.stage.GraphViews[s].slot != 0 ? 1 : 0;
-    bool stage = full ? shown == 5 && g.stage.PastFilter && g.stage.DashLines : shown == 0;
-    ok = stage && currentScene() == Scene::Script && g.msg.MessageLines[0][0] != '\0';
+    for (int s = 3; s <= 7; ++s) shown += stageView().GraphViews[s].slot != 0 ? 1 : 0;
+    bool stage = full ? shown == 5 && stageView().PastFilter && stageView().DashLines : shown == 0;
+    ok = stage && currentScene() == Scene::Script && messageView().MessageLines[0][0] != '\0';
   }
 };
 
@@ -45,21 +49,20 @@ void BM_StageFrame(benchmark::State& state) {
     state.SkipWithError("the stage scene did not start");
     return;
   }
-  GameState& g = game();
   int rendered = testRenderedFrameCount();
   int step = 0;
   for (auto _ : state) {
     // The characters fade in again every 26 frames, the typewriter starts again every 78.
     if (step % 26 == 0) {
       for (int s = 3; s <= 7; ++s) {
-        g.stage.GraphViews[s].bright = 0;
-        g.stage.GraphViews[s].mode = 1;
+        stageState().GraphViews[s].bright = 0;
+        stageState().GraphViews[s].mode = 1;
       }
     }
     if (step % 78 == 0) {
-      g.msg.RevealChar = 0;
-      g.msg.RevealLine = 0;
-      g.msg.TextComplete = false;
+      messageState().RevealChar = 0;
+      messageState().RevealLine = 0;
+      messageState().TextComplete = false;
     }
     ++step;
     benchmark::DoNotOptimize(runOneFrame());

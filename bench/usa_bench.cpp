@@ -8,9 +8,13 @@
 #include <string>
 
 #include "bench/bench_game.h"
+#include "stage/message_state.h"
+// The benchmark keeps the stage and the message moving by setting their records directly, so that
+// every frame it measures moves the same.
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "platform/test_hooks_gfx.h"
+#include "stage/stage_internal.h"
 
 namespace {
 
@@ -39,15 +43,15 @@ struct OverlayFrame {
     const UsaState& u = g.usa;
     for (int i = 0; i < 600; ++i) {
       runOneFrame();
-      if (phase == kNone && g.msg.MessageLines[0][0] != '\0') break;
+      if (phase == kNone && messageView().MessageLines[0][0] != '\0') break;
       if (phase == kBooted && u.UsaBootDone && u.UsaZoomW == 275 && u.UsaComW == 169 &&
-          g.msg.MessageLines[0][0] != '\0')
+          messageView().MessageLines[0][0] != '\0')
         break;
       if (phase == kCutIn && u.UsaCircleW > 0) break;
     }
     switch (phase) {
       case kNone:
-        ok = !u.UsaActive && g.msg.MessageLines[0][0] != '\0';
+        ok = !u.UsaActive && messageView().MessageLines[0][0] != '\0';
         break;
       case kBooted:
         ok = u.UsaBootDone && u.UsaZoomOn && u.UsaComOn && u.UsaAlertOn && u.UsaZoomImage > 0;
@@ -75,9 +79,9 @@ void BM_OverlayFrame(benchmark::State& state) {
   for (auto _ : state) {
     // The typewriter starts again every 78 frames; the cut-in stays in its growing circle.
     if (step % 78 == 0) {
-      g.msg.RevealChar = 0;
-      g.msg.RevealLine = 0;
-      g.msg.TextComplete = false;
+      messageState().RevealChar = 0;
+      messageState().RevealLine = 0;
+      messageState().TextComplete = false;
     }
     if (phase == kCutIn && g.usa.UsaCircleW >= 9 * width) {
       g.usa.UsaCircleW = width / 10;

@@ -11,27 +11,17 @@
 #include "menus/menus_state.h"
 #include "saves/save_state.h"
 #include "script/script_state.h"
-#include "stage/backlog_state.h"
-#include "stage/choice_state.h"
-#include "stage/message_state.h"
-#include "stage/sound_state.h"
-#include "stage/stage_state.h"
 #include "usa/usa_state.h"
 
 struct GameState {
-  AppState app;          // start-up, frame loop
-  InputState input;      // input gate, shortcuts, cursor, backlog input
-  ScriptState script;    // loaded script, cursor, interpreter buffers, choices
-  MessageState msg;      // message window, typewriter, toolbar
-  BacklogState backlog;  // backlog ring and view
-  StageState stage;      // registry, slots, effects, CG layer
-  SoundState sound;      // music and sound effects
-  UsaState usa;          // armoured-suit overlay
-  ChoiceState choice;    // choice buttons and panel
-  MenusState menus;      // title menu and route selection
-  ConfigState config;    // configuration screen
-  SaveState save;        // save and load screens
-  ExtrasState extras;    // CG gallery and music room
+  AppState app;        // start-up, frame loop
+  InputState input;    // input gate, shortcuts, cursor, backlog input
+  ScriptState script;  // loaded script, cursor, interpreter buffers, choices
+  UsaState usa;        // armoured-suit overlay
+  MenusState menus;    // title menu and route selection
+  ConfigState config;  // configuration screen
+  SaveState save;      // save and load screens
+  ExtrasState extras;  // CG gallery and music room
 };
 
 // The process-wide state, created at process start with its start values and never freed.

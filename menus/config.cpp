@@ -26,6 +26,7 @@
 #include "menus/menus_internal.h"
 #include "menus/settings.h"
 #include "stage/backlog.h"
+#include "stage/backlog_state.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
 #include "text/sjis.h"
@@ -776,7 +777,7 @@ static void drawFontList() {
       drawText(kListTextX, kListTextY + kListRowHeight * r, 1.0, c.FontNames[fontIndexOfRow(r)]);
     }
   }
-  sliderDraw(c.FontSlider, g.backlog.SliderOff);
+  sliderDraw(c.FontSlider, backlogView().SliderOff);
 }
 
 static void drawGeneralPage() {

@@ -15,6 +15,7 @@
 #include "menus/screenshot.h"
 #include "script/loader.h"
 #include "stage/choice.h"
+#include "stage/message_state.h"
 #include "stage/message_window.h"
 
 // [SECTION] The route table: label and script of each entry, row x 2 + column.
@@ -69,7 +70,7 @@ static void loadDecideSe() {
 }
 
 // The choice-button images of the message window's current view.
-static const ButtonImages& buttonImages() { return choiceImagesForView(game().msg.ViewIndex); }
+static const ButtonImages& buttonImages() { return choiceImagesForView(messageView().ViewIndex); }
 
 // The question whole at once in the message window, the toolbar in its disabled look.
 static void showQuestion() {
@@ -182,7 +183,7 @@ static void drawRouteSelect(int mx, int my) {
     fontDrawTextScaled(px(kRightLabelX, sx), px(ly, sy), tx, ty, kRouteTable[row][1].label, white,
                        font, 0, 0);
   }
-  messageWindowDraw();
+  messageWindowDraw(scriptLineBeyondRead());
   if (menusMouseDesign() && !m.RouteSystemCursorShown) menusDrawCursor(mx, my);
 }
 

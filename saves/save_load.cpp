@@ -26,9 +26,12 @@
 #include "stage/backlog.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
+#include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/notice.h"
 #include "stage/sound.h"
+#include "stage/sound_state.h"
+#include "stage/stage_state.h"
 #include "text/sjis.h"
 #include "usa/usa.h"
 #include "usa/usa_save.h"
@@ -144,7 +147,7 @@ static SlotRecord recordOf(int id, const DbSlotRow& row) {
 
 // The path of the picture the CG layer shows now, or "null".
 static std::string cgPictureName() {
-  const StageState& s = game().stage;
+  const StageState& s = stageView();
   const CgLayer& layer = s.CgLayers[s.CgIndex];
   if (!s.CgLayerOn || layer.image < 1 || layer.state == 2) return "null";
   return layer.name;
@@ -162,11 +165,11 @@ static int savedLine() {
   return ran;
 }
 
-// Everything a save of slot id stores, from the game state.
-static void captureSave(int id, const std::string& stamp, DbSave& save) {
+// Everything a save of slot id stores, from the game state, dated stamp.
+static void captureSaveAt(int id, const std::string& stamp, DbSave& save) {
   GameState& g = game();
-  const MessageState& m = g.msg;
-  const StageState& st = g.stage;
+  const MessageState& m = messageView();
+  const StageState& st = stageView();
   DbSlotRow& slot = save.slot;
   slot.name = m.SpeakerName;
   slot.message = m.MessageLines[0];
@@ -178,15 +181,15 @@ static void captureSave(int id, const std::string& stamp, DbSave& save) {
   slot.savedYmd = stamp;
 
   DbSlotDetail& d = save.detail;
-  const bool ruby = g.msg.HasRuby;
+  const bool ruby = messageView().HasRuby;
   for (int i = 0; i < 3; ++i) {
     d.message[i] = m.MessageLines[i];
-    d.ruby[i] = ruby ? g.msg.RubyLines[i] : "null";
+    d.ruby[i] = ruby ? messageView().RubyLines[i] : "null";
   }
   d.rubyFlg = ruby ? 1 : 0;
   d.EffectImage = st.AttackName;
   d.Effect = st.EffectMode;
-  d.BGM = g.sound.BgmName;
+  d.BGM = soundView().BgmName;
   d.attack = st.BackTransition;
   d.zoom = st.ZoomDivisor;
   d.centerFlg = m.CenterText ? 1 : 0;
@@ -224,8 +227,8 @@ static void fillResumeMemo(const std::string& stamp) {
   memo.line = savedLine();
   debugPrint("%d ", memo.line);
   sjisCopyBounded(memo.scriptName, sizeof memo.scriptName, g.script.cursor.path);
-  sjisCopyBounded(memo.name, sizeof memo.name, g.msg.SpeakerName);
-  sjisCopyBounded(memo.message, kSlotMessageShown + 1, g.msg.MessageLines[0]);
+  sjisCopyBounded(memo.name, sizeof memo.name, messageView().SpeakerName);
+  sjisCopyBounded(memo.message, kSlotMessageShown + 1, messageView().MessageLines[0]);
   sjisCopyBounded(memo.savedYmd, sizeof memo.savedYmd, stamp.c_str());
   debugPrint("%s %d %d\n%s %s\n", memo.scriptName, memo.month, memo.day, memo.name, memo.message);
 }
@@ -356,7 +359,6 @@ void dropSaveScreenPicture() {
 }
 
 int writeSave(int id) {
-  GameState& g = game();
   const std::string stamp = saveDateStampNow();
   debugPrint("日付の感覚もなくなったのかい……？\nまぁ、いいや。今日の日付は%sだよ……記憶した？\n",
              stamp.c_str());
@@ -365,11 +367,18 @@ int writeSave(int id) {
     return 0;
   }
   if (id < 1 || id > kSlotCount) return -1;
+  DbSave save;
+  captureSaveAt(id, stamp, save);
+  return writeSaveRows(id, save);
+}
+
+void captureSave(int id, DbSave& save) { captureSaveAt(id, saveDateStampNow(), save); }
+
+int writeSaveRows(int id, const DbSave& save) {
+  GameState& g = game();
+  if (id < 1 || id > kSlotCount) return -1;
   fileMakeDir(kSaveFolder);  // a folder someone removed is made again
   settleSlotThumbnail(id);   // what an interrupted save of this slot left goes first
-
-  DbSave save;
-  captureSave(id, stamp, save);
   debugPrint("%d ", save.slot.line);
   if (g.save.ScreenPictureFailed) {
     // The picture of this screen could not be written (a full disk): a save without it would
@@ -773,7 +782,7 @@ static void restorePlanned(LoadPlan& plan) {
   attackStart(d.EffectImage.c_str(), d.attack, 2);
   debugPrint("読み込んだBGM名は%sだね　あってるかな？\n", d.BGM.c_str());
 
-  debugPrint("reset Counter is %d now Exists is %d\n", g.stage.StageCharaCount, 0);
+  debugPrint("reset Counter is %d now Exists is %d\n", stageView().StageCharaCount, 0);
   stageSetCharaCount(0);
   const int placed = restoreStage(id, save);
   stageSetCharaCount(placed);
@@ -784,7 +793,7 @@ static void restorePlanned(LoadPlan& plan) {
   const char* rubies[3] = {d.ruby[0].c_str(), d.ruby[1].c_str(), d.ruby[2].c_str()};
   messageShowRestored(save.slot.name.c_str(), lines, rubies, ruby, d.centerFlg == 1,
                       d.centerWhiteFlg == 1);
-  const MessageState& m = g.msg;
+  const MessageState& m = messageView();
   sjisCopyBounded(g.script.CurrentName, sizeof g.script.CurrentName, m.SpeakerName);
   backlogAdd(m.SpeakerName, m.MessageLines[0], m.MessageLines[1], m.MessageLines[2], m.LastLineLen,
              m.LastLine + 1);

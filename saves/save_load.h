@@ -26,6 +26,12 @@ Scene loadScreenRun();
 // save is complete, -1 when it was not written at all (the slot keeps its old save). The page
 // shows the new save when the slot is on the page shown and the save is complete.
 int writeSave(int id);
+// Everything a save of slot id (1..100) would store now, from the game: writeSave's first half.
+void captureSave(int id, DbSave& save);
+// Writes save as slot id's save (1..100): the rows in one transaction, the picture of the save
+// screen put in place after the COMMIT; writeSave's second half. 0, or -1 with the notice and the
+// warning of what failed (the slot keeps its old save).
+int writeSaveRows(int id, const DbSave& save);
 // The date stamp of a save: "2020/3/5  (THU)" (year, month 1-12, day 1-31, weekday 0-6 from
 // Sunday).
 std::string saveDateStamp(int year, int month, int day, int weekday);

@@ -20,6 +20,7 @@
 #include "db/database.h"
 #include "db/settings.h"
 #include "saves/save_load.h"
+#include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "text/sjis.h"
 
@@ -67,10 +68,9 @@ static void drawRect(int x1, int y1, int x2, int y2, ImageHandle image) {
 }
 
 static void drawText(int x, int y, const char* text, FontHandle font) {
-  GameState& g = game();
   fontDrawTextScaled(scaled(x, display().ScaleX), scaled(y, display().ScaleY),
                      display().ScreenWidth / 1920.0, display().ScreenHeight / 1080.0, text,
-                     g.msg.ColourText, font, g.msg.ColourEdge, 0);
+                     messageView().ColourText, font, messageView().ColourEdge, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

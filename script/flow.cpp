@@ -12,6 +12,7 @@
 #include "script/script_internal.h"
 #include "stage/choice.h"
 #include "stage/choice_state.h"
+#include "stage/message_state.h"
 #include "text/sjis.h"
 
 int findLabel(const char* name, const ScriptCursor& cursor) {
@@ -81,7 +82,7 @@ void showChoicePanel() {
   int count = s.ChoiceCount < kChoiceRows ? s.ChoiceCount : kChoiceRows;
   if (count < 0) count = 0;
   for (int r = 0; r < count; ++r) texts[r] = s.ChoiceTable[r].text;
-  choiceShowPanel(texts, count, g.msg.ViewIndex);
+  choiceShowPanel(texts, count, messageView().ViewIndex);
 }
 
 void resolveChoice() {
@@ -127,7 +128,7 @@ void chimeHoldFrame() {
     s.ChimeHold = false;
     return;
   }
-  const bool complete = g.msg.TextComplete;
+  const bool complete = messageView().TextComplete;
   // An advance clears TextComplete of the shown message; skipping passes the chime as it passes
   // every click wait.
   if ((s.ChimeTextComplete && !complete) || runFlags().SkipMode) {

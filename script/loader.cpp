@@ -199,6 +199,11 @@ std::string scriptStoredPathOf(const char* name) {
 
 void setReadProgress(int line) { game().script.ReadProgress = line; }
 
+bool scriptLineBeyondRead() {
+  const ScriptState& s = game().script;
+  return s.cursor.lineIndex > s.ReadProgress;
+}
+
 int readScriptFile(const char* path, ScriptLines& lines, ScriptKeys* keys) {
   const std::string pathText = path != nullptr ? path : "";
   lines = ScriptLines{};

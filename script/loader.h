@@ -5,6 +5,8 @@
 
 // The read progress the message colours and the skip follow (ReadProgress, the last line read).
 void setReadProgress(int line);
+// The line to run lies beyond the read progress of the loaded script (lineIndex > ReadProgress).
+bool scriptLineBeyondRead();
 
 #include <cstdint>
 #include <string>

@@ -14,8 +14,11 @@
 #include "script/script_internal.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
+#include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "stage/sound_state.h"
+#include "stage/stage_state.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ bool inRange(ScriptCursor& c, int value, int lo, int hi) {
 // Holds have an end: a timed effect or wait that holds the script lasts at most ten minutes.
 constexpr int kHoldMaxMs = 10 * 60 * 1000;
 
-const GraphView& view(int slot) { return game().stage.GraphViews[slot]; }
+const GraphView& view(int slot) { return stageView().GraphViews[slot]; }
 
 bool occupied(int slot) { return stageSlotOccupied(slot); }
 
@@ -87,7 +90,7 @@ int cmdCharaload(ScriptCursor& c) {
 }
 
 int cmdChangeface(ScriptCursor& c) {
-  const StageState& s = game().stage;
+  const StageState& s = stageView();
   int slot = fieldInt(1), newId = fieldInt(2);
   const char* file = scriptField(3);
   if (!inRange(c, slot, 1, 20) || !inRange(c, newId, 1, 20)) return 0;
@@ -177,13 +180,13 @@ int cmdFall(ScriptCursor& c) {
 
 // Stops and releases ring position n when its effect is playing.
 static void releaseIfPlaying(int n) {
-  SoundHandle h = game().sound.SeSlots[n];
+  SoundHandle h = soundView().SeSlots[n];
   if (h > 0 && sndIsPlaying(h) == 1) seRelease(n);
 }
 
 int cmdBack(ScriptCursor&) {
   GameState& g = game();
-  const StageState& s = g.stage;
+  const StageState& s = stageView();
   const char* file = scriptField(1);
 
   if (s.BackTransition != kAttackOff) attackReset();
@@ -212,16 +215,17 @@ int cmdBack(ScriptCursor&) {
     stageSetSlotMode(1, kViewFadeOut);
   }
 
-  if (g.sound.SeNext == 1) {
+  if (soundView().SeNext == 1) {
     releaseIfPlaying(0);
-  } else if (g.sound.SeNext >= 2) {
+  } else if (soundView().SeNext >= 2) {
     releaseIfPlaying(9);
   }
 
   if (picture) stageShowImage(1, 1, 0, 0, fieldIs(2, "pout") ? 3 : 1);
 
   bool stopMusic = fieldIs(2, "bstop") || (fieldIs(2, "pout") && fieldIs(3, "bstop"));
-  if (stopMusic && g.sound.BgmHandle > 0 && sndIsPlaying(g.sound.BgmHandle) == 1) bgmRelease();
+  if (stopMusic && soundView().BgmHandle > 0 && sndIsPlaying(soundView().BgmHandle) == 1)
+    bgmRelease();
   return 0;
 }
 
@@ -431,7 +435,7 @@ int cmdChView(ScriptCursor& c) {
     if (!inRange(c, n, 1, 4)) return 0;
     messageSetView(n - 1);
   } else {
-    messageSetView((game().msg.ViewIndex + 1) % 2);
+    messageSetView((messageView().ViewIndex + 1) % 2);
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "script/script_internal.h"
 #include "stage/backlog.h"
 #include "stage/graph.h"
+#include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
 #include "text/sjis.h"
@@ -81,8 +82,8 @@ int cmdMessage(ScriptCursor&) {
 
   applyMessageMode(scriptField(2), scriptField(3));
 
-  backlogAdd(g.script.CurrentName, lines[0], lines[1], lines[2], g.msg.LastLineLen,
-             g.msg.LastLine + 1);
+  backlogAdd(g.script.CurrentName, lines[0], lines[1], lines[2], messageView().LastLineLen,
+             messageView().LastLine + 1);
   messageSetText(g.script.CurrentName, lines[0], lines[1], lines[2]);
 
   messageClearComplete();

@@ -9,13 +9,21 @@
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "platform/platform.h"
+#include "stage/backlog_state.h"
 #include "stage/message_window.h"
+#include "stage/stage_internal.h"
 #include "text/sjis.h"
 
 static constexpr int kSliderX = 1369;  // backlog slider track, layout units
 static constexpr int kSliderWidth = 38;
 static constexpr int kSliderTop = 89;
 static constexpr int kSliderBottom = 989;
+
+static BacklogState gBacklog;
+
+BacklogState& backlogState() { return gBacklog; }
+const BacklogState& backlogView() { return gBacklog; }
+void backlogStateReset() { gBacklog = BacklogState{}; }
 
 static void clearEntry(BacklogEntry& e) { e = BacklogEntry(); }
 
@@ -32,8 +40,7 @@ static void writeEntry(BacklogEntry& e, const char* name, const char* const line
 
 void backlogAdd(const char* name, const char* line1, const char* line2, const char* line3,
                 int lastLineLen, int lineCount) {
-  GameState& g = game();
-  BacklogState& b = g.backlog;
+  BacklogState& b = backlogState();
   const char* lines[3] = {line1, line2, line3};
   if (b.BacklogNext >= kBacklogEntries) {
     // Record 0 is reused: record 1 is the oldest from now on.
@@ -67,7 +74,7 @@ void backlogAdd(const char* name, const char* line1, const char* line2, const ch
 }
 
 void backlogClear() {
-  BacklogState& b = game().backlog;
+  BacklogState& b = backlogState();
   for (BacklogEntry& e : b.entries) clearEntry(e);
   b.BacklogNewest = kBacklogNone;
   // Writing starts again at record 0, so the ring never links to an entry that was cleared.
@@ -75,10 +82,10 @@ void backlogClear() {
   debugPrint("ふぅ......あ、提督、バックログの掃除が終わったよ！\n");
 }
 
-bool backlogEmpty() { return game().backlog.BacklogNewest == kBacklogNone; }
+bool backlogEmpty() { return backlogState().BacklogNewest == kBacklogNone; }
 
 void backlogUpdateNewest(const char* const lines[3], int lastLineLen, int lineCount) {
-  BacklogState& b = game().backlog;
+  BacklogState& b = backlogState();
   if (b.BacklogNewest == kBacklogNone) return;
   BacklogEntry& e = b.entries[b.BacklogNewest];
   for (int i = 0; i < kMessageLineCount; ++i) {
@@ -89,7 +96,7 @@ void backlogUpdateNewest(const char* const lines[3], int lastLineLen, int lineCo
 }
 
 void backlogReleaseCloseImages() {
-  BacklogState& b = game().backlog;
+  BacklogState& b = backlogState();
   gfxDeleteImage(b.CloseOff);
   gfxDeleteImage(b.CloseOn);
   b.CloseOff = -1;
@@ -98,7 +105,7 @@ void backlogReleaseCloseImages() {
 }
 
 void backlogLoadPictures() {
-  BacklogState& b = game().backlog;
+  BacklogState& b = backlogState();
   b.LogBackImage = gfxLoadImage("./01/Log_Back.png", 0);
   b.SliderOff = gfxLoadImage("./01/Slider_Off.png", 0);
   b.SliderOn = gfxLoadImage("./01/Slider_On.png", 0);
@@ -110,12 +117,12 @@ void backlogLoadPictures() {
 }
 
 void backlogShowClose(bool pressed) {
-  BacklogState& b = game().backlog;
+  BacklogState& b = backlogState();
   b.CloseCurrent = pressed ? b.CloseOn : b.CloseOff;
 }
 
 void backlogLoadCloseImages() {
-  BacklogState& b = game().backlog;
+  BacklogState& b = backlogState();
   backlogReleaseCloseImages();
   b.CloseOff = gfxLoadImage("./01/Close_Off.png", 0);
   b.CloseOn = gfxLoadImage("./01/Close_On.png", 0);
@@ -123,8 +130,7 @@ void backlogLoadCloseImages() {
 }
 
 bool backlogFillView(int scroll) {
-  GameState& g = game();
-  BacklogState& b = g.backlog;
+  BacklogState& b = backlogState();
   for (auto& line : b.LogView) line[0] = '\0';
   for (auto& name : b.LogNames) sjisCopyBounded(name, sizeof name, "mess");
 
@@ -187,22 +193,21 @@ bool backlogFillView(int scroll) {
 }
 
 void backlogSliderInput() {
-  GameState& g = game();
   int mx = 0, my = 0;
   inMousePos(&mx, &my);
   bool left = (inMouseButtons() & kMouseLeft) != 0;
-  sliderDrag(g.backlog.BacklogSlider, mx, my, left, display().ScaleX, display().ScaleY);
+  sliderDrag(backlogState().BacklogSlider, mx, my, left, display().ScaleX, display().ScaleY);
 }
 
 void backlogOpen(bool centerText, bool blackText) {
-  BacklogState& b = game().backlog;
+  BacklogState& b = backlogState();
   b.SavedCenterText = centerText;
   b.SavedBlackText = blackText;
   b.InBacklog = true;
 }
 
 void backlogLeave(bool resetScroll) {
-  BacklogState& b = game().backlog;
+  BacklogState& b = backlogState();
   b.BackFromBacklog = true;
   b.InBacklog = false;
   b.BacklogSlider.moved = false;
@@ -211,20 +216,20 @@ void backlogLeave(bool resetScroll) {
 }
 
 bool backlogTakeReturn() {
-  BacklogState& b = game().backlog;
+  BacklogState& b = backlogState();
   if (!b.BackFromBacklog) return false;
   b.BackFromBacklog = false;
   return true;
 }
 
 static void printSlider() {
-  const ListSlider& s = game().backlog.BacklogSlider;
+  const ListSlider& s = backlogState().BacklogSlider;
   debugPrint("slider の位置は%d x = %d y = %d widht = %d height = %d divNum = %dだね\n", s.position,
              s.x, s.y, s.width, s.height, s.divNum);
 }
 
 void backlogScrollToSlider() {
-  BacklogState& b = game().backlog;
+  BacklogState& b = backlogState();
   ListSlider& s = b.BacklogSlider;
   b.BacklogScroll = s.position - 1;
   sliderPlaceThumb(s);
@@ -233,7 +238,7 @@ void backlogScrollToSlider() {
 }
 
 void backlogScrollBy(int delta) {
-  BacklogState& b = game().backlog;
+  BacklogState& b = backlogState();
   ListSlider& s = b.BacklogSlider;
   b.BacklogScroll += delta;
   b.BacklogAtEnd = backlogFillView(b.BacklogScroll);
@@ -243,14 +248,13 @@ void backlogScrollBy(int delta) {
 }
 
 void backlogEnterView() {
-  GameState& g = game();
-  BacklogState& b = g.backlog;
+  BacklogState& b = backlogState();
   backlogLoadCloseImages();
   changeScene(Scene::Backlog);
   b.BacklogScroll = 0;
   b.BacklogAtEnd = backlogFillView(0);
 #ifdef LANTERNFALL_DEV_BUILD
-  debugPrint(g.msg.BlackText ? "log Level 1\n" : "log Level MAx\n");
+  debugPrint(messageState().BlackText ? "log Level 1\n" : "log Level MAx\n");
 #endif
   int total = 0;
   for (int e = b.BacklogNewest, guard = 0; e != kBacklogNone && guard < kBacklogEntries;
@@ -271,8 +275,7 @@ static void drawLayout(int x1, int y1, int x2, int y2, int image) {
 }
 
 void backlogDraw() {
-  GameState& g = game();
-  BacklogState& b = g.backlog;
+  BacklogState& b = backlogState();
   gfxSetBlend(kBlendAlpha, 180);
   drawLayout(0, 0, 1920, 1080, b.LogBackImage);
   drawLayout(1586, 539, 1746, 591, b.CloseCurrent);
@@ -284,8 +287,8 @@ void backlogDraw() {
     if (b.LogView[i][0] == '\0') continue;
     int x = static_cast<int>(116 * display().ScaleX);
     int y = static_cast<int>((i * 67.5 + 110) * display().ScaleY);
-    fontDrawTextScaled(x, y, fx, fy, b.LogView[i], g.msg.ColourLog, messageFontPlain(),
-                       g.msg.ColourEdge, 0);
+    fontDrawTextScaled(x, y, fx, fy, b.LogView[i], messageState().ColourLog, messageFontPlain(),
+                       messageState().ColourEdge, 0);
   }
   sliderDraw(b.BacklogSlider, b.SliderOff);
 }

@@ -53,3 +53,7 @@ struct BacklogState {
   ImageHandle CloseOn = -1;       // "./01/Close_On.png"
   ImageHandle CloseCurrent = -1;  // close button image drawn now
 };
+
+// The backlog's record (stage/backlog.cpp), read-only, and its reset (a new game).
+const BacklogState& backlogView();
+void backlogStateReset();

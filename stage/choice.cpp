@@ -11,7 +11,14 @@
 #include "core/input.h"
 #include "core/widgets.h"
 #include "stage/choice_state.h"
+#include "stage/stage_internal.h"
 #include "text/sjis.h"
+
+static ChoiceState gChoice;
+
+ChoiceState& choiceState() { return gChoice; }
+const ChoiceState& choiceView() { return gChoice; }
+void choiceStateReset() { gChoice = ChoiceState{}; }
 
 static const char* const kChoiceFiles[2][3] = {
     {"./01/Choice_Off.png", "./01/Choice_On.png", "./01/Choice_Over.png"},
@@ -28,7 +35,7 @@ constexpr int kTextDown = 30;
 static int rowTop(int row) { return 100 + 100 * row; }
 
 void choiceInit() {
-  ChoiceState& c = game().choice;
+  ChoiceState& c = choiceState();
   for (int v = 0; v < 2; ++v) {
     ButtonImages& b = c.ChoiceImages[v];
     releaseImage(b.off);
@@ -48,11 +55,11 @@ void choiceInit() {
 int choiceVariantForView(int viewIndex) { return viewIndex == 1 ? 1 : 0; }
 
 const ButtonImages& choiceImagesForView(int viewIndex) {
-  return game().choice.ChoiceImages[choiceVariantForView(viewIndex)];
+  return choiceState().ChoiceImages[choiceVariantForView(viewIndex)];
 }
 
 void choiceShowPanel(const char* const texts[], int count, int viewIndex) {
-  ChoiceState& c = game().choice;
+  ChoiceState& c = choiceState();
   if (count < 0) count = 0;
   if (count > kChoiceRows) count = kChoiceRows;
   std::memset(c.ChoiceTexts, 0, sizeof c.ChoiceTexts);
@@ -78,8 +85,7 @@ int choiceRowAt(int x, int y, double scaleX, double scaleY) {
 }
 
 void choiceDraw() {
-  GameState& g = game();
-  ChoiceState& c = g.choice;
+  ChoiceState& c = choiceState();
   if (!c.ChoicePanelActive) return;
   const double sx = display().ScaleX;
   const double sy = display().ScaleY;
@@ -106,8 +112,7 @@ void choiceDraw() {
 }
 
 int choiceHandleClick() {
-  GameState& g = game();
-  ChoiceState& c = g.choice;
+  ChoiceState& c = choiceState();
   if (!c.ChoicePanelActive || (inMouseButtons() & kMouseLeft) == 0) return 0;
   // A press still held from the click that brought the panel up chooses nothing.
   if (latchState().InputLock) return 0;

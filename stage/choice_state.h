@@ -18,3 +18,7 @@ struct ChoiceState {
   int32_t ChoiceRowCount = 0;                               // rows raised with a text, 0..3
   bool ChoicePanelActive = false;                           // the panel is shown and clickable
 };
+
+// The choice panel's record (stage/choice.cpp), read-only, and its reset (a new game).
+const ChoiceState& choiceView();
+void choiceStateReset();

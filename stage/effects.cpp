@@ -19,6 +19,7 @@
 #include "core/run_flags.h"
 #include "stage/graph.h"
 #include "stage/sound.h"
+#include "stage/stage_internal.h"
 #include "text/sjis.h"
 
 static const char* const kDashPaths[2] = {"./back/lines_center.png", "./back/lines_center2.png"};
@@ -48,7 +49,7 @@ static void drawOverScreen(ImageHandle image) {
 // ---------------------------------------------------------------------------------------------
 
 static void loadDashImages() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   for (int i = 0; i < 2; ++i) {
     releaseImage(s.DashImages[i]);
     s.DashImages[i] = gfxLoadImage(kDashPaths[i], 0);
@@ -58,7 +59,7 @@ static void loadDashImages() {
 // The screen filters' pictures, loaded (again) undecoded: each holds 8 MB at 1920 x 1080 once
 // drawn, and is decoded at its next use.
 static void loadFilterImages() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   const std::pair<ImageHandle*, const char*> filters[] = {{&s.PastImage, "./back/past.jpg"},
                                                           {&s.BloodImage, "./back/blood.png"},
                                                           {&s.BlueImage, "./back/blue.png"}};
@@ -69,8 +70,7 @@ static void loadFilterImages() {
 }
 
 void effectsInitOnce() {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   if (s.EffectImagesLoaded) return;
   s.EffectImagesLoaded = true;
   loadFilterImages();
@@ -85,7 +85,7 @@ void effectsInitOnce() {
 }
 
 void effectsReset() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   effectsInitOnce();
   s.EffectMode = kEffectNone;
   s.PastFilter = false;
@@ -101,7 +101,7 @@ void effectsReset() {
 }
 
 void effectsReleaseKept() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   releaseImage(s.WipeSurface);
   s.WipeSurfaceSize = 0;
   loadFilterImages();
@@ -115,43 +115,43 @@ void effectsReleaseKept() {
 }
 
 void pastFilterOn() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   s.PastFilter = true;
   s.EffectMode = kEffectPast;
 }
 
 void pastFilterOffWhileShown() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   if (s.EffectMode != kEffectPast) return;
   s.PastFilter = false;
   s.EffectMode = kEffectNone;
 }
 
 void blueFilterOn(bool overEffects) {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   s.BlueFilter = true;
   if (overEffects || s.EffectMode == kEffectNone) s.EffectMode = kEffectBlue;
 }
 
 void blueFilterOff() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   if (!s.BlueFilter) return;
   s.BlueFilter = false;
   s.EffectMode = kEffectNone;
 }
 
 void filtersToNormal() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   s.EffectMode = kEffectNone;
   s.PastFilter = false;
 }
 
-void effectModeOff() { game().stage.EffectMode = kEffectNone; }
+void effectModeOff() { stageState().EffectMode = kEffectNone; }
 
-void effectModeOverlayBoot() { game().stage.EffectMode = kEffectUsaBoot; }
+void effectModeOverlayBoot() { stageState().EffectMode = kEffectUsaBoot; }
 
 void dashLinesOn() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   s.EffectMode = kEffectDash;
   s.DashTime = sysNowMs();
   s.DashFrame = 0;
@@ -162,7 +162,7 @@ void dashLinesOn() {
 }
 
 void effectsRestore(int effectMode, bool dash, bool past, bool blue, bool overlayOn) {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   s.EffectMode = effectMode;
   if (dash) {
     dashLinesOn();
@@ -178,7 +178,7 @@ void effectsRestore(int effectMode, bool dash, bool past, bool blue, bool overla
 }
 
 void dashLinesOff() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   s.DashLines = false;
   if (s.EffectMode == kEffectDash) s.EffectMode = kEffectNone;
 #ifndef LANTERNFALL_DEV_BUILD
@@ -191,19 +191,28 @@ void dashLinesOff() {
 // [SECTION] Timed effects
 // ---------------------------------------------------------------------------------------------
 
+void stageSetOverlay(bool on, bool mainMonitorUp) {
+  StageState& s = stageState();
+  s.OverlayOn = on;
+  s.OverlayMainMonitorUp = mainMonitorUp;
+}
+
+bool stageOverlayOn() { return stageState().OverlayOn; }
+
+bool stageOverlayMainMonitorUp() { return stageState().OverlayMainMonitorUp; }
+
 bool effectsActive() {
-  const StageState& s = game().stage;
+  const StageState& s = stageState();
   // A running clock wipe counts whatever EffectMode says (a filter command may have reset it):
   // its steps run in the draw and end its hold. The overlay is drawn by the frame after the
   // effects.
-  const bool overlay = game().usa.UsaActive;
+  const bool overlay = s.OverlayOn;
   return s.EffectMode != kEffectNone || s.BlueFilter || overlay || s.PastFilter || s.DashLines ||
          s.TimePassedActive;
 }
 
 void shootStart(int count, const int* times, const char* soundPath) {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   if (count < 0) count = 0;
   if (count > kShootTimesMax) count = kShootTimesMax;
   s.FlashAlpha = 0;
@@ -233,8 +242,7 @@ void shootStart(int count, const int* times, const char* soundPath) {
 }
 
 void bloodStart() {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   s.EffectMode = kEffectBlood;
   s.BloodAlpha = 255;
   s.FlashAlpha = 0;
@@ -243,8 +251,7 @@ void bloodStart() {
 }
 
 void timePassedStart(const char* nextBackground) {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   if (nextBackground == nullptr) nextBackground = "";
   s.TimePassedActive = true;
   // The argument names no picture when it is a prefix of "null" (the empty text included).
@@ -281,8 +288,7 @@ void timePassedStart(const char* nextBackground) {
 }
 
 static void drawShoot() {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   if (s.ShootWaiting) {
     int idx = s.ShootCount >= 0 && s.ShootCount < kShootTimesMax ? s.ShootCount : 0;
     if (sysNowMs() - s.ShootTimer >= s.ShootTimes[idx]) {
@@ -316,8 +322,7 @@ static void drawShoot() {
 }
 
 static void drawBlood() {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   s.FlashAlpha += s.FlashStep;
   if (s.FlashAlpha >= 255) {
     s.FlashAlpha = 255;
@@ -343,8 +348,7 @@ static void drawBlood() {
 }
 
 static void drawTimePassed() {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   if (s.EffectMode == kEffectTimePassed && !s.TimePassedActive) s.EffectMode = kEffectNone;
   if (!s.TimePassedActive) return;
   if (!s.WipePhase) {
@@ -372,8 +376,7 @@ static void drawTimePassed() {
 }
 
 void effectsDraw() {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   gfxSetBlend(kBlendNone, 0);
   if (s.EffectMode == kEffectPast || s.PastFilter) {
     gfxSetBlend(kBlendAlpha, 85);
@@ -403,16 +406,16 @@ void effectsDraw() {
 // [SECTION] Attack picture
 // ---------------------------------------------------------------------------------------------
 
-bool attackActive() { return game().stage.BackTransition != kAttackOff; }
+bool attackActive() { return stageState().BackTransition != kAttackOff; }
 
 static void reloadCover() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   releaseImage(s.AttackCover);
   s.AttackCover = gfxLoadImage("./back/black.jpg", 0);
 }
 
 void attackReset() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   s.AttackFrame = 0;
   s.AttackStartMs = sysNowMs();
   s.AttackFinishArmed = true;
@@ -423,8 +426,7 @@ void attackReset() {
 }
 
 int attackStart(const char* path, int transition, int duration) {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   if (path == nullptr) path = "";
   s.AttackFrame = 0;
   s.AttackStartMs = sysNowMs();
@@ -457,8 +459,7 @@ int attackStart(const char* path, int transition, int duration) {
 }
 
 void attackDraw() {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   const double w = 1920 * display().ScaleX;
   const double h = 1080 * display().ScaleY;
   switch (s.BackTransition) {
@@ -506,7 +507,7 @@ static void clearLayer(CgLayer& layer) {
 }
 
 void cgShow(const char* arg) {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   if (arg == nullptr) arg = "";
   CgLayer& current = s.CgLayers[s.CgIndex];
   if (std::strcmp(arg, "stop") == 0) {
@@ -536,13 +537,12 @@ void cgShow(const char* arg) {
   sjisCopyBounded(next.name, sizeof next.name, arg);
 }
 
-bool cgLayerOn() { return game().stage.CgLayerOn; }
+bool cgLayerOn() { return stageState().CgLayerOn; }
 
-void cgSetLayerOn(bool on) { game().stage.CgLayerOn = on; }
+void cgSetLayerOn(bool on) { stageState().CgLayerOn = on; }
 
 void cgDraw() {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   const CgLayer& a = s.CgLayers[0];
   const CgLayer& b = s.CgLayers[1];
   if (a.state == kCgIdle && a.alpha == 0 && b.state == kCgIdle && b.alpha == 0) {
@@ -580,7 +580,7 @@ void cgDraw() {
 }
 
 void cgClear() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   clearLayer(s.CgLayers[0]);
   clearLayer(s.CgLayers[1]);
   s.CgIndex = 0;

@@ -57,6 +57,13 @@ void effectsRestore(int effectMode, bool dash, bool past, bool blue, bool overla
 void dashLinesOn();
 void dashLinesOff();
 
+// The armoured-suit overlay as the stage sees it, handed down by the overlay (usa/) whenever it
+// changes: on, and its main monitor up. The frame draws the overlay after the effects; the
+// message window draws over it, its toolbar only once the main monitor is up.
+void stageSetOverlay(bool on, bool mainMonitorUp);
+bool stageOverlayOn();
+bool stageOverlayMainMonitorUp();
+
 // The CG layer is drawn from this frame on (its layers draw what they hold), or not.
 void cgSetLayerOn(bool on);
 // The CG picture layer: "stop" fades the current picture out, "del" clears it at once, any other

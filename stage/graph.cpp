@@ -13,7 +13,15 @@
 #include "core/game_state.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "stage/stage_internal.h"
+#include "stage/stage_state.h"
 #include "text/sjis.h"
+
+static StageState gStage;
+
+StageState& stageState() { return gStage; }
+const StageState& stageView() { return gStage; }
+void stageStateReset() { gStage = StageState{}; }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Helpers
@@ -29,7 +37,7 @@ int stagePinPosition(int v) {
 // A slot that still shows a released image draws nothing: forget the handle in every slot.
 static void forgetImageInSlots(ImageHandle image) {
   if (image < 1) return;
-  StageState& s = game().stage;
+  StageState& s = stageState();
   for (int v = 1; v <= 20; ++v) {
     if (s.GraphViews[v].image == image) s.GraphViews[v].image = 0;
   }
@@ -46,14 +54,14 @@ static void clearNode(GraphNode& node) {
   node.nodeId = 0;
 }
 
-static void freeSlot(int slot) { game().stage.GraphViews[slot] = GraphView{}; }
+static void freeSlot(int slot) { stageState().GraphViews[slot] = GraphView{}; }
 
 // The end of a face change's fade: the registry entry that still holds the fading slot's own
 // picture is released, unless another slot shows that picture too. The id the slot remembers may
 // name a new picture by now (a face change that registers its new face under the old id), and
 // that one stays.
 static void releaseFadedImage(int slot) {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   const ImageHandle image = s.GraphViews[slot].image;
   if (image < 1) return;  // its picture was replaced or released already
   for (int v = 1; v <= 20; ++v) {
@@ -73,13 +81,12 @@ static void releaseFadedImage(int slot) {
 // ---------------------------------------------------------------------------------------------
 
 int stageRegisterImage(int imageId, const char* path) {
-  GameState& g = game();
   if (path == nullptr) path = "";
   if (!validId(imageId)) {
     debugPrint("画像ID %d は1から20までじゃないから登録しないよ\n", imageId);
     return -1;
   }
-  GraphNode& node = g.stage.GraphNodes[imageId];
+  GraphNode& node = stageState().GraphNodes[imageId];
   clearNode(node);
   if (std::strlen(path) >= sizeof node.graphName) {
     debugPrint("ファイル名が長すぎて読み込めないよ(%d バイトまで): %s\n",
@@ -103,10 +110,9 @@ int stageRegisterImage(int imageId, const char* path) {
 }
 
 void stageUnregisterImage(int imageId) {
-  GameState& g = game();
   if (validId(imageId)) {
     for (int i = 1; i <= 20; ++i) {
-      GraphNode& node = g.stage.GraphNodes[i];
+      GraphNode& node = stageState().GraphNodes[i];
       if (node.nodeId != imageId) continue;
       debugPrint("ID %d のキャラ %s は控え室からも退場したよ\n", imageId, node.graphName);
       clearNode(node);
@@ -118,7 +124,7 @@ void stageUnregisterImage(int imageId) {
 
 const char* stageImagePath(int imageId) {
   if (!validId(imageId)) return "";
-  const GraphNode& node = game().stage.GraphNodes[imageId];
+  const GraphNode& node = stageState().GraphNodes[imageId];
   return node.nodeId == imageId ? node.graphName : "";
 }
 
@@ -127,8 +133,7 @@ const char* stageImagePath(int imageId) {
 // ---------------------------------------------------------------------------------------------
 
 int stageShowImage(int imageId, int slot, int x, int y, int fadeType) {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   if (!validId(slot)) {
     debugPrint("スロット %d は1から20までじゃないから表示しないよ\n", slot);
     return -1;
@@ -176,13 +181,13 @@ int stageShowImage(int imageId, int slot, int x, int y, int fadeType) {
 }
 
 bool stageSlotOccupied(int slot) {
-  return validId(slot) && game().stage.GraphViews[slot].slot != 0;
+  return validId(slot) && stageState().GraphViews[slot].slot != 0;
 }
 
 // A quake that another mode replaces puts its picture back at its home x first: otherwise the
 // picture stays shifted (a black strip at one side) until the next background.
 static void endQuakeIfReplaced(int slot, int mode) {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   GraphView& v = s.GraphViews[slot];
   if (v.mode != kViewQuake || mode == kViewQuake) return;
   v.x = s.orgx[slot];
@@ -192,34 +197,33 @@ static void endQuakeIfReplaced(int slot, int mode) {
 bool stageSetSlotMode(int slot, int mode) {
   if (!stageSlotOccupied(slot)) return false;
   endQuakeIfReplaced(slot, mode);
-  game().stage.GraphViews[slot].mode = mode;
+  stageState().GraphViews[slot].mode = mode;
   return true;
 }
 
-void stageCountCharacters(int delta) { game().stage.StageCharaCount += delta; }
+void stageCountCharacters(int delta) { stageState().StageCharaCount += delta; }
 
-void stageRequestAllDelete() { game().stage.AllDeleteRequest = true; }
+void stageRequestAllDelete() { stageState().AllDeleteRequest = true; }
 
 void stageQuakeBackground(int limit) {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   s.QuakeLimit = limit;
   stageSetSlotMode(1, kViewQuake);
   s.QuakeHoldsScript = false;  // a quake from the command holds nothing
 }
 
 void stageZoomBackground(int divisor) {
-  game().stage.ZoomDivisor = divisor;
+  stageState().ZoomDivisor = divisor;
   stageSetSlotMode(1, kViewZoom);
 }
 
 void stageZoomOff() {
   stageSetSlotMode(1, kViewIdle);
-  game().stage.ZoomDivisor = 1;
+  stageState().ZoomDivisor = 1;
 }
 
 bool stageBlinkBackground(int speed, int count, bool holds) {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   if (!stageSlotOccupied(1)) return false;
   s.GraphViews[1].bright = 255;
   s.BlinkLid = 0;  // every blink starts with the lids open, whatever an earlier one left
@@ -233,7 +237,7 @@ bool stageBlinkBackground(int speed, int count, bool holds) {
 }
 
 void stageClearAllSlots() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   for (int v = 1; v <= 20; ++v) freeSlot(v);
   s.StageCharaCount = 0;
 }
@@ -241,7 +245,7 @@ void stageClearAllSlots() {
 void stageClearCharacterTable() { stageClearAllSlots(); }
 
 void stageFreeEntry(int n) {
-  if (validId(n)) clearNode(game().stage.GraphNodes[n]);
+  if (validId(n)) clearNode(stageState().GraphNodes[n]);
 }
 
 int stageRestoreSlot(int imageId, int slot, int x, int y, int mode, int bright, int orgx, int orgy,
@@ -249,7 +253,7 @@ int stageRestoreSlot(int imageId, int slot, int x, int y, int mode, int bright, 
   // A blurred picture comes back by the blur's fade type (its file is loaded sharp).
   const int fadeType = mode == kViewOutOfFocus ? 3 : mode;
   if (stageShowImage(imageId, slot, x, y, fadeType) != 0) return -1;
-  StageState& s = game().stage;
+  StageState& s = stageState();
   if (bright != 0) s.GraphViews[slot].bright = 255;
   s.orgx[slot] = stagePinPosition(orgx);
   s.orgy[slot] = stagePinPosition(orgy);
@@ -259,14 +263,14 @@ int stageRestoreSlot(int imageId, int slot, int x, int y, int mode, int bright, 
 
 int stageSavedMode(int slot) {
   if (!validId(slot)) return 0;
-  const StageState& s = game().stage;
+  const StageState& s = stageState();
   const GraphView& v = s.GraphViews[slot];
   const bool blurred = v.image > 0 && v.image == s.BlurredImage[slot];
   const bool atRest = v.mode == kViewIdle || v.mode == kViewFadeIn || v.mode == kViewQuickFadeIn;
   return blurred && atRest ? kViewOutOfFocus : v.mode;
 }
 
-void stageSetCharaCount(int count) { game().stage.StageCharaCount = count; }
+void stageSetCharaCount(int count) { stageState().StageCharaCount = count; }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Per-frame animation and drawing
@@ -277,8 +281,7 @@ static void fullScreenClip() {
 }
 
 static void quakeStep(int slot) {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   GraphView& v = s.GraphViews[slot];
   v.bright = 255;
   if (s.QuakeCount >= s.QuakeLimit) {
@@ -307,14 +310,13 @@ static void quakeStep(int slot) {
 
 // The fall's sound is loaded the first time a fall ends and kept for the run.
 static void playFallSound() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   if (s.FallSe < 1) s.FallSe = sndLoad("./se/ねちょ.mp3", 3, -1);
   if (s.FallSe > 0) sndPlay(s.FallSe, kPlayOnce, 1);
 }
 
 static void fallStep(int slot) {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   GraphView& v = s.GraphViews[slot];
   setStageHold(true);
   int screenH = display().ScreenHeight;
@@ -346,8 +348,7 @@ static void fallStep(int slot) {
 
 // Returns true when it set the eyelid clip for the rest of this frame's stage.
 static bool blinkStep() {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   GraphView& v = s.GraphViews[1];
   s.BlinkLid = static_cast<int>(s.BlinkLid + s.BlinkSpeed);
   bool turn = false;
@@ -379,8 +380,7 @@ static bool blinkStep() {
 
 // Runs one step of the slot's mode. Returns false when the slot was freed.
 static bool runMode(int slot) {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   GraphView& v = s.GraphViews[slot];
   switch (v.mode) {
     case kViewFadeIn:
@@ -447,8 +447,7 @@ static bool runMode(int slot) {
 
 // Draws one slot. Returns true when slot 1's blink step set the eyelid clip.
 static bool drawSlot(int slot) {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   GraphView& v = s.GraphViews[slot];
   const double sx = display().ScaleX;
   const double sy = display().ScaleY;
@@ -478,7 +477,7 @@ static bool drawSlot(int slot) {
 
 // All-delete of one slot (3..20): its registry entry among 3..20 is cleared, the slot freed.
 static void allDeleteSlot(int slot) {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   s.StageCharaCount = 0;
   ImageHandle image = s.GraphViews[slot].image;
   if (image > 0) {
@@ -493,8 +492,7 @@ static void allDeleteSlot(int slot) {
 }
 
 void stageDrawViews() {
-  GameState& g = game();
-  StageState& s = g.stage;
+  StageState& s = stageState();
   bool clipped = false;  // the blink step set the eyelid clip this frame
   for (int slot = 1; slot <= 20; ++slot) {
     if (s.GraphViews[slot].slot == 0) continue;
@@ -522,7 +520,7 @@ void stageDrawViews() {
 }
 
 void stageReset() {
-  StageState& s = game().stage;
+  StageState& s = stageState();
   stageClearAllSlots();
   s.QuakeHoldsScript = false;
   s.BlinkHoldsScript = false;

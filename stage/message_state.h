@@ -83,3 +83,7 @@ struct MessageState {
   bool ToolbarHover = false;       // the mouse was over a button this frame
   int32_t ToolbarHoverButton = 0;  // that button, 1..7 (ToolbarButton)
 };
+
+// The message window's record (stage/message_window.cpp), read-only, and its reset (a new game).
+const MessageState& messageView();
+void messageStateReset();

@@ -13,16 +13,25 @@
 #include "db/settings.h"
 #include "platform/platform.h"
 #include "stage/backlog.h"
+#include "stage/effects.h"
+#include "stage/message_state.h"
+#include "stage/stage_internal.h"
 #include "text/sjis.h"
+
+static MessageState gMessage;
+
+MessageState& messageState() { return gMessage; }
+const MessageState& messageView() { return gMessage; }
+void messageStateReset() { gMessage = MessageState{}; }
 
 // ---------------------------------------------------------------------------------------------
 // The armoured-suit overlay as the window sees it
 // ---------------------------------------------------------------------------------------------
 
 // The overlay is on (the window then draws even with an empty first line).
-static bool overlayActive() { return game().usa.UsaActive; }
+static bool overlayActive() { return stageOverlayOn(); }
 // The overlay's main monitor is up (the toolbar shows again over the overlay).
-static bool overlayMainMonitorUp() { return game().usa.UsaMainMonitor; }
+static bool overlayMainMonitorUp() { return stageOverlayMainMonitorUp(); }
 // The overlay's boot sequence runs (no name line and no click-wait icon meanwhile).
 static bool overlayBooting() { return overlayActive() && !overlayMainMonitorUp(); }
 
@@ -58,23 +67,17 @@ static void drawLayoutImage(int x1, int y1, int x2, int y2, ImageHandle image) {
 
 // The image of a toolbar button in a look, for the current view.
 static ImageHandle toolbarImage(int button, int look) {
-  const MessageState& m = game().msg;
+  const MessageState& m = messageState();
   int set = (m.ViewIndex == 1 && kToolbarHasSecondSet[button - 1]) ? 1 : 0;
   return m.ToolbarImages[set][button - 1][look];
 }
 
 static void toolbarShow(int button, int look) {
-  game().msg.ToolbarCurrent[button - 1] = toolbarImage(button, look);
+  messageState().ToolbarCurrent[button - 1] = toolbarImage(button, look);
 }
 
 void toolbarShowLook(int button, int look) {
   if (button >= 1 && button <= kToolbarButtons) toolbarShow(button, look);
-}
-
-// The current script line lies beyond the read progress of the script.
-static bool lineBeyondRead() {
-  const ScriptState& s = game().script;
-  return s.cursor.lineIndex > s.ReadProgress;
 }
 
 // Releases AwaitClick after a reveal: only outside the top-left zone and without a stage hold.
@@ -87,65 +90,65 @@ static void revealAll(MessageState& m) {
   m.RevealLine = m.LastLine;
 }
 
-int messageWindowAlpha() { return game().msg.WindowAlpha; }
+int messageWindowAlpha() { return messageState().WindowAlpha; }
 
-void messageSetWindowAlpha(int alpha) { game().msg.WindowAlpha = alpha; }
+void messageSetWindowAlpha(int alpha) { messageState().WindowAlpha = alpha; }
 
-FontHandle messageFontPlain() { return game().msg.FontPlain; }
+FontHandle messageFontPlain() { return messageState().FontPlain; }
 
-FontHandle messageFontEdged() { return game().msg.FontEdged; }
+FontHandle messageFontEdged() { return messageState().FontEdged; }
 
 void messageCreateFonts(const char* face, int size, int thickness) {
-  MessageState& m = game().msg;
+  MessageState& m = messageState();
   if (m.FontPlain > 0) fontDelete(m.FontPlain);
   if (m.FontEdged > 0) fontDelete(m.FontEdged);
   m.FontPlain = fontCreate(face, size, thickness, kFontAntialias, -1, -1, 0, -1);
   m.FontEdged = fontCreate(face, size, thickness, kFontAntialiasEdge, -1, -1, 0, -1);
 }
 
-void messageSetCentered(bool centered) { game().msg.CenterText = centered; }
+void messageSetCentered(bool centered) { messageState().CenterText = centered; }
 
-void messageSetBlackText(bool black) { game().msg.BlackText = black; }
+void messageSetBlackText(bool black) { messageState().BlackText = black; }
 
 void messageToggleOutline() {
-  MessageState& m = game().msg;
+  MessageState& m = messageState();
   m.OutlineText = !m.OutlineText;
 }
 
-void messageSetHidden(bool hidden) { game().msg.WindowHidden = hidden; }
+void messageSetHidden(bool hidden) { messageState().WindowHidden = hidden; }
 
 void messageSetSpeaker(const char* name) {
-  MessageState& m = game().msg;
+  MessageState& m = messageState();
   sjisCopyBounded(m.SpeakerName, sizeof m.SpeakerName, name);
 }
 
-void messageSetKeySkip(bool on) { game().msg.KeySkip = on; }
+void messageSetKeySkip(bool on) { messageState().KeySkip = on; }
 
 void messageSetLastLine(int lastLine, int lastLineLen) {
-  MessageState& m = game().msg;
+  MessageState& m = messageState();
   m.LastLine = lastLine;
   m.LastLineLen = lastLineLen;
 }
 
-void messageRevealAll() { revealAll(game().msg); }
+void messageRevealAll() { revealAll(messageState()); }
 
 void messageRevealPastTheEnd() {
-  MessageState& m = game().msg;
+  MessageState& m = messageState();
   m.RevealChar = kMessageLineMax;
   m.RevealLine = kMessageLineCount;
 }
 
-void messageClearComplete() { game().msg.TextComplete = false; }
+void messageClearComplete() { messageState().TextComplete = false; }
 
 void messageSetRuby(const char* const lines[3]) {
-  MessageState& m = game().msg;
+  MessageState& m = messageState();
   for (int i = 0; i < 3; ++i) {
     sjisCopyBounded(m.RubyLines[i], sizeof m.RubyLines[i], lines[i] != nullptr ? lines[i] : "");
   }
   m.RubyPending = true;
 }
 
-void messageDropRuby() { game().msg.RubyPending = false; }
+void messageDropRuby() { messageState().RubyPending = false; }
 
 bool inTopLeftZone(int x, int y) {
   return static_cast<unsigned>(x) <= 1280u && static_cast<unsigned>(y) <= 72u;
@@ -162,8 +165,7 @@ bool mouseOutsideTopLeftZone() {
 // ---------------------------------------------------------------------------------------------
 
 void toolbarLoadImages() {
-  GameState& g = game();
-  MessageState& m = g.msg;
+  MessageState& m = messageState();
   char path[64];
   for (int set = 0; set < kToolbarSets; ++set) {
     for (int b = 0; b < kToolbarButtons; ++b) {
@@ -196,8 +198,7 @@ void toolbarShowOutImages() {
 }
 
 void messageSetView(int viewIndex) {
-  GameState& g = game();
-  MessageState& m = g.msg;
+  MessageState& m = messageState();
   m.ViewIndex = viewIndex;
   debugPrint("今の視点は%dだね\n", viewIndex);
   toolbarShow(kToolbarSkip, runFlags().SkipMode ? kLookOn : kLookOff);
@@ -209,8 +210,7 @@ void messageSetView(int viewIndex) {
 }
 
 void messageWindowInit() {
-  GameState& g = game();
-  MessageState& m = g.msg;
+  MessageState& m = messageState();
   if (!m.PicturesLoaded) {
     m.PicturesLoaded = true;
     m.ColourText = colorOf(255, 255, 255);
@@ -228,12 +228,12 @@ void messageWindowInit() {
     m.WindowCurrent = m.WindowImages[0];
   }
   for (auto& line : m.MessageLines) line[0] = '\0';
-  g.msg.RubyPending = false;
-  g.msg.HasRuby = false;
+  messageState().RubyPending = false;
+  messageState().HasRuby = false;
 }
 
 void messageWindowReset() {
-  MessageState& m = game().msg;
+  MessageState& m = messageState();
   messageWindowInit();
   m.WindowHidden = false;
   m.CenterText = false;
@@ -245,8 +245,7 @@ void messageWindowReset() {
 // ---------------------------------------------------------------------------------------------
 
 void messageSetText(const char* name, const char* line1, const char* line2, const char* line3) {
-  GameState& g = game();
-  MessageState& m = g.msg;
+  MessageState& m = messageState();
   m.RevealChar = 0;
   m.RevealLine = 0;
   const char* lines[3] = {line1, line2, line3};
@@ -255,27 +254,26 @@ void messageSetText(const char* name, const char* line1, const char* line2, cons
                     lines[i] != nullptr ? lines[i] : "");
   }
   sjisCopyBounded(m.SpeakerName, sizeof m.SpeakerName, name != nullptr ? name : "mess");
-  g.msg.HasRuby = g.msg.RubyPending;
+  messageState().HasRuby = messageState().RubyPending;
   if (settingsRow().speed == 1) revealAll(m);
 }
 
 void messageShowRestored(const char* name, const char* const lines[3], const char* const ruby[3],
                          bool hasRuby, bool center, bool black) {
-  GameState& g = game();
-  MessageState& m = g.msg;
+  MessageState& m = messageState();
   m.LastLine = 0;
   for (int i = 0; i < kMessageLineCount; ++i) {
     sjisCopyBounded(m.MessageLines[i], sizeof m.MessageLines[i],
                     lines[i] != nullptr ? lines[i] : "");
     if (m.MessageLines[i][0] != '\0') m.LastLine = i;
-    g.msg.RubyLines[i][0] = '\0';
+    messageState().RubyLines[i][0] = '\0';
     if (hasRuby && ruby[i] != nullptr) {
-      sjisCopyBounded(g.msg.RubyLines[i], sizeof g.msg.RubyLines[i], ruby[i]);
+      sjisCopyBounded(messageState().RubyLines[i], sizeof messageState().RubyLines[i], ruby[i]);
     }
   }
   sjisCopyBounded(m.SpeakerName, sizeof m.SpeakerName, name != nullptr ? name : "mess");
-  g.msg.HasRuby = hasRuby;
-  g.msg.RubyPending = false;
+  messageState().HasRuby = hasRuby;
+  messageState().RubyPending = false;
   m.LastLineLen = static_cast<int32_t>(strlen(m.MessageLines[m.LastLine]));
   m.RevealLine = m.LastLine;
   m.RevealChar = m.LastLineLen;
@@ -285,8 +283,7 @@ void messageShowRestored(const char* name, const char* const lines[3], const cha
 }
 
 int messageAppendLines(const char* const lines[3], const char* const ruby[3], bool hasRuby) {
-  GameState& g = game();
-  MessageState& m = g.msg;
+  MessageState& m = messageState();
   int last = m.LastLine < 0 ? 0 : (m.LastLine > 2 ? 2 : m.LastLine);
   m.LastLine = last;
   for (int i = 0; i < kMessageLineCount && last + i < kMessageLineCount; ++i) {
@@ -300,7 +297,7 @@ int messageAppendLines(const char* const lines[3], const char* const ruby[3], bo
     dst[len + take] = '\0';
     m.LastLine = last + i;
     if (hasRuby && ruby != nullptr && ruby[i] != nullptr) {
-      char* rdst = g.msg.RubyLines[last + i];
+      char* rdst = messageState().RubyLines[last + i];
       size_t rlen = strlen(rdst);
       size_t rroom = rlen < static_cast<size_t>(kRubyLineBytes - 1) ? kRubyLineBytes - 1 - rlen : 0;
       size_t rtake = sjisBoundedLength(ruby[i], static_cast<size_t>(-1), rroom);
@@ -341,8 +338,7 @@ bool typewriterStep(MessageState& m) {
 
 // Draws the revealed part of the message, the first line at layout y textTop.
 static void drawText(double textTop) {
-  GameState& g = game();
-  MessageState& m = g.msg;
+  MessageState& m = messageState();
   double fx = display().ScreenWidth / 1280.0;
   double fy = display().ScreenHeight / 720.0;
 
@@ -377,15 +373,14 @@ static void drawText(double textTop) {
   }
 }
 
-void messageWindowDraw() {
-  GameState& g = game();
-  MessageState& m = g.msg;
-  const BacklogState& b = g.backlog;
+void messageWindowDraw(bool lineBeyondRead) {
+  MessageState& m = messageState();
+  const BacklogState& b = backlogState();
   if (currentScene() == Scene::Backlog && b.InBacklog) {
     backlogDraw();
     return;
   }
-  m.TextColour = (settingsRow().skip && !lineBeyondRead()) ? m.ColourRead : m.ColourText;
+  m.TextColour = (settingsRow().skip && !lineBeyondRead) ? m.ColourRead : m.ColourText;
   if (m.WindowHidden) return;
   // A message whose first line is empty is not drawn, but its reveal still runs so that it
   // completes and the script can go on.
@@ -409,7 +404,7 @@ void messageWindowDraw() {
     revealAll(m);
     releaseAwaitClick();
   } else if (runFlags().SkipMode) {
-    if (settingsRow().skip && lineBeyondRead()) {
+    if (settingsRow().skip && lineBeyondRead) {
       setSkipMode(false);
       toolbarShow(kToolbarSkip, kLookOff);
     } else {
@@ -470,18 +465,17 @@ static int toolbarButtonAt(int mx, int my) {
 
 // The Log button: opens the backlog unless it is empty.
 static void toolbarOpenLog() {
-  GameState& g = game();
   toolbarShow(kToolbarLog, kLookOn);
   if (backlogEmpty()) {
     debugPrint("logが空みたいだ\n");
     return;
   }
   setPreviousScene(currentScene());  // the backlog view returns to it
-  backlogOpen(g.msg.CenterText, g.msg.BlackText);
+  backlogOpen(messageState().CenterText, messageState().BlackText);
   backlogEnterView();
 }
 
-static void toolbarAction(int button) {
+static void toolbarAction(int button, bool lineBeyondRead) {
   switch (button) {
     case kToolbarSave:
       openScene(Scene::Save);
@@ -494,7 +488,7 @@ static void toolbarAction(int button) {
       toolbarShow(kToolbarAuto, runFlags().AutoMode ? kLookOn : kLookOver);
       break;
     case kToolbarSkip:
-      if (settingsRow().skip && lineBeyondRead()) break;
+      if (settingsRow().skip && lineBeyondRead) break;
       setSkipMode(!runFlags().SkipMode);
       toolbarShow(kToolbarSkip, runFlags().SkipMode ? kLookOn : kLookOver);
       break;
@@ -513,17 +507,16 @@ static void toolbarAction(int button) {
   }
 }
 
-int toolbarHandleMouse() {
-  GameState& g = game();
-  MessageState& m = g.msg;
-  int button = toolbarButtonAt(g.input.MouseX, g.input.MouseY);
+int toolbarHandleMouse(int mouseX, int mouseY, bool lineBeyondRead) {
+  MessageState& m = messageState();
+  int button = toolbarButtonAt(mouseX, mouseY);
   if (button == kToolbarNone) return 0;
   m.ToolbarHover = true;
   m.ToolbarHoverButton = button;
   if ((inMouseButtons() & kMouseLeft) != 0 && !latchState().InputLock) {
     takeInputLock();
     toolbarShow(button, kLookOn);
-    toolbarAction(button);
+    toolbarAction(button, lineBeyondRead);
     return 1;
   }
   bool keepsOn = (button == kToolbarSkip && runFlags().SkipMode) ||
@@ -533,8 +526,7 @@ int toolbarHandleMouse() {
 }
 
 void toolbarEndFrame() {
-  GameState& g = game();
-  MessageState& m = g.msg;
+  MessageState& m = messageState();
   if (m.ToolbarHover) {
     int b = m.ToolbarHoverButton;
     bool active = (b == kToolbarSave && currentScene() == Scene::Save) ||

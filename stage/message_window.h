@@ -16,10 +16,13 @@ void messageWindowInit();
 void messageWindowReset();
 // Per frame: draws the window, toolbar, name and text (or the backlog view in the backlog scene)
 // and advances the typewriter by one character; releases AwaitClick while skipping.
-void messageWindowDraw();
-// Hover, press and actions of the toolbar, with the mouse position cursorUpkeep sampled.
+// lineBeyondRead: the script's line to run lies beyond its read progress (the skip rule stops
+// there, and the text shows in the read colour only before it).
+void messageWindowDraw(bool lineBeyondRead);
+// Hover, press and actions of the toolbar, with the mouse position (mouseX, mouseY) the cursor
+// upkeep sampled; lineBeyondRead as for messageWindowDraw (the skip button then refuses).
 // Returns 1 when a button fired this frame, else 0.
-int toolbarHandleMouse();
+int toolbarHandleMouse(int mouseX, int mouseY, bool lineBeyondRead);
 // After the present: the button hovered this frame returns to its Off image unless its function
 // is still active (Save in the save scene, Load in the load scene, Auto and Skip while on).
 void toolbarEndFrame();

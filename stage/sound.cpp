@@ -8,7 +8,15 @@
 #include "core/handles.h"
 #include "core/run_flags.h"
 #include "db/settings.h"
+#include "stage/sound_state.h"
+#include "stage/stage_internal.h"
 #include "text/sjis.h"
+
+static SoundState gSound;
+
+SoundState& soundState() { return gSound; }
+const SoundState& soundView() { return gSound; }
+void soundStateReset() { gSound = SoundState{}; }
 
 // The 0..255 volume of a level: int(level x 25.5), clamped before the conversion to int.
 static int levelToVolume(int level) {
@@ -21,37 +29,34 @@ static int ruleVolume(int volume) {
   return static_cast<int>(settingsRow().main_vol * 0.1 * volume);
 }
 
-int bgmVolume() { return game().sound.BgmVolume; }
-int seVolume() { return game().sound.SeVolume; }
-void holdBgmVolume(int volume) { game().sound.BgmVolume = volume; }
-void holdSeVolume(int volume) { game().sound.SeVolume = volume; }
+int bgmVolume() { return soundState().BgmVolume; }
+int seVolume() { return soundState().SeVolume; }
+void holdBgmVolume(int volume) { soundState().BgmVolume = volume; }
+void holdSeVolume(int volume) { soundState().SeVolume = volume; }
 int bgmPlayVolume() { return ruleVolume(bgmVolume()); }
 int sePlayVolume() { return ruleVolume(seVolume()); }
 
 void setBgmLevel(int level) {
-  GameState& g = game();
-  game().sound.BgmVolume = levelToVolume(level);
-  if (g.sound.BgmHandle > 0) sndSetVolume(bgmPlayVolume(), g.sound.BgmHandle);
+  soundState().BgmVolume = levelToVolume(level);
+  if (soundState().BgmHandle > 0) sndSetVolume(bgmPlayVolume(), soundState().BgmHandle);
   debugPrint("BGMのレベルを%d 音量を%dに変えたよ\n", level, bgmVolume());
 }
 
 void setSeLevel(int level) {
-  GameState& g = game();
-  game().sound.SeVolume = levelToVolume(level);
+  soundState().SeVolume = levelToVolume(level);
   int v = sePlayVolume();
-  for (SoundHandle h : g.sound.SeSlots) {
+  for (SoundHandle h : soundState().SeSlots) {
     if (h > 0) sndSetVolume(v, h);
   }
   debugPrint("SEのレベルを%d 音量を%dに変えたよ\n", level, seVolume());
 }
 
 void setMainLevel(int level) {
-  GameState& g = game();
   double x = level * 0.1;
   int bgm = static_cast<int>(bgmVolume() * x);
   int se = static_cast<int>(seVolume() * x);
-  if (g.sound.BgmHandle > 0) sndSetVolume(bgm, g.sound.BgmHandle);
-  for (SoundHandle h : g.sound.SeSlots) {
+  if (soundState().BgmHandle > 0) sndSetVolume(bgm, soundState().BgmHandle);
+  for (SoundHandle h : soundState().SeSlots) {
     if (h > 0) sndSetVolume(se, h);
   }
   debugPrint("BGMの音量を%dに変えたよ\n", bgm);
@@ -59,8 +64,7 @@ void setMainLevel(int level) {
 }
 
 int bgmPlay(const char* path, const char* mode) {
-  GameState& g = game();
-  SoundState& s = g.sound;
+  SoundState& s = soundState();
   if (path == nullptr) path = "";
   debugPrint("%s をBGMとして流すよ、音量に気をつけてね\n", path);
   // The old track is stopped and released once; a running fade ends with it.
@@ -95,10 +99,9 @@ int bgmPlay(const char* path, const char* mode) {
 // the frame delay). A step that would be 0 while there is volume to remove becomes 1, so every
 // fade ends.
 static float fadeStepNow() {
-  GameState& g = game();
   double volume = bgmVolume();
   double step;
-  if (runFlags().SkipMode && g.msg.KeySkip) {
+  if (runFlags().SkipMode && messageState().KeySkip) {
     step = volume / 150.0 * (settingsRow().main_vol * 0.1);
   } else if (runFlags().FrameDelayMs > 0) {
     step = volume / (150.0 / runFlags().FrameDelayMs);
@@ -109,18 +112,17 @@ static float fadeStepNow() {
 }
 
 float bgmFadeStepRule(double step) {
-  const SoundState& s = game().sound;
+  const SoundState& s = soundState();
   if (step <= 0.0 && s.BgmFading && s.BgmFadeVolume > 0.0f) step = 1.0;
   return static_cast<float>(step);
 }
 
-float bgmFadeStep() { return game().sound.BgmFadeStep; }
+float bgmFadeStep() { return soundState().BgmFadeStep; }
 
-void setBgmFadeStep(float step) { game().sound.BgmFadeStep = step; }
+void setBgmFadeStep(float step) { soundState().BgmFadeStep = step; }
 
 void bgmFadeOut() {
-  GameState& g = game();
-  SoundState& s = g.sound;
+  SoundState& s = soundState();
   debugPrint("BGMを止めるね\n");
   std::strcpy(s.BgmName, "NULL");
   s.BgmFading = true;
@@ -130,8 +132,7 @@ void bgmFadeOut() {
 }
 
 void bgmFadeFrame() {
-  GameState& g = game();
-  SoundState& s = g.sound;
+  SoundState& s = soundState();
   if (!s.BgmFading) return;
   // A fade never plays louder than the music level in force: a level lowered during the fade
   // (muted on the configuration screen) takes effect at once, and a level of 0 ends the fade.
@@ -151,7 +152,7 @@ void bgmFadeFrame() {
 }
 
 void bgmStop() {
-  SoundState& s = game().sound;
+  SoundState& s = soundState();
   if (s.BgmHandle > 0) sndStop(s.BgmHandle);
   // A fade cut short here does not run on into the next game (its end releases the track).
   s.BgmFading = false;
@@ -159,7 +160,7 @@ void bgmStop() {
 }
 
 void bgmRelease() {
-  SoundState& s = game().sound;
+  SoundState& s = soundState();
   s.BgmFading = false;
   s.BgmFadeVolume = 0.0f;
   releaseSound(s.BgmHandle);
@@ -167,8 +168,7 @@ void bgmRelease() {
 }
 
 int sePlayNew(const char* path) {
-  GameState& g = game();
-  SoundState& s = g.sound;
+  SoundState& s = soundState();
   if (path == nullptr) path = "";
   if (s.SeNext >= kSeSlotCount || s.SeNext < 0) s.SeNext = 0;
   int n = s.SeNext;
@@ -187,14 +187,13 @@ int sePlayNew(const char* path) {
 }
 
 void sePlay(int n) {
-  GameState& g = game();
   if (n < 0 || n >= kSeSlotCount || runFlags().SkipMode) return;
-  if (g.sound.SeSlots[n] > 0) sndPlay(g.sound.SeSlots[n], kPlayOnce, 1);
+  if (soundState().SeSlots[n] > 0) sndPlay(soundState().SeSlots[n], kPlayOnce, 1);
 }
 
 void seRelease(int n) {
   if (n < 0 || n >= kSeSlotCount) return;
-  releaseSound(game().sound.SeSlots[n]);
+  releaseSound(soundState().SeSlots[n]);
 }
 
 void seStopAll() {

@@ -22,3 +22,7 @@ struct SoundState {
   int32_t BgmVolume = 127;     // int(dgm_vol x 25.5), 0..255
   int32_t SeVolume = 127;      // int(se_vol x 25.5), 0..255
 };
+
+// The sound's record (stage/sound.cpp), read-only, and its reset (a new game).
+const SoundState& soundView();
+void soundStateReset();

@@ -151,6 +151,10 @@ struct StageState {
   int32_t AttackStartMs = 0;                    // ms tick of the attack's start
   bool AttackFinishArmed = true;  // the finish line is printed the first time the cover is out
 
+  // The armoured-suit overlay as usa/ hands it down (stageSetOverlay)
+  bool OverlayOn = false;             // the overlay is on (UsaActive)
+  bool OverlayMainMonitorUp = false;  // its main monitor is up (UsaMainMonitor)
+
   // CG picture layer
   CgLayer CgLayers[2];     // the two cross-fading layers
   int32_t CgIndex = 0;     // the layer that holds the newest picture
@@ -164,3 +168,8 @@ struct StageState {
   ImageHandle BloodImage = -1;           // "./back/blood.png"
   ImageHandle BlueImage = -1;            // "./back/blue.png"
 };
+
+// The stage's record (stage/graph.cpp, shared with stage/effects.cpp), read-only, and its reset
+// (a new game).
+const StageState& stageView();
+void stageStateReset();

@@ -20,6 +20,7 @@
 #include "core/run_flags.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
+#include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "text/sjis.h"
 
@@ -88,6 +89,13 @@ void screenSurface(ImageHandle& h) {
   if (h < 1) h = -1;
 }
 
+// The stage draws over the overlay and counts it among the effects: it is told whenever the
+// overlay goes on or off and when its main monitor comes up.
+void handOverlayToStage() {
+  const UsaState& u = game().usa;
+  stageSetOverlay(u.UsaActive, u.UsaMainMonitor);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -138,12 +146,13 @@ void usaReset() {
     for (ImageHandle& h : lamp) releaseImage(h);
   }
   u = UsaState{};  // every counter and flag at its start value, UsaImagesPending set
+  handOverlayToStage();
   setStageHold(false);
 }
 
 bool usaActive() { return game().usa.UsaActive; }
 
-bool usaShown() { return game().usa.UsaActive && game().msg.ViewIndex == 3; }
+bool usaShown() { return game().usa.UsaActive && messageView().ViewIndex == 3; }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] On and off
@@ -153,6 +162,7 @@ void usaStart(bool on) {
   GameState& g = game();
   UsaState& u = g.usa;
   u.UsaActive = on;
+  handOverlayToStage();
   setStageHold(on);
   u.UsaCircleW = 0;
   u.UsaCircleH = 0;
@@ -170,6 +180,7 @@ void usaArmourOff() {
   GameState& g = game();
   UsaState& u = g.usa;
   u.UsaActive = false;
+  handOverlayToStage();
   setStageHold(false);
   u.UsaZoomHolds = false;
   u.UsaCircleW = 0;
@@ -181,6 +192,7 @@ void usaArmourOff() {
 void usaSetBooted() {
   UsaState& u = game().usa;
   u.UsaMainMonitor = u.UsaMessageMonitor = u.UsaMessageUp = true;
+  handOverlayToStage();
   u.UsaLampsUp = u.UsaRadarUp = u.UsaBodyUp = u.UsaArmsUp = u.UsaBootDone = true;
   u.UsaFlashAlpha = 0;
   u.UsaBootStage = 0;
@@ -347,6 +359,7 @@ static void drawCutIn() {
     if (u.UsaPanelW > W) {
       u.UsaMainMonitor = true;
       u.UsaMessageMonitor = true;
+      handOverlayToStage();
       debugPrint("Uniteral Sapression Armer Operation System 起動を確認\n起動フェーズに移行\n");
     }
   }
@@ -426,7 +439,7 @@ static void drawPanels() {
     gfxSetBlend(kBlendAlpha, messageWindowAlpha());
     const int top = ly(770);
     gfxSetClipRect(0, top, display().ScreenWidth, top + u.UsaMessageH);
-    if (!g.msg.WindowHidden) drawLayout(0, 770, 1920, 1090, u.UsaMessageImage);
+    if (!messageView().WindowHidden) drawLayout(0, 770, 1920, 1090, u.UsaMessageImage);
   }
   if (u.UsaMessageUp) {
     gfxSetBlend(kBlendAlpha, 255);

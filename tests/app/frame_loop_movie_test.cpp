@@ -10,6 +10,8 @@
 
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "stage/message_state.h"
+#include "stage/stage_state.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -61,7 +63,7 @@ TEST_F(Movies, OpeningIgnoresClicksForFiveSecondsThenAClickEndsIt) {
 
   // The script waits for one more click, then goes on.
   runFrames(20);
-  EXPECT_STREQ(g.msg.MessageLines[0], "");
+  EXPECT_STREQ(messageView().MessageLines[0], "");
   advance();
   EXPECT_TRUE(untilMessage("after the opening", 30));
 }
@@ -138,11 +140,11 @@ TEST_P(MissingMovie, StopsTheScriptUntilThePlayerLeaves) {
   EXPECT_EQ(currentScene(), Scene::Script);
   EXPECT_TRUE(runFlags().ScriptStopped);
   EXPECT_LT(g.script.CurrentMovie, 1);
-  EXPECT_EQ(g.stage.GraphViews[1].slot, 0) << "the stage is empty";
+  EXPECT_EQ(stageView().GraphViews[1].slot, 0) << "the stage is empty";
   for (int i = 0; i < 5; ++i) pressFrame();
   runFrames(30);
   EXPECT_EQ(currentScene(), Scene::Script);
-  EXPECT_STREQ(g.msg.MessageLines[0], "");
+  EXPECT_STREQ(messageView().MessageLines[0], "");
 
   if (c.byEscape) {
     testSetKey(kKeyEscape, true);

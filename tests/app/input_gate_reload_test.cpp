@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "stage/stage_state.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -22,7 +23,7 @@ TEST_F(DeveloperReload, F5ShowsTheChangedLineAtTheSameLine) {
   untilComplete();
   GameState& g = game();
   const int line = g.script.cursor.lineIndex;
-  ASSERT_NE(g.stage.GraphViews[3].slot, 0);
+  ASSERT_NE(stageView().GraphViews[3].slot, 0);
 
   // The writer changes the line on disk (and rebuilds the game folder), then presses F5.
   addScript("scene_test",
@@ -41,8 +42,8 @@ TEST_F(DeveloperReload, F5ShowsTheChangedLineAtTheSameLine) {
   }
   EXPECT_TRUE(onScreen);
   EXPECT_EQ(g.script.cursor.lineIndex, line);
-  EXPECT_NE(g.stage.GraphViews[1].slot, 0) << "the background stays";
-  EXPECT_NE(g.stage.GraphViews[3].slot, 0) << "the character stays";
+  EXPECT_NE(stageView().GraphViews[1].slot, 0) << "the background stays";
+  EXPECT_NE(stageView().GraphViews[3].slot, 0) << "the character stays";
   const std::string printed = out.text();
   const std::string reloaded = u8"を読み直したよ";
   const size_t first = printed.find(reloaded);

@@ -115,8 +115,12 @@ TEST(DeveloperKeys, VolumeLevelsStepEvery300MsAndStopAtTheirLimits) {
     GameState& g = game();
     setWindowSize(kFullScreen1920x1080);  // full screen counts as active
     bool music = c.key == kKeyDown || c.key == kKeyUp;
-    int& level = music ? settingsRow().dgm_vol : settingsRow().se_vol;
-    level = c.before;
+    const int32_t& level = music ? settingsRow().dgm_vol : settingsRow().se_vol;
+    if (music) {
+      settingsSetMusicLevel(c.before);
+    } else {
+      settingsSetEffectLevel(c.before);
+    }
     testClockSet(10000);
     g.input.LastVolumeKeyMs = 10000 - 301;
     testSetKey(c.key, true);

@@ -9,6 +9,8 @@
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "stage/backlog_state.h"
+#include "stage/message_state.h"
 #include "tests/support/script_scene.h"
 
 namespace {
@@ -30,18 +32,18 @@ TEST_F(InputGate, ClickDuringRevealShowsTextWholeAndTheNextClickAdvances) {
   GameState& g = game();
   settle();
   ASSERT_EQ(line0(), kFirstLine);
-  ASSERT_FALSE(g.msg.TextComplete);
+  ASSERT_FALSE(messageView().TextComplete);
   int lineIndex = g.script.cursor.lineIndex;
 
   clickFrame();
-  EXPECT_EQ(g.msg.RevealChar, g.msg.LastLineLen);
-  EXPECT_EQ(g.msg.RevealLine, g.msg.LastLine);
+  EXPECT_EQ(messageView().RevealChar, messageView().LastLineLen);
+  EXPECT_EQ(messageView().RevealLine, messageView().LastLine);
   EXPECT_EQ(runFlags().AwaitClick, 1);
   EXPECT_TRUE(latchState().InputLock);
   EXPECT_EQ(line0(), kFirstLine);
 
   settle();
-  EXPECT_TRUE(g.msg.TextComplete);
+  EXPECT_TRUE(messageView().TextComplete);
   EXPECT_EQ(g.script.cursor.lineIndex, lineIndex) << "the click that completed did not advance";
   clickFrame();
   runFrames(1);
@@ -90,24 +92,23 @@ class HideAndShow : public InputGate {
  protected:
   void check(const std::function<void(bool)>& input) {
     startScript(kThreeMessages);
-    GameState& g = game();
     untilComplete();
     settle();
     testSetMouseButtons(kMouseRight);
     runFrames(1);
     testSetMouseButtons(0);
-    EXPECT_TRUE(g.msg.WindowHidden);
+    EXPECT_TRUE(messageView().WindowHidden);
     settle();
     runFrames(10);
     EXPECT_EQ(line0(), kFirstLine);
     input(true);
     runFrames(1);
     input(false);
-    EXPECT_FALSE(g.msg.WindowHidden);
+    EXPECT_FALSE(messageView().WindowHidden);
     settle();
     EXPECT_EQ(line0(), kFirstLine) << "showing the window does not advance";
     EXPECT_EQ(runFlags().AwaitClick, 1);
-    EXPECT_TRUE(g.msg.TextComplete);
+    EXPECT_TRUE(messageView().TextComplete);
   }
 };
 
@@ -132,7 +133,7 @@ TEST_F(InputGate, CtrlSkipsOneLinePerFrameWithAShortFrameDelay) {
   testSetKey(kKeyLCtrl, true);
   runFrames(1);
   EXPECT_TRUE(runFlags().SkipMode);
-  EXPECT_TRUE(g.msg.KeySkip);
+  EXPECT_TRUE(messageView().KeySkip);
   EXPECT_EQ(runFlags().FrameDelayMs, 5);
   int before = g.script.cursor.lineIndex;
   runFrames(3);
@@ -140,20 +141,19 @@ TEST_F(InputGate, CtrlSkipsOneLinePerFrameWithAShortFrameDelay) {
   testSetKey(kKeyLCtrl, false);
   runFrames(1);
   EXPECT_FALSE(runFlags().SkipMode);
-  EXPECT_FALSE(g.msg.KeySkip);
+  EXPECT_FALSE(messageView().KeySkip);
   EXPECT_EQ(runFlags().FrameDelayMs, 15) << "the speed setting's delay is back";
 }
 
 TEST_F(InputGate, AutoAdvancesTwoSecondsAfterTheTextCompletes) {
   startScript(kThreeMessages);
-  GameState& g = game();
   settle();
   testSetKey(kKeyA, true);
   runFrames(2);  // the gate reads the key states of the frame before
   testSetKey(kKeyA, false);
   ASSERT_TRUE(runFlags().AutoMode);
   untilComplete();
-  int32_t completeAt = g.msg.TextCompleteTime;
+  int32_t completeAt = messageView().TextCompleteTime;
   ASSERT_TRUE(runUntil([] { return line0() == "second"; }, 400));
   int32_t waited = sysNowMs() - completeAt;
   EXPECT_GT(waited, 2000);
@@ -172,7 +172,6 @@ TEST_F(InputGate, AutoWaitsWhileTheMouseRestsInTheTopLeftZone) {
 
 TEST_F(InputGate, WheelTowardsThePlayerAdvancesAwayOpensTheBacklog) {
   startScript(kThreeMessages);
-  GameState& g = game();
   untilComplete();
   settle();
   testAddWheel(-1);
@@ -183,7 +182,7 @@ TEST_F(InputGate, WheelTowardsThePlayerAdvancesAwayOpensTheBacklog) {
   testAddWheel(1);
   runFrames(1);
   EXPECT_EQ(currentScene(), Scene::Backlog);
-  EXPECT_TRUE(g.backlog.InBacklog);
+  EXPECT_TRUE(backlogView().InBacklog);
 }
 
 // E and A toggle once per press, however long the key is held (a tap lasts 60-120 ms, a slow
@@ -199,12 +198,11 @@ TEST_F(InputGate, KeysEAndAToggleOncePerPressHoweverLongTheyAreHeld) {
       {kKeyA, 60}, {kKeyA, 100}, {kKeyA, 150}, {kKeyA, 210}, {kKeyA, 300}, {kKeyA, 1000},
   };
   startScript(kThreeMessages);
-  GameState& g = game();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key == kKeyE ? "E" : "A") + " held " + std::to_string(c.heldMs) +
                  " ms");
     settle();
-    auto state = [&] { return c.key == kKeyE ? g.msg.OutlineText : runFlags().AutoMode; };
+    auto state = [&] { return c.key == kKeyE ? messageView().OutlineText : runFlags().AutoMode; };
     bool last = state();
     int toggles = 0;
     const int heldFrames = (c.heldMs + runFlags().FrameDelayMs - 1) / runFlags().FrameDelayMs;
@@ -221,17 +219,16 @@ TEST_F(InputGate, KeysEAndAToggleOncePerPressHoweverLongTheyAreHeld) {
 
 TEST_F(InputGate, KeyETogglesOutlinedText) {
   startScript(kThreeMessages);
-  GameState& g = game();
   settle();
   testSetKey(kKeyE, true);
   runFrames(2);
   testSetKey(kKeyE, false);
-  EXPECT_TRUE(g.msg.OutlineText);
+  EXPECT_TRUE(messageView().OutlineText);
   settle();
   testSetKey(kKeyE, true);
   runFrames(2);
   testSetKey(kKeyE, false);
-  EXPECT_FALSE(g.msg.OutlineText);
+  EXPECT_FALSE(messageView().OutlineText);
 }
 
 }  // namespace

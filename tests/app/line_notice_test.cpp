@@ -11,6 +11,8 @@
 #include <string>
 
 #include "core/display.h"
+#include "stage/message_state.h"
+#include "stage/stage_state.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -108,7 +110,7 @@ TEST_P(DeveloperStopOn, TheScriptWaitsOnAScreenThatNamesTheLineAndTheReason) {
   upToTheFailedLine(c.failing);
   runFrames(30);  // the script waits: the line after the failed one does not run
   EXPECT_TRUE(lineStopActive());
-  EXPECT_STREQ(game().msg.MessageLines[0], "a");
+  EXPECT_STREQ(messageView().MessageLines[0], "a");
   const std::string all = drawnTexts();
   for (const std::string& part :
        {std::string("The script stopped at ./script/scene_test.rvk5:3"), std::string(c.reason),
@@ -129,7 +131,7 @@ TEST_F(DeveloperStop, EnterGoesOnWithTheNextLineAndAdvancesNothingElse) {
   EXPECT_FALSE(lineStopActive());
   ASSERT_TRUE(untilMessage("b", 30));
   runFrames(30);  // the Enter that left the screen did not also pass the message
-  EXPECT_STREQ(game().msg.MessageLines[0], "b");
+  EXPECT_STREQ(messageView().MessageLines[0], "b");
 }
 
 TEST_F(DeveloperStop, F5ReadsTheScriptAgainAndRunsTheLineAnew) {
@@ -139,7 +141,7 @@ TEST_F(DeveloperStop, F5ReadsTheScriptAgainAndRunsTheLineAnew) {
   press(kKeyF5);
   EXPECT_FALSE(lineStopActive());
   ASSERT_TRUE(untilMessage("b", 60));
-  EXPECT_NE(game().stage.GraphViews[1].slot, 0) << "the mended background line ran";
+  EXPECT_NE(stageView().GraphViews[1].slot, 0) << "the mended background line ran";
 }
 
 TEST_F(DeveloperStop, EOpensTheLineInTheWritersEditor) {

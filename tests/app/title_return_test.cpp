@@ -10,7 +10,10 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "stage/effects.h"
+#include "stage/message_state.h"
 #include "stage/sound.h"
+#include "stage/sound_state.h"
+#include "stage/stage_state.h"
 #include "tests/support/script_scene.h"
 
 namespace {
@@ -28,10 +31,10 @@ TEST_F(TitleReturn, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   GameState& g = game();
   ASSERT_TRUE(runUntil([] { return line0() == "after"; }, 30));
   cgShow("./08/com_a1.png");
-  g.stage.CgLayerOn = true;
+  cgSetLayerOn(true);
   runFrames(5);
-  ASSERT_GT(g.stage.CgLayers[g.stage.CgIndex].image, 0);
-  SoundHandle track = g.sound.BgmHandle;
+  ASSERT_GT(stageView().CgLayers[stageView().CgIndex].image, 0);
+  SoundHandle track = soundView().BgmHandle;
   ASSERT_EQ(sndIsPlaying(track), 1);
   setStageHold(true);
   setSkipMode(true);
@@ -39,21 +42,21 @@ TEST_F(TitleReturn, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   returnToTitle(TitleSounds::Kept);
   EXPECT_EQ(currentScene(), Scene::Title);
   EXPECT_EQ(previousScene(), Scene::Script);
-  for (int s = 1; s <= 20; ++s) EXPECT_EQ(g.stage.GraphViews[s].slot, 0);
-  EXPECT_EQ(g.stage.EffectMode, 0);
-  EXPECT_FALSE(g.stage.PastFilter);
-  EXPECT_FALSE(g.stage.DashLines);
-  EXPECT_FALSE(g.stage.CgLayerOn);
-  EXPECT_EQ(g.stage.CgLayers[0].image, -1);
-  EXPECT_EQ(g.stage.CgLayers[1].image, -1);
-  EXPECT_EQ(g.stage.StageCharaCount, 0);
+  for (int s = 1; s <= 20; ++s) EXPECT_EQ(stageView().GraphViews[s].slot, 0);
+  EXPECT_EQ(stageView().EffectMode, 0);
+  EXPECT_FALSE(stageView().PastFilter);
+  EXPECT_FALSE(stageView().DashLines);
+  EXPECT_FALSE(stageView().CgLayerOn);
+  EXPECT_EQ(stageView().CgLayers[0].image, -1);
+  EXPECT_EQ(stageView().CgLayers[1].image, -1);
+  EXPECT_EQ(stageView().StageCharaCount, 0);
   EXPECT_FALSE(runFlags().StageHold);
   EXPECT_FALSE(runFlags().SkipMode);
-  EXPECT_EQ(g.stage.BackTransition, kAttackOff);
-  EXPECT_EQ(g.msg.ViewIndex, 0);
-  EXPECT_EQ(g.msg.MessageLines[0][0], '\0');
+  EXPECT_EQ(stageView().BackTransition, kAttackOff);
+  EXPECT_EQ(messageView().ViewIndex, 0);
+  EXPECT_EQ(messageView().MessageLines[0][0], '\0');
   EXPECT_EQ(sndIsPlaying(track), 0);  // stopped, kept until the next track replaces it
-  EXPECT_FALSE(g.sound.BgmFading);
+  EXPECT_FALSE(soundView().BgmFading);
   EXPECT_TRUE(g.usa.UsaImagesPending);
 }
 

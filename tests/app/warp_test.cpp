@@ -7,6 +7,7 @@
 #include "app/lifecycle.h"
 #include "core/display.h"
 #include "core/scene.h"
+#include "stage/stage_state.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -46,11 +47,11 @@ TEST_P(DeveloperWarpTo, TheLineIsTheFirstToRun) {
   // No answer queued: a question would be answered Cancel and start-up would end.
   ASSERT_EQ(startUp(), 1);
   warpStart();
-  GameState& g = game();
   EXPECT_EQ(currentScene(), Scene::Script);
   EXPECT_FALSE(display().FullScreen);
   ASSERT_TRUE(untilMessage(c.reached, 60));
-  EXPECT_EQ(g.stage.GraphViews[1].slot, 0) << "the stage is empty: the background line did not run";
+  EXPECT_EQ(stageView().GraphViews[1].slot, 0)
+      << "the stage is empty: the background line did not run";
   EXPECT_EQ(game().menus.TitleBack, -1) << "the title never ran";
 }
 

@@ -68,8 +68,8 @@ TEST_P(RouteAnswer, LoadsItsScriptAndTheFirstMessageAppears) {
 
   // The script scene runs from its first line: after a few frames the first message shows.
   testSetMouseButtons(0);
-  runUntil([&] { return g.msg.MessageLines[0][0] != '\0'; }, 20);
-  EXPECT_EQ(sjisToUtf8(g.msg.MessageLines[0]), c.firstLine);
+  runUntil([&] { return messageView().MessageLines[0][0] != '\0'; }, 20);
+  EXPECT_EQ(sjisToUtf8(messageView().MessageLines[0]), c.firstLine);
   EXPECT_EQ(currentScene(), Scene::Script);
 }
 
@@ -103,8 +103,8 @@ TEST_F(RouteScene, ReturnButtonGoesBackToTheTitleWithTheWindowEmptied) {
   const std::string printed = capture->text();
   capture.reset();
   EXPECT_EQ(scene, Scene::Title);
-  for (int i = 0; i < kMessageLineCount; ++i) EXPECT_STREQ(g.msg.MessageLines[i], "") << i;
-  EXPECT_STREQ(g.msg.SpeakerName, "mess");
+  for (int i = 0; i < kMessageLineCount; ++i) EXPECT_STREQ(messageView().MessageLines[i], "") << i;
+  EXPECT_STREQ(messageView().SpeakerName, "mess");
   EXPECT_TRUE(latchState().InputLock);
   EXPECT_EQ(g.menus.RouteBack, -1);
   EXPECT_NE(printed.find(u8"スタート画面に戻るの？\n"), std::string::npos);
@@ -184,17 +184,17 @@ TEST_F(RouteScene, GapsAndTheHiddenGrandPvEntryHitNothing) {
 // --- What the scene shows ---------------------------------------------------------------------
 
 TEST_F(RouteScene, QuestionShowsWholeWithTheToolbarDisabledAndAnswersAsChoiceButtons) {
-  GameState& g = game();
   std::string line;
   int revealChar = -1, outLooks = 0, offButtons = 0, labels = 0;
   const ButtonImages& images = choiceImagesForView(0);
   runRoute([&](int f) {
     if (f == 0) testSetMouse(px(100), py(100));
     if (f == 2) {
-      line = sjisToUtf8(g.msg.MessageLines[0]);
-      revealChar = g.msg.RevealChar;
+      line = sjisToUtf8(messageView().MessageLines[0]);
+      revealChar = messageView().RevealChar;
       for (int b = 0; b < kToolbarButtons; ++b) {
-        if (g.msg.ToolbarCurrent[b] == g.msg.ToolbarImages[0][b][kLookOut]) ++outLooks;
+        if (messageView().ToolbarCurrent[b] == messageView().ToolbarImages[0][b][kLookOut])
+          ++outLooks;
       }
       for (const TestDrawCommand& c : testLastDrawList()) {
         if (c.handle == images.off) ++offButtons;
@@ -216,7 +216,7 @@ TEST_F(RouteScene, QuestionShowsWholeWithTheToolbarDisabledAndAnswersAsChoiceBut
   EXPECT_EQ(labels, 5);
   // Leaving puts the toolbar back to its Off looks.
   for (int b : {0, 1, 2, 4}) {
-    EXPECT_EQ(g.msg.ToolbarCurrent[b], g.msg.ToolbarImages[0][b][kLookOff]) << b;
+    EXPECT_EQ(messageView().ToolbarCurrent[b], messageView().ToolbarImages[0][b][kLookOff]) << b;
   }
 }
 

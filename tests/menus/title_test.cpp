@@ -10,14 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_loop.h"
 #include "core/display.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "core/widgets.h"
+#include "stage/choice.h"
 #include "stage/choice_state.h"
 #include "stage/effects.h"
+#include "stage/graph.h"
+#include "stage/message_state.h"
+#include "stage/message_window.h"
 #include "stage/sound.h"
+#include "stage/stage_state.h"
 #include "tests/support/game_test.h"
 #include "tests/support/menu_scene.h"
 
@@ -412,12 +418,13 @@ TEST_F(TitleScene, TheGiftPressDoesNotAlsoPressASubMenuButton) {
 
 TEST_F(TitleScene, EntryResetsTheStagePrintsTheModeLineAndPutsThePointerOnStart) {
   auto capture = std::make_unique<StdoutCapture>();
-  GameState& g = game();
-  g.choice.ChoicePanelActive = true;
-  g.stage.GraphViews[1].slot = 1;
-  g.stage.GraphViews[20].slot = 20;
-  g.stage.StageCharaCount = 2;
-  std::strcpy(g.msg.MessageLines[0], "old");
+  const char* const answers[] = {"one"};
+  choiceShowPanel(answers, 1, 0);
+  ASSERT_EQ(stageRegisterImage(1, "./07/akane_normal.png"), 0);
+  stageShowImage(1, 1, 0, 0, 1);
+  stageShowImage(1, 20, 0, 0, 1);
+  stageCountCharacters(2);
+  messageSetText("mess", "old", "", "");
   setAutoMode(true);
   setSkipMode(true);
   int mx = -1, my = -1;
@@ -427,11 +434,11 @@ TEST_F(TitleScene, EntryResetsTheStagePrintsTheModeLineAndPutsThePointerOnStart)
   });
   const std::string printed = capture->text();
   capture.reset();
-  EXPECT_FALSE(g.choice.ChoicePanelActive);
-  EXPECT_EQ(g.stage.GraphViews[1].slot, 0);
-  EXPECT_EQ(g.stage.GraphViews[20].slot, 0);
-  EXPECT_EQ(g.stage.StageCharaCount, 0);
-  EXPECT_STREQ(g.msg.MessageLines[0], "");
+  EXPECT_FALSE(choiceView().ChoicePanelActive);
+  EXPECT_EQ(stageView().GraphViews[1].slot, 0);
+  EXPECT_EQ(stageView().GraphViews[20].slot, 0);
+  EXPECT_EQ(stageView().StageCharaCount, 0);
+  EXPECT_STREQ(messageView().MessageLines[0], "");
   EXPECT_FALSE(runFlags().AutoMode);
   EXPECT_FALSE(runFlags().SkipMode);
   EXPECT_EQ(mx, px(1498));
@@ -460,25 +467,30 @@ TEST_F(TitleScene, EntryReleasesWhatTheEffectsKeepBetweenUses) {
   ASSERT_EQ(runScene(titleScene, leaveByStart), Scene::RouteSelect);
   titleReleaseImages();
   const int handles = testLiveHandleCount();
-  GameState& g = game();
   timePassedStart("null");
   const int times[] = {100};
   shootStart(1, times, "./se/shot.mp3");
-  g.stage.FallSe = sndLoad("./se/shot.mp3", 3, -1);
-  ASSERT_GT(g.stage.WipeSurface, 0);
-  ASSERT_GT(g.stage.ShootSound, 0);
-  ASSERT_GT(g.stage.FallSe, 0);
+  // A character falls off the stage: the fall's end loads its sound.
+  ASSERT_EQ(stageRegisterImage(3, "./07/akane_normal.png"), 0);
+  stageShowImage(3, 3, 0, 0, 1);
+  stageSetSlotMode(3, kViewFall);
+  for (int i = 0; i < 600 && stageView().FallSe < 1; ++i) drawStageLayers();
+  ASSERT_GT(stageView().WipeSurface, 0);
+  ASSERT_GT(stageView().ShootSound, 0);
+  ASSERT_GT(stageView().FallSe, 0);
   ASSERT_EQ(testLiveHandleCount(), handles + 3);
-  const ImageHandle filters[] = {g.stage.PastImage, g.stage.BloodImage, g.stage.BlueImage};
+  const ImageHandle filters[] = {stageView().PastImage, stageView().BloodImage,
+                                 stageView().BlueImage};
   for (ImageHandle filter : filters) gfxDrawImage(0, 0, filter, 1);
   gfxPresent();
   for (ImageHandle filter : filters) ASSERT_TRUE(testImageDecoded(filter));
   ASSERT_EQ(runScene(titleScene, leaveByStart), Scene::RouteSelect);
   titleReleaseImages();
-  EXPECT_EQ(g.stage.WipeSurface, -1);
-  EXPECT_EQ(g.stage.ShootSound, -1);
-  EXPECT_EQ(g.stage.FallSe, -1);
-  for (ImageHandle filter : {g.stage.PastImage, g.stage.BloodImage, g.stage.BlueImage}) {
+  EXPECT_EQ(stageView().WipeSurface, -1);
+  EXPECT_EQ(stageView().ShootSound, -1);
+  EXPECT_EQ(stageView().FallSe, -1);
+  for (ImageHandle filter :
+       {stageView().PastImage, stageView().BloodImage, stageView().BlueImage}) {
     EXPECT_GT(filter, 0);
     EXPECT_FALSE(testImageDecoded(filter));
   }

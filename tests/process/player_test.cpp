@@ -27,6 +27,8 @@
 #include "core/game_state.h"
 #include "db/database.h"
 #include "saves/save_load.h"
+#include "stage/message_state.h"
+#include "stage/stage_state.h"
 #include "tests/support/db_test.h"
 
 extern char** environ;
@@ -667,16 +669,20 @@ class SaveCrash : public PlayerTest {
     static const char* const kBacks[] = {"room", "park", "street", "sky", "rooftop"};
     inGameFolder([&] {
       for (int k = 0; k < 10; ++k) {
-        GameState& g = ::game();
-        std::snprintf(g.script.cursor.path, sizeof g.script.cursor.path, "./script/usa.rvk5");
-        g.script.cursor.lineIndex = 4 + 2 * (k % 4);
-        std::snprintf(g.msg.MessageLines[0], sizeof g.msg.MessageLines[0], "state %d", k);
-        std::snprintf(g.stage.GraphNodes[1].graphName, sizeof g.stage.GraphNodes[1].graphName,
-                      "./back/%s.jpg", kBacks[k % 5]);
-        g.stage.GraphNodes[1].nodeId = 1;
-        g.stage.GraphViews[1] = GraphView{1, 1, 0, 0, 0, 1920, 1080, 255, 0};
-        g.stage.PastFilter = k % 3 == 1;
-        EXPECT_EQ(writeSave(k + 1), 0);
+        DbSave save;
+        captureSave(k + 1, save);
+        save.slot.scriptName = "./script/usa.rvk5";
+        save.slot.line = 3 + 2 * (k % 4);
+        save.slot.message = save.detail.message[0] = "state " + std::to_string(k);
+        save.nodes[0].nodeId = 1;
+        save.nodes[0].graphName = std::string("./back/") + kBacks[k % 5] + ".jpg";
+        save.views[0].graphId = 1;
+        save.views[0].nodeId = 1;
+        save.views[0].x = save.views[0].y = 0;
+        save.views[0].bright = 255;
+        save.views[0].mode = 0;
+        save.effects.past = k % 3 == 1 ? 1 : 0;
+        EXPECT_EQ(writeSaveRows(k + 1, save), 0);
       }
       return 0;
     });

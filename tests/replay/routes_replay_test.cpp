@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/scene.h"
+#include "stage/message_state.h"
 #include "tests/support/flow_scene.h"
 #include "tests/support/scripted_player.h"
 
@@ -170,7 +171,7 @@ TEST_P(ShowcaseReplay, ReachedThroughAChoice) {
   ASSERT_TRUE(runUntil(
       [&] {
         return std::string(game().script.cursor.path) == c.script &&
-               game().msg.MessageLines[0][0] != '\0' && game().script.cursor.lineIndex > 2;
+               messageView().MessageLines[0][0] != '\0' && game().script.cursor.lineIndex > 2;
       },
       600, [&](int) { player.frame(); }));
   EXPECT_EQ(player.choicesMade(), 1);

@@ -14,6 +14,9 @@
 #include "core/game_state.h"
 #include "db/database.h"
 #include "saves/save_load.h"
+#include "stage/message_state.h"
+#include "stage/sound_state.h"
+#include "stage/stage_state.h"
 #include "tests/support/db_test.h"
 #include "tests/support/game_test.h"
 
@@ -25,33 +28,37 @@ int slotOf(int i) { return kSlots[i % 4]; }
 
 std::string pictureOf(int i) { return "picture of state " + std::to_string(i); }
 
-// Game state number i: every table of a save gets values that name i.
-void setState(int i) {
-  GameState& g = game();
-  std::snprintf(g.script.cursor.path, sizeof g.script.cursor.path, "./script/usa.rvk5");
-  g.script.cursor.lineIndex = i + 2;  // line i + 1: never 0, the empty slot
-  std::snprintf(g.msg.SpeakerName, sizeof g.msg.SpeakerName, "n%d", i);
+// The save of game state number i: every table of a save gets values that name i.
+DbSave saveOfState(int i) {
+  DbSave save;
+  captureSave(slotOf(i), save);
+  save.slot.scriptName = "./script/usa.rvk5";
+  save.slot.line = i + 1;  // never 0, the empty slot
+  save.slot.name = "n" + std::to_string(i);
   for (int l = 0; l < 3; ++l) {
-    std::snprintf(g.msg.MessageLines[l], sizeof g.msg.MessageLines[l], "m%d-%d", i, l);
+    save.detail.message[l] = "m" + std::to_string(i) + "-" + std::to_string(l);
   }
-  std::snprintf(g.sound.BgmName, sizeof g.sound.BgmName, "./bgm/b%d.mp3", i);
-  std::snprintf(g.stage.AttackName, sizeof g.stage.AttackName, "a%d", i);
-  g.usa.UsaEnemyRot = i;
+  save.slot.message = save.detail.message[0];
+  save.detail.BGM = "./bgm/b" + std::to_string(i) + ".mp3";
+  save.detail.EffectImage = "a" + std::to_string(i);
+  save.usa.enm_rot = i;
   for (int n = 1; n <= 20; ++n) {
-    GraphNode& node = g.stage.GraphNodes[n];
+    DbGraphNodeRow& node = save.nodes[n - 1];
     node.nodeId = (i + n) % 3 == 0 ? 0 : n;
-    std::snprintf(node.graphName, sizeof node.graphName, "./07/g%d_%d.png", i, n);
-    GraphView& v = g.stage.GraphViews[n];
-    v.slot = n;
+    node.graphName =
+        node.nodeId != 0 ? "./07/g" + std::to_string(i) + "_" + std::to_string(n) + ".png" : "";
+    DbGraphViewRow& v = save.views[n - 1];
+    v.graphId = n;
     v.nodeId = n;
     v.x = i;
     v.y = n;
     v.bright = 255;
-    g.stage.orgx[n] = i + n;
+    v.orgx = i + n;
   }
-  g.stage.DashLines = (i & 1) != 0;
-  g.stage.PastFilter = (i & 2) != 0;
-  g.stage.BlueFilter = (i & 4) != 0;
+  save.effects.dash = (i & 1) != 0 ? 1 : 0;
+  save.effects.past = (i & 2) != 0 ? 1 : 0;
+  save.effects.blue = (i & 4) != 0 ? 1 : 0;
+  return save;
 }
 
 // What is wrong with slot id ("" when it is one whole save, or the empty slot it was).
@@ -118,8 +125,7 @@ TEST_F(SaveCrash, EverySlotIsItsOldOrItsNewSaveAfterAKill) {
       std::freopen("/dev/null", "w", stdout);
       for (int i = start;; ++i) {
         writeFile("./save/kari.png", pictureOf(i));
-        setState(i);
-        writeSave(slotOf(i));
+        writeSaveRows(slotOf(i), saveOfState(i));
       }
     }
     usleep(static_cast<useconds_t>(killAfterUs(random)));

@@ -14,8 +14,11 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "saves/save_load.h"
+#include "stage/choice_state.h"
 #include "stage/graph.h"
+#include "stage/message_state.h"
 #include "stage/notice.h"
+#include "stage/sound_state.h"
 #include "tests/saves/save_scene.h"
 #include "tests/support/db_test.h"
 
@@ -80,7 +83,6 @@ class SaveAtAChoice : public SlotScreens, public ::testing::WithParamInterface<C
 TEST_P(SaveAtAChoice, LoadsWithTheSameChoiceOnScreen) {
   const ChoiceCase& c = GetParam();
   startScript(kChoiceScript);
-  GameState& g = game();
   ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   untilComplete();
   settle();
@@ -93,10 +95,11 @@ TEST_P(SaveAtAChoice, LoadsWithTheSameChoiceOnScreen) {
   settle();
 
   ASSERT_TRUE(loadFromToolbar(24));
-  ASSERT_TRUE(runUntil([&] { return runFlags().ChoicePending && g.choice.ChoicePanelActive; }, 20));
+  ASSERT_TRUE(
+      runUntil([&] { return runFlags().ChoicePending && choiceView().ChoicePanelActive; }, 20));
   EXPECT_EQ(line0(), "どれにする？");
-  EXPECT_EQ(g.choice.ChoiceRowCount, 3);
-  EXPECT_EQ(sjisToUtf8(g.sound.BgmName), "./bgm/Daily.mp3");
+  EXPECT_EQ(choiceView().ChoiceRowCount, 3);
+  EXPECT_EQ(sjisToUtf8(soundView().BgmName), "./bgm/Daily.mp3");
   settle();
   pickChoice(c.answer);
   ASSERT_TRUE(runUntil([&] { return line0() == c.expected; })) << line0();
@@ -120,19 +123,20 @@ TEST_F(SlotScreens, SavesOfAnOlderBuildLoadToTheirScreens) {
 
   ASSERT_EQ(restoreSave(2), 0);
   EXPECT_EQ(std::string(g.script.cursor.path), "./script/usa.rvk5");
-  EXPECT_EQ(sjisToUtf8(g.msg.MessageLines[0]), u8"胸の奥で、古い装置が低く唸りはじめる。");
+  EXPECT_EQ(sjisToUtf8(messageView().MessageLines[0]), u8"胸の奥で、古い装置が低く唸りはじめる。");
   EXPECT_FALSE(runFlags().ChoicePending);
   settleStage();
   settle();
   clickFrameAndRelease();
   ASSERT_TRUE(
-      runUntil([] { return sjisToUtf8(game().msg.MessageLines[0]) == u8"ＵＳＡ、起動準備。"; }));
+      runUntil([] { return sjisToUtf8(messageView().MessageLines[0]) == u8"ＵＳＡ、起動準備。"; }));
 
   ASSERT_EQ(restoreSave(1), 0);
-  EXPECT_EQ(sjisToUtf8(g.msg.MessageLines[0]), u8"その前に、見ておきたいものはある？");
-  EXPECT_EQ(sjisToUtf8(g.msg.SpeakerName), u8"ヴェサリン");
-  ASSERT_TRUE(runUntil([&] { return runFlags().ChoicePending && g.choice.ChoicePanelActive; }, 20));
-  EXPECT_EQ(g.choice.ChoiceRowCount, 3);
+  EXPECT_EQ(sjisToUtf8(messageView().MessageLines[0]), u8"その前に、見ておきたいものはある？");
+  EXPECT_EQ(sjisToUtf8(messageView().SpeakerName), u8"ヴェサリン");
+  ASSERT_TRUE(
+      runUntil([&] { return runFlags().ChoicePending && choiceView().ChoicePanelActive; }, 20));
+  EXPECT_EQ(choiceView().ChoiceRowCount, 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -392,7 +396,7 @@ TEST_F(SlotScreens, ADoubleClickOnASlotKeepsTheRestoredMessage) {
   settleStage();
   ASSERT_EQ(writeSave(4), 0);
   clickFrameAndRelease();
-  ASSERT_TRUE(runUntil([] { return line0() == "保存のあと。" && game().msg.TextComplete; }));
+  ASSERT_TRUE(runUntil([] { return line0() == "保存のあと。" && messageView().TextComplete; }));
   settle();
   std::vector<Step> steps;
   addClick(steps, 1550, 920);  // the toolbar's Load
@@ -502,7 +506,6 @@ TEST_F(SlotScreens, PlaceholderNamesLoadNothing) {
   startScript(
       "@@back,./back/room.jpg\n@@bgm,./bgm/Daily.mp3\n@@bgm,NULL\n@@filter,past\n"
       "@@message,名前だけ。$emp$emp\n");
-  GameState& g = game();
   ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   settleStage();
   runFrames(200);  // the fade-out ends with the name of no music
@@ -519,7 +522,7 @@ TEST_F(SlotScreens, PlaceholderNamesLoadNothing) {
     warning = err.text();
   }
   EXPECT_EQ(warning.find("not loaded"), std::string::npos) << warning;
-  EXPECT_EQ(g.sound.BgmHandle, -1);
+  EXPECT_EQ(soundView().BgmHandle, -1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -538,7 +541,7 @@ TEST_F(SlotScreens, ASaveWhileAnotherProgramHoldsTheFileSaysSo) {
   const DbSave old = rowsOf(14);
   const std::string oldPicture = readFile("./save/save14.png");
   clickFrameAndRelease();
-  ASSERT_TRUE(runUntil([] { return line0() == "保存のあと。" && game().msg.TextComplete; }));
+  ASSERT_TRUE(runUntil([] { return line0() == "保存のあと。" && messageView().TextComplete; }));
 
   DbConnection* other = dbOpen(kDescriptionFile);
   ASSERT_EQ(dbExec(other, "BEGIN EXCLUSIVE"), kDbOk);
@@ -583,7 +586,7 @@ TEST_F(SlotScreens, AScreenPictureThatCouldNotBeWrittenFailsTheSave) {
   const std::string oldPicture = readFile("./save/save2.png");
   const int oldLine = rowsOf(2).slot.line;
   clickFrameAndRelease();
-  ASSERT_TRUE(runUntil([] { return line0() == "保存のあと。" && game().msg.TextComplete; }));
+  ASSERT_TRUE(runUntil([] { return line0() == "保存のあと。" && messageView().TextComplete; }));
   settle();
   // The picture's path taken by a folder: the write fails as on a full disk.
   fs::remove("save/kari.png");

@@ -13,7 +13,10 @@
 #include "core/display.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "stage/effects.h"
 #include "stage/graph.h"
+#include "stage/message_state.h"
+#include "stage/stage_state.h"
 #include "tests/saves/save_scene.h"
 #include "tests/support/db_test.h"
 
@@ -154,7 +157,8 @@ TEST_P(RoundTrip, EveryFieldComesBack) {
     return s.substr(s.rfind('\n') + 1);
   }();
   // Up to the saved message (its line has run).
-  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1 && g.msg.MessageLines[0][0]; }));
+  ASSERT_TRUE(
+      runUntil([&] { return runFlags().AwaitClick == 1 && messageView().MessageLines[0][0]; }));
   if (c.settleFirst) settleStage();
   settle();
   if (c.fromCentre) {
@@ -168,7 +172,8 @@ TEST_P(RoundTrip, EveryFieldComesBack) {
 
   ASSERT_EQ(loadScript("./script/other.rvk5", g.script.cursor), 0);
   setAwaitClick(0);
-  ASSERT_TRUE(runUntil([&] { return g.script.cursor.lineIndex >= 11 && g.msg.TextComplete; }));
+  ASSERT_TRUE(
+      runUntil([&] { return g.script.cursor.lineIndex >= 11 && messageView().TextComplete; }));
   settleStage();
   settle();
   ASSERT_NE(differences(saved, restorableState()), "") << "the other game changes the state";
@@ -248,8 +253,9 @@ TEST_F(SaveRows, EveryColumnOfTheSlot) {
   EXPECT_EQ(sjisToUtf8(save.slot.name.c_str()), u8"茜");
   EXPECT_EQ(save.slot.line, 5);
   EXPECT_EQ(save.slot.scriptName, "./script/scene_test.rvk5");
-  EXPECT_EQ(save.detail.message[0], save.slot.scriptName.empty() ? "" : g.msg.MessageLines[0]);
-  EXPECT_EQ(save.detail.message[1], g.msg.MessageLines[1]);
+  EXPECT_EQ(save.detail.message[0],
+            save.slot.scriptName.empty() ? "" : messageView().MessageLines[0]);
+  EXPECT_EQ(save.detail.message[1], messageView().MessageLines[1]);
   for (const std::string& ruby : save.detail.ruby) EXPECT_EQ(ruby, "null");
   EXPECT_EQ(save.detail.rubyFlg, 0);
   EXPECT_TRUE(save.detail.centerWhiteNull) << "no centred text: centerWhiteFlg is NULL";
@@ -382,8 +388,8 @@ TEST_P(SaveFault, LeavesTheSlotAsItWas) {
 
   // The new save differs in every table: another message and line, music, stage and effects.
   clickFrameAndRelease();
-  ASSERT_TRUE(runUntil([] { return line0() == "つぎ。" && game().msg.TextComplete; }));
-  g.stage.PastFilter = true;
+  ASSERT_TRUE(runUntil([] { return line0() == "つぎ。" && messageView().TextComplete; }));
+  pastFilterOn();
   g.usa.UsaEnemyRot = 5;
   stageFreeEntry(7);
   runFrames(2);
@@ -503,7 +509,7 @@ TEST_F(SaveRows, ASlotWithoutItsRowChangesNothing) {
   ASSERT_EQ(writeSave(7), 0);
   execSql("DELETE FROM t_save_detail WHERE id = 7");
   clickFrameAndRelease();
-  ASSERT_TRUE(runUntil([] { return line0() == "つぎ。" && game().msg.TextComplete; }));
+  ASSERT_TRUE(runUntil([] { return line0() == "つぎ。" && messageView().TextComplete; }));
   settle();
   const auto before = restorableState();
   std::string text;
@@ -545,7 +551,7 @@ TEST_F(SaveRows, RowsWithIndexesOutOfRangeAreSkipped) {
   EXPECT_NE(text.find(u8"163 番の画像IDは 25 で範囲外だから読まないよ"), std::string::npos);
   EXPECT_NE(text.find(u8"162 番の枠番号は 21 で範囲外だから読まないよ"), std::string::npos);
   EXPECT_NE(text.find(u8"165 番の画像IDは 0 で範囲外だから読まないよ"), std::string::npos);
-  const StageState& s = game().stage;
+  const StageState& s = stageView();
   EXPECT_EQ(s.GraphNodes[3].nodeId, 0);
   EXPECT_EQ(s.GraphViews[2].slot, 0);
   EXPECT_EQ(s.GraphViews[5].slot, 0);
@@ -558,14 +564,14 @@ TEST_F(SaveRows, EntriesFreeInTheSaveReleaseTheirPictures) {
   startStage();
   ASSERT_EQ(writeSave(9), 0);
   ASSERT_EQ(stageRegisterImage(11, "./07/rei_normal.png"), 0);
-  const ImageHandle held = game().stage.GraphNodes[11].image;
+  const ImageHandle held = stageView().GraphNodes[11].image;
   ASSERT_GT(held, 0);
   ASSERT_EQ(restoreSave(9), 0);
-  EXPECT_EQ(game().stage.GraphNodes[11].nodeId, 0);
-  EXPECT_EQ(game().stage.GraphNodes[11].image, 0);
+  EXPECT_EQ(stageView().GraphNodes[11].nodeId, 0);
+  EXPECT_EQ(stageView().GraphNodes[11].image, 0);
   int w = 0, h = 0;
   EXPECT_EQ(gfxImageSize(held, &w, &h), -1) << "the picture of the freed entry is still loaded";
-  EXPECT_EQ(game().stage.GraphNodes[7].nodeId, 7) << "the entries the save holds are restored";
+  EXPECT_EQ(stageView().GraphNodes[7].nodeId, 7) << "the entries the save holds are restored";
 }
 
 // Stored texts longer than their fields come back converted and then cut on a character
@@ -579,7 +585,7 @@ TEST_F(SaveRows, LongStoredTextsAreCutOnACharacterBoundary) {
   execSql("UPDATE t_save SET name = '" + name + "' WHERE id = 9");
   execSql("UPDATE t_save_detail SET message = '" + line + "' WHERE id = 9");
   ASSERT_EQ(restoreSave(9), 0);
-  const MessageState& m = game().msg;
+  const MessageState& m = messageView();
   EXPECT_EQ(sjisToUtf8(m.SpeakerName), name.substr(0, name.size() - 3));
   EXPECT_EQ(sjisToUtf8(m.MessageLines[0]), line.substr(0, line.size() - 3));
 }
@@ -642,7 +648,7 @@ TEST_P(LeaveScript, StoresTheReadProgress) {
   addScript("next", "@@back,./back/room.jpg\n@@message,次の台本。$emp$emp\n");
   execSql("INSERT INTO t_scenario VALUES ('./script/scene_test.rvk5', 0)");
   GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1 && g.msg.TextComplete; }));
+  ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1 && messageView().TextComplete; }));
   settle();
   if (c.how == kByLoad) {
     execSql("UPDATE t_save SET line = 1, scriptName = './script/next.rvk5' WHERE id = 50");
@@ -680,7 +686,7 @@ TEST_F(SaveRows, AClickHeldOnTheLoadScreenKeepsTheRestoredMessage) {
   startStage();
   ASSERT_EQ(writeSave(4), 0);
   clickFrameAndRelease();
-  ASSERT_TRUE(runUntil([] { return line0() == "つぎ。" && game().msg.TextComplete; }));
+  ASSERT_TRUE(runUntil([] { return line0() == "つぎ。" && messageView().TextComplete; }));
   settle();
   std::vector<Step> steps;
   addClick(steps, 1550, 920);  // the toolbar's Load
@@ -722,7 +728,6 @@ TEST_F(SaveRows, ASaveLoadsAfterTheGameFolderIsBuiltAgain) {
 TEST_F(SaveRows, ASaveMadeInOneWindowSizeLoadsInAnother) {
   startStage();
   ASSERT_EQ(writeSave(2), 0);
-  GameState& g = game();
   gfxSetScreenMode(960, 540, 32, 60);
   setScreenSize(960, 540);
   bool thumbnailScaled = false;
@@ -749,7 +754,7 @@ TEST_F(SaveRows, ASaveMadeInOneWindowSizeLoadsInAnother) {
   runFrames(2);
   bool background = false;
   for (const TestDrawCommand& c : testLastDrawList()) {
-    if (c.handle == g.stage.GraphViews[1].image) {
+    if (c.handle == stageView().GraphViews[1].image) {
       background = c.x1 == 0 && c.y1 == 0 && c.x2 == 960 && c.y2 == 540;
     }
   }

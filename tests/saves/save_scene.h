@@ -15,6 +15,10 @@
 #include "db/database.h"
 #include "saves/save_load.h"
 #include "saves/slot_page.h"
+#include "stage/backlog_state.h"
+#include "stage/message_state.h"
+#include "stage/sound_state.h"
+#include "stage/stage_state.h"
 #include "tests/support/script_scene.h"
 
 // Runs SQL of the test's own on "Description" (triggers, rows removed or added).
@@ -151,16 +155,15 @@ class SaveScene : public ScriptScene {
   void settleStage() {
     ASSERT_TRUE(runUntil(
         [] {
-          const GameState& g = game();
           for (int n = 1; n <= 20; ++n) {
-            if (g.stage.GraphViews[n].slot != 0 && g.stage.GraphViews[n].mode != 0 &&
-                g.stage.GraphViews[n].mode != kViewZoom) {
+            if (stageView().GraphViews[n].slot != 0 && stageView().GraphViews[n].mode != 0 &&
+                stageView().GraphViews[n].mode != kViewZoom) {
               return false;
             }
           }
-          const CgLayer& cg = g.stage.CgLayers[g.stage.CgIndex];
-          if (g.stage.CgLayerOn && cg.state != 0) return false;
-          return g.msg.TextComplete && !runFlags().StageHold;
+          const CgLayer& cg = stageView().CgLayers[stageView().CgIndex];
+          if (stageView().CgLayerOn && cg.state != 0) return false;
+          return messageView().TextComplete && !runFlags().StageHold;
         },
         600));
   }
@@ -175,30 +178,30 @@ class SaveScene : public ScriptScene {
     f["script.lineIndex"] = num(g.script.cursor.lineIndex);
     f["script.lineCount"] = num(g.script.cursor.lineCount);
     f["script.CurrentName"] = text(g.script.CurrentName);
-    f["script.HasRuby"] = num(g.msg.HasRuby);
+    f["script.HasRuby"] = num(messageView().HasRuby);
     for (int i = 0; i < 3; ++i) {
       const std::string n = std::to_string(i);
-      f["msg.MessageLines" + n] = text(g.msg.MessageLines[i]);
-      if (g.msg.HasRuby) f["script.RubyLines" + n] = text(g.msg.RubyLines[i]);
+      f["msg.MessageLines" + n] = text(messageView().MessageLines[i]);
+      if (messageView().HasRuby) f["script.RubyLines" + n] = text(messageView().RubyLines[i]);
     }
-    f["msg.SpeakerName"] = text(g.msg.SpeakerName);
-    f["msg.LastLine"] = num(g.msg.LastLine);
-    f["msg.LastLineLen"] = num(g.msg.LastLineLen);
-    f["msg.RevealLine"] = num(g.msg.RevealLine);
-    f["msg.RevealChar"] = num(g.msg.RevealChar);
-    f["msg.TextComplete"] = num(g.msg.TextComplete);
-    f["msg.CenterText"] = num(g.msg.CenterText);
-    f["msg.BlackText"] = num(g.msg.BlackText);
-    f["msg.ViewIndex"] = num(g.msg.ViewIndex);
+    f["msg.SpeakerName"] = text(messageView().SpeakerName);
+    f["msg.LastLine"] = num(messageView().LastLine);
+    f["msg.LastLineLen"] = num(messageView().LastLineLen);
+    f["msg.RevealLine"] = num(messageView().RevealLine);
+    f["msg.RevealChar"] = num(messageView().RevealChar);
+    f["msg.TextComplete"] = num(messageView().TextComplete);
+    f["msg.CenterText"] = num(messageView().CenterText);
+    f["msg.BlackText"] = num(messageView().BlackText);
+    f["msg.ViewIndex"] = num(messageView().ViewIndex);
     // View 3 draws no window, so its picture is not part of what the player sees.
-    if (g.msg.ViewIndex != 3) f["msg.WindowCurrent"] = num(g.msg.WindowCurrent);
-    const BacklogState& b = g.backlog;
+    if (messageView().ViewIndex != 3) f["msg.WindowCurrent"] = num(messageView().WindowCurrent);
+    const BacklogState& b = backlogView();
     if (b.BacklogNewest >= 0) {
       const BacklogEntry& e = b.entries[b.BacklogNewest];
       f["backlog.newest"] = text(e.name) + "|" + text(e.lines[0]) + "|" + text(e.lines[1]) + "|" +
                             text(e.lines[2]) + "|" + num(e.lastLineLen) + "|" + num(e.lineCount);
     }
-    const StageState& s = g.stage;
+    const StageState& s = stageView();
     for (int n = 1; n <= 20; ++n) {
       const std::string k = std::to_string(n);
       const GraphNode& node = s.GraphNodes[n];
@@ -230,8 +233,8 @@ class SaveScene : public ScriptScene {
       f["stage.cg"] =
           text(layer.name) + " alpha " + num(layer.alpha) + " image " + num(layer.image > 0);
     }
-    f["sound.BgmName"] = text(g.sound.BgmName);
-    f["sound.BgmHandle"] = num(g.sound.BgmHandle > 0);
+    f["sound.BgmName"] = text(soundView().BgmName);
+    f["sound.BgmHandle"] = num(soundView().BgmHandle > 0);
     // The overlay as the player sees it: on, booted, its switches and lamps, its windows and
     // what they show, the alert. (Opening widths and the alert's pulse are timing, the enemy
     // markers are not drawn.)

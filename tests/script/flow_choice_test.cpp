@@ -15,6 +15,7 @@
 #include "script/flow.h"
 #include "stage/choice.h"
 #include "stage/choice_state.h"
+#include "stage/message_state.h"
 #include "tests/support/flow_scene.h"
 #include "tests/support/scripted_player.h"
 
@@ -48,7 +49,7 @@ class Choices : public FlowScene {
     ASSERT_TRUE(untilMessage("question"));
     advance();
     ASSERT_TRUE(runFlags().ChoicePending);
-    ASSERT_TRUE(game().choice.ChoicePanelActive);
+    ASSERT_TRUE(choiceView().ChoicePanelActive);
   }
   // Clicks a layout point once the latch is free.
   void clickAt(int x, int y) {
@@ -59,8 +60,8 @@ class Choices : public FlowScene {
   void expectStillPending() {
     runFrames(3);
     EXPECT_TRUE(runFlags().ChoicePending);
-    EXPECT_TRUE(game().choice.ChoicePanelActive);
-    EXPECT_STREQ(game().msg.MessageLines[0], "question");
+    EXPECT_TRUE(choiceView().ChoicePanelActive);
+    EXPECT_STREQ(messageView().MessageLines[0], "question");
   }
   static const TestDrawCommand* drawnText(const std::string& text) {
     for (const TestDrawCommand& c : testLastDrawList()) {
@@ -77,7 +78,7 @@ class Choices : public FlowScene {
   }
   // The panel of a two-answer choice in the last frame drawn: its rows and its texts, or none.
   static void expectPanelDrawn(bool drawn) {
-    EXPECT_EQ(drawnRows(game().choice.ChoiceImages[0].off), drawn ? 2 : 0);
+    EXPECT_EQ(drawnRows(choiceView().ChoiceImages[0].off), drawn ? 2 : 0);
     EXPECT_EQ(drawnText("Alpha") != nullptr, drawn);
     EXPECT_EQ(drawnText("Beta") != nullptr, drawn);
   }
@@ -85,20 +86,19 @@ class Choices : public FlowScene {
   // is not drawn while the player is away and is drawn again on the way back.
   void takeDetour(Detour detour) {
     if (detour == kNoDetour) return;
-    GameState& g = game();
     settle();
     if (detour == kWindowHidden) {
       testSetMouseButtons(kMouseRight);
       runFrames(1);
       testSetMouseButtons(0);
       runFrames(2);
-      ASSERT_TRUE(g.msg.WindowHidden);
+      ASSERT_TRUE(messageView().WindowHidden);
       expectPanelDrawn(false);
       settle();
       testSetMouseButtons(kMouseRight);
       runFrames(1);
       testSetMouseButtons(0);
-      ASSERT_FALSE(g.msg.WindowHidden);
+      ASSERT_FALSE(messageView().WindowHidden);
     } else {
       testAddWheel(1);
       runFrames(1);
@@ -146,8 +146,8 @@ TEST_P(ChoiceJump, ARowJumpsToItsLabel) {
   takeDetour(c.detour);
   clickAt(kRowX, rowY(c.row));
   EXPECT_FALSE(runFlags().ChoicePending);
-  EXPECT_FALSE(game().choice.ChoicePanelActive);
-  ASSERT_TRUE(untilMessage(c.reached, 30)) << game().msg.MessageLines[0];
+  EXPECT_FALSE(choiceView().ChoicePanelActive);
+  ASSERT_TRUE(untilMessage(c.reached, 30)) << messageView().MessageLines[0];
   // The branch goes on to the common end.
   advance();
   EXPECT_TRUE(untilMessage("end", 30));
@@ -194,7 +194,7 @@ TEST_F(Choices, TheTableAndThePanelHoldTheTextsRowByRow) {
   // Drawn: text r on row r, each row image of variant 0 (view 0) at its rectangle.
   mouseAt(100, 100);
   runFrames(2);
-  const ImageHandle off = g.choice.ChoiceImages[0].off;
+  const ImageHandle off = choiceView().ChoiceImages[0].off;
   EXPECT_EQ(drawnRows(off), 3);
   const char* texts[] = {"Alpha", "Beta", "Gamma"};
   for (int r = 1; r <= 3; ++r) {
@@ -213,7 +213,7 @@ TEST_F(Choices, TheSecondWindowViewUsesTheSecondButtonImages) {
   advance();
   ASSERT_TRUE(runFlags().ChoicePending);
   runFrames(2);
-  const ChoiceState& c = game().choice;
+  const ChoiceState& c = choiceView();
   EXPECT_EQ(drawnRows(c.ChoiceImages[1].off), 2);
   EXPECT_EQ(drawnRows(c.ChoiceImages[0].off), 0);
   EXPECT_EQ(c.ChoiceRowCount, 2) << "only filled rows are raised";
@@ -282,7 +282,7 @@ TEST_F(Choices, LongTextsAndLabelsAreCutOnACharacterBoundary) {
             std::string::npos)
       << warning;
   EXPECT_FALSE(runFlags().ChoicePending);
-  EXPECT_FALSE(game().choice.ChoicePanelActive);
+  EXPECT_FALSE(choiceView().ChoicePanelActive);
 }
 
 TEST_F(Choices, AFourthChoiceIsRefusedWithALine) {
@@ -292,7 +292,7 @@ TEST_F(Choices, AFourthChoiceIsRefusedWithALine) {
   const GameState& g = game();
   EXPECT_EQ(g.script.ChoiceCount, 3);
   EXPECT_STREQ(g.script.ChoiceTable[3].text, "");
-  EXPECT_EQ(g.choice.ChoiceRowCount, 3);
+  EXPECT_EQ(choiceView().ChoiceRowCount, 3);
   clickAt(kRowX, rowY(3));
   EXPECT_TRUE(untilMessage("at c", 30));
 }
@@ -306,7 +306,7 @@ TEST_F(Choices, ASelectWithoutChoicesIsRefusedWithALineAndTheScriptGoesOn) {
   EXPECT_NE(out.text().find(u8"2行目 選択肢がひとつもないから、この選択はとばすね\n"),
             std::string::npos);
   EXPECT_FALSE(runFlags().ChoicePending);
-  EXPECT_FALSE(game().choice.ChoicePanelActive);
+  EXPECT_FALSE(choiceView().ChoicePanelActive);
 }
 
 TEST_F(Choices, AReturnToTheTitleLeavesNothingPendingInTheNextGame) {
@@ -326,7 +326,7 @@ TEST_F(Choices, AReturnToTheTitleLeavesNothingPendingInTheNextGame) {
                          if (inTitle() && !seenAtTitle) {
                            seenAtTitle = true;
                            pendingAtTitle = runFlags().ChoicePending;
-                           panelAtTitle = game().choice.ChoicePanelActive;
+                           panelAtTitle = choiceView().ChoicePanelActive;
                          }
                          player.frame();
                        }))
@@ -335,7 +335,7 @@ TEST_F(Choices, AReturnToTheTitleLeavesNothingPendingInTheNextGame) {
   EXPECT_FALSE(pendingAtTitle);
   EXPECT_FALSE(panelAtTitle);
   EXPECT_STREQ(game().script.cursor.path, "./script/usa.rvk5");
-  EXPECT_FALSE(game().choice.ChoicePanelActive);
+  EXPECT_FALSE(choiceView().ChoicePanelActive);
 }
 
 }  // namespace

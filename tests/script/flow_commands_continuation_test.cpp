@@ -8,6 +8,9 @@
 
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "stage/message_state.h"
+#include "stage/sound_state.h"
+#include "stage/stage_state.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -22,13 +25,13 @@ TEST_F(Continuation, NextScriptStartsAtLineZeroWithStageAndMusicKept) {
       "@@nescript,./script/next.rvk5\n@@message,never$emp$emp\n");
   GameState& g = game();
   ASSERT_TRUE(untilMessage("here"));
-  const ImageHandle back = g.stage.GraphViews[1].image;
-  const ImageHandle chara = g.stage.GraphViews[3].image;
-  const SoundHandle music = g.sound.BgmHandle;
+  const ImageHandle back = stageView().GraphViews[1].image;
+  const ImageHandle chara = stageView().GraphViews[3].image;
+  const SoundHandle music = soundView().BgmHandle;
   ASSERT_GT(back, 0);
   ASSERT_GT(chara, 0);
   ASSERT_GT(music, 0);
-  ASSERT_EQ(g.msg.ViewIndex, 1);
+  ASSERT_EQ(messageView().ViewIndex, 1);
 
   StdoutCapture out;
   advance();
@@ -37,13 +40,13 @@ TEST_F(Continuation, NextScriptStartsAtLineZeroWithStageAndMusicKept) {
             std::string::npos);
   EXPECT_STREQ(g.script.cursor.path, "./script/next.rvk5");
   EXPECT_EQ(g.script.cursor.lineIndex, 1) << "line 0 ran first";
-  EXPECT_EQ(g.stage.GraphViews[1].image, back);
-  EXPECT_EQ(g.stage.GraphViews[3].image, chara);
-  EXPECT_EQ(g.sound.BgmHandle, music);
+  EXPECT_EQ(stageView().GraphViews[1].image, back);
+  EXPECT_EQ(stageView().GraphViews[3].image, chara);
+  EXPECT_EQ(soundView().BgmHandle, music);
   EXPECT_EQ(sndIsPlaying(music), 1);
-  EXPECT_STREQ(g.sound.BgmName, "./bgm/Daily.mp3");
-  EXPECT_EQ(g.msg.ViewIndex, 0) << "the window view goes back to the first";
-  EXPECT_EQ(g.stage.EffectMode, 0);
+  EXPECT_STREQ(soundView().BgmName, "./bgm/Daily.mp3");
+  EXPECT_EQ(messageView().ViewIndex, 0) << "the window view goes back to the first";
+  EXPECT_EQ(stageView().EffectMode, 0);
   advance();
   EXPECT_TRUE(untilMessage("next second", 30));
 }
@@ -88,7 +91,7 @@ TEST_P(Chime, WaitsForTheNextAdvance) {
   EXPECT_EQ(runFlags().AwaitClick, 1);
   // Nothing else ends the wait: the chime never plays.
   runFrames(60);
-  EXPECT_STREQ(g.msg.MessageLines[0], "before");
+  EXPECT_STREQ(messageView().MessageLines[0], "before");
   if (c.autoMode) {
     setAutoMode(true);
     testClockAdvance(2100);

@@ -9,6 +9,8 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "script/loader.h"
+#include "stage/message_state.h"
+#include "stage/stage_state.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -37,7 +39,7 @@ TEST_F(Reload, TheLineOnScreenShowsItsNewTextAndTheStageStays) {
   ASSERT_TRUE(untilMessage("old text"));
   GameState& g = game();
   const int line = g.script.cursor.lineIndex;
-  const ImageHandle background = g.stage.GraphNodes[1].image;
+  const ImageHandle background = stageView().GraphNodes[1].image;
   ASSERT_GT(background, 0);
 
   addScript("scene_test", kAfter);
@@ -47,8 +49,8 @@ TEST_F(Reload, TheLineOnScreenShowsItsNewTextAndTheStageStays) {
   runFrames(1);
   EXPECT_TRUE(drawn("new text"));
   EXPECT_EQ(g.script.cursor.lineIndex, line) << "the same line";
-  EXPECT_EQ(g.stage.GraphNodes[1].image, background) << "the background was not loaded again";
-  EXPECT_NE(g.stage.GraphViews[1].slot, 0);
+  EXPECT_EQ(stageView().GraphNodes[1].image, background) << "the background was not loaded again";
+  EXPECT_NE(stageView().GraphViews[1].slot, 0);
   advance();
   EXPECT_TRUE(untilMessage("after"));
 }
@@ -99,7 +101,7 @@ TEST_P(ReloadMoved, TheLineOnScreenIsFoundByItsText) {
   GameState& g = game();
   ASSERT_EQ(reloadScript(g.script.cursor), 0);
   ASSERT_TRUE(untilMessage(c.shown, 60));
-  EXPECT_STREQ(g.msg.SpeakerName, c.speaker);
+  EXPECT_STREQ(messageView().SpeakerName, c.speaker);
   advance();
   EXPECT_TRUE(untilMessage(c.next, 60));
 }
@@ -126,7 +128,7 @@ TEST_F(Reload, ALineThatIsGoneIsNamedAndTheScriptRunsOnAsItWas) {
                             "as it was"),
             std::string::npos);
   EXPECT_EQ(g.script.cursor.lineIndex, line);
-  EXPECT_STREQ(g.msg.MessageLines[0], "on screen");
+  EXPECT_STREQ(messageView().MessageLines[0], "on screen");
   advance();
   EXPECT_TRUE(untilMessage("after"));
 }

@@ -8,6 +8,11 @@
 
 #include "core/run_flags.h"
 #include "script/interpreter.h"
+#include "stage/effects.h"
+#include "stage/message_state.h"
+#include "stage/message_window.h"
+#include "stage/sound_state.h"
+#include "stage/stage_state.h"
 #include "tests/support/stage_test.h"
 
 using namespace stage_test;
@@ -26,7 +31,7 @@ class Commands : public StageTest {
   // Runs the lines in order ("#N" runs N stage frames instead) and returns what they printed
   // (UTF-8).
   static std::string run(const std::vector<std::string>& lines) { return runLines(lines); }
-  static StageState& st() { return game().stage; }
+  static const StageState& st() { return stageView(); }
   // Each case from a fresh stage: its lines run, then its check and its printed line.
   void runCases(const std::vector<CommandCase>& cases, const std::function<void()>& fresh) {
     for (const CommandCase& c : cases) {
@@ -41,28 +46,8 @@ class Commands : public StageTest {
   }
 };
 
-// A fresh stage between cases: no slots, no registry, no effects, no sounds.
-void freshStage() {
-  GameState& g = game();
-  for (int i = 1; i <= 20; ++i) stageUnregisterImage(i);
-  stageClearAllSlots();
-  seStopAll();
-  bgmRelease();
-  attackReset();
-  cgClear();
-  dashLinesOff();
-  StageState& s = g.stage;
-  s.EffectMode = 0;
-  s.PastFilter = s.BlueFilter = false;
-  s.TimePassedActive = false;
-  s.AllDeleteRequest = false;
-  s.ZoomDivisor = 1;
-  s.QuakeLimit = 2;
-  setStageHold(false);
-  setAwaitClick(0);
-  setSkipMode(false);
-  g.sound.SeNext = 0;
-}
+// A fresh stage between cases: no slots, no registry, no effects, no sounds (a new game).
+void freshStage() { stage_test::StageTest::freshGame(); }
 
 const std::string kRoom = "./back/room.png";
 const std::string kStreet = "./back/street.png";
@@ -70,7 +55,7 @@ const std::string kA = "./chara/a.png";
 const std::string kB = "./chara/b.png";
 
 TEST_F(Commands, CharactersAndPictures) {
-  StageState& s = st();
+  const StageState& s = st();
   std::vector<CommandCase> cases = {
       {"@@chara registers and fades in",
        {"@@chara,600,300,3,4," + kA},
@@ -87,8 +72,8 @@ TEST_F(Commands, CharactersAndPictures) {
       {"@@chara bstop stops the music and shows nothing",
        {"@@bgm,./bgm/a.wav", "@@chara,0,0,3,3,bstop"},
        [&] {
-         EXPECT_EQ(game().sound.BgmHandle, -1);
-         EXPECT_STREQ(game().sound.BgmName, "NULL");
+         EXPECT_EQ(soundView().BgmHandle, -1);
+         EXPECT_STREQ(soundView().BgmName, "NULL");
          EXPECT_EQ(s.GraphViews[3].slot, 0);
          EXPECT_EQ(s.StageCharaCount, 1);
        },
@@ -234,7 +219,7 @@ TEST_F(Commands, SlotsAndIdsOutsideOneToTwentyAreIgnored) {
 }
 
 TEST_F(Commands, Background) {
-  StageState& s = st();
+  const StageState& s = st();
   GameState& g = game();
   std::vector<CommandCase> cases = {
       {"@@back fades the picture in as the background",
@@ -303,13 +288,13 @@ TEST_F(Commands, Background) {
       {"bstop stops the playing music",
        {"@@bgm,./bgm/a.wav", "@@back," + kRoom + ",bstop"},
        [&] {
-         EXPECT_EQ(g.sound.BgmHandle, -1);
-         EXPECT_STREQ(g.sound.BgmName, "NULL");
+         EXPECT_EQ(soundView().BgmHandle, -1);
+         EXPECT_STREQ(soundView().BgmName, "NULL");
        },
        nullptr},
       {"pout then bstop stops it as well",
        {"@@bgm,./bgm/a.wav", "@@back," + kRoom + ",pout,bstop"},
-       [&] { EXPECT_EQ(g.sound.BgmHandle, -1); },
+       [&] { EXPECT_EQ(soundView().BgmHandle, -1); },
        nullptr},
       {"a running attack picture ends",
        {"@@attack,./back/attack.png,3,10", "@@back," + kRoom},
@@ -342,20 +327,20 @@ TEST_F(Commands, TheBackgroundReleasesARingEffectStillPlaying) {
     SCOPED_TRACE(c.loaded);
     freshStage();
     for (int i = 0; i < c.loaded; ++i) run({"@@seload,./bgm/a.wav"});
-    ASSERT_EQ(game().sound.SeNext, c.loaded);
+    ASSERT_EQ(soundView().SeNext, c.loaded);
     run({"@@back," + kRoom});
     for (int n = 0; n < c.loaded; ++n) {
       if (n == c.released) {
-        EXPECT_EQ(game().sound.SeSlots[n], -1) << n;
+        EXPECT_EQ(soundView().SeSlots[n], -1) << n;
       } else {
-        EXPECT_GT(game().sound.SeSlots[n], 0) << n;
+        EXPECT_GT(soundView().SeSlots[n], 0) << n;
       }
     }
   }
 }
 
 TEST_F(Commands, BackgroundEffects) {
-  StageState& s = st();
+  const StageState& s = st();
   auto withBack = [](const std::string& line) {
     return std::vector<std::string>{"@@back," + kRoom, line};
   };
@@ -488,7 +473,7 @@ TEST_F(Commands, BackgroundEffects) {
 // and waits of holds are pinned with the out-of-range line, so nothing downstream overflows and
 // no hold outlasts ten minutes.
 TEST_F(Commands, NumbersBeyondTheStagesRangesArePinnedWithTheirLine) {
-  StageState& s = st();
+  const StageState& s = st();
   std::vector<CommandCase> cases = {
       {"@@chara at the largest position",
        {"@@chara,2147483647,2147483647,3,3," + kA, "#2"},
@@ -560,7 +545,7 @@ TEST_F(Commands, ASlowBlinkEndsAndReleasesItsHold) {
 }
 
 TEST_F(Commands, Filters) {
-  StageState& s = st();
+  const StageState& s = st();
   struct Case {
     const char* line;
     int modeBefore;
@@ -581,9 +566,13 @@ TEST_F(Commands, Filters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     freshStage();
-    s.EffectMode = c.modeBefore;
-    s.PastFilter = c.pastBefore;
-    s.BlueFilter = c.blueBefore;
+    // The filters and the effect mode before, as the commands leave them.
+    if (c.blueBefore) blueFilterOn(false);
+    if (c.pastBefore) pastFilterOn();
+    if (c.modeBefore == kEffectDash) dashLinesOn();
+    ASSERT_EQ(s.EffectMode, c.modeBefore);
+    ASSERT_EQ(s.PastFilter, c.pastBefore);
+    ASSERT_EQ(s.BlueFilter, c.blueBefore);
     std::string out = run({c.line});
     EXPECT_EQ(s.EffectMode, c.mode);
     EXPECT_EQ(s.PastFilter, c.past);
@@ -595,8 +584,7 @@ TEST_F(Commands, Filters) {
 }
 
 TEST_F(Commands, ScreenEffects) {
-  StageState& s = st();
-  GameState& g = game();
+  const StageState& s = st();
   std::vector<CommandCase> cases = {
       {"@@attack starts the picture",
        {"@@attack,./back/attack.png,3,10"},
@@ -610,8 +598,8 @@ TEST_F(Commands, ScreenEffects) {
       {"@@attack with its sound",
        {"@@attack,./back/attack.png,2,10,./se/a.wav"},
        [&] {
-         EXPECT_GT(g.sound.SeSlots[0], 0);
-         EXPECT_EQ(g.sound.SeNext, 1);
+         EXPECT_GT(soundView().SeSlots[0], 0);
+         EXPECT_EQ(soundView().SeNext, 1);
        },
        u8"se ./se/a.wav を再生してみるよ\n"},
       {"@@attack with transition 0 is refused",
@@ -625,7 +613,7 @@ TEST_F(Commands, ScreenEffects) {
        {"@@attack,./back/attack.png,6,10,./se/a.wav"},
        [&] {
          EXPECT_EQ(s.BackTransition, 1);
-         EXPECT_EQ(g.sound.SeSlots[0], -1);
+         EXPECT_EQ(soundView().SeSlots[0], -1);
        },
        u8"@@attack: 6 は範囲外だから無視するね\n"},
       {"@@attack with a negative transition is refused",
@@ -750,8 +738,7 @@ TEST_F(Commands, ScreenEffects) {
 }
 
 TEST_F(Commands, Sound) {
-  GameState& g = game();
-  SoundState& snd = g.sound;
+  const SoundState& snd = soundView();
   std::vector<CommandCase> cases = {
       {"@@seload loads and plays the next ring position",
        {"@@seload,./se/a.wav"},
@@ -802,12 +789,12 @@ TEST_F(Commands, SkipModeLoadsEffectsWithoutPlayingThemAndSeplayPlaysThemLater) 
   freshStage();
   setSkipMode(true);
   std::string out = run({"@@seload,./se/a.wav", "@@seplay,0"});
-  EXPECT_GT(game().sound.SeSlots[0], 0);
-  EXPECT_EQ(sndIsPlaying(game().sound.SeSlots[0]), 0);
+  EXPECT_GT(soundView().SeSlots[0], 0);
+  EXPECT_EQ(sndIsPlaying(soundView().SeSlots[0]), 0);
   EXPECT_NE(out.find(u8"スキップ中だからse ./se/a.wavはスルーしたよ\n"), std::string::npos);
   setSkipMode(false);
   run({"@@seplay,0"});
-  EXPECT_EQ(sndIsPlaying(game().sound.SeSlots[0]), 1);
+  EXPECT_EQ(sndIsPlaying(soundView().SeSlots[0]), 1);
 }
 
 TEST_F(Commands, ChViewSetsTheWindowVariantOrAlternatesTheFirstTwo) {
@@ -823,9 +810,9 @@ TEST_F(Commands, ChViewSetsTheWindowVariantOrAlternatesTheFirstTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " from " + std::to_string(c.before));
-    game().msg.ViewIndex = c.before;
+    messageSetView(c.before);
     run({c.line});
-    EXPECT_EQ(game().msg.ViewIndex, c.after);
+    EXPECT_EQ(messageView().ViewIndex, c.after);
   }
 }
 

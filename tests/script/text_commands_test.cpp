@@ -11,8 +11,14 @@
 #include "core/run_flags.h"
 #include "db/settings.h"
 #include "script/interpreter.h"
+#include "stage/backlog_state.h"
 #include "stage/graph.h"
+#include "stage/message_state.h"
+#include "stage/message_window.h"
+#include "stage/sound_state.h"
+#include "stage/stage_state.h"
 #include "tests/support/game_test.h"
+#include "tests/support/stage_test.h"
 
 namespace {
 
@@ -23,11 +29,27 @@ class TextCommands : public ::testing::Test {
     settingsSetSpeed(2);  // typed reveal unless a test asks otherwise
   }
   void run(const std::string& line) { executeLine(line.c_str(), game().script.cursor); }
-  static std::string line(int i) { return game().msg.MessageLines[i]; }
+  static std::string line(int i) { return messageView().MessageLines[i]; }
   static std::string repeat(const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += s;
     return out;
+  }
+};
+
+// The same on a started platform in a folder with pictures, so the stage holds what it shows.
+class TextCommandsOnAStage : public stage_test::StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    writeFile("back/room.jpg", solidPng(1920, 1080, stage_test::kRoomColour));
+    settingsSetSpeed(2);
+  }
+  static void run(const std::string& line) { executeLine(line.c_str(), game().script.cursor); }
+  // Slot n shows a character (registered under id n).
+  static void showACharacterIn(int n) {
+    ASSERT_EQ(stageRegisterImage(n, "./chara/a.png"), 0);
+    stageShowImage(n, n, 0, 0, 1);
   }
 };
 
@@ -63,64 +85,61 @@ TEST_F(TextCommands, MessageSetsLinesAndItsLastLine) {
        51},
   };
   for (const MessageCase& c : cases) {
-    GameState& g = game();
     setAwaitClick(0);
-    g.msg.TextComplete = true;
+    messageRevealAll();  // the message before is complete: the window showed it whole
+    messageWindowDraw(false);
+    ASSERT_TRUE(messageView().TextComplete);
     run(c.command);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(line(i), c.lines[i]) << c.label << " line " << i;
-    EXPECT_EQ(g.msg.LastLine, c.lastLine) << c.label;
-    EXPECT_EQ(g.msg.LastLineLen, c.lastLineLen) << c.label;
-    EXPECT_EQ(g.msg.RevealLine, 0) << c.label;
-    EXPECT_EQ(g.msg.RevealChar, 0) << c.label;
-    EXPECT_FALSE(g.msg.TextComplete) << c.label;
+    EXPECT_EQ(messageView().LastLine, c.lastLine) << c.label;
+    EXPECT_EQ(messageView().LastLineLen, c.lastLineLen) << c.label;
+    EXPECT_EQ(messageView().RevealLine, 0) << c.label;
+    EXPECT_EQ(messageView().RevealChar, 0) << c.label;
+    EXPECT_FALSE(messageView().TextComplete) << c.label;
     EXPECT_EQ(runFlags().AwaitClick, 1) << c.label;
   }
 }
 
 TEST_F(TextCommands, MessageGoesToTheBacklogWithTheSpeaker) {
-  GameState& g = game();
   run("@@name,ami");
   run("@@message,one$two$emp");
-  EXPECT_STREQ(g.msg.SpeakerName, "ami");
-  ASSERT_GE(g.backlog.BacklogNewest, 0);
-  const BacklogEntry& e = g.backlog.entries[g.backlog.BacklogNewest];
+  EXPECT_STREQ(messageView().SpeakerName, "ami");
+  ASSERT_GE(backlogView().BacklogNewest, 0);
+  const BacklogEntry& e = backlogView().entries[backlogView().BacklogNewest];
   EXPECT_STREQ(e.name, "ami");
   EXPECT_STREQ(e.lines[0], "one");
   EXPECT_STREQ(e.lines[1], "two");
 }
 
 TEST_F(TextCommands, SpeedOneShowsTheWholeMessage) {
-  GameState& g = game();
   settingsSetSpeed(1);
   run("@@message,ab$cdef$emp");
-  EXPECT_EQ(g.msg.RevealLine, 1);
-  EXPECT_EQ(g.msg.RevealChar, 4);
+  EXPECT_EQ(messageView().RevealLine, 1);
+  EXPECT_EQ(messageView().RevealChar, 4);
 }
 
 TEST_F(TextCommands, SkipDropsPendingRubyAndLeavesAwaitClick) {
-  GameState& g = game();
   run("@@ruby,yomi");
   setSkipMode(true);
   setAwaitClick(0);
   run("@@message,text");
-  EXPECT_FALSE(g.msg.RubyPending);
-  EXPECT_FALSE(g.msg.HasRuby);
+  EXPECT_FALSE(messageView().RubyPending);
+  EXPECT_FALSE(messageView().HasRuby);
   EXPECT_EQ(runFlags().AwaitClick, 0);
 
   setSkipMode(false);
   run("@@ruby,yomi");
   run("@@message,text");
-  EXPECT_TRUE(g.msg.HasRuby);
+  EXPECT_TRUE(messageView().HasRuby);
   EXPECT_EQ(runFlags().AwaitClick, 1);
 }
 
 TEST_F(TextCommands, RubyLinesAreBoundedAndEmpIsEmpty) {
-  GameState& g = game();
   run("@@ruby,emp$" + repeat("あ", 110) + "$z");
-  EXPECT_STREQ(g.msg.RubyLines[0], "");
-  EXPECT_EQ(std::string(g.msg.RubyLines[1]), repeat("あ", 104));  // 208 bytes
-  EXPECT_STREQ(g.msg.RubyLines[2], "z");
-  EXPECT_TRUE(g.msg.RubyPending);
+  EXPECT_STREQ(messageView().RubyLines[0], "");
+  EXPECT_EQ(std::string(messageView().RubyLines[1]), repeat("あ", 104));  // 208 bytes
+  EXPECT_STREQ(messageView().RubyLines[2], "z");
+  EXPECT_TRUE(messageView().RubyPending);
 }
 
 TEST_F(TextCommands, NameIsBoundedToTwentyBytes) {
@@ -139,16 +158,15 @@ TEST_F(TextCommands, NameIsBoundedToTwentyBytes) {
 }
 
 TEST_F(TextCommands, MescatAppendsFromTheLastLine) {
-  GameState& g = game();
   run("@@message,ab$emp$emp");
   setAwaitClick(0);
   run("@@mescat,cd$ef");
   EXPECT_EQ(line(0), "abcd");
   EXPECT_EQ(line(1), "ef");
-  EXPECT_EQ(g.msg.LastLine, 1);
-  EXPECT_EQ(g.msg.LastLineLen, 2);
+  EXPECT_EQ(messageView().LastLine, 1);
+  EXPECT_EQ(messageView().LastLineLen, 2);
   EXPECT_EQ(runFlags().AwaitClick, 1);
-  EXPECT_STREQ(g.backlog.entries[g.backlog.BacklogNewest].lines[0], "abcd");
+  EXPECT_STREQ(backlogView().entries[backlogView().BacklogNewest].lines[0], "abcd");
 }
 
 TEST_F(TextCommands, MescatMissingPartsEndTheContinuation) {
@@ -160,15 +178,14 @@ TEST_F(TextCommands, MescatMissingPartsEndTheContinuation) {
   EXPECT_EQ(line(0), "xy");
   EXPECT_EQ(line(1), "");
   EXPECT_EQ(line(2), "");
-  EXPECT_EQ(game().msg.LastLine, 0);
+  EXPECT_EQ(messageView().LastLine, 0);
 }
 
 TEST_F(TextCommands, MescatRuby) {
-  GameState& g = game();
   run("@@message,ab$emp$emp");
   run("@@mescat,cd,r1");
   EXPECT_EQ(line(0), "abcd");
-  EXPECT_STREQ(g.msg.RubyLines[0], "r1");
+  EXPECT_STREQ(messageView().RubyLines[0], "r1");
 
   run("@@message,ab$emp$emp");
   run("@@mescat,cd,null$x");  // a ruby field whose first part is null appends nothing
@@ -188,80 +205,76 @@ TEST_F(TextCommands, MescatRubyPartsAreCutTo53Bytes) {
     run("@@ruby,emp$emp$emp");
     run("@@message,ab$emp$emp");
     run("@@mescat,cd," + c.ruby);
-    EXPECT_EQ(std::string(game().msg.RubyLines[0]), c.expected) << c.ruby.size() << " bytes";
+    EXPECT_EQ(std::string(messageView().RubyLines[0]), c.expected) << c.ruby.size() << " bytes";
   }
 }
 
 TEST_F(TextCommands, MescatWithSoundEffectPlaysTheFile) {
-  GameState& g = game();
   run("@@message,ab$emp$emp");
   StdoutCapture out;
   run("@@mescat,more,null,SE,./se/pon.mp3");
   EXPECT_NE(out.text().find(u8"se ./se/pon.mp3 を再生してみるよ"), std::string::npos);
-  EXPECT_EQ(g.sound.SeNext, 1);
+  EXPECT_EQ(soundView().SeNext, 1);
   EXPECT_EQ(line(0), "abmore");
 }
 
-TEST_F(TextCommands, CenterModeRemembersTheBackgroundAndNormalBlackRestoresIt) {
+TEST_F(TextCommandsOnAStage, CenterModeRemembersTheBackgroundAndNormalBlackRestoresIt) {
   GameState& g = game();
-  g.stage.GraphNodes[1].nodeId = 1;
-  std::strcpy(g.stage.GraphNodes[1].graphName, "./back/room.jpg");
-  g.stage.GraphViews[5].slot = 5;
-  g.stage.StageCharaCount = 3;
+  ASSERT_EQ(stageRegisterImage(1, "./back/room.jpg"), 0);
+  stageShowImage(1, 5, 0, 0, 1);
+  stageCountCharacters(3);
 
   run("@@message,centre,center");
-  EXPECT_TRUE(g.msg.CenterText);
-  EXPECT_TRUE(g.msg.BlackText);
+  EXPECT_TRUE(messageView().CenterText);
+  EXPECT_TRUE(messageView().BlackText);
   EXPECT_STREQ(g.script.SavedBackground, "./back/room.jpg");
-  EXPECT_EQ(g.stage.GraphViews[5].slot, 0);
-  EXPECT_EQ(g.stage.StageCharaCount, 0);
+  EXPECT_EQ(stageView().GraphViews[5].slot, 0);
+  EXPECT_EQ(stageView().StageCharaCount, 0);
 
   StdoutCapture out;
   run("@@message,back,normal,black");
-  EXPECT_FALSE(g.msg.CenterText);
-  EXPECT_FALSE(g.msg.BlackText);
+  EXPECT_FALSE(messageView().CenterText);
+  EXPECT_FALSE(messageView().BlackText);
   EXPECT_STREQ(g.script.SavedBackground, "");
   EXPECT_NE(out.text().find(u8"ファイル名は./back/room.jpgでいいかな"), std::string::npos);
 }
 
-TEST_F(TextCommands, CenterModeWithABackgroundShowsItAndRemembersNothing) {
+TEST_F(TextCommandsOnAStage, CenterModeWithABackgroundShowsItAndRemembersNothing) {
   GameState& g = game();
-  g.stage.GraphViews[5].slot = 5;
+  showACharacterIn(5);
   std::string printed;
   {
     StdoutCapture out;
     run("@@message,centre,center,./back/sky.jpg");
     printed = out.text();
   }
-  EXPECT_TRUE(g.msg.CenterText);
-  EXPECT_FALSE(g.msg.BlackText);
+  EXPECT_TRUE(messageView().CenterText);
+  EXPECT_FALSE(messageView().BlackText);
   EXPECT_STREQ(g.script.SavedBackground, "");
-  EXPECT_EQ(g.stage.GraphViews[5].slot, 0);
+  EXPECT_EQ(stageView().GraphViews[5].slot, 0);
   EXPECT_NE(printed.find(u8"ファイル名は./back/sky.jpgでいいかな"), std::string::npos) << printed;
   EXPECT_NE(printed.find(u8"センターだよ、せんたー！\n./back/sky.jpg\n"), std::string::npos)
       << printed;
 }
 
-TEST_F(TextCommands, NormalBlackWithoutRememberedBackgroundOnlyLeavesCentredMode) {
-  GameState& g = game();
-  g.msg.CenterText = true;
-  g.stage.GraphViews[1].slot = 1;
+TEST_F(TextCommandsOnAStage, NormalBlackWithoutRememberedBackgroundOnlyLeavesCentredMode) {
+  messageSetCentered(true);
+  showACharacterIn(1);
   StdoutCapture out;
   run("@@message,t,normal,black");
-  EXPECT_FALSE(g.msg.CenterText);
-  EXPECT_EQ(g.stage.GraphViews[1].slot, 1);  // the background stays
+  EXPECT_FALSE(messageView().CenterText);
+  EXPECT_EQ(stageView().GraphViews[1].slot, 1);  // the background stays
   EXPECT_EQ(out.text().find(u8"ファイル名は"), std::string::npos);
 }
 
-TEST_F(TextCommands, NormalWithoutBackgroundClearsTheStage) {
-  GameState& g = game();
-  g.stage.GraphViews[1].slot = 1;
-  g.stage.GraphViews[7].slot = 7;
-  g.stage.StageCharaCount = 2;
+TEST_F(TextCommandsOnAStage, NormalWithoutBackgroundClearsTheStage) {
+  showACharacterIn(1);
+  showACharacterIn(7);
+  stageCountCharacters(2);
   run("@@message,t,normal");
-  EXPECT_EQ(g.stage.GraphViews[1].slot, 0);
-  EXPECT_EQ(g.stage.GraphViews[7].slot, 0);
-  EXPECT_EQ(g.stage.StageCharaCount, 0);
+  EXPECT_EQ(stageView().GraphViews[1].slot, 0);
+  EXPECT_EQ(stageView().GraphViews[7].slot, 0);
+  EXPECT_EQ(stageView().StageCharaCount, 0);
 }
 
 // Centred and normal messages in sequence on the running game (pictures load): the background
@@ -306,8 +319,8 @@ TEST_F(CentredSequences, NormalBlackBringsBackTheBackgroundFromBeforeTheCentredT
     for (const std::string& l : c.lines) executeLine(l.c_str(), g.script.cursor);
     EXPECT_STREQ(stageImagePath(1), c.background);
     EXPECT_STREQ(g.script.SavedBackground, "");
-    EXPECT_FALSE(g.msg.CenterText);
-    EXPECT_FALSE(g.msg.BlackText);
+    EXPECT_FALSE(messageView().CenterText);
+    EXPECT_FALSE(messageView().BlackText);
   }
 }
 

@@ -11,6 +11,8 @@
 
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "stage/message_state.h"
+#include "stage/sound_state.h"
 #include "stage/stage_state.h"
 #include "tests/support/flow_scene.h"
 
@@ -110,18 +112,17 @@ TEST_F(Unlocks, EndWithoutARouteUnlocksNothing) {
 
 TEST_F(Unlocks, EndEmptiesTheMessageAndReleasesTheMusic) {
   startScript("@@bgm,./bgm/Daily.mp3\n@@name,茜\n@@message,words$emp$emp\n@@end,maf\n");
-  GameState& g = game();
   ASSERT_TRUE(untilMessage("words"));
-  ASSERT_GT(g.sound.BgmHandle, 0);
+  ASSERT_GT(soundView().BgmHandle, 0);
   untilComplete();
   settle();
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
   EXPECT_EQ(currentScene(), Scene::Title);
-  EXPECT_STREQ(g.msg.MessageLines[0], "");
-  EXPECT_STREQ(g.msg.SpeakerName, "mess");
-  EXPECT_LT(g.sound.BgmHandle, 1);
-  EXPECT_STREQ(g.sound.BgmName, "NULL");
+  EXPECT_STREQ(messageView().MessageLines[0], "");
+  EXPECT_STREQ(messageView().SpeakerName, "mess");
+  EXPECT_LT(soundView().BgmHandle, 1);
+  EXPECT_STREQ(soundView().BgmName, "NULL");
   EXPECT_FALSE(runFlags().StageHold);
 }
 
@@ -144,15 +145,14 @@ TEST_P(CgCommand, ShowsAndUnlocks) {
   const std::map<int, int> before = allFlags();
   StdoutCapture out;
   startScript(std::string(c.line) + "\n@@message,over the picture$emp$emp\n");
-  GameState& g = game();
   ASSERT_TRUE(untilMessage("over the picture", 10));
-  const CgLayer& layer = g.stage.CgLayers[g.stage.CgIndex];
+  const CgLayer& layer = stageView().CgLayers[stageView().CgIndex];
   EXPECT_STREQ(layer.name, c.picture);
   if (c.picture[0] != '\0') {
     EXPECT_GT(layer.image, 0);
-    EXPECT_TRUE(g.stage.CgLayerOn);
+    EXPECT_TRUE(stageView().CgLayerOn);
     runFrames(10);
-    EXPECT_GT(g.stage.CgLayers[g.stage.CgIndex].alpha, 0) << "fading in";
+    EXPECT_GT(stageView().CgLayers[stageView().CgIndex].alpha, 0) << "fading in";
   }
   std::map<int, int> expected = before;
   if (c.cgId > 0) expected[c.cgId * 100 + c.flag] = 1;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/run_flags.h"
+#include "stage/message_state.h"
+#include "stage/stage_state.h"
 #include "tests/support/usa_stage.h"
 
 using namespace stage_test;
@@ -384,16 +386,15 @@ TEST_F(UsaCommands, AlertPulsesBetweenZeroAndFullInStepsOfFive) {
 
 TEST_F(UsaCommands, ArmourOnAndOff) {
   UsaState& s = u();
-  GameState& g = game();
   std::vector<UsaCommandCase> cases = {
       {"on starts the boot with a hold in the overlay's window",
        {"@@armerOff", "@@armerOn"},
        [&] {
          EXPECT_TRUE(s.UsaActive);
          EXPECT_TRUE(runFlags().StageHold);
-         EXPECT_EQ(g.msg.ViewIndex, 3);
-         EXPECT_EQ(g.stage.EffectMode, kEffectUsaBoot);
-         EXPECT_STREQ(g.msg.SpeakerName, "mess");
+         EXPECT_EQ(messageView().ViewIndex, 3);
+         EXPECT_EQ(stageView().EffectMode, kEffectUsaBoot);
+         EXPECT_STREQ(messageView().SpeakerName, "mess");
          EXPECT_FALSE(s.UsaImagesPending);
          EXPECT_GT(s.UsaCutInSurface, 0);
        },
@@ -405,7 +406,7 @@ TEST_F(UsaCommands, ArmourOnAndOff) {
          EXPECT_FALSE(s.UsaActive);
          EXPECT_FALSE(s.UsaBootDone);
          EXPECT_FALSE(runFlags().StageHold);
-         EXPECT_EQ(g.msg.ViewIndex, 0);
+         EXPECT_EQ(messageView().ViewIndex, 0);
          EXPECT_EQ(s.UsaCircleW, 0);
          EXPECT_TRUE(s.UsaMainMonitor);
          EXPECT_TRUE(s.UsaArmsUp);
@@ -425,7 +426,7 @@ TEST_F(UsaCommands, ArmourOnAndOff) {
        [&] {
          EXPECT_TRUE(s.UsaBootDone);
          EXPECT_FALSE(runFlags().StageHold);
-         EXPECT_EQ(g.stage.EffectMode, kEffectNone);
+         EXPECT_EQ(stageView().EffectMode, kEffectNone);
          EXPECT_TRUE(s.UsaSuppression);
          EXPECT_TRUE(lampOn(kUsaLampStandBy));
        },

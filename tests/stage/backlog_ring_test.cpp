@@ -11,6 +11,7 @@
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "stage/backlog.h"
+#include "stage/stage_internal.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class BacklogRing : public ::testing::Test {
 
   // Names from the newest entry back along the older links.
   static std::vector<std::string> namesNewestFirst() {
-    const BacklogState& b = game().backlog;
+    const BacklogState& b = backlogState();
     std::vector<std::string> names;
     for (int e = b.BacklogNewest; e != kBacklogNone && names.size() <= 40; e = b.entries[e].older) {
       names.push_back(b.entries[e].name);
@@ -38,7 +39,7 @@ class BacklogRing : public ::testing::Test {
 
   // Names from the oldest entry forward along the newer links.
   static std::vector<std::string> namesOldestFirst() {
-    const BacklogState& b = game().backlog;
+    const BacklogState& b = backlogState();
     int e = b.BacklogNewest;
     int guard = 0;
     while (e != kBacklogNone && b.entries[e].older != kBacklogNone && guard++ < 40)
@@ -52,7 +53,7 @@ class BacklogRing : public ::testing::Test {
 
   static std::vector<std::string> view() {
     std::vector<std::string> lines;
-    for (const auto& line : game().backlog.LogView) lines.emplace_back(line);
+    for (const auto& line : backlogState().LogView) lines.emplace_back(line);
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
   }
@@ -92,7 +93,7 @@ TEST_F(BacklogRing, FieldsAreCutOnACharacterBoundary) {
   std::string line;
   for (int i = 0; i < 30; ++i) line += "い";  // 60 bytes
   backlogAdd(name.c_str(), line.c_str(), line.c_str(), "", 52, 2);
-  const BacklogEntry& e = game().backlog.entries[game().backlog.BacklogNewest];
+  const BacklogEntry& e = backlogState().entries[backlogState().BacklogNewest];
   EXPECT_EQ(std::string(e.name), name.substr(0, 19));
   EXPECT_EQ(std::string(e.lines[0]), line.substr(0, 52));
   EXPECT_EQ(std::string(e.lines[1]), line.substr(0, 52));
@@ -152,7 +153,7 @@ TEST_F(BacklogRing, FillViewShowsTheTwelveLinesEndingScrollLinesBack) {
     bool atEnd = backlogFillView(c.scroll);
     EXPECT_EQ(view(), c.expectedView) << c.label;
     EXPECT_EQ(atEnd, c.expectedAtEnd) << c.label;
-    EXPECT_EQ(game().backlog.BacklogScroll, c.scroll) << c.label;
+    EXPECT_EQ(backlogState().BacklogScroll, c.scroll) << c.label;
   }
 }
 
@@ -184,13 +185,13 @@ TEST_F(BacklogRing, EnterViewSetsTheSliderFromTheLineCount) {
                  c.linesEach);
     }
     backlogEnterView();
-    const ListSlider& s = game().backlog.BacklogSlider;
+    const ListSlider& s = backlogState().BacklogSlider;
     EXPECT_EQ(s.divNum, c.divNum) << c.messages << "x" << c.linesEach;
     EXPECT_EQ(s.height, c.height) << c.messages << "x" << c.linesEach;
     EXPECT_EQ(s.y, 989 - c.height);
     EXPECT_EQ(s.position, 1);
     EXPECT_EQ(currentScene(), Scene::Backlog);
-    EXPECT_EQ(game().backlog.BacklogScroll, 0);
+    EXPECT_EQ(backlogState().BacklogScroll, 0);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "stage/backlog.h"
+#include "stage/stage_internal.h"
 #include "tests/support/script_scene.h"
 
 namespace {
@@ -41,16 +42,15 @@ class BacklogScene : public ScriptScene {
 
   static std::vector<std::string> view() {
     std::vector<std::string> lines;
-    for (const auto& line : game().backlog.LogView) lines.emplace_back(line);
+    for (const auto& line : backlogState().LogView) lines.emplace_back(line);
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
   }
 
   // Checks what every way back to the script has in common.
   static void expectBackInTheScript() {
-    GameState& g = game();
     EXPECT_EQ(currentScene(), Scene::Script);
-    EXPECT_FALSE(g.backlog.InBacklog);
+    EXPECT_FALSE(backlogState().InBacklog);
     EXPECT_EQ(runFlags().AwaitClick, 1);
     EXPECT_TRUE(latchState().InputLock);
     EXPECT_EQ(line0(), "last");
@@ -59,45 +59,43 @@ class BacklogScene : public ScriptScene {
 
 TEST_F(BacklogScene, WheelAwayOpensTheViewAndScrollsBackToTheOldest) {
   startWithMessages(14);  // 15 one-line messages
-  GameState& g = game();
   wheel(1);
   ASSERT_EQ(currentScene(), Scene::Backlog);
   std::vector<std::string> v = view();
   ASSERT_EQ(v.size(), 12u);
   EXPECT_EQ(v.front(), "m3");
   EXPECT_EQ(v.back(), "last");
-  EXPECT_EQ(g.backlog.BacklogSlider.divNum, 4);
-  EXPECT_EQ(g.backlog.BacklogSlider.height, 225);
+  EXPECT_EQ(backlogState().BacklogSlider.divNum, 4);
+  EXPECT_EQ(backlogState().BacklogSlider.height, 225);
 
   wheel(1);
-  EXPECT_EQ(g.backlog.BacklogScroll, 1);
+  EXPECT_EQ(backlogState().BacklogScroll, 1);
   EXPECT_EQ(view().front(), "m2");
-  EXPECT_EQ(g.backlog.BacklogSlider.position, 2);
+  EXPECT_EQ(backlogState().BacklogSlider.position, 2);
   wheel(1);
   wheel(1);
-  EXPECT_EQ(g.backlog.BacklogScroll, 3);
-  EXPECT_TRUE(g.backlog.BacklogAtEnd);
+  EXPECT_EQ(backlogState().BacklogScroll, 3);
+  EXPECT_TRUE(backlogState().BacklogAtEnd);
   EXPECT_EQ(view().front(), "m0");
   wheel(1);
-  EXPECT_EQ(g.backlog.BacklogScroll, 3) << "at the oldest entry a turn away does nothing";
+  EXPECT_EQ(backlogState().BacklogScroll, 3) << "at the oldest entry a turn away does nothing";
 
   wheel(-1);
-  EXPECT_EQ(g.backlog.BacklogScroll, 2);
-  EXPECT_FALSE(g.backlog.BacklogAtEnd);
+  EXPECT_EQ(backlogState().BacklogScroll, 2);
+  EXPECT_FALSE(backlogState().BacklogAtEnd);
   wheel(-1);
   wheel(-1);
-  EXPECT_EQ(g.backlog.BacklogScroll, 0);
+  EXPECT_EQ(backlogState().BacklogScroll, 0);
   EXPECT_EQ(currentScene(), Scene::Backlog);
   // At the newest position a turn towards the player leaves (R3).
   wheel(-1);
   expectBackInTheScript();
-  EXPECT_EQ(g.backlog.BacklogScroll, 0);
-  EXPECT_EQ(g.backlog.CloseOff, -1) << "the close images are released";
+  EXPECT_EQ(backlogState().BacklogScroll, 0);
+  EXPECT_EQ(backlogState().CloseOff, -1) << "the close images are released";
 }
 
 TEST_F(BacklogScene, EachWheelStepPrintsTheScrollItMovedTo) {
   startWithMessages(14);
-  GameState& g = game();
   wheel(1);
   ASSERT_EQ(currentScene(), Scene::Backlog);
   struct Step {
@@ -116,7 +114,7 @@ TEST_F(BacklogScene, EachWheelStepPrintsTheScrollItMovedTo) {
       wheel(s.notches);
       text = out.text();
     }
-    EXPECT_EQ(g.backlog.BacklogScroll, s.scroll);
+    EXPECT_EQ(backlogState().BacklogScroll, s.scroll);
     EXPECT_NE(text.find(s.printed), std::string::npos) << "to " << s.scroll << ": " << text;
   }
 }
@@ -141,54 +139,52 @@ TEST_F(BacklogScene, TheRightButtonDoesNotHoldTheLatchInTheBacklog) {
 
 TEST_F(BacklogScene, RightClickReturnsWithTheMessageShownWhole) {
   startWithMessages(3);
-  GameState& g = game();
   wheel(1);
   ASSERT_EQ(currentScene(), Scene::Backlog);
   testSetMouseButtons(kMouseRight);
   runFrames(1);
   testSetMouseButtons(0);
   expectBackInTheScript();
-  EXPECT_TRUE(g.msg.TextComplete || g.msg.RevealChar == g.msg.LastLineLen);
+  EXPECT_TRUE(messageState().TextComplete ||
+              messageState().RevealChar == messageState().LastLineLen);
   runFrames(1);
-  EXPECT_TRUE(g.msg.TextComplete);
-  EXPECT_EQ(g.msg.WindowHidden, false) << "the right click did not also hide the window";
+  EXPECT_TRUE(messageState().TextComplete);
+  EXPECT_EQ(messageState().WindowHidden, false) << "the right click did not also hide the window";
 }
 
 TEST_F(BacklogScene, CloseButtonReturnsToTheScript) {
   startWithMessages(3);
-  GameState& g = game();
   wheel(1);
   ASSERT_EQ(currentScene(), Scene::Backlog);
   testSetMouse(static_cast<int>(1660 * display().ScaleX), static_cast<int>(560 * display().ScaleY));
   runFrames(1);
-  EXPECT_EQ(g.backlog.CloseCurrent, g.backlog.CloseOn) << "hovered";
+  EXPECT_EQ(backlogState().CloseCurrent, backlogState().CloseOn) << "hovered";
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
   testSetMouseButtons(0);
   expectBackInTheScript();
-  EXPECT_EQ(g.backlog.CloseOff, -1);
-  EXPECT_EQ(g.backlog.CloseOn, -1);
+  EXPECT_EQ(backlogState().CloseOff, -1);
+  EXPECT_EQ(backlogState().CloseOn, -1);
 }
 
 TEST_F(BacklogScene, SliderPressScrollsToItsBand) {
   startWithMessages(14);
-  GameState& g = game();
   wheel(1);
   ASSERT_EQ(currentScene(), Scene::Backlog);
-  const ListSlider& s = g.backlog.BacklogSlider;
+  const ListSlider& s = backlogState().BacklogSlider;
   ASSERT_EQ(s.divNum, 4);
   // Band 3 spans layout y 989 - 3 x 225 .. 989 - 2 x 225.
   testSetMouse(static_cast<int>(1388 * display().ScaleX), static_cast<int>(420 * display().ScaleY));
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
   EXPECT_EQ(s.position, 3);
-  EXPECT_EQ(g.backlog.BacklogScroll, 2);
+  EXPECT_EQ(backlogState().BacklogScroll, 2);
   EXPECT_EQ(view().front(), "m1");
   EXPECT_EQ(s.y, 989 - 3 * 225);
   // Dragging down to band 1: the newest view, with the newest entry.
   testSetMouse(static_cast<int>(1388 * display().ScaleX), static_cast<int>(950 * display().ScaleY));
   runFrames(1);
-  EXPECT_EQ(g.backlog.BacklogScroll, 0);
+  EXPECT_EQ(backlogState().BacklogScroll, 0);
   EXPECT_EQ(view().back(), "last");
   testSetMouseButtons(0);
   runFrames(1);
@@ -200,8 +196,7 @@ TEST_F(BacklogScene, SliderPressScrollsToItsBand) {
 // view, band divNum the oldest.
 TEST_F(BacklogScene, TheSliderAndTheWheelShowTheSameViewAtEachPosition) {
   startWithMessages(14);  // 15 one-line messages: four positions
-  GameState& g = game();
-  const ListSlider& s = g.backlog.BacklogSlider;
+  const ListSlider& s = backlogState().BacklogSlider;
   struct Case {
     int band;    // 1 = the bottom band
     int scroll;  // the wheel's scroll at the same position
@@ -222,7 +217,7 @@ TEST_F(BacklogScene, TheSliderAndTheWheelShowTheSameViewAtEachPosition) {
     ASSERT_EQ(currentScene(), Scene::Backlog);
     for (int i = 0; i < c.scroll; ++i) wheel(1);
     const std::vector<std::string> byWheel = view();
-    EXPECT_EQ(g.backlog.BacklogScroll, c.scroll);
+    EXPECT_EQ(backlogState().BacklogScroll, c.scroll);
     EXPECT_EQ(s.position, c.band);
     // By the slider, pressed in the middle of the band.
     const int y = 989 - c.band * s.height + s.height / 2;
@@ -232,12 +227,12 @@ TEST_F(BacklogScene, TheSliderAndTheWheelShowTheSameViewAtEachPosition) {
     testSetMouseButtons(0);
     runFrames(1);
     EXPECT_EQ(s.position, c.band);
-    EXPECT_EQ(g.backlog.BacklogScroll, c.scroll);
+    EXPECT_EQ(backlogState().BacklogScroll, c.scroll);
     EXPECT_EQ(view(), byWheel);
     ASSERT_FALSE(byWheel.empty());
     EXPECT_EQ(byWheel.front(), c.first);
     EXPECT_EQ(byWheel.back(), c.last);
-    EXPECT_EQ(g.backlog.BacklogAtEnd, c.atEnd);
+    EXPECT_EQ(backlogState().BacklogAtEnd, c.atEnd);
     // Back to the script with a right click, for the next case.
     testSetMouse(640, 400);
     testSetMouseButtons(kMouseRight);
@@ -250,7 +245,6 @@ TEST_F(BacklogScene, TheSliderAndTheWheelShowTheSameViewAtEachPosition) {
 
 TEST_F(BacklogScene, LogButtonOpensTheViewAndAnEmptyBacklogStaysInTheScript) {
   startScript("@@message,only$emp$emp\n");
-  GameState& g = game();
   // Nothing logged yet when the first message has not run: clear the ring to check the empty case.
   untilComplete();
   settle();
@@ -266,7 +260,7 @@ TEST_F(BacklogScene, LogButtonOpensTheViewAndAnEmptyBacklogStaysInTheScript) {
   testSetMouse(static_cast<int>(1730 * display().ScaleX), static_cast<int>(976 * display().ScaleY));
   clickFrame();
   EXPECT_EQ(currentScene(), Scene::Backlog);
-  EXPECT_TRUE(g.backlog.InBacklog);
+  EXPECT_TRUE(backlogState().InBacklog);
   EXPECT_EQ(view(), std::vector<std::string>{"only"});
 }
 

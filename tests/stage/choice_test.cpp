@@ -6,6 +6,7 @@
 
 #include "core/input.h"
 #include "stage/choice_state.h"
+#include "stage/stage_internal.h"
 #include "tests/support/game_test.h"
 #include "tests/support/menu_scene.h"
 
@@ -39,7 +40,7 @@ TEST_F(ChoicePanel, InactivePanelDrawsNothingAndTakesNoClick) {
   frame(px(900), rowY(1), kMouseLeft);
   EXPECT_EQ(choiceHandleClick(), 0);
   for (int v = 0; v < 2; ++v) {
-    EXPECT_EQ(drawnAnywhere(game().choice.ChoiceImages[v].off), 0);
+    EXPECT_EQ(drawnAnywhere(choiceState().ChoiceImages[v].off), 0);
   }
   for (const TestDrawCommand& c : testLastDrawList()) EXPECT_NE(c.kind, "text");
 }
@@ -59,7 +60,7 @@ TEST_F(ChoicePanel, RowsShowTheirTextsAndTheHoveredRowsAreOpaque) {
       {"right of the rows", 1611, 350, {false, false, false}},
       {"above the rows", 900, 199, {false, false, false}},
   };
-  ChoiceState& c = game().choice;
+  ChoiceState& c = choiceState();
   choiceShowPanel(kTexts, 3, 0);
   for (const Case& k : cases) {
     frame(px(k.x), py(k.y), 0);
@@ -88,7 +89,7 @@ TEST_F(ChoicePanel, RowsShowTheirTextsAndTheHoveredRowsAreOpaque) {
 }
 
 TEST_F(ChoicePanel, ViewOneDrawsTheSecondVariant) {
-  ChoiceState& c = game().choice;
+  ChoiceState& c = choiceState();
   ASSERT_GT(c.ChoiceImages[1].off, 0);
   choiceShowPanel(kTexts, 2, 1);
   frame(px(100), py(100), 0);
@@ -97,7 +98,7 @@ TEST_F(ChoicePanel, ViewOneDrawsTheSecondVariant) {
 }
 
 TEST_F(ChoicePanel, AClickOnARowChoosesItAndLowersThePanel) {
-  ChoiceState& c = game().choice;
+  ChoiceState& c = choiceState();
   releaseInputLock();
   choiceShowPanel(kTexts, 3, 0);
   frame(px(900), rowY(3), kMouseLeft);
@@ -110,7 +111,7 @@ TEST_F(ChoicePanel, AClickOnARowChoosesItAndLowersThePanel) {
 }
 
 TEST_F(ChoicePanel, AClickOutsideTheRowsOrOnAnEmptyRowLeavesThePanelUp) {
-  ChoiceState& c = game().choice;
+  ChoiceState& c = choiceState();
   releaseInputLock();
   choiceShowPanel(kTexts, 2, 0);
   frame(px(900), rowY(3), kMouseLeft);  // a third row was not raised
@@ -126,7 +127,7 @@ TEST_F(ChoicePanel, APressStillHeldFromTheLastClickChoosesNothing) {
   choiceShowPanel(kTexts, 3, 0);
   frame(px(900), rowY(1), kMouseLeft);
   EXPECT_EQ(choiceHandleClick(), 0);
-  EXPECT_TRUE(game().choice.ChoicePanelActive);
+  EXPECT_TRUE(choiceState().ChoicePanelActive);
 }
 
 TEST_F(ChoicePanel, InitReleasesTheImagesItLoadedBeforeLoadingThemAgain) {
@@ -135,9 +136,9 @@ TEST_F(ChoicePanel, InitReleasesTheImagesItLoadedBeforeLoadingThemAgain) {
   choiceInit();
   EXPECT_EQ(testLiveHandleCount(), handles);
   for (int v = 0; v < 2; ++v) {
-    EXPECT_GT(game().choice.ChoiceImages[v].off, 0);
-    EXPECT_GT(game().choice.ChoiceImages[v].on, 0);
-    EXPECT_GT(game().choice.ChoiceImages[v].over, 0);
+    EXPECT_GT(choiceState().ChoiceImages[v].off, 0);
+    EXPECT_GT(choiceState().ChoiceImages[v].on, 0);
+    EXPECT_GT(choiceState().ChoiceImages[v].over, 0);
   }
 }
 
@@ -146,7 +147,7 @@ TEST_F(ChoicePanel, LongTextsAreCutOnACharacterBoundary) {
   for (int i = 0; i < 60; ++i) longText += "\x82\xa0";  // Shift-JIS "あ" x 60 = 120 bytes
   const char* texts[1] = {longText.c_str()};
   choiceShowPanel(texts, 1, 0);
-  const char* shown = game().choice.ChoiceTexts[0];
+  const char* shown = choiceState().ChoiceTexts[0];
   EXPECT_EQ(std::string(shown).size(), 98u);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/run_flags.h"
+#include "stage/stage_internal.h"
 #include "tests/support/stage_test.h"
 
 using namespace stage_test;
@@ -23,12 +24,12 @@ class Effects : public StageTest {
   static void ticks(int n) {
     for (int i = 0; i < n; ++i) tick();
   }
-  static StageState& st() { return game().stage; }
+  static StageState& st() { return stageState(); }
   void background(const char* path = "./back/room.png") {
     ASSERT_EQ(stageRegisterImage(1, path), 0);
     ASSERT_EQ(stageShowImage(1, 1, 0, 0, 1), 0);
-    slot(1).bright = 255;
-    slot(1).mode = kViewIdle;
+    stageState().GraphViews[1].bright = 255;
+    stageState().GraphViews[1].mode = kViewIdle;
   }
 };
 
@@ -249,7 +250,7 @@ TEST_F(Effects, EffectsAreDrawnWhileAModeOrAStandingEffectIsOn) {
   st().DashLines = false;
   st().EffectMode = 0;
   st().PastFilter = st().BlueFilter = false;
-  game().usa.UsaActive = true;
+  stageSetOverlay(true, false);  // the overlay went on
   EXPECT_TRUE(effectsActive());
 }
 
@@ -262,7 +263,7 @@ TEST_F(Effects, WhatIsDrawnAboveTheStageKeepsItsLook) {
     s.BlinkLid = 0;
     s.BlinkSpeed = 20;
     s.BlinkCount = 3;
-    slot(1).mode = kViewBlink;
+    stageState().GraphViews[1].mode = kViewBlink;
   };
   struct Case {
     const char* label;
@@ -289,8 +290,8 @@ TEST_F(Effects, WhatIsDrawnAboveTheStageKeepsItsLook) {
          blink();
          ASSERT_EQ(stageRegisterImage(3, "./chara/a.png"), 0);
          ASSERT_EQ(stageShowImage(3, 3, 600, 100, 1), 0);
-         slot(3).bright = 255;
-         slot(3).mode = kViewFall;
+         stageState().GraphViews[3].bright = 255;
+         stageState().GraphViews[3].mode = kViewFall;
          // 24 pixels a frame: frame 56 passes 600 + 720, the fall ends in the next stage draw.
          s.FallFrame = 55;
        },

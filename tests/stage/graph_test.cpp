@@ -7,6 +7,7 @@
 
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "stage/stage_internal.h"
 #include "tests/support/stage_test.h"
 
 using namespace stage_test;
@@ -19,15 +20,15 @@ class Stage : public StageTest {
   void showBackground(const char* path = "./back/room.png") {
     ASSERT_EQ(stageRegisterImage(1, path), 0);
     ASSERT_EQ(stageShowImage(1, 1, 0, 0, 1), 0);
-    slot(1).bright = 255;
-    slot(1).mode = kViewIdle;
+    stageState().GraphViews[1].bright = 255;
+    stageState().GraphViews[1].mode = kViewIdle;
   }
   // A character (image id) in slot n at layout x, y, fully shown.
   void showChara(int id, int n, int x, int y, const char* path = "./chara/a.png") {
     ASSERT_EQ(stageRegisterImage(id, path), 0);
     ASSERT_EQ(stageShowImage(id, n, x, y, 1), 0);
-    slot(n).bright = 255;
-    slot(n).mode = kViewIdle;
+    stageState().GraphViews[n].bright = 255;
+    stageState().GraphViews[n].mode = kViewIdle;
   }
 };
 
@@ -95,7 +96,7 @@ TEST_P(StageModes, StepFrameByFrame) {
   if (c.fadeType != 0) {
     ASSERT_EQ(stageShowImage(c.slot, c.slot, slot(c.slot).x, slot(c.slot).y, c.fadeType), 0);
   } else {
-    slot(c.slot).mode = c.mode;
+    stageState().GraphViews[c.slot].mode = c.mode;
   }
   int frame_ = 0;
   for (const ModeCheck& k : c.checks) {
@@ -110,7 +111,7 @@ TEST_P(StageModes, StepFrameByFrame) {
     EXPECT_EQ(slot(c.slot).bright, k.bright);
     EXPECT_EQ(slot(c.slot).mode, k.mode);
   }
-  EXPECT_EQ(game().stage.GraphNodes[c.slot].nodeId, c.slot) << "the registry keeps the image";
+  EXPECT_EQ(stageState().GraphNodes[c.slot].nodeId, c.slot) << "the registry keeps the image";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, StageModes, ::testing::ValuesIn(kModeCases),
@@ -120,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, StageModes, ::testing::ValuesIn(kModeCases),
 
 TEST_F(Stage, QuakeWithLimitTwoReturnsHomeAfterTheSecondTurnAndReleasesTheHold) {
   showBackground();
-  StageState& s = game().stage;
+  StageState& s = stageState();
   s.QuakeLimit = 2;
-  slot(1).mode = kViewQuake;
+  stageState().GraphViews[1].mode = kViewQuake;
   s.QuakeHoldsScript = true;  // as a fall's end hands its hold to the quake
   setStageHold(true);
   // Reach at 1280 x 720: int(80 x 2/3) = 53 pixels either side of home.
@@ -156,8 +157,8 @@ TEST_F(Stage, SlideMovesTowardsTheMiddleBandAndStops) {
     SCOPED_TRACE(c.from);
     stageClearAllSlots();
     showChara(3, 3, c.from, 0);
-    slot(3).bright = 0;
-    slot(3).mode = kViewSlide;
+    stageState().GraphViews[3].bright = 0;
+    stageState().GraphViews[3].mode = kViewSlide;
     for (int x : c.path) {
       frame();
       EXPECT_EQ(slot(3).x, x);
@@ -175,25 +176,25 @@ TEST_F(Stage, FallDropsOffTheScreenReleasesItsImageAndQuakesTheBackground) {
     stageClearAllSlots();
     if (withBackground) showBackground();
     showChara(3, 3, 600, 100);  // 400 x 600 pixels
-    slot(3).mode = kViewFall;
+    stageState().GraphViews[3].mode = kViewFall;
     // 720 / (150 / 5) = 24 pixels a frame; it ends once 24 x frame exceeds 600 + 720.
     frame();
     EXPECT_TRUE(runFlags().StageHold);
     EXPECT_EQ(slot(3).y, 24);
     frames(54);
     EXPECT_EQ(slot(3).y, 1320);
-    EXPECT_EQ(game().stage.GraphNodes[3].nodeId, 3);
+    EXPECT_EQ(stageState().GraphNodes[3].nodeId, 3);
     frame();
-    EXPECT_EQ(game().stage.GraphNodes[3].nodeId, 0);
+    EXPECT_EQ(stageState().GraphNodes[3].nodeId, 0);
     EXPECT_EQ(slot(3).mode, kViewIdle);
     EXPECT_EQ(slot(3).image, 0);
     EXPECT_EQ(slot(3).slot, 3);  // it stays until the stage is cleared, drawing nothing
-    EXPECT_EQ(game().stage.QuakeLimit, 3);
-    EXPECT_EQ(game().stage.FallFrame, 0);
+    EXPECT_EQ(stageState().QuakeLimit, 3);
+    EXPECT_EQ(stageState().FallFrame, 0);
     if (withBackground) {
       EXPECT_EQ(slot(1).mode, kViewQuake);
       EXPECT_TRUE(runFlags().StageHold);
-      for (int i = 0; i < 60 && slot(1).mode == kViewQuake; ++i) frame();
+      for (int i = 0; i < 60 && stageState().GraphViews[1].mode == kViewQuake; ++i) frame();
       EXPECT_EQ(slot(1).mode, kViewIdle);
     }
     EXPECT_FALSE(runFlags().StageHold);
@@ -205,19 +206,19 @@ TEST_F(Stage, TheFallSoundIsLoadedOnceForEveryFall) {
   for (int round = 0; round < 3; ++round) {
     stageClearAllSlots();
     showChara(3, 3, 600, 100);
-    slot(3).mode = kViewFall;
-    for (int i = 0; i < 60 && slot(3).mode == kViewFall; ++i) frame();
+    stageState().GraphViews[3].mode = kViewFall;
+    for (int i = 0; i < 60 && stageState().GraphViews[3].mode == kViewFall; ++i) frame();
     ASSERT_EQ(slot(3).mode, kViewIdle);
-    if (round == 0) first = game().stage.FallSe;
-    EXPECT_GT(game().stage.FallSe, 0);
-    EXPECT_EQ(game().stage.FallSe, first);
+    if (round == 0) first = stageState().FallSe;
+    EXPECT_GT(stageState().FallSe, 0);
+    EXPECT_EQ(stageState().FallSe, first);
   }
 }
 
 TEST_F(Stage, ZoomTwoDrawsTheBackgroundTwiceAsLargeAboutTheCentre) {
   showBackground();
-  game().stage.ZoomDivisor = 2;
-  slot(1).mode = kViewZoom;
+  stageState().ZoomDivisor = 2;
+  stageState().GraphViews[1].mode = kViewZoom;
   frame();
   const TestDrawCommand* c = drawOf(slot(1).image);
   ASSERT_NE(c, nullptr);
@@ -229,11 +230,11 @@ TEST_F(Stage, ZoomTwoDrawsTheBackgroundTwiceAsLargeAboutTheCentre) {
 
 TEST_F(Stage, BlinkClosesAndOpensTheLidsCountTimesAndReleasesTheHold) {
   showBackground();
-  StageState& s = game().stage;
+  StageState& s = stageState();
   s.BlinkSpeed = 108;
   s.BlinkCount = 1;
   s.BlinkLid = 0;
-  slot(1).mode = kViewBlink;
+  stageState().GraphViews[1].mode = kViewBlink;
   s.BlinkHoldsScript = true;  // as @@blink with "true" takes the hold
   setStageHold(true);
   frames(2);
@@ -263,7 +264,7 @@ TEST_F(Stage, AllDeleteClearsSlotsThreeToTwentyAndKeepsTheBackgroundAndSlotTwo) 
   showChara(2, 2, 0, 0);
   showChara(3, 3, 600, 0);
   showChara(5, 5, 1200, 0, "./chara/b.png");
-  StageState& s = game().stage;
+  StageState& s = stageState();
   s.StageCharaCount = 3;
   s.AllDeleteRequest = true;
   std::string out = capturedStdout([] { frame(); });
@@ -284,7 +285,7 @@ TEST_F(Stage, AllDeleteClearsSlotsThreeToTwentyAndKeepsTheBackgroundAndSlotTwo) 
 TEST_F(Stage, TheBacklogShowsTheStageAtHalfBrightnessWithFullOpacity) {
   showBackground();
   showChara(3, 3, 600, 0);
-  slot(3).bright = 200;
+  stageState().GraphViews[3].bright = 200;
   changeScene(Scene::Backlog);
   frame();
   const TestDrawCommand* back = drawOf(slot(1).image);
@@ -304,7 +305,7 @@ TEST_F(Stage, TheBacklogShowsTheStageAtHalfBrightnessWithFullOpacity) {
 TEST_F(Stage, ShowWithFadeTypeZeroKeepsTheModeAndStaysInvisible) {
   showBackground();
   showChara(3, 3, 600, 0);
-  slot(3).mode = kViewSlide;
+  stageState().GraphViews[3].mode = kViewSlide;
   ASSERT_EQ(stageShowImage(3, 3, 700, 0, 0), 0);
   EXPECT_EQ(slot(3).mode, kViewSlide);
   EXPECT_EQ(slot(3).bright, 0);
@@ -312,7 +313,7 @@ TEST_F(Stage, ShowWithFadeTypeZeroKeepsTheModeAndStaysInvisible) {
   EXPECT_EQ(slot(4).mode, kViewIdle);
   frame();
   EXPECT_EQ(slot(4).bright, 0);
-  EXPECT_EQ(game().stage.orgx[4], 100);
+  EXPECT_EQ(stageState().orgx[4], 100);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -322,16 +323,16 @@ TEST_F(Stage, ShowWithFadeTypeZeroKeepsTheModeAndStaysInvisible) {
 TEST_F(Stage, RegisteringAnIdAgainReleasesTheOldImageAndItsSlotDrawsNothing) {
   showBackground();
   showChara(3, 3, 600, 0);
-  ImageHandle old = game().stage.GraphNodes[3].image;
+  ImageHandle old = stageState().GraphNodes[3].image;
   ASSERT_EQ(stageRegisterImage(3, "./chara/b.png"), 0);
   int w = 0, h = 0;
   EXPECT_EQ(gfxImageSize(old, &w, &h), -1);  // released
-  EXPECT_NE(game().stage.GraphNodes[3].image, old);
+  EXPECT_NE(stageState().GraphNodes[3].image, old);
   EXPECT_EQ(slot(3).image, 0);
   frame();
   EXPECT_EQ(drawOf(old), nullptr);
   ASSERT_EQ(stageShowImage(3, 3, 600, 0, 1), 0);
-  EXPECT_EQ(slot(3).image, game().stage.GraphNodes[3].image);
+  EXPECT_EQ(slot(3).image, stageState().GraphNodes[3].image);
 }
 
 TEST_F(Stage, ShowingAnUnregisteredIdLeavesTheSlotAsItWas) {
@@ -367,9 +368,9 @@ TEST_F(Stage, RegistryFailuresLeaveTheEntryFree) {
         capturedStdout([&] { EXPECT_EQ(stageRegisterImage(c.id, c.path.c_str()), -1); });
     EXPECT_NE(out.find(c.line), std::string::npos) << out;
     if (c.id >= 1 && c.id <= 20) {
-      EXPECT_EQ(game().stage.GraphNodes[c.id].nodeId, 0);
-      EXPECT_EQ(game().stage.GraphNodes[c.id].image, 0);
-      EXPECT_STREQ(game().stage.GraphNodes[c.id].graphName, "");
+      EXPECT_EQ(stageState().GraphNodes[c.id].nodeId, 0);
+      EXPECT_EQ(stageState().GraphNodes[c.id].image, 0);
+      EXPECT_STREQ(stageState().GraphNodes[c.id].graphName, "");
       EXPECT_EQ(stageShowImage(c.id, 3, 0, 0, 1), -1);
     }
   }
@@ -381,7 +382,7 @@ TEST_F(Stage, UnregisterFindsTheEntryByIdAndReportsAMiss) {
   std::string out = capturedStdout([] { stageUnregisterImage(6); });
   EXPECT_NE(out.find(u8"ID 6 のキャラ ./chara/a.png は控え室からも退場したよ\n"),
             std::string::npos);
-  EXPECT_EQ(game().stage.GraphNodes[6].nodeId, 0);
+  EXPECT_EQ(stageState().GraphNodes[6].nodeId, 0);
   EXPECT_EQ(slot(6).image, 0);
   for (int id : {6, -1, 0, 25}) {
     out = capturedStdout([id] { stageUnregisterImage(id); });
@@ -428,7 +429,7 @@ TEST_F(Stage, ThePastFilterAndAFlashChangeThePicture) {
   showBackground();
   frame();
   uint32_t plain = pixel(640, 360);
-  game().stage.PastFilter = true;
+  stageState().PastFilter = true;
   frame();
   uint32_t past = pixel(640, 360);
   EXPECT_NE(past, plain);
@@ -443,10 +444,10 @@ TEST_F(Stage, ThePastFilterAndAFlashChangeThePicture) {
   };
   EXPECT_LE(colourDistance(past, mix(kRoomColour & 0xFFFFFF, kPastColour & 0xFFFFFF, 85 / 255.0)),
             3);
-  game().stage.PastFilter = false;
+  stageState().PastFilter = false;
   shootStart(0, nullptr, "null");
   frames(26);
-  EXPECT_EQ(game().stage.FlashAlpha, 255);
+  EXPECT_EQ(stageState().FlashAlpha, 255);
   EXPECT_EQ(pixel(640, 360), 0xFFFFFFu);
 }
 

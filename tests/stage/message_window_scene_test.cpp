@@ -13,7 +13,9 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "db/settings.h"
+#include "stage/effects.h"
 #include "stage/message_window.h"
+#include "stage/stage_internal.h"
 #include "tests/support/script_scene.h"
 
 namespace {
@@ -44,27 +46,26 @@ class MessageWindow : public ScriptScene {
 
 TEST_F(MessageWindow, DrawsTheWindowToolbarNameAndTheTextRevealedSoFar) {
   startScript("@@name,茜\n@@message,ab漢字$emp$emp\n");
-  GameState& g = game();
   runFrames(2);  // the name, then the message and its first reveal step
-  EXPECT_EQ(g.msg.RevealChar, 1);
+  EXPECT_EQ(messageState().RevealChar, 1);
   EXPECT_NE(drawnText("a"), nullptr);
   EXPECT_NE(drawnText("茜"), nullptr);
   runFrames(2);
-  EXPECT_EQ(g.msg.RevealChar, 4) << "the double-byte character came whole";
+  EXPECT_EQ(messageState().RevealChar, 4) << "the double-byte character came whole";
   EXPECT_NE(drawnText("ab漢"), nullptr);
 
-  const TestDrawCommand* window = drawnImage(g.msg.WindowImages[0]);
+  const TestDrawCommand* window = drawnImage(messageState().WindowImages[0]);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->blend, kBlendAlpha);
   EXPECT_EQ(window->param, messageWindowAlpha());
   EXPECT_EQ(window->y1, static_cast<int>(770 * display().ScaleY));
   for (int b = 0; b < kToolbarButtons; ++b) {
-    EXPECT_NE(drawnImage(g.msg.ToolbarCurrent[b]), nullptr) << "button " << b + 1;
+    EXPECT_NE(drawnImage(messageState().ToolbarCurrent[b]), nullptr) << "button " << b + 1;
   }
-  EXPECT_EQ(drawnImage(g.msg.ClickWaitImage), nullptr);
+  EXPECT_EQ(drawnImage(messageState().ClickWaitImage), nullptr);
   untilComplete();
   runFrames(1);
-  EXPECT_NE(drawnImage(g.msg.ClickWaitImage), nullptr);
+  EXPECT_NE(drawnImage(messageState().ClickWaitImage), nullptr);
   const TestDrawCommand* text = drawnText("ab漢字");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->x1, static_cast<int>(206 * display().ScaleX));
@@ -73,8 +74,7 @@ TEST_F(MessageWindow, DrawsTheWindowToolbarNameAndTheTextRevealedSoFar) {
 
 TEST_F(MessageWindow, EveryPictureOfTheWindowToolbarAndBacklogLoads) {
   startScript("@@message,text$emp$emp\n");
-  GameState& g = game();
-  const MessageState& m = g.msg;
+  const MessageState& m = messageState();
   for (int v = 0; v < kWindowVariants; ++v) EXPECT_GT(m.WindowImages[v], 0) << "window " << v;
   EXPECT_GT(m.ClickWaitImage, 0);
   for (int b = 0; b < kToolbarButtons; ++b) {
@@ -86,7 +86,7 @@ TEST_F(MessageWindow, EveryPictureOfTheWindowToolbarAndBacklogLoads) {
       }
     }
   }
-  const BacklogState& b = g.backlog;
+  const BacklogState& b = backlogState();
   for (ImageHandle h : {b.LogBackImage, b.SliderOff, b.SliderOn, b.BottomOff, b.BottomOn,
                         b.UpperOff, b.UpperOn, b.CloseOff, b.CloseOn}) {
     EXPECT_GT(h, 0);
@@ -121,22 +121,21 @@ TEST_F(MessageWindow, ViewsAndTextModesChooseWhatIsDrawnAndTheFont) {
        false},
   };
   startScript("@@name,茜\n@@message,text$emp$emp\n");
-  GameState& g = game();
   untilComplete();
   settle();
   for (const Case& c : cases) {
     messageSetView(c.view);
-    g.usa.UsaActive = c.overlay;
-    g.usa.UsaMainMonitor = c.mainMonitor;
-    g.msg.CenterText = c.centre;
-    g.msg.BlackText = c.black;
-    g.msg.OutlineText = c.outline;
+    stageSetOverlay(c.overlay, c.mainMonitor);  // as the overlay hands it down
+    messageState().CenterText = c.centre;
+    messageState().BlackText = c.black;
+    messageState().OutlineText = c.outline;
     runFrames(1);
     for (int v = 0; v < kWindowVariants; ++v) {
-      EXPECT_EQ(drawnImage(g.msg.WindowImages[v]) != nullptr, v == c.window)
+      EXPECT_EQ(drawnImage(messageState().WindowImages[v]) != nullptr, v == c.window)
           << c.label << ": window " << v;
     }
-    EXPECT_EQ(drawnImage(g.msg.ToolbarCurrent[kToolbarSave - 1]) != nullptr, c.toolbar) << c.label;
+    EXPECT_EQ(drawnImage(messageState().ToolbarCurrent[kToolbarSave - 1]) != nullptr, c.toolbar)
+        << c.label;
     const TestDrawCommand* name = drawnText("茜");
     EXPECT_EQ(name != nullptr, c.name) << c.label;
     if (name != nullptr && c.name) {
@@ -150,9 +149,8 @@ TEST_F(MessageWindow, ViewsAndTextModesChooseWhatIsDrawnAndTheFont) {
 
 TEST_F(MessageWindow, AMessageWithAnEmptyFirstLineStillCompletesAndAdvances) {
   startScript("@@message,emp$second line$emp\n@@message,next$emp$emp\n");
-  GameState& g = game();
   untilComplete();
-  EXPECT_EQ(drawnImage(g.msg.WindowCurrent), nullptr) << "not drawn";
+  EXPECT_EQ(drawnImage(messageState().WindowCurrent), nullptr) << "not drawn";
   settle();
   clickFrame();
   runFrames(1);
@@ -161,14 +159,13 @@ TEST_F(MessageWindow, AMessageWithAnEmptyFirstLineStillCompletesAndAdvances) {
 
 TEST_F(MessageWindow, CentredTextOnWhiteIsBlackInTheMiddleWithoutWindow) {
   startScript("@@message,centred$emp$emp,center\n");
-  GameState& g = game();
   untilComplete();
   runFrames(1);
-  EXPECT_TRUE(g.msg.CenterText);
-  EXPECT_TRUE(g.msg.BlackText);
-  EXPECT_EQ(drawnImage(g.msg.WindowCurrent), nullptr);
-  EXPECT_EQ(drawnImage(g.msg.ToolbarCurrent[0]), nullptr);
-  EXPECT_EQ(drawnImage(g.msg.ClickWaitImage), nullptr);
+  EXPECT_TRUE(messageState().CenterText);
+  EXPECT_TRUE(messageState().BlackText);
+  EXPECT_EQ(drawnImage(messageState().WindowCurrent), nullptr);
+  EXPECT_EQ(drawnImage(messageState().ToolbarCurrent[0]), nullptr);
+  EXPECT_EQ(drawnImage(messageState().ClickWaitImage), nullptr);
   const TestDrawCommand* text = drawnText("centred");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->y1, static_cast<int>(360 * display().ScaleY));
@@ -189,7 +186,8 @@ TEST_F(MessageWindow, ReadLinesUseTheReadColourWhenTheSkipSettingIsOn) {
     settingsSetSkip(c.skip);
     g.script.ReadProgress = c.readProgress;
     runFrames(1);
-    EXPECT_EQ(g.msg.TextColour, c.read ? g.msg.ColourRead : g.msg.ColourText)
+    EXPECT_EQ(messageState().TextColour,
+              c.read ? messageState().ColourRead : messageState().ColourText)
         << "skip " << c.skip << " progress " << c.readProgress;
   }
 }
@@ -261,36 +259,34 @@ TEST_F(ToolbarScene, ReturnGoesBackToTheTitle) {
 
 TEST_F(MessageWindow, ToolbarAutoTogglesAndKeepsItsOnImage) {
   startScript("@@message,text$emp$emp\n");
-  GameState& g = game();
   settle();
   int mx = static_cast<int>(1550 * display().ScaleX), my = static_cast<int>(976 * display().ScaleY);
   testSetMouse(mx, my);
   clickFrame();
   EXPECT_TRUE(runFlags().AutoMode);
-  const ImageHandle autoOn = g.msg.ToolbarImages[0][kToolbarAuto - 1][kLookOn];
-  EXPECT_EQ(g.msg.ToolbarCurrent[kToolbarAuto - 1], autoOn);
+  const ImageHandle autoOn = messageState().ToolbarImages[0][kToolbarAuto - 1][kLookOn];
+  EXPECT_EQ(messageState().ToolbarCurrent[kToolbarAuto - 1], autoOn);
   testSetMouse(640, 400);
   runFrames(2);
-  EXPECT_EQ(g.msg.ToolbarCurrent[kToolbarAuto - 1], autoOn) << "stays On while auto is on";
+  EXPECT_EQ(messageState().ToolbarCurrent[kToolbarAuto - 1], autoOn) << "stays On while auto is on";
   settle();
   testSetMouse(mx, my);
   clickFrame();
   EXPECT_FALSE(runFlags().AutoMode);
   testSetMouse(640, 400);
   runFrames(1);
-  EXPECT_EQ(g.msg.ToolbarCurrent[kToolbarAuto - 1],
-            g.msg.ToolbarImages[0][kToolbarAuto - 1][kLookOff]);
+  EXPECT_EQ(messageState().ToolbarCurrent[kToolbarAuto - 1],
+            messageState().ToolbarImages[0][kToolbarAuto - 1][kLookOff]);
 }
 
 TEST_F(MessageWindow, SpeedOneShowsTheWholeMessageInItsFirstFrame) {
   startScript("@@message,whole at once$second$emp\n");
-  GameState& g = game();
   settingsSetSpeed(1);
   runFrames(2);
-  EXPECT_TRUE(g.msg.TextComplete);
+  EXPECT_TRUE(messageState().TextComplete);
   EXPECT_NE(drawnText("whole at once"), nullptr);
   EXPECT_NE(drawnText("second"), nullptr);
-  EXPECT_NE(drawnImage(g.msg.ClickWaitImage), nullptr);
+  EXPECT_NE(drawnImage(messageState().ClickWaitImage), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "db/settings.h"
 #include "menus/settings.h"
 #include "stage/message_window.h"
+#include "stage/stage_internal.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class MessageText : public ::testing::Test {
   // Puts a message into the state as the interpreter does.
   static void setMessage(const std::string& a, const std::string& b, const std::string& c,
                          int lastLine) {
-    MessageState& m = game().msg;
+    MessageState& m = messageState();
     std::memset(m.MessageLines, 0, sizeof m.MessageLines);
     std::memcpy(m.MessageLines[0], a.data(), a.size() < 52 ? a.size() : 52);
     std::memcpy(m.MessageLines[1], b.data(), b.size() < 52 ? b.size() : 52);
@@ -65,7 +66,7 @@ TEST_F(MessageText, TypewriterRevealsOneCharacterPerStepAndNeverSplitsOne) {
   };
   for (const RevealCase& c : cases) {
     setMessage(c.lines[0], c.lines[1], c.lines[2], c.lastLine);
-    MessageState& m = game().msg;
+    MessageState& m = messageState();
     std::vector<int> seen;
     int steps = 0;
     while (!typewriterStep(m) && steps++ < 200) {
@@ -85,7 +86,7 @@ TEST_F(MessageText, SetTextCutsLongLinesOnACharacterBoundary) {
   for (int i = 0; i < 15; ++i) name += "名";  // 30 bytes
   settingsSetSpeed(3);
   messageSetText(name.c_str(), line.c_str(), "b", nullptr);
-  const MessageState& m = game().msg;
+  const MessageState& m = messageState();
   EXPECT_EQ(std::string(m.MessageLines[0]), line.substr(0, 51));
   EXPECT_EQ(std::string(m.MessageLines[1]), "b");
   EXPECT_EQ(std::string(m.MessageLines[2]), "");
@@ -95,14 +96,13 @@ TEST_F(MessageText, SetTextCutsLongLinesOnACharacterBoundary) {
 }
 
 TEST_F(MessageText, SpeedOneShowsTheMessageWholeAtOnce) {
-  GameState& g = game();
-  g.msg.LastLine = 1;
-  g.msg.LastLineLen = 4;
+  messageState().LastLine = 1;
+  messageState().LastLineLen = 4;
   settingsSetSpeed(1);
   messageSetText("mess", "ab", "cdef", "");
-  EXPECT_EQ(g.msg.RevealLine, 1);
-  EXPECT_EQ(g.msg.RevealChar, 4);
-  EXPECT_TRUE(typewriterStep(g.msg));
+  EXPECT_EQ(messageState().RevealLine, 1);
+  EXPECT_EQ(messageState().RevealChar, 4);
+  EXPECT_TRUE(typewriterStep(messageState()));
 }
 
 struct AppendCase {
@@ -151,7 +151,7 @@ TEST_F(MessageText, ContinuationAppendsFromTheLastLineAndStaysInBounds) {
     const char* more[3] = {c.more[0], c.more[1], c.more[2]};
     const char* noRuby[3] = {nullptr, nullptr, nullptr};
     EXPECT_EQ(messageAppendLines(more, noRuby, false), 1);
-    const MessageState& m = game().msg;
+    const MessageState& m = messageState();
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(std::string(m.MessageLines[i]), c.expected[i]) << c.label << " line " << i;
     }
@@ -163,24 +163,24 @@ TEST_F(MessageText, ContinuationAppendsFromTheLastLineAndStaysInBounds) {
 }
 
 TEST_F(MessageText, ContinuationRubyIsAppendedToItsLineWithin208Bytes) {
-  GameState& g = game();
   settingsSetSpeed(3);
   setMessage("a", "", "", 0);
   const std::string start(199, 'r');  // 9 bytes of room left on line 0's ruby
-  std::memcpy(g.msg.RubyLines[0], start.c_str(), start.size() + 1);
-  std::strcpy(g.msg.RubyLines[1], "old");
+  std::memcpy(messageState().RubyLines[0], start.c_str(), start.size() + 1);
+  std::strcpy(messageState().RubyLines[1], "old");
   const char* more[3] = {"b", "c", "emp"};
   const char* ruby[3] = {"あああああ", "ふり", "unused"};  // 10 bytes, then 4
   EXPECT_EQ(messageAppendLines(more, ruby, true), 1);
-  EXPECT_EQ(std::string(g.msg.RubyLines[0]), start + "ああああ") << "cut on a character boundary";
-  EXPECT_EQ(std::string(g.msg.RubyLines[1]), "oldふり");
-  EXPECT_EQ(std::string(g.msg.RubyLines[2]), "") << "the line after \"emp\" gets nothing";
+  EXPECT_EQ(std::string(messageState().RubyLines[0]), start + "ああああ")
+      << "cut on a character boundary";
+  EXPECT_EQ(std::string(messageState().RubyLines[1]), "oldふり");
+  EXPECT_EQ(std::string(messageState().RubyLines[2]), "") << "the line after \"emp\" gets nothing";
 
   // Without hasRuby the ruby text stays as it was.
   setMessage("a", "", "", 0);
-  std::strcpy(g.msg.RubyLines[0], "keep");
+  std::strcpy(messageState().RubyLines[0], "keep");
   messageAppendLines(more, ruby, false);
-  EXPECT_EQ(std::string(g.msg.RubyLines[0]), "keep");
+  EXPECT_EQ(std::string(messageState().RubyLines[0]), "keep");
 }
 
 TEST_F(MessageText, WindowAlphaFollowsTheOpacityLevel) {
@@ -223,14 +223,13 @@ TEST_F(MessageText, ToolbarButtonsAndTheGapsBetweenThem) {
     const int heights[] = {720, 540, 1080};
     for (const Case& c : cases) {
       gameReset();
-      GameState& g = game();
       setScreenSize(widths[screen], heights[screen]);
-      g.input.MouseX = static_cast<int>(c.lx * display().ScaleX);
-      g.input.MouseY = static_cast<int>(c.ly * display().ScaleY);
-      EXPECT_EQ(toolbarHandleMouse(), 0);
-      EXPECT_EQ(g.msg.ToolbarHoverButton, c.button)
+      const int mx = static_cast<int>(c.lx * display().ScaleX);
+      const int my = static_cast<int>(c.ly * display().ScaleY);
+      EXPECT_EQ(toolbarHandleMouse(mx, my, false), 0);
+      EXPECT_EQ(messageState().ToolbarHoverButton, c.button)
           << widths[screen] << ": " << c.lx << "," << c.ly;
-      EXPECT_EQ(g.msg.ToolbarHover, c.button != kToolbarNone);
+      EXPECT_EQ(messageState().ToolbarHover, c.button != kToolbarNone);
     }
   }
 }

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "stage/sound.h"
+#include "stage/stage_internal.h"
 #include "tests/support/media_test.h"
 
 namespace {
@@ -32,7 +33,6 @@ TEST(MusicOutput, TheTrackIsHeardAndSilentAfterAFinishedFadeOut) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
   ASSERT_TRUE(writeFile("bgm/tone.wav", media_test::sineWav(0.5, 440.0, 0.5)));
-  GameState& g = game();
   settingsSetMusicLevel(10);
   settingsSetMainLevel(10);
   setBgmLevel(10);
@@ -48,12 +48,12 @@ TEST(MusicOutput, TheTrackIsHeardAndSilentAfterAFinishedFadeOut) {
 
   // 255 at 255 / 10 a frame: the fade ends within a few frames of 15 ms.
   bgmFadeOut();
-  for (int i = 0; i < 100 && g.sound.BgmFading; ++i) {
+  for (int i = 0; i < 100 && soundState().BgmFading; ++i) {
     bgmFadeFrame();
     sysWait(runFlags().FrameDelayMs);
   }
-  ASSERT_FALSE(g.sound.BgmFading);
-  EXPECT_EQ(g.sound.BgmHandle, -1);
+  ASSERT_FALSE(soundState().BgmFading);
+  EXPECT_EQ(soundState().BgmHandle, -1);
   const uintmax_t faded = fileSize(out);
   ASSERT_TRUE(media_test::waitFor([&] { return fileSize(out) > faded + 2 * quarterSecond; }));
   testResetPlatform();  // closes the device: the file is complete

@@ -9,6 +9,7 @@
 #include "app/input_gate.h"
 #include "core/run_flags.h"
 #include "db/settings.h"
+#include "stage/stage_internal.h"
 #include "tests/support/stage_test.h"
 
 using namespace stage_test;
@@ -17,7 +18,7 @@ namespace {
 
 class Sound : public StageTest {
  protected:
-  static SoundState& snd() { return game().sound; }
+  static SoundState& snd() { return soundState(); }
   static void setLevels(int bgm, int se, int main) {
     settingsSetMusicLevel(bgm);
     settingsSetEffectLevel(se);
@@ -168,7 +169,7 @@ TEST_F(Sound, TheFadeStepComesFromTheVolumeWhenTheFadeStarts) {
     setLevels(c.level, 5, c.main);
     setFrameDelayMs(c.delay);
     setSkipMode(c.skip);
-    game().msg.KeySkip = c.keySkip;
+    messageState().KeySkip = c.keySkip;
     ASSERT_EQ(bgmPlay("./bgm/a.wav", nullptr), 0);
     bgmFadeOut();
     EXPECT_NEAR(bgmFadeStep(), c.step, 1e-4);
@@ -181,7 +182,7 @@ TEST_F(Sound, TheFadeStepComesFromTheVolumeWhenTheFadeStarts) {
     EXPECT_EQ(snd().BgmHandle, -1);
   }
   setSkipMode(false);
-  game().msg.KeySkip = false;
+  messageState().KeySkip = false;
 }
 
 // The music level set to 0 while a fade runs (the configuration screen, opened from the toolbar

@@ -15,6 +15,7 @@
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/sound.h"
+#include "stage/stage_internal.h"
 #include "tests/support/script_scene.h"
 
 namespace {
@@ -65,13 +66,12 @@ TEST_P(StageFall, AFallHoldsTheScriptAndThenWaitsForAClick) {
   if (withBackground) script += "@@back,./back/room.jpg\n";
   script += "@@chara,600,80,3,3,./07/akane_normal.png\n@@fall,3\n@@message,after$emp$emp\n";
   startScript(script);
-  GameState& g = game();
   runFrames(30);
   click(640, 400);
-  ASSERT_TRUE(runUntil([&] { return g.stage.GraphViews[3].mode == kViewFall; }, 20));
+  ASSERT_TRUE(runUntil([&] { return stageState().GraphViews[3].mode == kViewFall; }, 20));
   ASSERT_TRUE(runUntil([&] { return !runFlags().StageHold; }, 200));
-  EXPECT_EQ(g.stage.GraphNodes[3].nodeId, 0);
-  EXPECT_EQ(g.stage.GraphViews[1].mode, kViewIdle);
+  EXPECT_EQ(stageState().GraphNodes[3].nodeId, 0);
+  EXPECT_EQ(stageState().GraphViews[1].mode, kViewIdle);
   runFrames(30);
   EXPECT_EQ(line0(), "before") << "the fall also waits for a click";
   click(640, 400);
@@ -82,15 +82,14 @@ INSTANTIATE_TEST_SUITE_P(BackgroundOrNone, StageFall, ::testing::Bool());
 
 TEST_F(StageScene, TheMusicFadesOutOverTheFramesOfTheScriptScene) {
   startScript("@@bgm,./bgm/Daily.mp3\n@@bgm,NULL\n@@message,after$emp$emp\n");
-  GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return g.sound.BgmFading; }, 20));
-  SoundHandle track = g.sound.BgmHandle;
+  ASSERT_TRUE(runUntil([&] { return soundState().BgmFading; }, 20));
+  SoundHandle track = soundState().BgmHandle;
   EXPECT_GT(track, 0);
-  EXPECT_STREQ(g.sound.BgmName, "NULL");
+  EXPECT_STREQ(soundState().BgmName, "NULL");
   // The step follows the frame delay in force when the fade starts: 15 ms, a tenth a frame.
   EXPECT_FLOAT_EQ(bgmFadeStep(), static_cast<float>(bgmVolume() / 10.0));
-  ASSERT_TRUE(runUntil([&] { return !g.sound.BgmFading; }, 200));
-  EXPECT_EQ(g.sound.BgmHandle, -1);
+  ASSERT_TRUE(runUntil([&] { return !soundState().BgmFading; }, 200));
+  EXPECT_EQ(soundState().BgmHandle, -1);
   EXPECT_EQ(sndIsPlaying(track), -1);
 }
 
@@ -98,16 +97,16 @@ TEST_F(StageScene, TheStageIsDrawnUnderTheMessageWindowAt1280x720) {
   startScript(
       "@@back,./back/room.jpg\n@@chara,560,80,3,3,./07/akane_normal.png\n"
       "@@message,after$emp$emp\n");
-  GameState& g = game();
   ASSERT_TRUE(runUntil([] { return line0() == "after"; }, 20));
   runFrames(30);
-  const GraphView& chara = g.stage.GraphViews[3];
+  const GraphView& chara = stageState().GraphViews[3];
   EXPECT_EQ(chara.bright, 255);
   const TestDrawCommand* back = nullptr;
   const TestDrawCommand* sprite = nullptr;
   int backIndex = -1, spriteIndex = -1, i = 0;
   for (const TestDrawCommand& c : testLastDrawList()) {
-    if (c.kind == "stretch" && c.handle == g.stage.GraphViews[1].image) back = &c, backIndex = i;
+    if (c.kind == "stretch" && c.handle == stageState().GraphViews[1].image)
+      back = &c, backIndex = i;
     if (c.kind == "stretch" && c.handle == chara.image) sprite = &c, spriteIndex = i;
     ++i;
   }
@@ -147,7 +146,7 @@ TEST_F(StageScene, TheStageShowcasePlaysToItsEndWhileSkipping) {
   EXPECT_TRUE(ended) << "stopped at line " << g.script.cursor.lineIndex;
   EXPECT_EQ(currentScene(), Scene::Script);
   // An event picture is drawn above the overlay: one left on would hide the whole battle.
-  EXPECT_FALSE(g.stage.CgLayerOn) << "the showcase left an event picture over the battle";
+  EXPECT_FALSE(stageState().CgLayerOn) << "the showcase left an event picture over the battle";
   EXPECT_GT(held, 500) << "the blood, shoot, blink, wipe and fall effects held it";
 }
 

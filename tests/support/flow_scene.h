@@ -7,6 +7,7 @@
 
 #include "core/scene.h"
 #include "db/database.h"
+#include "stage/message_state.h"
 #include "tests/support/script_scene.h"
 
 class FlowScene : public ScriptScene {
@@ -27,7 +28,7 @@ class FlowScene : public ScriptScene {
   void advance() { advanceAt(960, 650); }
   // Runs until the first message line reads text (Shift-JIS). True when it did.
   bool untilMessage(const std::string& text, int maxFrames = 300) {
-    return runUntil([&] { return std::string(game().msg.MessageLines[0]) == text; }, maxFrames);
+    return runUntil([&] { return std::string(messageView().MessageLines[0]) == text; }, maxFrames);
   }
   // The title menu runs (its modal loop has loaded its background).
   static bool inTitle() { return currentScene() == Scene::Title && game().menus.TitleBack > 0; }

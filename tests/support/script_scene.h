@@ -12,6 +12,7 @@
 #include "core/scene.h"
 #include "db/settings.h"
 #include "script/loader.h"
+#include "stage/message_state.h"
 #include "tests/support/game_test.h"
 
 // The sources map beside the game folder, as the game-folder build writes it; removed when the
@@ -69,7 +70,7 @@ class ScriptScene : public GameTest {
 
   // Runs until the current message is shown whole.
   void untilComplete() {
-    ASSERT_TRUE(runUntil([] { return game().msg.TextComplete; }, 400));
+    ASSERT_TRUE(runUntil([] { return messageView().TextComplete; }, 400));
   }
 
   // One frame with the left button down, then the button up (the next frame run sees the
@@ -85,5 +86,5 @@ class ScriptScene : public GameTest {
     runFrames(1);
   }
 
-  static std::string line0() { return game().msg.MessageLines[0]; }
+  static std::string line0() { return messageView().MessageLines[0]; }
 };

@@ -13,6 +13,8 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "platform/test_hooks.h"
+#include "stage/choice_state.h"
+#include "stage/message_state.h"
 
 class ScriptedPlayer {
  public:
@@ -31,7 +33,7 @@ class ScriptedPlayer {
     if (routeStarted_ && !path.empty() && (scripts_.empty() || scripts_.back() != path)) {
       scripts_.push_back(path);
     }
-    const std::string line = g.msg.MessageLines[0];
+    const std::string line = messageView().MessageLines[0];
     if (routeStarted_ && !line.empty() && (messages_.empty() || messages_.back() != line)) {
       messages_.push_back(line);
     }
@@ -60,7 +62,7 @@ class ScriptedPlayer {
       pressWhenDue(routeX_, routeY_);
       return;
     }
-    if (scene == Scene::Script && runFlags().ChoicePending && g.choice.ChoicePanelActive) {
+    if (scene == Scene::Script && runFlags().ChoicePending && choiceView().ChoicePanelActive) {
       choiceUp_ = true;
       const size_t k = static_cast<size_t>(choicesMade_);
       const int row = k < answers_.size() ? answers_[k] : 1;

@@ -26,6 +26,7 @@
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/sound.h"
+#include "stage/stage_state.h"
 #include "tests/support/test_kit.h"
 
 namespace stage_test {
@@ -56,6 +57,12 @@ class StageTest : public ::testing::Test {
     dir_ = std::make_unique<TempDir>("lf_stage", true);
     ASSERT_FALSE(dir_->path().empty());
     writeFixtures();
+    startGame();
+  }
+
+ public:
+  // A new game on a started platform at 1280 x 720, every record at its start.
+  static void startGame() {
     setScreenSize(1280, 720);
     setFrameDelayMs(5);
     gfxSetScreenMode(1280, 720, 32, 60);
@@ -65,6 +72,14 @@ class StageTest : public ::testing::Test {
     effectsInitOnce();
     stageClearCharacterTable();
   }
+  // The game ended and a new one started in the same folder: a fresh stage, fresh sounds.
+  static void freshGame() {
+    testResetPlatform();
+    gameReset();
+    startGame();
+  }
+
+ protected:
   void TearDown() override {
     testResetPlatform();
     gameReset();
@@ -114,7 +129,7 @@ class StageTest : public ::testing::Test {
     return px[static_cast<size_t>(y) * w + x] & 0xFFFFFFu;
   }
 
-  static GraphView& slot(int n) { return game().stage.GraphViews[n]; }
+  static const GraphView& slot(int n) { return stageView().GraphViews[n]; }
 
   // Runs script lines through the interpreter in order ("#N" runs N stage frames instead) and
   // returns what they printed (UTF-8).

@@ -11,6 +11,7 @@
 #include "core/run_flags.h"
 #include "db/database.h"
 #include "stage/graph.h"
+#include "stage/message_state.h"
 #include "tests/saves/save_scene.h"
 #include "tests/support/usa_stage.h"
 #include "usa/usa.h"
@@ -57,10 +58,11 @@ TEST_F(UsaSave, ArmouredSaveLoadsBootedInTheFirstFrame) {
   addScript("other", "@@armerOff\n@@back,./back/street.jpg\n@@message,別の場面。$emp$emp\n");
   GameState& g = game();
   const UsaState& u = g.usa;
-  ASSERT_TRUE(runUntil([&] { return line0() == "敵が来る。" && g.msg.TextComplete; }));
+  ASSERT_TRUE(runUntil([&] { return line0() == "敵が来る。" && messageView().TextComplete; }));
   settle();
   clickFrameAndRelease();
-  ASSERT_TRUE(runUntil([&] { return line0() == "装甲の中から。" && g.msg.TextComplete; }, 900));
+  ASSERT_TRUE(
+      runUntil([&] { return line0() == "装甲の中から。" && messageView().TextComplete; }, 900));
   settleStage();
   settle();
   ASSERT_TRUE(u.UsaBootDone);
@@ -92,7 +94,7 @@ TEST_F(UsaSave, ArmouredSaveLoadsBootedInTheFirstFrame) {
   EXPECT_TRUE(u.UsaBootDone);
   EXPECT_TRUE(u.UsaMainMonitor);
   EXPECT_TRUE(u.UsaArmsUp);
-  EXPECT_EQ(g.msg.ViewIndex, 3);
+  EXPECT_EQ(messageView().ViewIndex, 3);
   EXPECT_FALSE(runFlags().StageHold);
   EXPECT_EQ(drawnTimes(u.UsaBackdropImage), 0);
   EXPECT_EQ(drawnTimes(u.UsaCutInSurface), 0);
@@ -130,7 +132,7 @@ TEST_F(UsaSave, AZoomPictureComesBackAsThePicture) {
       "@@zoomWin,./06/zoom_tower.png\n"
       "@@message,遠くの塔。$emp$emp\n");
   GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return line0() == "遠くの塔。" && g.msg.TextComplete; }, 900));
+  ASSERT_TRUE(runUntil([&] { return line0() == "遠くの塔。" && messageView().TextComplete; }, 900));
   settleStage();
   settle();
   ASSERT_TRUE(saveFromToolbar(22));
@@ -155,7 +157,7 @@ TEST_F(UsaSave, AZoomPictureComesBackAsThePicture) {
 TEST_F(UsaSave, AZoomRectangleBeyondTheStageFromASaveIsPinned) {
   startScript("@@back,./back/battlefield.jpg\n@@armerOn\n@@message,待機中。$emp$emp\n");
   GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return line0() == "待機中。" && g.msg.TextComplete; }, 900));
+  ASSERT_TRUE(runUntil([&] { return line0() == "待機中。" && messageView().TextComplete; }, 900));
   DbSlotUsa rows;
   overlayToSave(rows);
   rows.flags[kUsaZw] = 1;
@@ -176,7 +178,7 @@ TEST_F(UsaSave, AZoomRectangleBeyondTheStageFromASaveIsPinned) {
 TEST_F(UsaSave, TheStandbyLampSurvivesTwoSaves) {
   startScript("@@armerOn\n@@message,待機中。$emp$emp\n");
   GameState& g = game();
-  ASSERT_TRUE(runUntil([&] { return line0() == "待機中。" && g.msg.TextComplete; }, 900));
+  ASSERT_TRUE(runUntil([&] { return line0() == "待機中。" && messageView().TextComplete; }, 900));
   ASSERT_TRUE(g.usa.UsaLampOn[kUsaLampStandBy]);
   DbSlotUsa first;
   overlayToSave(first);

@@ -12,6 +12,7 @@
 
 #include "core/display.h"
 #include "core/run_flags.h"
+#include "stage/stage_state.h"
 #include "tests/support/script_scene.h"
 #include "tests/support/usa_stage.h"
 
@@ -42,12 +43,28 @@ struct BootFrame {
 BootFrame bootFrame(std::string printed) {
   const GameState& g = game();
   const UsaState& u = g.usa;
-  return {u.UsaBootStage,     u.UsaCenterW,      u.UsaCircleW,         u.UsaCircleH,
-          u.UsaFlashAlpha,    u.UsaPanelW,       u.UsaMainMonitor,     u.UsaMessageH,
-          u.UsaMessageUp,     u.UsaLampW,        u.UsaLampsUp,         u.UsaRadarW,
-          u.UsaRadarUp,       u.UsaBodyW,        u.UsaBodyUp,          u.UsaArmsW,
-          u.UsaArmsUp,        u.UsaBootDone,     runFlags().StageHold, u.UsaLampOn[kUsaLampStandBy],
-          g.stage.EffectMode, std::move(printed)};
+  return {u.UsaBootStage,
+          u.UsaCenterW,
+          u.UsaCircleW,
+          u.UsaCircleH,
+          u.UsaFlashAlpha,
+          u.UsaPanelW,
+          u.UsaMainMonitor,
+          u.UsaMessageH,
+          u.UsaMessageUp,
+          u.UsaLampW,
+          u.UsaLampsUp,
+          u.UsaRadarW,
+          u.UsaRadarUp,
+          u.UsaBodyW,
+          u.UsaBodyUp,
+          u.UsaArmsW,
+          u.UsaArmsUp,
+          u.UsaBootDone,
+          runFlags().StageHold,
+          u.UsaLampOn[kUsaLampStandBy],
+          stageView().EffectMode,
+          std::move(printed)};
 }
 
 class UsaBoot : public ScriptScene {};
