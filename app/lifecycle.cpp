@@ -355,5 +355,6 @@ void gameReset() {
   stageStateReset();
   soundStateReset();
   choiceStateReset();
+  usaStateReset();
   noticeReset();
 }

@@ -9,12 +9,14 @@
 
 #include "bench/bench_game.h"
 #include "stage/message_state.h"
+#include "usa/usa_state.h"
 // The benchmark keeps the stage and the message moving by setting their records directly, so that
 // every frame it measures moves the same.
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "platform/test_hooks_gfx.h"
 #include "stage/stage_internal.h"
+#include "usa/usa_internal.h"
 
 namespace {
 
@@ -38,9 +40,8 @@ struct OverlayFrame {
           "@@usaAlart,on\n";
     }
     if (!session.startScript(script + BenchGame::fullMessage(), 3)) return;
-    GameState& g = game();
     setFrameDelayMs(15);
-    const UsaState& u = g.usa;
+    const UsaState& u = usaView();
     for (int i = 0; i < 600; ++i) {
       runOneFrame();
       if (phase == kNone && messageView().MessageLines[0][0] != '\0') break;
@@ -73,7 +74,6 @@ void BM_OverlayFrame(benchmark::State& state) {
     return;
   }
   state.SetLabel(testRendererName());
-  GameState& g = game();
   int rendered = testRenderedFrameCount();
   int step = 0;
   for (auto _ : state) {
@@ -83,9 +83,9 @@ void BM_OverlayFrame(benchmark::State& state) {
       messageState().RevealLine = 0;
       messageState().TextComplete = false;
     }
-    if (phase == kCutIn && g.usa.UsaCircleW >= 9 * width) {
-      g.usa.UsaCircleW = width / 10;
-      g.usa.UsaCircleH = height / 10;
+    if (phase == kCutIn && usaView().UsaCircleW >= 9 * width) {
+      usaState().UsaCircleW = width / 10;
+      usaState().UsaCircleH = height / 10;
     }
     ++step;
     benchmark::DoNotOptimize(runOneFrame());

@@ -11,13 +11,11 @@
 #include "menus/menus_state.h"
 #include "saves/save_state.h"
 #include "script/script_state.h"
-#include "usa/usa_state.h"
 
 struct GameState {
   AppState app;        // start-up, frame loop
   InputState input;    // input gate, shortcuts, cursor, backlog input
   ScriptState script;  // loaded script, cursor, interpreter buffers, choices
-  UsaState usa;        // armoured-suit overlay
   MenusState menus;    // title menu and route selection
   ConfigState config;  // configuration screen
   SaveState save;      // save and load screens

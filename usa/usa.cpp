@@ -23,10 +23,17 @@
 #include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "text/sjis.h"
+#include "usa/usa_internal.h"
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Helpers
 // ---------------------------------------------------------------------------------------------
+
+static UsaState gUsa;
+
+UsaState& usaState() { return gUsa; }
+const UsaState& usaView() { return gUsa; }
+void usaStateReset() { gUsa = UsaState{}; }
 
 namespace {
 
@@ -92,7 +99,7 @@ void screenSurface(ImageHandle& h) {
 // The stage draws over the overlay and counts it among the effects: it is told whenever the
 // overlay goes on or off and when its main monitor comes up.
 void handOverlayToStage() {
-  const UsaState& u = game().usa;
+  const UsaState& u = usaState();
   stageSetOverlay(u.UsaActive, u.UsaMainMonitor);
 }
 
@@ -103,7 +110,7 @@ void handOverlayToStage() {
 // ---------------------------------------------------------------------------------------------
 
 void usaLoadImages() {
-  UsaState& u = game().usa;
+  UsaState& u = usaState();
   if (!u.UsaImagesPending) return;
   u.UsaImagesPending = false;
   replaceImage(u.UsaCutInImage, "./06/cutIn_boot.png");
@@ -132,8 +139,7 @@ void usaLoadImages() {
 }
 
 void usaReset() {
-  GameState& g = game();
-  UsaState& u = g.usa;
+  UsaState& u = usaState();
   ImageHandle* pictures[] = {
       &u.UsaCutInImage,   &u.UsaCircleMask,   &u.UsaCenterMessImage, &u.UsaGraphImage,
       &u.UsaPanelImage,   &u.UsaMessageImage, &u.UsaArmorBattery,    &u.UsaCartridgeBattery,
@@ -150,17 +156,16 @@ void usaReset() {
   setStageHold(false);
 }
 
-bool usaActive() { return game().usa.UsaActive; }
+bool usaActive() { return usaState().UsaActive; }
 
-bool usaShown() { return game().usa.UsaActive && messageView().ViewIndex == 3; }
+bool usaShown() { return usaState().UsaActive && messageView().ViewIndex == 3; }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] On and off
 // ---------------------------------------------------------------------------------------------
 
 void usaStart(bool on) {
-  GameState& g = game();
-  UsaState& u = g.usa;
+  UsaState& u = usaState();
   u.UsaActive = on;
   handOverlayToStage();
   setStageHold(on);
@@ -177,8 +182,7 @@ void usaStart(bool on) {
 }
 
 void usaArmourOff() {
-  GameState& g = game();
-  UsaState& u = g.usa;
+  UsaState& u = usaState();
   u.UsaActive = false;
   handOverlayToStage();
   setStageHold(false);
@@ -190,7 +194,7 @@ void usaArmourOff() {
 }
 
 void usaSetBooted() {
-  UsaState& u = game().usa;
+  UsaState& u = usaState();
   u.UsaMainMonitor = u.UsaMessageMonitor = u.UsaMessageUp = true;
   handOverlayToStage();
   u.UsaLampsUp = u.UsaRadarUp = u.UsaBodyUp = u.UsaArmsUp = u.UsaBootDone = true;
@@ -213,11 +217,11 @@ void usaSetBooted() {
 // ---------------------------------------------------------------------------------------------
 
 void usaSetLamp(UsaLamp lamp, bool on) {
-  if (lamp >= 0 && lamp < kUsaLampCount) game().usa.UsaLampOn[lamp] = on;
+  if (lamp >= 0 && lamp < kUsaLampCount) usaState().UsaLampOn[lamp] = on;
 }
 
 void usaSetEcm(bool on) {
-  UsaState& u = game().usa;
+  UsaState& u = usaState();
   usaSetLamp(kUsaLampEcm, on);
   usaSetLamp(kUsaLampRadar, on);
   u.UsaEcm = on;
@@ -225,20 +229,20 @@ void usaSetEcm(bool on) {
 }
 
 void usaSetSuppression(bool on) {
-  game().usa.UsaSuppression = on;
+  usaState().UsaSuppression = on;
   usaSetLamp(kUsaLampSuppression, on);
   debugPrint(on ? "サプレッションモードを起動\n" : "サプレッションモードを終了するよ\n");
 }
 
 void usaSetHighFration(bool on) {
-  game().usa.UsaHighFration = on;
+  usaState().UsaHighFration = on;
   usaSetLamp(kUsaLampHighFration, on);
   debugPrint(on ? "ハイフレーションモードを起動\n限界時間に注意してね\n"
                 : "ハイフレーションモードを終了するよ\nあとでちゃんと整備しなきゃね\n");
 }
 
 void usaSetAlert(bool on) {
-  game().usa.UsaAlertOn = on;
+  usaState().UsaAlertOn = on;
   debugPrint(on ? "損傷甚大……これ以上はまずいね\n"
                 : "アラート解除、通常状態ってことでいいのかな\n");
 }
@@ -248,7 +252,7 @@ void usaSetAlert(bool on) {
 // ---------------------------------------------------------------------------------------------
 
 int comWindowOpen(const char* path) {
-  UsaState& u = game().usa;
+  UsaState& u = usaState();
   if (!fitsTag(path)) return -1;
   if (!u.UsaComOn) {
     u.UsaComOn = true;
@@ -265,21 +269,20 @@ int comWindowOpen(const char* path) {
 }
 
 void comWindowClose() {
-  game().usa.UsaComOn = false;
+  usaState().UsaComOn = false;
   debugPrint("以上、通信終わり......回線を閉じるね\n");
 }
 
 // Opens the zoom window when it is closed (its opening width stays what it was).
 static void openZoomWindow() {
-  UsaState& u = game().usa;
+  UsaState& u = usaState();
   if (u.UsaZoomOn) return;
   u.UsaZoomOn = true;
   debugPrint("遠くを見たいのかい\n仕方ないね、ズームするよ\n");
 }
 
 void zoomWindowOpen(int x, int y, int w, int h) {
-  GameState& g = game();
-  UsaState& u = g.usa;
+  UsaState& u = usaState();
   // A script's fields are pinned with their line; a save's come here as stored, so the sums
   // below stay in range only when each side is held within the stage's reach here too.
   x = std::clamp(x, -kStagePositionLimit, kStagePositionLimit);
@@ -309,7 +312,7 @@ void zoomWindowOpen(int x, int y, int w, int h) {
 }
 
 int zoomWindowFromPicture(const char* path) {
-  UsaState& u = game().usa;
+  UsaState& u = usaState();
   if (!fitsTag(path)) return -1;
   openZoomWindow();
   u.UsaZoomW = 0;
@@ -321,7 +324,7 @@ int zoomWindowFromPicture(const char* path) {
 }
 
 void zoomWindowClose() {
-  game().usa.UsaZoomOn = false;
+  usaState().UsaZoomOn = false;
   debugPrint("ズームおわり！\n");
 }
 
@@ -331,7 +334,7 @@ void zoomWindowClose() {
 
 // The monitor panel opened to UsaPanelW either side of the screen's middle, at opacity 200.
 static void drawMonitorPanel() {
-  const UsaState& u = game().usa;
+  const UsaState& u = usaState();
   gfxSetClipRect(display().ScreenWidth / 2 - u.UsaPanelW, 0,
                  display().ScreenWidth / 2 + u.UsaPanelW, display().ScreenHeight);
   gfxSetBlend(kBlendAlpha, 200);
@@ -342,7 +345,7 @@ static void drawMonitorPanel() {
 // The white circle grows and cuts the boot picture away (subtractive), the cut-in fades, the
 // monitor panel opens; the surface is drawn over the screen.
 static void drawCutIn() {
-  UsaState& u = game().usa;
+  UsaState& u = usaState();
   const int W = display().ScreenWidth, H = display().ScreenHeight;
   if (u.UsaCircleW < 10 * W) {
     u.UsaCircleW += W / 10;
@@ -382,7 +385,7 @@ static void drawCutIn() {
 // One frame of the boot: the backdrop, the load graph's three half-turns, the centre message
 // sweeping in, then the cut-in and the monitor panel.
 static void drawBoot() {
-  UsaState& u = game().usa;
+  UsaState& u = usaState();
   const int W = display().ScreenWidth, H = display().ScreenHeight;
   gfxSetBlend(kBlendAlpha, u.UsaFlashAlpha);
   drawOverScreen(u.UsaBackdropImage);
@@ -428,8 +431,7 @@ static void drawBoot() {
 // The message monitor, the mode lamps, the radar and the two batteries, each opening once the
 // one before is up.
 static void drawPanels() {
-  GameState& g = game();
-  UsaState& u = g.usa;
+  UsaState& u = usaState();
   if (u.UsaMessageMonitor) {
     if (u.UsaMessageH <= 320 * display().ScaleY) {
       u.UsaMessageH += static_cast<int32_t>(16 * display().ScaleY);
@@ -517,8 +519,7 @@ static void drawPanels() {
 
 // The first frame with every panel up: the boot is over.
 static void endOfBoot() {
-  GameState& g = game();
-  UsaState& u = g.usa;
+  UsaState& u = usaState();
   if (!u.UsaArmsUp || u.UsaBootDone) return;
   u.UsaBootDone = true;
   debugPrint("……各部駆動系及び、伝送系異常なし\n");
@@ -529,7 +530,7 @@ static void endOfBoot() {
 }
 
 void usaDraw() {
-  const UsaState& u = game().usa;
+  const UsaState& u = usaState();
   if (!u.UsaMainMonitor) drawBoot();
   // Drawn during the boot too, so the opening panel shows twice there.
   if (u.UsaPanelW != 0) drawMonitorPanel();

@@ -6,9 +6,10 @@
 #include "core/run_flags.h"
 #include "db/database.h"
 #include "usa/usa.h"
+#include "usa/usa_internal.h"
 
 void overlayToSave(DbSlotUsa& usa) {
-  const UsaState& u = game().usa;
+  const UsaState& u = usaState();
   for (int& f : usa.flags) f = 0;
   if (u.UsaActive) {
     usa.flags[kUsaSp] = u.UsaSuppression;
@@ -34,8 +35,7 @@ void overlayToSave(DbSlotUsa& usa) {
 }
 
 void overlayFromSave(const DbSlotUsa& usa) {
-  GameState& g = game();
-  UsaState& u = g.usa;
+  UsaState& u = usaState();
   usaReset();
   usaLoadImages();
   if (usa.flags[kUsaArm] != 1) {
@@ -69,8 +69,7 @@ void overlayFromSave(const DbSlotUsa& usa) {
 }
 
 void overlayZoomFromSave(const DbSlotUsa& usa) {
-  GameState& g = game();
-  UsaState& u = g.usa;
+  UsaState& u = usaState();
   if (usa.flags[kUsaArm] != 1 || usa.flags[kUsaZw] != 1 || usa.zh == 0) return;
   zoomWindowOpen(usa.zx, usa.zy, usa.zw, usa.zh);
   // The restored game waits for a click, not for the window to open.

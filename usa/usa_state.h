@@ -90,3 +90,7 @@ struct UsaState {
   ImageHandle UsaZoomSurface = -1;   // screen-sized surface the stage is captured into
   ImageHandle UsaComFaceImage = -1;  // the communication partner's picture
 };
+
+// The overlay's record (usa/usa.cpp), read-only, and its reset (a new game; no handle released).
+const UsaState& usaView();
+void usaStateReset();

@@ -15,6 +15,7 @@
 #include "stage/sound_state.h"
 #include "stage/stage_state.h"
 #include "tests/support/script_scene.h"
+#include "usa/usa_state.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ TEST_F(TitleReturn, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   startScript(
       "@@back,./back/room.jpg\n@@chara,560,80,3,3,./07/akane_normal.png\n@@filter,past\n"
       "@@run\n@@bgm,./bgm/Daily.mp3\n@@chView,2\n@@message,after$emp$emp\n");
-  GameState& g = game();
   ASSERT_TRUE(runUntil([] { return line0() == "after"; }, 30));
   cgShow("./08/com_a1.png");
   cgSetLayerOn(true);
@@ -57,7 +57,7 @@ TEST_F(TitleReturn, ResetForTheTitleClearsTheStageEffectsLayerAndMusic) {
   EXPECT_EQ(messageView().MessageLines[0][0], '\0');
   EXPECT_EQ(sndIsPlaying(track), 0);  // stopped, kept until the next track replaces it
   EXPECT_FALSE(soundView().BgmFading);
-  EXPECT_TRUE(g.usa.UsaImagesPending);
+  EXPECT_TRUE(usaView().UsaImagesPending);
 }
 
 }  // namespace

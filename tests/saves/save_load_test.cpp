@@ -13,12 +13,16 @@
 #include "core/display.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "db/database.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_state.h"
 #include "stage/stage_state.h"
 #include "tests/saves/save_scene.h"
 #include "tests/support/db_test.h"
+#include "usa/usa.h"
+#include "usa/usa_save.h"
+#include "usa/usa_state.h"
 
 namespace {
 
@@ -229,8 +233,8 @@ const char* const kStageScript =
 
 class SaveRows : public SaveScene {
  protected:
-  void startStage() {
-    startScript(kStageScript);
+  void startStage(const std::function<void()>& afterBoot = {}) {
+    startScript(kStageScript, 3, afterBoot);
     ASSERT_TRUE(runUntil([] { return runFlags().AwaitClick == 1; }));
     settleStage();
     ASSERT_EQ(gfxSaveScreenPng(0, 0, 1280, 720, "./save/kari.png", -1), 0);
@@ -238,15 +242,27 @@ class SaveRows : public SaveScene {
 };
 
 TEST_F(SaveRows, EveryColumnOfTheSlot) {
-  startStage();
-  GameState& g = game();
-  // The overlay is off: its switches are stored as 0, its other values as they are.
-  g.usa.UsaSuppression = true;
-  g.usa.UsaEnemyRot = 7;
-  g.usa.UsaEnemyNum = 3;
-  g.usa.UsaTags[4] = 9;
-  std::strcpy(g.usa.UsaComFace, "./07/face.png");
-  g.usa.UsaZoomRect[3] = 40;
+  // The overlay is off: its switches are stored as 0, its other values as they are. It holds
+  // them from a save loaded before, the armour taken off since.
+  startStage([] {
+    DbSlotUsa overlay;
+    overlay.flags[kUsaArm] = 1;
+    overlay.flags[kUsaSp] = 1;
+    overlay.flags[kUsaEum] = 1;
+    overlay.flags[kUsaCw] = 1;
+    overlay.flags[kUsaZw] = 1;
+    overlay.enm_rot = 7;
+    overlay.enmNum = 3;
+    overlay.tag[4] = 9;
+    overlay.com_char = "./07/face.png";
+    overlay.zw = 10;
+    overlay.zh = 40;
+    overlayFromSave(overlay);
+    overlayZoomFromSave(overlay);
+    usaArmourOff();
+  });
+  ASSERT_TRUE(usaView().UsaSuppression);
+  ASSERT_FALSE(usaActive());
   ASSERT_EQ(writeSave(37), 0);
 
   const DbSave save = rowsOf(37);
@@ -390,7 +406,7 @@ TEST_P(SaveFault, LeavesTheSlotAsItWas) {
   clickFrameAndRelease();
   ASSERT_TRUE(runUntil([] { return line0() == "つぎ。" && messageView().TextComplete; }));
   pastFilterOn();
-  g.usa.UsaEnemyRot = 5;
+  comWindowOpen("./07/akane_normal.png");  // another partner
   stageFreeEntry(7);
   runFrames(2);
   ASSERT_EQ(gfxSaveScreenPng(0, 0, 640, 360, "./save/kari.png", -1), 0);

@@ -20,6 +20,7 @@
 #include "stage/sound_state.h"
 #include "stage/stage_state.h"
 #include "tests/support/script_scene.h"
+#include "usa/usa_state.h"
 
 // Runs SQL of the test's own on "Description" (triggers, rows removed or added).
 inline void execSql(const std::string& sql) {
@@ -238,7 +239,7 @@ class SaveScene : public ScriptScene {
     // The overlay as the player sees it: on, booted, its switches and lamps, its windows and
     // what they show, the alert. (Opening widths and the alert's pulse are timing, the enemy
     // markers are not drawn.)
-    const UsaState& u = g.usa;
+    const UsaState& u = usaView();
     f["usa.UsaActive"] = num(u.UsaActive);
     f["usa.booted"] = num(u.UsaMainMonitor) + num(u.UsaMessageUp) + num(u.UsaLampsUp) +
                       num(u.UsaRadarUp) + num(u.UsaBodyUp) + num(u.UsaArmsUp) + num(u.UsaBootDone);

@@ -11,6 +11,7 @@
 #include "stage/message_state.h"
 #include "stage/stage_state.h"
 #include "tests/support/usa_stage.h"
+#include "usa/usa_state.h"
 
 using namespace stage_test;
 using namespace usa_test;
@@ -26,7 +27,7 @@ struct UsaCommandCase {
 
 class UsaCommands : public UsaStage {
  protected:
-  static UsaState& u() { return game().usa; }
+  static const UsaState& u() { return usaView(); }
   // Each case from a fresh game: the overlay reset and shown booted (so its windows and alert
   // draw), no hold.
   static void runCases(const std::vector<UsaCommandCase>& cases) {
@@ -46,10 +47,10 @@ class UsaCommands : public UsaStage {
   }
 };
 
-bool lampOn(UsaLamp lamp) { return game().usa.UsaLampOn[lamp]; }
+bool lampOn(UsaLamp lamp) { return usaView().UsaLampOn[lamp]; }
 
 TEST_F(UsaCommands, ModeLamps) {
-  UsaState& s = u();
+  const UsaState& s = u();
   std::vector<UsaCommandCase> cases = {
       {"suppression on and high-fration off in one line",
        {"@@usaMode,highFration,on", "@@usaMode,supression,on,highFration,off"},
@@ -112,7 +113,7 @@ TEST_F(UsaCommands, ModeLamps) {
 }
 
 TEST_F(UsaCommands, Ecm) {
-  UsaState& s = u();
+  const UsaState& s = u();
   std::vector<UsaCommandCase> cases = {
       {"on: the ECM and radar lamps",
        {"@@ecm,on"},
@@ -146,7 +147,7 @@ TEST_F(UsaCommands, Ecm) {
 }
 
 TEST_F(UsaCommands, CommunicationWindow) {
-  UsaState& s = u();
+  const UsaState& s = u();
   const std::string tooLong = "./07/" + std::string(295, 'a') + ".png";  // 304 bytes
   std::vector<UsaCommandCase> cases = {
       {"opens from the middle with the face",
@@ -202,7 +203,7 @@ TEST_F(UsaCommands, CommunicationWindow) {
 }
 
 TEST_F(UsaCommands, ZoomWindow) {
-  UsaState& s = u();
+  const UsaState& s = u();
   const std::string tooLong = "./06/" + std::string(295, 'z') + ".png";
   std::vector<UsaCommandCase> cases = {
       {"from a picture: opens from the middle without a hold",
@@ -329,14 +330,14 @@ TEST_F(UsaCommands, ZoomReopenedFromCoordinatesHoldsOneSurface) {
   bootedOverlay();
   runLines({"@@zoomWin,100,200,300,150", "#12"});
   const int handles = testLiveHandleCount();
-  const ImageHandle surface = game().usa.UsaZoomSurface;
+  const ImageHandle surface = usaView().UsaZoomSurface;
   for (int i = 0; i < 5; ++i) runLines({"@@zoomWin,100,200,300,150", "#12"});
   EXPECT_EQ(testLiveHandleCount(), handles);
-  EXPECT_EQ(game().usa.UsaZoomSurface, surface);
+  EXPECT_EQ(usaView().UsaZoomSurface, surface);
 }
 
 TEST_F(UsaCommands, Alert) {
-  UsaState& s = u();
+  const UsaState& s = u();
   std::vector<UsaCommandCase> cases = {
       {"on",
        {"@@usaAlart,on"},
@@ -365,7 +366,7 @@ TEST_F(UsaCommands, AlertPulsesBetweenZeroAndFullInStepsOfFive) {
   std::vector<int> alphas;
   for (int i = 0; i < 110; ++i) {
     frame();
-    alphas.push_back(game().usa.UsaAlertAlpha);
+    alphas.push_back(usaView().UsaAlertAlpha);
   }
   EXPECT_EQ(alphas[0], 5);
   EXPECT_EQ(alphas[50], 255);
@@ -379,13 +380,13 @@ TEST_F(UsaCommands, AlertPulsesBetweenZeroAndFullInStepsOfFive) {
   // The alert is drawn at that opacity.
   int drawnAt = -1;
   for (const TestDrawCommand& c : testLastDrawList()) {
-    if (c.handle == game().usa.UsaAlertImage) drawnAt = c.param;
+    if (c.handle == usaView().UsaAlertImage) drawnAt = c.param;
   }
   EXPECT_EQ(drawnAt, alphas.back());
 }
 
 TEST_F(UsaCommands, ArmourOnAndOff) {
-  UsaState& s = u();
+  const UsaState& s = u();
   std::vector<UsaCommandCase> cases = {
       {"on starts the boot with a hold in the overlay's window",
        {"@@armerOff", "@@armerOn"},
@@ -446,10 +447,10 @@ TEST_F(UsaCommands, ArmourOnAndOff) {
 TEST_F(UsaCommands, SwitchesWorkBeforeTheArmourIsOn) {
   usaReset();
   runLines({"@@usaMode,supression,on", "@@ecm,on", "@@usaAlart,on"});
-  EXPECT_FALSE(game().usa.UsaActive);
-  EXPECT_TRUE(game().usa.UsaSuppression);
+  EXPECT_FALSE(usaView().UsaActive);
+  EXPECT_TRUE(usaView().UsaSuppression);
   EXPECT_TRUE(lampOn(kUsaLampRadar));
-  EXPECT_TRUE(game().usa.UsaAlertOn);
+  EXPECT_TRUE(usaView().UsaAlertOn);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "core/display.h"
@@ -39,8 +40,11 @@ class ScriptScene : public GameTest {
   // Boots the game and starts the script text (Shift-JIS lines) in the script scene at the given
   // speed (3: typewriter; 1: the whole message at once) with 15 ms frames, every input released,
   // the window active and the mouse at back-buffer pixel (640, 400).
-  void startScript(const std::string& text, int speed = 3) {
+  // afterBoot runs once the game has started, before the script is loaded.
+  void startScript(const std::string& text, int speed = 3,
+                   const std::function<void()>& afterBoot = {}) {
     bootGame(kAnswerNo);
+    if (afterBoot) afterBoot();
     GameState& g = game();
     addScript("scene_test", text);
     ASSERT_EQ(loadScript("./script/scene_test.rvk5", g.script.cursor), 0);

@@ -15,6 +15,7 @@
 #include "tests/saves/save_scene.h"
 #include "tests/support/usa_stage.h"
 #include "usa/usa.h"
+#include "usa/usa_internal.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(UsaSave, ArmouredSaveLoadsBootedInTheFirstFrame) {
       "@@message,つづき。$emp$emp\n");
   addScript("other", "@@armerOff\n@@back,./back/street.jpg\n@@message,別の場面。$emp$emp\n");
   GameState& g = game();
-  const UsaState& u = g.usa;
+  const UsaState& u = usaState();
   ASSERT_TRUE(runUntil([&] { return line0() == "敵が来る。" && messageView().TextComplete; }));
   settle();
   clickFrameAndRelease();
@@ -131,7 +132,6 @@ TEST_F(UsaSave, AZoomPictureComesBackAsThePicture) {
       "@@zoomWin,300,200,400,347\n"
       "@@zoomWin,./06/zoom_tower.png\n"
       "@@message,遠くの塔。$emp$emp\n");
-  GameState& g = game();
   ASSERT_TRUE(runUntil([&] { return line0() == "遠くの塔。" && messageView().TextComplete; }, 900));
   settleStage();
   settle();
@@ -144,19 +144,18 @@ TEST_F(UsaSave, AZoomPictureComesBackAsThePicture) {
   StdoutCapture capture;
   overlayFromSave(rows.usa);
   overlayZoomFromSave(rows.usa);
-  EXPECT_TRUE(g.usa.UsaZoomOn);
-  EXPECT_STREQ(g.usa.UsaZoomTag, "./06/zoom_tower.png");
+  EXPECT_TRUE(usaState().UsaZoomOn);
+  EXPECT_STREQ(usaState().UsaZoomTag, "./06/zoom_tower.png");
   int w = 0, h = 0;
-  EXPECT_EQ(gfxImageSize(g.usa.UsaZoomImage, &w, &h), 0);
+  EXPECT_EQ(gfxImageSize(usaState().UsaZoomImage, &w, &h), 0);
   EXPECT_EQ(w, 550);
-  EXPECT_EQ(g.usa.UsaZoomSurface, -1) << "a picture needs no capture";
+  EXPECT_EQ(usaState().UsaZoomSurface, -1) << "a picture needs no capture";
 }
 
 // A damaged save's zoom rectangle is held within the stage's reach like a script's: the window
 // opens on it and no corner's sum overflows.
 TEST_F(UsaSave, AZoomRectangleBeyondTheStageFromASaveIsPinned) {
   startScript("@@back,./back/battlefield.jpg\n@@armerOn\n@@message,待機中。$emp$emp\n");
-  GameState& g = game();
   ASSERT_TRUE(runUntil([&] { return line0() == "待機中。" && messageView().TextComplete; }, 900));
   DbSlotUsa rows;
   overlayToSave(rows);
@@ -167,8 +166,8 @@ TEST_F(UsaSave, AZoomRectangleBeyondTheStageFromASaveIsPinned) {
   rows.zh = 2147483647;
   StdoutCapture capture;
   overlayZoomFromSave(rows);
-  EXPECT_TRUE(g.usa.UsaZoomOn);
-  for (int v : g.usa.UsaZoomRect) {
+  EXPECT_TRUE(usaState().UsaZoomOn);
+  for (int v : usaState().UsaZoomRect) {
     EXPECT_LE(v, kStagePositionLimit);
     EXPECT_GE(v, -kStagePositionLimit);
   }
@@ -177,9 +176,8 @@ TEST_F(UsaSave, AZoomRectangleBeyondTheStageFromASaveIsPinned) {
 // The standby lamp is stored as the standby switch, so a game saved after a load keeps it.
 TEST_F(UsaSave, TheStandbyLampSurvivesTwoSaves) {
   startScript("@@armerOn\n@@message,待機中。$emp$emp\n");
-  GameState& g = game();
   ASSERT_TRUE(runUntil([&] { return line0() == "待機中。" && messageView().TextComplete; }, 900));
-  ASSERT_TRUE(g.usa.UsaLampOn[kUsaLampStandBy]);
+  ASSERT_TRUE(usaState().UsaLampOn[kUsaLampStandBy]);
   DbSlotUsa first;
   overlayToSave(first);
   EXPECT_EQ(first.flags[kUsaSb], 1);
@@ -187,22 +185,21 @@ TEST_F(UsaSave, TheStandbyLampSurvivesTwoSaves) {
   DbSlotUsa second;
   overlayToSave(second);
   EXPECT_EQ(second.flags[kUsaSb], 1);
-  EXPECT_TRUE(g.usa.UsaLampOn[kUsaLampStandBy]);
+  EXPECT_TRUE(usaState().UsaLampOn[kUsaLampStandBy]);
 }
 
 // A save of the overlay off stores its switches as 0 and loads with the overlay off.
 TEST_F(UsaSave, OffStoresNoSwitchesAndLoadsOff) {
   startScript("@@armerOn\n@@ecm,on\n@@armerOff\n@@message,装甲なし。$emp$emp\n");
-  GameState& g = game();
   ASSERT_TRUE(runUntil([&] { return line0() == "装甲なし。"; }, 900));
   DbSlotUsa usa;
   overlayToSave(usa);
   for (int flag : usa.flags) EXPECT_EQ(flag, 0);
-  g.usa.UsaActive = true;
+  usaState().UsaActive = true;
   StdoutCapture capture;
   overlayFromSave(usa);
-  EXPECT_FALSE(g.usa.UsaActive);
-  EXPECT_FALSE(g.usa.UsaEcm);
+  EXPECT_FALSE(usaState().UsaActive);
+  EXPECT_FALSE(usaState().UsaEcm);
   EXPECT_NE(capture.text().find(u8"USAちゃんは起動しないのかい？\n"), std::string::npos);
 }
 

@@ -15,6 +15,7 @@
 #include "stage/stage_state.h"
 #include "tests/support/script_scene.h"
 #include "tests/support/usa_stage.h"
+#include "usa/usa_internal.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ struct BootFrame {
 };
 
 BootFrame bootFrame(std::string printed) {
-  const GameState& g = game();
-  const UsaState& u = g.usa;
+  const UsaState& u = usaState();
   return {u.UsaBootStage,
           u.UsaCenterW,
           u.UsaCircleW,
@@ -75,12 +75,11 @@ class UsaBoot : public ScriptScene {};
 // after another, and the end of the boot.
 TEST_F(UsaBoot, RunsFrameByFrame) {
   startScript("@@back,./back/room.jpg\n@@armerOn\n@@message,起動した。$emp$emp\n");
-  GameState& g = game();
   ASSERT_EQ(display().ScreenWidth, 1280);
   std::vector<BootFrame> frames(1);  // frames[n]: after the overlay's n-th frame
   {
     StdoutCapture capture;
-    ASSERT_TRUE(runUntil([&] { return g.usa.UsaActive; }));
+    ASSERT_TRUE(runUntil([&] { return usaState().UsaActive; }));
     frames.push_back(bootFrame(capture.text()));
   }
   for (int n = 2; n <= 264; ++n) {
@@ -267,8 +266,8 @@ class UsaPixels : public UsaStage {};
 // the boot picture around it, over the whole stage.
 TEST_F(UsaPixels, TheWhiteCircleCutsTheBootPictureAway) {
   runLines({"@@back,./back/room.png", "#30", "@@armerOn"});
-  while (game().usa.UsaCircleW < 12 * 128) frame();
-  ASSERT_EQ(game().usa.UsaFlashAlpha, 255);
+  while (usaState().UsaCircleW < 12 * 128) frame();
+  ASSERT_EQ(usaState().UsaFlashAlpha, 255);
   // The circle (a quarter of the picture's height across) is stretched to 4352 x 2448 pixels:
   // about 317 pixels around the screen's centre.
   EXPECT_LE(colourDistance(pixel(640, 360), 0x000000u), 4) << std::hex << pixel(640, 360);
@@ -314,7 +313,7 @@ TEST_F(UsaPixels, TheZoomWindowShowsTheCapturedPartOfTheStage) {
   runLines({"@@back,./back/room.png", "@@chara,600,200,3,3,./chara/a.png", "#30"});
   bootedOverlay();
   runLines({"@@zoomWin,720,380,160,240", "#14"});
-  ASSERT_EQ(game().usa.UsaZoomW, 275);
+  ASSERT_EQ(usaState().UsaZoomW, 275);
   // The window: layout 1356..1906 x 245..722, pixels 904..1270 x 163..481, over the background.
   const uint32_t want = blendOver(kCharaColour & 0xFFFFFFu, kRoomColour & 0xFFFFFFu, 180);
   for (const auto& [x, y] :
@@ -337,7 +336,7 @@ TEST_F(UsaPixels, ResetReleasesEveryPictureOnce) {
   ASSERT_GT(testLiveHandleCount(), before + kUsaLampCount * 2);
   usaReset();
   EXPECT_EQ(testLiveHandleCount(), before);
-  const UsaState& u = game().usa;
+  const UsaState& u = usaState();
   const ImageHandle handles[] = {
       u.UsaCutInImage,   u.UsaCircleMask,   u.UsaCenterMessImage, u.UsaGraphImage,
       u.UsaPanelImage,   u.UsaMessageImage, u.UsaArmorBattery,    u.UsaCartridgeBattery,
