@@ -58,10 +58,13 @@ check-options:
 # the game folder, and F5 in the developer build reads the running script again.
 # make game brings the game folder up to date with the tool already built (make build rebuilds the
 # program and the tool).
+# LABELS=1 writes each picture's file name, label and state over it, for checking the assets; the
+# next make game or make build without it makes them again as they ship.
+LABELS ?= 0
 game:
 	@if [ -x $(BUILD)/lanternfall-tool ] && [ -x $(BUILD)/game/lanternfall ]; then \
 		bash demo/build-game.sh --tool $(BUILD)/lanternfall-tool --src demo --out $(BUILD)/game \
-			--work $(BUILD)/demo-work --jobs $(JOBS); \
+			--work $(BUILD)/demo-work --jobs $(JOBS) $(if $(filter 1,$(LABELS)),--labels); \
 	else $(MAKE) build; fi
 
 lint: game

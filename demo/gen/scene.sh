@@ -238,7 +238,7 @@ place_past() {
 
 # The blue filter: deep blue, darker at the edges.
 place_blue() {
-  ARGS=(-size "$((w / 4))x$((h / 4))" radial-gradient:'#2050c0'-'#020a40' -resize "${w}x${h}!")
+  ARGS=(-size "$((w / 4))x$((h / 4))" radial-gradient:'#5a86e8'-'#1a2a78' -resize "${w}x${h}!")
 }
 
 # Plain grounds for fades and centred text.
@@ -430,4 +430,58 @@ place_music() {
     -fill none -stroke '#ffb54a70' -strokewidth 2 -draw "roundrectangle 810,460 1118,580 20,20" -stroke none)
   ARGS+=(-fill '#0b0c1ec0' -draw "roundrectangle 640,938 1280,1040 26,26")
   add_grain 0.25
+}
+
+# ---------------------------------------------------------------------------------------------
+# Event pictures: a place, its hour, and the characters in it, framed as a shot of their own.
+# ---------------------------------------------------------------------------------------------
+
+# tint LIGHT: the hour laid over a place drawn by day or by night.
+tint() {
+  case "$1" in
+    dusk)
+      ARGS+=('(' -size "${w}x${h}" gradient:'#ffc890'-'#9a5a8a' ')' -compose multiply -composite -compose over)
+      add_glow 0.5 mooncircle x=0.8 y=0.7 r=0.4 colour='#a04a20'
+      ;;
+    night)
+      ARGS+=('(' -size "${w}x${h}" gradient:'#5a62b0'-'#2a2a5a' ')' -compose multiply -composite -compose over)
+      add_glow 0.6 mooncircle x=0.5 y=0.1 r=0.3 colour='#a06a30'
+      ;;
+    ember)
+      ARGS+=('(' -size "${w}x${h}" gradient:'#ff9a60'-'#7a2a3a' ')' -compose multiply -composite -compose over)
+      lit_layer 1.2 2 embers n=120 ymin=0.05 ymax=0.95
+      ;;
+    *) ;;
+  esac
+}
+
+# The event picture of this row: scene= the place, light= its hour, cast= "who:expr+who:expr",
+# shot= wide (the figures at full height), close (the upper bodies, near), far (small, in the
+# middle of the place).
+event_cg() {
+  local place cast shot light n i who expr sc x y
+  place=$(param scene park)
+  cast=$(param cast akane:normal)
+  shot=$(param shot wide)
+  light=$(param light day)
+  "place_$place"
+  tint "$light"
+  IFS=+ read -r -a members <<<"$cast"
+  n=${#members[@]}
+  for ((i = 0; i < n; i++)); do
+    who=${members[$i]%%:*}
+    expr=${members[$i]#*:}
+    case "$shot" in
+      close) sc=$(awk -v h="$h" 'BEGIN { printf "%.4f", h * 1.7 / 1000 }'); y=$((h * 4 / 100)) ;;
+      far) sc=$(awk -v h="$h" 'BEGIN { printf "%.4f", h * 0.55 / 1000 }'); y=$((h * 48 / 100)) ;;
+      *) sc=$(awk -v h="$h" 'BEGIN { printf "%.4f", h * 0.95 / 1000 }'); y=$((h * 10 / 100)) ;;
+    esac
+    # Figures side by side, each centred on its share of the width.
+    x=$(awk -v w="$w" -v n="$n" -v i="$i" -v sc="$sc" -v shot="$shot" 'BEGIN {
+      c = n == 1 ? 0.5 : (shot == "close" ? 0.26 + 0.48 * i : (shot == "far" ? 0.42 + 0.16 * i : 0.3 + 0.4 * i));
+      printf "%d", w * c - 400 * sc }')
+    ARGS+=(-draw "$(shapes figure who="$who" expr="$expr" scale="$sc" x="$x" y="$y" flip=$((i == 1 && n == 2)))")
+  done
+  add_vignette 35
+  add_grain 0.3
 }

@@ -115,6 +115,7 @@ button() {
   sub=$(param sub)
   ic=$(param icon)
   onlook=$(param onlook pale)
+  [ "$look" = on ] && [ -n "$(param onicon)" ] && ic=$(param onicon)
   control_look "$look" "$c" "$onlook"
   r=$(min 18 $((h * 2 / 5)))
   [ "$style" = round ] && r=$((h / 2 - 1))
@@ -159,6 +160,12 @@ button() {
         -fill none -stroke "${RIM}" -strokewidth 1 -draw "roundrectangle 16,16 124,$((h - 17)) 12,12"
         -stroke "${RIM}" -strokewidth 2 -draw "rectangle 136,0 378,$((h - 1))"
         -stroke "${CREAM}30" -strokewidth 1 -draw "line 392,56 $((w - 24)),56" -draw "line 392,96 $((w - 24)),96" -stroke none)
+      ;;
+    choice)
+      # A lantern-gold diamond before the answer the game writes from x 50.
+      local dc="$LANTERN"
+      [ "$look" = off ] && dc="${LANTERN}90"
+      diamond 26 $((h / 2)) 9 "$dc"
       ;;
     track)
       ARGS+=(-fill "$RIM" -draw "roundrectangle 8,10 13,$((h - 11)) 2,2")
@@ -300,7 +307,7 @@ frame() {
 
 # The game's own pointer: a cream arrow with an ink outline and a lantern-gold edge.
 cursor_picture() {
-  ARGS=(-size "${w}x${h}" xc:none -fill "$CREAM" -stroke "$INK" -strokewidth 3 -strokelinejoin round
+  ARGS=(-size "${w}x${h}" xc:none -fill "$CREAM" -stroke "$INK" -strokewidth 3
     -draw "polygon 4,3 4,$((h * 80 / 100)) $((w * 26 / 100)),$((h * 62 / 100)) $((w * 42 / 100)),$((h - 5)) $((w * 56 / 100)),$((h * 92 / 100)) $((w * 41 / 100)),$((h * 57 / 100)) $((w * 70 / 100)),$((h * 55 / 100))"
     -stroke none -fill "$LANTERN" -draw "polygon 9,14 9,$((h * 58 / 100)) $((w * 22 / 100)),$((h * 48 / 100))")
 }
@@ -326,8 +333,8 @@ logo_picture() {
     -resize 12.5% -blur 0x4 -resize "${w}x${h}!" ')' -compose over -composite)
   # The name: a gold gradient through the letters, a dark edge.
   text_layer $((w * 92 / 100)) $((h * 52 / 100)) white "$name" "$FONT_SERIF"
-  ARGS+=('(' '(' -size "$((w * 92 / 100))x$((h * 52 / 100))" gradient:"#fff4d4"-"#e89a3a" ')'
-    '(' "${LAYER[@]:1:${#LAYER[@]}-2}" ')' -compose dstin -composite
+  ARGS+=('(' '(' -size "$((w * 92 / 100))x$((h * 52 / 100))" gradient:"#fff4d4"-"#e89a3a" -alpha set ')'
+    '(' "${LAYER[@]:1:${#LAYER[@]}-2}" ')' -compose dstin -composite -compose over
     '(' +clone -background "$INK" -shadow 90x3+0+3 ')' +swap -background none -layers merge ')'
     -gravity north -geometry "+0+$((h * 4 / 100))" -compose over -composite -gravity northwest -geometry +0+0)
   # The lantern that hangs in the name's last letters' place above the line.
