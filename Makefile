@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test bench sanitize crash-test check-options reset-game clean \
-	format check-format fuzz soak game lint docs layers
+	format check-format fuzz soak game lint docs layers screenshots
 
 all: build
 
@@ -95,6 +95,11 @@ fuzz: build
 FRAMES ?= 100000
 soak: build
 	@cd $(BUILD) && LANTERNFALL_SOAK_FRAMES=$(FRAMES) ./tests/tests_soak
+
+# The README's screenshots (docs/screenshots/), taken from the real game under a private X server.
+# Run it inside a network namespace of its own: unshare -n make screenshots.
+screenshots: build
+	@bash scripts/screenshots.sh $(BUILD) docs/screenshots
 
 reset-game:
 	@rm -f $(BUILD)/game/Description $(BUILD)/game/vector

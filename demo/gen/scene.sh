@@ -414,12 +414,11 @@ place_gallery() {
   add_grain 0.25
 }
 
-# The music room: the two columns of tracks on cards, a record and the player's controls between.
+# The music room: the tracks' first column on a card, a record and the player's controls beside it.
 place_music() {
   backdrop '#10242a' '#04080a' '#7ad0b8' '#ffb54a' '#a8bde2'
   title_block 96 20 700 'MUSIC ROOM' '音楽鑑賞 ・ 聴きたい曲を選んでください'
   card 80 174 690 910
-  card 1233 174 1843 910
   # The record.
   local cx=964 cy=330 k
   ARGS+=(-fill '#101014' -draw "circle $cx,$cy $((cx + 130)),$cy" -fill none -stroke '#2a2a34' -strokewidth 2)

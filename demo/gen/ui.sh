@@ -156,10 +156,10 @@ button() {
     slot)
       # A save slot: a badge for the number the game writes at the left, a frame for the
       # thumbnail, faint rules under the date, name and message lines.
-      ARGS+=(-fill "${INK}90" -draw "roundrectangle 16,16 124,$((h - 17)) 12,12"
-        -fill none -stroke "${RIM}" -strokewidth 1 -draw "roundrectangle 16,16 124,$((h - 17)) 12,12"
+      ARGS+=(-fill "${INK}90" -draw "roundrectangle 16,46 124,$((h - 9)) 12,12"
+        -fill none -stroke "${RIM}" -strokewidth 1 -draw "roundrectangle 16,46 124,$((h - 9)) 12,12"
         -stroke "${RIM}" -strokewidth 2 -draw "rectangle 136,0 378,$((h - 1))"
-        -stroke "${CREAM}30" -strokewidth 1 -draw "line 392,56 $((w - 24)),56" -draw "line 392,96 $((w - 24)),96" -stroke none)
+        -stroke "${CREAM}30" -strokewidth 1 -draw "line 392,58 $((w - 24)),58" -draw "line 392,98 $((w - 24)),98" -stroke none)
       ;;
     choice)
       # A lantern-gold diamond before the answer the game writes from x 50.
