@@ -30,7 +30,7 @@ control_look() {
       if [ "$onlook" = dark ]; then
         TOP=$(mix "$c" "$INK" 30)f4; BOTTOM=$(mix "$c" "$INK" 65)f4; RIM="$LANTERN"; RIMW=4; TEXT="$GLOW"
       else
-        TOP='#fff6dc'; BOTTOM='#ffc870'; RIM='#ffffff'; RIMW=3; TEXT="$INK"
+        TOP='#fffcf4'; BOTTOM='#ffe0a4'; RIM='#ffffff'; RIMW=3; TEXT='#8a5a22'
       fi
       ;;
     out) TOP='#3a3a46c0'; BOTTOM='#24242ec0'; RIM='#5a5a6a'; RIMW=2; TEXT='#7c7c8c' ;;
