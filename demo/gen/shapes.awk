@@ -183,25 +183,25 @@ function hills(base, amp, colour, waves,   x, step, y, p, ph) {
   printf "fill %s path '%s'\n", colour, p
 }
 
-# A round-crowned tree standing at x, ground y, crown s wide.
-function tree(x, y, s, trunk, leaf, light,   i, cx, cy, cr) {
+# n discs of radius r0 .. r1 (times s) scattered around cx, cy by up to dx0 .. dx1, dy0 .. dy1.
+function discs(n, cx, cy, dx0, dx1, dy0, dy1, r0, r1, s,   i, x, y, r) {
+  for (i = 0; i < n; i++) {
+    x = cx + rnd(dx0, dx1) * s
+    y = cy + rnd(dy0, dy1) * s
+    r = s * rnd(r0, r1)
+    printf "circle %.1f,%.1f %.1f,%.1f\n", x, y, x + r, y
+  }
+}
+
+# A round-crowned tree standing at x, ground y, crown s wide; light is its sunlit side.
+function tree(x, y, s, trunk, leaf, light) {
   printf "fill %s polygon %.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f\n", trunk, x - s * 0.05, y, x + s * 0.05, y,
     x + s * 0.03, y - s * 0.8, x - s * 0.03, y - s * 0.8
   printf "fill %s\n", leaf
-  for (i = 0; i < 9; i++) {
-    cx = x + rnd(-s * 0.35, s * 0.35)
-    cy = y - s * 0.95 + rnd(-s * 0.3, s * 0.25)
-    cr = s * rnd(0.2, 0.32)
-    printf "circle %.1f,%.1f %.1f,%.1f\n", cx, cy, cx + cr, cy
-  }
+  discs(9, x, y - s * 0.95, -0.35, 0.35, -0.3, 0.25, 0.2, 0.32, s)
   if (light != "") {
     printf "fill %s fill-opacity 0.45\n", light
-    for (i = 0; i < 4; i++) {
-      cx = x + rnd(-s * 0.3, s * 0.05)
-      cy = y - s * 1.1 + rnd(-s * 0.15, s * 0.1)
-      cr = s * rnd(0.1, 0.18)
-      printf "circle %.1f,%.1f %.1f,%.1f\n", cx, cy, cx + cr, cy
-    }
+    discs(4, x, y - s * 1.1, -0.3, 0.05, -0.15, 0.1, 0.1, 0.18, s)
     printf "fill-opacity 1\n"
   }
 }
