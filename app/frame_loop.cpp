@@ -28,12 +28,10 @@
 //                                 script/loader.cpp) goes there without it
 //   (askForTitle, app/scene.h, runs returnToTitle, app/title_return.cpp: the one way back)
 //   Backlog      -> Script        right click, close, wheel  backlogReturn (app/input_gate.cpp)
-//   Save         -> Script        exit button, right click   saveScreenRun (persist/save_load.cpp)
-//   Load         -> Script        a slot chosen and restored loadScene (here) -> restoreSavedGame
-//                -> Title         a chosen save whose script cannot go on: restoreSavedGame ->
-//                                 returnToTitle
-//                -> its opener    exit, right click, a slot that cannot be read: loadScreenRun,
-//                                 loadScene
+//   Save         -> Script        exit, right click, Escape  saveScreenRun (persist/save_load.cpp)
+//   Load         -> Script        a slot chosen and restored loadScene (here) -> restoreSave
+//                -> its opener    exit, right click, Escape let go: loadScreenRun; a slot that
+//                                 cannot be loaded is never chosen (prepareLoad, at its click)
 //   Config       -> its opener    exit, right click, Escape  configScene (menus/config.cpp)
 //                -> Title         its "to the title" button  leaveForTitle -> askForTitle
 //                -> Quit          its "game end" button      handleControl (the loop then ends)
@@ -66,7 +64,8 @@
 //                                                    (script/interpreter.cpp), the one guarded call
 //   4. the stage: the twenty slots, the attack picture, the effects with the overlay over them,
 //      the CG layer                                                    drawStageLayers (here)
-//   5. the choice panel, the message window, the game cursor           frameTail (here)
+//   5. the choice panel (script scene, window shown), the message window, the game cursor
+//                                                                      frameTail (here)
 //      (a movie scene draws its movie instead of steps 4 and 5); in the developer build the
 //      notice of a failed line over them                               lineNoticeDraw
 //      (app/line_notice.cpp)
@@ -100,6 +99,7 @@
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
+#include "stage/notice.h"
 #include "stage/sound.h"
 #include "usa/usa.h"
 
@@ -168,14 +168,13 @@ static bool scriptScene() {
   return runScriptLine();
 }
 
-// Scene 5: the load screen, then the chosen save read and, when it can be, the game replaced
-// with it. A slot that cannot be read changes nothing: the scene that opened the screen goes on.
+// Scene 5: the load screen, then the chosen save restored. The screen chooses only a slot that
+// can be loaded (prepareLoad); one that cannot changes nothing and the screen stays.
 static void loadScene() {
   GameState& g = game();
   changeScene(loadScreenRun());
   const int chosen = g.save.LoadSlotChoice;
-  DbSave save;
-  if (chosen != kNoSlotChosen && readSave(chosen + 1, &save) != 0) {
+  if (chosen != kNoSlotChosen && !loadPrepared(chosen + 1) && prepareLoad(chosen + 1) != 0) {
     changeScene(g.shared.PrevSceneId);
   } else if (chosen != kNoSlotChosen) {
     gfxClearScreen();
@@ -188,8 +187,7 @@ static void loadScene() {
     gfxPresent();
     cgClear();
     clearPendingChoice();  // the load replaces the running game: a choice shown before is gone
-    // A save whose script cannot be resumed has gone back to the title.
-    if (restoreSavedGame(chosen + 1, save) == 0) changeScene(Scene::Script);
+    if (restoreSave(chosen + 1) == 0) changeScene(Scene::Script);
   }
   releaseSlotPageImages();
   toolbarResetLoadButton();
@@ -291,7 +289,7 @@ static bool sceneWork() {
     case Scene::Save:
       saveScreenRun();
       toolbarResetSaveButton();
-      fileDelete("./save/kari.png");
+      dropSaveScreenPicture();
       releaseSlotPageImages();
       return true;
     case Scene::Load:
@@ -321,7 +319,6 @@ static bool sceneWork() {
 }
 
 void drawStageLayers() {
-  GameState& g = game();
   // Also runs one step of each slot's animation (fades, quake, slide, fall, blink, zoom,
   // all-delete); a held animation's end releases StageHold.
   stageDrawViews();
@@ -331,7 +328,7 @@ void drawStageLayers() {
     // Also steps the timed effects (shoot, blood, the clock wipe, the speed lines' picture);
     // their ends release StageHold.
     effectsDraw();
-    if (usaActive() && g.msg.ViewIndex == 3) usaDraw();  // the overlay over the effects
+    if (usaShown()) usaDraw();  // the overlay over the effects
   }
   // Also steps the CG layers' fades and releases a layer that has faded out.
   if (cgLayerOn()) cgDraw();
@@ -348,7 +345,9 @@ static void frameTail() {
   } else {
     if (g.menus.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
     drawStageLayers();
-    choiceDraw();
+    // The panel is part of the script scene's picture (the save's picture of it included), shown
+    // with the window: not over the backlog, and hidden with the window by a right click.
+    if ((scene == Scene::Script || scene == Scene::Save) && !g.msg.WindowHidden) choiceDraw();
     // Also reveals one more character of the message and, once it is whole, sets TextComplete
     // (which auto-advance and the chime hold read the next frame); while skipping it shows the
     // message whole and releases AwaitClick, so the next line runs.
@@ -363,11 +362,10 @@ static void frameTail() {
 #ifdef LANTERNFALL_DEV_BUILD
   if (scene != Scene::Save) lineNoticeDraw();  // over everything, but not in a save's picture
 #endif
+  if (scene != Scene::Save) noticeDraw();
   sysWait(g.shared.FrameDelayMs);
   gfxPresent();
-  if (g.shared.SceneId == Scene::Save) {
-    gfxSaveScreenPng(0, 0, g.shared.ScreenWidth, g.shared.ScreenHeight, "./save/kari.png", -1);
-  }
+  if (g.shared.SceneId == Scene::Save) takeSaveScreenPicture();
   screenshotAfterPresent();
   toolbarEndFrame();
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "stage/notice.h"
 
 // Created on first use (at the start of the entry point, before the platform starts) and never
 // freed. The record is a few megabytes (the interpreter's work buffers), so it lives on the heap.
@@ -22,9 +23,20 @@ void takeInputLock(int32_t since) {
   sh.InputLockTime = since;
 }
 
+void takeInputLockFor(int32_t ms) {
+  SharedState& sh = game().shared;
+  takeInputLock();
+  sh.InputLockKept = true;
+  sh.InputLockKeptUntil = sh.InputLockTime + ms;
+}
+
 void holdInputLock() { game().shared.InputLock = true; }
 
-void releaseInputLock() { game().shared.InputLock = false; }
+void releaseInputLock() {
+  SharedState& sh = game().shared;
+  sh.InputLock = false;
+  sh.InputLockKept = false;
+}
 
 void setInputLockTime(int32_t ms) { game().shared.InputLockTime = ms; }
 
@@ -32,4 +44,5 @@ void gameReset() {
   GameState& g = game();
   g.~GameState();
   new (&g) GameState();
+  noticeReset();
 }

@@ -53,6 +53,9 @@ GameState& game();
 // Takes the latch: InputLock set, InputLockTime now (or since).
 void takeInputLock();
 void takeInputLock(int32_t since);
+// Takes the latch now and keeps it for at least ms: the script scene's release rule waits that
+// long, then until the buttons and Enter have been up for its usual time.
+void takeInputLockFor(int32_t ms);
 // Sets the latch and keeps InputLockTime.
 void holdInputLock();
 // Clears the latch and keeps InputLockTime.

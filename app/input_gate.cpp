@@ -100,6 +100,14 @@ void cursorUpkeep() {
 static void releaseLatch(int heldButtons) {
   GameState& g = game();
   SharedState& sh = g.shared;
+  if (sh.InputLockKept) {
+    if (sysNowMs() - sh.InputLockKeptUntil < 0) {
+      g.input.Wheel = inWheel(1);  // a wheel turned meanwhile is dropped, as a held button is
+      return;
+    }
+    sh.InputLockKept = false;
+    setInputLockTime(sysNowMs());
+  }
   int buttons = inMouseButtons();
   bool held = (buttons & heldButtons) != 0 || inKeyDown(kKeyEnter) != 0;
   if (held) {
@@ -324,7 +332,9 @@ static void backlogReturn(int path) {
     setCurrentName(e.name);
   }
   backlogLeave(path == kReturnWheel);
-  sh.AwaitClick = 1;
+  // The message shown again waits for a click; while a choice waits instead, the next click is
+  // the answer's, so it must not go to the message first.
+  if (!sh.ChoicePending) sh.AwaitClick = 1;
   takeInputLock();
   changeScene(Scene::Script);
   toolbarLoadImages();

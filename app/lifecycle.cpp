@@ -21,8 +21,8 @@
 #include "app/title_return.h"
 #include "menus/settings.h"
 #include "persist/database.h"
-#include "persist/save_load.h"
 #include "platform/platform.h"
+#include "script/loader.h"
 #include "stage/choice.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
@@ -173,6 +173,7 @@ void initGame() {
   archSetExtension("rvk5");
   archSetKey(dbReadArchiveKey().c_str());
   sndSetLoadMode(2);
+  fileMakeDir("./save");  // the slots' pictures go there; a folder someone removed is made again
 
   SceneExits exits;
   exits.toTitle = returnToTitle;

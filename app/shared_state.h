@@ -18,14 +18,16 @@ struct SharedState {
   Scene SceneId = Scene::Title;      // frame-loop scene (changeScene, openScene)
   Scene PrevSceneId = Scene::Title;  // the opener of the scene, where a scene needs to return
   // Input latch and waiting
-  bool InputLock = false;      // an input was accepted and has not been released yet
-  int32_t InputLockTime = 0;   // ms tick of the last accepted input or latch event
-  int32_t AwaitClick = 0;      // 1 while the script waits for the player
-  bool StageHold = false;      // an effect holds the script until its animation ends
-  bool ChoicePending = false;  // a choice is shown and not chosen yet
-  bool SkipMode = false;       // skipping: text shown whole, lines run without waiting
-  bool AutoMode = false;       // auto-advance 2000 ms after the text is complete
-  bool ScriptStopped = false;  // the interpreter runs no line
+  bool InputLock = false;          // an input was accepted and has not been released yet
+  int32_t InputLockTime = 0;       // ms tick of the last accepted input or latch event
+  bool InputLockKept = false;      // the latch stays at least until InputLockKeptUntil
+  int32_t InputLockKeptUntil = 0;  // ms tick before which the script scene does not release it
+  int32_t AwaitClick = 0;          // 1 while the script waits for the player
+  bool StageHold = false;          // an effect holds the script until its animation ends
+  bool ChoicePending = false;      // a choice is shown and not chosen yet
+  bool SkipMode = false;           // skipping: text shown whole, lines run without waiting
+  bool AutoMode = false;           // auto-advance 2000 ms after the text is complete
+  bool ScriptStopped = false;      // the interpreter runs no line
   // Timing
   int32_t FrameDelayMs = 30;  // sleep before each present, ms
   float BgmFadeStep = 0.0f;   // music volume removed per frame during a fade-out

@@ -3,9 +3,9 @@
 #include "app/title_return.h"
 
 #include "app/game_state.h"
-#include "persist/save_load.h"
 #include "platform/platform.h"
 #include "script/flow.h"
+#include "script/loader.h"
 #include "stage/backlog.h"
 #include "stage/effects.h"
 #include "stage/graph.h"

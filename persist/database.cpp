@@ -211,6 +211,11 @@ DbConnection* dbOpen(const char* sjisPath, int* result) {
   return new DbConnection{handle};
 }
 
+int dbSetBusyTimeout(DbConnection* db, int ms) {
+  if (db == nullptr) return kDbMisuse;
+  return sqlite3_busy_timeout(db->handle, ms);
+}
+
 int dbClose(DbConnection* db) {
   if (db == nullptr) return SQLITE_OK;
   int rc = sqlite3_close(db->handle);

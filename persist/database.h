@@ -19,6 +19,9 @@ extern const char* const kVectorFile;       // "vector": the script unscrambling
 // Result codes the callers test (the values are SQLite's).
 constexpr int kDbOk = 0;
 constexpr int kDbError = 1;
+constexpr int kDbBusy = 5;       // another connection holds the lock the statement needs
+constexpr int kDbLocked = 6;     // a table is locked by this connection's other statement
+constexpr int kDbFull = 13;      // the disk is full
 constexpr int kDbMisuse = 21;    // a statement or connection that does not exist
 constexpr int kDbNotFound = 12;  // an update that had to change one row changed none (or several)
 constexpr int kDbRange = 25;     // an integer outside the range its statement allows
@@ -86,6 +89,9 @@ struct DbStatement;   // one prepared statement of that connection
 // below accepts nullptr and then fails with kDbMisuse (reads give "" and 0). *result, when given,
 // receives the open's result code.
 DbConnection* dbOpen(const char* sjisPath, int* result = nullptr);
+// Makes the connection's statements wait up to ms for a lock another program holds (a reader or
+// a writer of the same file), then fail with kDbBusy. 0 ok.
+int dbSetBusyTimeout(DbConnection* db, int ms);
 // Closes the connection (finalize its statements first). Returns the close result (0 ok; closing
 // nullptr is 0).
 int dbClose(DbConnection* db);

@@ -6,7 +6,6 @@
 // [SECTION] The save screen
 // [SECTION] Restoring a save
 // [SECTION] The load screen
-// [SECTION] Read progress
 #include "persist/save_load.h"
 
 #include <cinttypes>
@@ -23,12 +22,20 @@
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
+#include "stage/notice.h"
 #include "stage/sound.h"
 #include "text/sjis.h"
 #include "usa/usa.h"
 #include "usa/usa_save.h"
 
-static const char* const kScreenPicture = "./save/kari.png";  // made by the frame loop
+static const char* const kScreenPicture = "./save/kari.png";  // made by takeSaveScreenPicture
+static const char* const kSaveFolder = "./save";
+// How long a save, or a load's reads, wait for a lock that another program holds on
+// "Description" before they give up.
+constexpr int kSaveBusyMs = 1000;
+// After a load the restored game takes no click for this long (as long as the exit's wait), so a
+// second press of a double click does not go past the restored message.
+constexpr int32_t kLoadLatchMs = 600;
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Thumbnails
@@ -74,12 +81,19 @@ void settleSlotThumbnail(int id) {
     if (!picture && !none) continue;
     if (db == nullptr) {
       db = dbOpen(kDescriptionFile);
-      digest = dbSlotDigest(db, id);
       if (db == nullptr) return;  // nothing can be decided without the rows
+      dbSetBusyTimeout(db, kSaveBusyMs);
+      digest = dbSlotDigest(db, id);
+      if (digest == 0) {
+        // The rows could not be read (another program holds the file): the leftover stays for
+        // the next look, which can tell whether its save committed.
+        dbClose(db);
+        return;
+      }
     }
     char expected[17];
     std::snprintf(expected, sizeof expected, "%016" PRIx64, digest);
-    if (digest != 0 && rest.compare(0, 16, expected) == 0) {
+    if (rest.compare(0, 16, expected) == 0) {
       promotePending(id, path, picture);  // the rows it belongs to were committed
     } else {
       fileDelete(path.c_str());  // the save it belonged to never committed
@@ -131,6 +145,18 @@ static std::string cgPictureName() {
   return layer.name;
 }
 
+// The line a save stores: the line that ran last (the message on screen). While a choice is
+// shown that is its @@select, and a save resumes after its line: the line before the @@select is
+// stored instead, so the load runs the @@select again and shows the same choice. (A @@select on
+// the script's first two lines keeps its own line, since a stored 0 reads as an empty slot; the
+// load shows the choice of a saved @@select line as well.)
+static int savedLine() {
+  const GameState& g = game();
+  const int ran = g.script.cursor.lineIndex - 1;
+  if (g.shared.ChoicePending && ran >= 2) return ran - 1;
+  return ran;
+}
+
 // Everything a save of slot id stores, from the game state.
 static void captureSave(int id, const std::string& stamp, DbSave& save) {
   GameState& g = game();
@@ -141,7 +167,7 @@ static void captureSave(int id, const std::string& stamp, DbSave& save) {
   slot.message = m.MessageLines[0];
   slot.month = 0;
   slot.day = 0;
-  slot.line = g.script.cursor.lineIndex - 1;
+  slot.line = savedLine();
   slot.scriptName = g.script.cursor.path;
   slot.Screen = slotThumbnailPath(id);
   slot.savedYmd = stamp;
@@ -179,7 +205,7 @@ static void captureSave(int id, const std::string& stamp, DbSave& save) {
     row.y = view.y;
     row.orgx = st.orgx[n];
     row.orgy = st.orgy[n];
-    row.mode = view.mode;
+    row.mode = stageSavedMode(n);
   }
   save.effects.dash = st.DashLines ? 1 : 0;
   save.effects.past = st.PastFilter ? 1 : 0;
@@ -190,7 +216,7 @@ static void fillResumeMemo(const std::string& stamp) {
   GameState& g = game();
   SlotRecord& memo = g.save.ResumeMemo;
   memo = SlotRecord{};
-  memo.line = g.script.cursor.lineIndex - 1;
+  memo.line = savedLine();
   debugPrint("%d ", memo.line);
   sjisCopyBounded(memo.scriptName, sizeof memo.scriptName, g.script.cursor.path);
   sjisCopyBounded(memo.name, sizeof memo.name, g.msg.SpeakerName);
@@ -204,17 +230,21 @@ static std::string gSaveFailure;
 
 // Prints the statement's failure line and keeps what failed; true when the step did what it had
 // to (a row of the slot that is missing stops the save as a failed step does).
+// The failing step's result code.
+static int gSaveFailureRc = 0;
+
 static bool stepDone(int rc, const char* failureLine, const char* what) {
   if (rc == kDbDone) return true;
   debugPrint("%s", failureLine);
   gSaveFailure = std::string(what) + (rc == kDbNotFound ? ": the slot has no such row" : "");
+  gSaveFailureRc = rc;
   return false;
 }
 
 // The rows of the save, all inside the caller's transaction. Returns true when every one was
-// written.
+// written (else gSaveFailure and gSaveFailureRc name the failing step).
 static bool writeRows(DbConnection* db, int id, const DbSave& save) {
-  GameState& g = game();
+  const ScriptCursor& c = game().script.cursor;
   const DbSlotRow& slot = save.slot;
   int rc = dbWriteSlotRow(db, id, slot);
   debugPrint("%s %s %d %d %d %s %s %s\n", slot.name.c_str(), slot.message.c_str(), slot.month,
@@ -251,7 +281,6 @@ static bool writeRows(DbConnection* db, int id, const DbSave& save) {
   debugPrint("成功したよ\n\n");
 
   // Read progress: only ever raised (a script without a progress row stores none).
-  const ScriptCursor& c = g.script.cursor;
   const int stored = dbReadStoredProgress(db, c.path);
   if (stored >= 0 && c.lineIndex > stored) {
     if (!stepDone(dbWriteReadProgress(db, c.path, c.lineIndex),
@@ -293,6 +322,34 @@ static PendingPicture preparePicture(int id, uint64_t digest) {
   return p;
 }
 
+// What a player is told of a failed step of the save (the statement's result code rc).
+static const char* failureForThePlayer(int rc) {
+  if (rc == kDbBusy || rc == kDbLocked) return "another program is using the save file";
+  if (rc == kDbFull) return "the disk is full";
+  return "the save file could not be written";
+}
+
+// A save that was not written: the warning channel names what failed, a notice tells the player.
+static int saveNotWritten(int id, const char* forThePlayer) {
+  warnPrint("save of slot %d not written, the slot keeps what it held: %s failed", id,
+            gSaveFailure.c_str());
+  noticeShowf("Not saved: %s.", forThePlayer);
+  return -1;
+}
+
+void takeSaveScreenPicture() {
+  GameState& g = game();
+  fileMakeDir(kSaveFolder);
+  const int rc =
+      gfxSaveScreenPng(0, 0, g.shared.ScreenWidth, g.shared.ScreenHeight, kScreenPicture, -1);
+  g.save.ScreenPictureFailed = rc != 0;
+}
+
+void dropSaveScreenPicture() {
+  fileDelete(kScreenPicture);
+  game().save.ScreenPictureFailed = false;
+}
+
 int writeSave(int id) {
   GameState& g = game();
   const std::string stamp = saveDateStampNow();
@@ -303,28 +360,52 @@ int writeSave(int id) {
     return 0;
   }
   if (id < 1 || id > kSlotCount) return -1;
-  settleSlotThumbnail(id);  // what an interrupted save of this slot left goes first
+  fileMakeDir(kSaveFolder);  // a folder someone removed is made again
+  settleSlotThumbnail(id);   // what an interrupted save of this slot left goes first
 
   DbSave save;
   captureSave(id, stamp, save);
   debugPrint("%d ", save.slot.line);
+  if (g.save.ScreenPictureFailed) {
+    // The picture of this screen could not be written (a full disk): a save without it would
+    // drop the slot's old picture for none.
+    gSaveFailure = std::string("the screen picture ") + kScreenPicture;
+    return saveNotWritten(id, "the screen picture could not be written");
+  }
 
   gSaveFailure = "BEGIN";
+  int failedRc = kDbError;
   DbConnection* db = dbOpen(kDescriptionFile);
-  bool ok = db != nullptr && dbBegin(db) == kDbOk;
-  ok = ok && writeRows(db, id, save);
+  dbSetBusyTimeout(db, kSaveBusyMs);
+  int rc = db != nullptr ? dbBegin(db) : kDbMisuse;
+  bool ok = rc == kDbOk;
+  if (!ok) failedRc = rc;
+  if (ok && !writeRows(db, id, save)) {
+    ok = false;
+    failedRc = gSaveFailureRc;
+  }
   PendingPicture pending;
+  const char* forThePlayer = nullptr;
   if (ok) {
-    pending = preparePicture(id, dbSlotDigest(db, id));
-    ok = !pending.path.empty();
-    if (!ok)
-      gSaveFailure = std::string("the copy of ") + kScreenPicture + " to " + slotTempPath(id);
+    const uint64_t digest = dbSlotDigest(db, id);
+    if (digest == 0) {
+      gSaveFailure = "the read of the rows written";
+      ok = false;
+    } else {
+      pending = preparePicture(id, digest);
+      ok = !pending.path.empty();
+      if (!ok) {
+        gSaveFailure = std::string("the copy of ") + kScreenPicture + " to " + slotTempPath(id);
+        forThePlayer = "the slot's picture could not be written";
+      }
+    }
   }
   if (ok) {
-    const int rc = dbCommit(db);
+    rc = dbCommit(db);
     if (rc != kDbOk) {
       debugPrint("セーブ失敗したみたいだ    %d\n\n", rc);
       gSaveFailure = "COMMIT";
+      failedRc = rc;
       ok = false;
     }
   }
@@ -332,9 +413,9 @@ int writeSave(int id) {
     dbRollback(db);
     dbClose(db);
     if (!pending.path.empty()) fileDelete(pending.path.c_str());
-    warnPrint("save of slot %d not written, the slot keeps what it held: %s failed", id,
-              gSaveFailure.c_str());
-    return -1;
+    if (db == nullptr) forThePlayer = "the save file could not be opened";
+    return saveNotWritten(id,
+                          forThePlayer != nullptr ? forThePlayer : failureForThePlayer(failedRc));
   }
   dbClose(db);
   promotePending(id, pending.path, pending.picture);
@@ -374,35 +455,45 @@ static void enterSlotScreen() {
   s.HoverItem = kSlotItemNone;
   s.HoverPending = false;
   s.ExitLook = kSlotLookOff;
+  s.EscapePressed = false;
   if (!g.shared.FullScreen) debugPrint("ここからしばらくは僕はサポートから離れるよ\n");
   readSlotPage(s.CurrentSlotPage - 1);
 }
 
 // One frame of a slot screen: input, the hit test, the page drawn and presented. A right click
-// leaves (the save screen for the script, the load screen for its opener). Returns false when
-// the window was closed or Escape is down (read in the frame before).
+// leaves (the save screen for the script, the load screen for its opener), and so does Escape
+// once it is let go: a key still down would also end the frame loop behind the screen. Returns
+// false when the window was closed.
 static bool slotScreenFrame(SlotPageVariant variant) {
   GameState& g = game();
   SaveState& s = g.save;
-  if (sysProcessMessages() != 0 || g.app.Keys[kKeyEscape] == 1) return false;
+  if (sysProcessMessages() != 0) return false;
+  if (g.app.Keys[kKeyEscape] == 1) s.EscapePressed = true;
   gfxClearScreen();
   int mx = 0, my = 0;
   inMousePos(&mx, &my);
   inAllKeys(g.app.Keys);
   slotPageCursorUpkeep(my);
-  if (g.shared.InputLock) {
-    releaseScreenLatch();
-  } else if ((inMouseButtons() & kMouseRight) != 0) {
+  const bool leave =
+      (s.EscapePressed && g.app.Keys[kKeyEscape] != 1) ||
+      (!s.EscapePressed && !g.shared.InputLock && (inMouseButtons() & kMouseRight) != 0);
+  if (leave) {
+    s.EscapePressed = false;
     if (variant == SlotPageVariant::Save) {
       changeScene(Scene::Script);
     } else {
       s.LeaveRequested = true;
     }
+  } else if (s.EscapePressed) {
+    // Escape is held: nothing else is taken until it is let go.
+  } else if (g.shared.InputLock) {
+    releaseScreenLatch();
   } else {
     slotPageHandleMouse(variant);
   }
   drawSlotPage();
   slotPageDrawCursor(mx, my);
+  noticeDraw();
   sysWait(g.shared.FrameDelayMs);
   gfxPresent();
   if (s.HoverPending) endHoverFrame();
@@ -441,10 +532,51 @@ void saveScreenRun() {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Restoring a save
 // ---------------------------------------------------------------------------------------------
+//
+// A load is decided before anything changes: the slot's rows are read, checked and its script
+// read into a buffer of its own; only a slot that can be resumed replaces the running game.
 
-int readSave(int id, DbSave* save) {
+// Whether path (Shift-JIS) names a file of ./script/ in the game folder: "./script/" and a
+// relative rest without "." or ".." components.
+static bool isGameScriptPath(const char* path) {
+  static const char kFolder[] = "./script/";
+  if (std::strncmp(path, kFolder, sizeof kFolder - 1) != 0) return false;
+  const std::string rest = path + sizeof kFolder - 1;
+  if (rest.empty()) return false;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find('/', start);
+    if (end == std::string::npos) end = rest.size();
+    const std::string part = rest.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool slotRowLoadable(int line, const char* scriptName, std::string* reason) {
+  std::string why;
+  if (line < 1) {
+    why = line == 0 ? "it holds no save" : "its line " + std::to_string(line) + " is negative";
+  } else if (line >= kScriptMaxLines) {
+    why = "its line " + std::to_string(line) + " lies beyond the longest script";
+  } else if (scriptName == nullptr || !isGameScriptPath(scriptName)) {
+    why = "its script \"" + sjisToUtf8(scriptName != nullptr ? scriptName : "") +
+          "\" is not a file of ./script/";
+  } else if (std::FILE* f = fileOpenRegular(scriptName)) {
+    std::fclose(f);
+  } else {
+    why = "its script \"" + sjisToUtf8(scriptName) + "\" cannot be opened";
+  }
+  if (reason != nullptr) *reason = why;
+  return why.empty();
+}
+
+// The rows of slot id. 0 when its rows are there, -1 (with its lines) when one is missing.
+static int readSaveRows(int id, DbSave* save) {
   DbConnection* db = dbOpen(kDescriptionFile);
   if (db == nullptr) debugPrint("error\n\n");
+  dbSetBusyTimeout(db, kSaveBusyMs);
   const int rc = dbReadSave(db, id, save);
   dbClose(db);
   if (rc != kDbRow) {
@@ -452,6 +584,11 @@ int readSave(int id, DbSave* save) {
     warnPrint("slot %d cannot be loaded: its row in t_save, t_save_detail or t_usa is missing", id);
     return -1;
   }
+  return 0;
+}
+
+int readSave(int id, DbSave* save) {
+  if (readSaveRows(id, save) != 0) return -1;
   if (save->slot.line < 1) {
     debugPrint("スロット %d にはセーブがないから読み込まないよ\n", id);
     return -1;
@@ -459,17 +596,110 @@ int readSave(int id, DbSave* save) {
   return 0;
 }
 
+namespace {
+
+// A save that was checked and can be resumed, with its script read.
+struct LoadPlan {
+  int id = 0;             // the slot; 0 = no plan
+  DbSave save;            // its rows
+  ScriptLines lines;      // its script, read
+  int lineCount = 0;      // counted lines of the script
+  ScriptKeys keys;        // the values it was read with
+  int line = 0;           // the line the save resumes after
+  bool atChoice = false;  // the line it resumes at is a @@select: it runs at once
+};
+
+LoadPlan gPlan;
+
+// Whether the message a save shows is the one its script shows at the saved line: the last
+// @@message at or before that line has the saved first line. A save without a message text (or
+// with none before its line) cannot be compared and counts as matching.
+bool messageMatches(const LoadPlan& plan, const std::string& first) {
+  if (first.empty()) return true;
+  const ScriptLines& lines = plan.lines;
+  int i = plan.line < plan.lineCount ? plan.line : plan.lineCount - 1;
+  for (; i >= 0; --i) {
+    const char* text = lines.text.data() + lines.starts[static_cast<size_t>(i)];
+    if (scriptLineCommand(text) == "@@message") return scriptMessageFirstLine(text) == first;
+  }
+  return true;
+}
+
+// Decides whether slot id, whose rows are save, can be resumed and where. 0 with the plan filled;
+// -1 when it cannot, the reason shown as a notice and named on the warning channel.
+int planLoad(int id, const DbSave& save, LoadPlan& plan) {
+  plan = LoadPlan{};
+  std::string reason;
+  if (!slotRowLoadable(save.slot.line, save.slot.scriptName.c_str(), &reason)) {
+    warnPrint("slot %d cannot be loaded: %s", id, reason.c_str());
+    noticeShowf("Slot %d cannot be loaded: its save is damaged.", id);
+    return -1;
+  }
+  const char* path = save.slot.scriptName.c_str();
+  plan.lineCount = readScriptFile(path, plan.lines, &plan.keys);
+  if (plan.lineCount < 0) {
+    debugPrint("あれ？スクリプト%sを読み込めなかったよ\n", path);
+    warnPrint("slot %d cannot be loaded: its script cannot be read", id);
+    noticeShowf("Slot %d cannot be loaded: its script cannot be read.", id);
+    return -1;
+  }
+  plan.id = id;
+  plan.save = save;
+  plan.line = save.slot.line;
+  const int lines = static_cast<int>(plan.lines.starts.size());
+  // The script may have changed since the save: lines added or removed above the saved message
+  // move it. It is looked for by its text, nearest to the saved line, and the game resumes
+  // after the line that shows it.
+  char first[kMessageLineBytes];
+  sjisCopyBounded(first, sizeof first, save.detail.message[0].c_str());
+  if (!messageMatches(plan, first)) {
+    const int found = scriptFindMessageLine(plan.lines, lines, plan.line, first);
+    if (found >= 0) {
+      warnPrint(
+          "slot %d: its script has changed; the saved message is now at %s:%d, the game "
+          "resumes there",
+          id, sjisToUtf8(path).c_str(), plan.lines.fileLines[static_cast<size_t>(found)]);
+      plan.line = found;
+    } else {
+      warnPrint(
+          "slot %d: its script has changed and no longer shows the saved message; the "
+          "game resumes at the saved line",
+          id);
+    }
+  }
+  const int next = plan.line + 1;
+  if (next > lines) {
+    warnPrint("slot %d cannot be loaded: its line %d lies outside %s (%d lines)", id, plan.line,
+              sjisToUtf8(path).c_str(), lines);
+    debugPrint("セーブの行 %d は %s の %d 行に収まらないから読み込めないよ\n", plan.line, path,
+               lines);
+    noticeShowf("Slot %d cannot be loaded: its script is shorter than the save.", id);
+    plan = LoadPlan{};
+    return -1;
+  }
+  auto isSelect = [&](int i) {
+    return i >= 0 && i < lines &&
+           scriptLineCommand(plan.lines.text.data() + plan.lines.starts[static_cast<size_t>(i)]) ==
+               "@@select";
+  };
+  if (isSelect(plan.line)) {
+    // Stored at the @@select itself (a save at a choice on a script's first lines, or one
+    // written by an older build): its choice is shown again rather than passed.
+    plan.line -= 1;
+    plan.atChoice = true;
+  } else {
+    plan.atChoice = isSelect(next);
+  }
+  return 0;
+}
+
+}  // namespace
+
 // The stage and the message window emptied for the save that replaces them.
 static void resetForRestore() {
   messageWindowReset();
   effectsReset();
   stageReset();
-}
-
-// Leaves a save that cannot be resumed for the title.
-static int abandonRestore() {
-  askForTitle(TitleSounds::Kept);
-  return -1;
 }
 
 // Registry and stage slots from their rows; returns the number of characters placed.
@@ -502,7 +732,7 @@ static int restoreStage(int id, const DbSave& save) {
     if (s >= 1) {
       if (view.nodeId >= 1 && view.nodeId <= 20) {
         stageRestoreSlot(view.nodeId, s, view.x, view.y, view.mode, view.bright, view.orgx,
-                         view.orgy);
+                         view.orgy, save.detail.zoom);
       } else {
         debugPrint("%d 番の画像IDは %d で範囲外だから読まないよ\n", row, view.nodeId);
       }
@@ -512,9 +742,13 @@ static int restoreStage(int id, const DbSave& save) {
   return count;
 }
 
-int restoreSavedGame(int id, const DbSave& save) {
+// Replaces the running game with the planned save.
+static void restorePlanned(LoadPlan& plan) {
   GameState& g = game();
+  const int id = plan.id;
+  const DbSave& save = plan.save;
   const DbSlotDetail& d = save.detail;
+  storeReadProgress();  // what was read of the script the load replaces counts
   resetForRestore();
 
   overlayFromSave(save.usa);
@@ -528,16 +762,9 @@ int restoreSavedGame(int id, const DbSave& save) {
     cgSetLayerOn(false);
   }
   ScriptCursor& cursor = g.script.cursor;
-  if (loadScript(save.slot.scriptName.c_str(), cursor) != 0) return abandonRestore();
-  const int next = save.slot.line + 1;
-  if (next < 0 || next > cursor.lineCount) {
-    warnPrint("slot %d cannot be loaded: its line %d lies outside %s (%d lines)", id,
-              save.slot.line, cursor.path, cursor.lineCount);
-    debugPrint("セーブの行 %d は %s の %d 行に収まらないから読み込めないよ\n", save.slot.line,
-               cursor.path, cursor.lineCount);
-    return abandonRestore();
-  }
-  goToLine(cursor, next);
+  installScript(save.slot.scriptName.c_str(), std::move(plan.lines), plan.lineCount, plan.keys,
+                cursor);
+  goToLine(cursor, plan.line + 1);
   const bool ruby = d.rubyFlg == 1;
   for (int i = 0; i < 3; ++i) debugPrint("%d行目！:%s\n", i, d.message[i].c_str());
   attackStart(d.EffectImage.c_str(), d.attack, 2);
@@ -567,14 +794,34 @@ int restoreSavedGame(int id, const DbSave& save) {
   }
   effectsRestore(d.Effect, save.effects.dash == 1, save.effects.past == 1, save.effects.blue == 1,
                  usaActive());
-  g.shared.AwaitClick = 1;
+  // Saved at a choice: its @@select runs again at once, so the same choice shows.
+  g.shared.AwaitClick = plan.atChoice ? 0 : 1;
+  takeInputLockFor(kLoadLatchMs);
+  plan = LoadPlan{};
+}
+
+int prepareLoad(int id) {
+  DbSave save;
+  if (readSaveRows(id, &save) != 0) {
+    noticeShowf("Slot %d cannot be loaded: its save is incomplete.", id);
+    gPlan = LoadPlan{};
+    return -1;
+  }
+  return planLoad(id, save, gPlan);
+}
+
+bool loadPrepared(int id) { return id >= 1 && gPlan.id == id; }
+
+int restoreSavedGame(int id, const DbSave& save) {
+  if (planLoad(id, save, gPlan) != 0) return -1;
+  restorePlanned(gPlan);
   return 0;
 }
 
 int restoreSave(int id) {
-  DbSave save;
-  if (readSave(id, &save) != 0) return -1;
-  return restoreSavedGame(id, save);
+  if (gPlan.id != id && prepareLoad(id) != 0) return -1;
+  restorePlanned(gPlan);
+  return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -587,6 +834,7 @@ Scene loadScreenRun() {
   const Scene prev = g.shared.PrevSceneId;
   s.LoadRequested = false;
   s.LeaveRequested = false;
+  gPlan = LoadPlan{};
   enterSlotScreen();
   while (g.shared.SceneId == Scene::Load) {
     if (!slotScreenFrame(SlotPageVariant::Load)) break;
@@ -605,28 +853,4 @@ Scene loadScreenRun() {
   s.LoadSlotChoice = kNoSlotChosen;
   changeScene(prev);
   return prev;
-}
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Read progress
-// ---------------------------------------------------------------------------------------------
-
-void storeReadProgress() {
-  const ScriptCursor& c = game().script.cursor;
-  if (c.path[0] == '\0' || c.lineIndex < 0) return;
-  const int line = c.lineIndex < c.lineCount ? c.lineIndex : c.lineCount;
-  DbConnection* db = dbOpen(kDescriptionFile);
-  if (db == nullptr || dbBegin(db) != kDbOk) {
-    dbClose(db);
-    return;
-  }
-  const int stored = dbReadStoredProgress(db, c.path);
-  bool ok = true;
-  if (stored >= 0 && line > stored) ok = dbWriteReadProgress(db, c.path, line) == kDbDone;
-  if (ok && dbCommit(db) == kDbOk) {
-    dbClose(db);
-    return;
-  }
-  dbRollback(db);
-  dbClose(db);
 }

@@ -37,13 +37,30 @@ void settleSlotThumbnail(int id);
 // Reads every row of slot id (1..100) without changing anything. 0 when the slot holds a save,
 // -1 when its row is missing or it is empty.
 int readSave(int id, DbSave* save);
+// Whether a slot row can be loaded at all: its line lies in 1..kScriptMaxLines - 1 and its
+// script is a file of ./script/ in the game folder that can be opened. The slot page shows a
+// slot that holds a save (line not 0) and fails this as damaged. reason (when given) says why.
+bool slotRowLoadable(int line, const char* scriptName, std::string* reason);
+// Checks that slot id can be loaded, before anything changes: its rows read and loadable, its
+// script read, the line to resume at inside it (after the saved message, found by its text when
+// lines moved). 0 when it can: restoreSave(id) then resumes it without reading it again. -1 when
+// it cannot: nothing changes, and the reason is shown as a notice and named on the warning
+// channel.
+int prepareLoad(int id);
 // Replaces the running game with a save read by readSave: script and position, message window,
-// overlay, registry, stage slots, effects, CG layer, music. 0 ok; -1 when the script cannot be
-// resumed (its file is missing or the saved line lies outside it): the game is back at the title.
+// overlay, registry, stage slots, effects, CG layer, music. The restored message waits for a
+// click (a save made at a choice shows the choice again), and the first 600 ms take none. 0 ok;
+// -1 when the save cannot be resumed (its script cannot be read, the saved line lies outside
+// it): then nothing has changed, and a notice says why.
 int restoreSavedGame(int id, const DbSave& save);
-// readSave then restoreSavedGame. -1 without any change when the slot cannot be read.
+// Whether prepareLoad found slot id loadable and its restore has not run yet.
+bool loadPrepared(int id);
+// prepareLoad (unless it ran for id just before) then the restore. -1 without any change when
+// the slot cannot be loaded.
 int restoreSave(int id);
 
-// Stores the read progress of the running script (the line reached), never lowering it.
-// Called when the script is left without a save.
-void storeReadProgress();
+// Writes the back buffer as the picture the save screen's saves show ("./save/kari.png"), in the
+// frame the save screen opens; a picture that cannot be written fails those saves.
+void takeSaveScreenPicture();
+// The picture of the save screen is gone (the screen was left).
+void dropSaveScreenPicture();

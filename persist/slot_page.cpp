@@ -150,6 +150,7 @@ static void clearSlot(int k, int page) {
   std::snprintf(s.SlotRecords[k - 1].idText, sizeof s.SlotRecords[k - 1].idText, "%03d",
                 10 * page + k);
   s.SlotHasData[k - 1] = 0;
+  s.SlotDamaged[k - 1] = 0;
 }
 
 void slotPageShowSaved(int k, const SlotRecord& record, ImageHandle thumbnail) {
@@ -161,7 +162,10 @@ void slotPageShowSaved(int k, const SlotRecord& record, ImageHandle thumbnail) {
   release(s.SlotThumbs[k - 1]);
   s.SlotRecords[k - 1] = record;
   s.SlotHasData[k - 1] = record.line != 0 ? 1 : 0;
-  if (!s.SlotHasData[k - 1]) {
+  // A save that cannot be loaded shows as damaged, without its picture.
+  s.SlotDamaged[k - 1] =
+      s.SlotHasData[k - 1] && !slotRowLoadable(record.line, record.scriptName, nullptr) ? 1 : 0;
+  if (!s.SlotHasData[k - 1] || s.SlotDamaged[k - 1]) {
     release(thumbnail);
   } else if (thumbnail > 0) {
     s.SlotThumbs[k - 1] = thumbnail;
@@ -230,7 +234,11 @@ static void drawSlot(int k, int y) {
   const int textLeft = left + kTextOffset;
   const FontHandle font = g.settings.FontPlain;
   const SlotRecord& rec = s.SlotRecords[k - 1];
-  if (s.SlotHasData[k - 1] == 1) {
+  if (s.SlotHasData[k - 1] == 1 && s.SlotDamaged[k - 1] == 1) {
+    drawRect(thumbLeft, y + 2, thumbLeft + 236, y + 131, s.NoDataImage);
+    if (std::strcmp(rec.savedYmd, "null") != 0) drawText(textLeft, y + 20, rec.savedYmd, font);
+    drawText(textLeft, y + 100, "Damaged save", font);
+  } else if (s.SlotHasData[k - 1] == 1) {
     drawRect(thumbLeft, y + 2, thumbLeft + 236, y + 131, s.SlotThumbs[k - 1]);
     if (std::strcmp(rec.savedYmd, "null") != 0) drawText(textLeft, y + 20, rec.savedYmd, font);
     if (std::strncmp(rec.name, "mess", sizeof rec.name) != 0) {
@@ -347,7 +355,8 @@ void slotPageHandleMouse(SlotPageVariant variant) {
       s.BarLook[k - 1] = kSlotLookOn;
       writeSave(id);
       takeInputLock();
-    } else if (variant == SlotPageVariant::Load && left && s.SlotHasData[k - 1] == 1) {
+    } else if (variant == SlotPageVariant::Load && left && s.SlotHasData[k - 1] == 1 &&
+               prepareLoad(id) == 0) {
       s.BarLook[k - 1] = kSlotLookOn;
       s.LoadSlotChoice = id - 1;
       if (k == 1) debugPrint("Load対象は %d だね\n", s.LoadSlotChoice);

@@ -307,7 +307,8 @@ constexpr CommandRow kCommands[] = {
     {"@@zoomWin",
      cmdZoomWin,
      "Opens the overlay's zoom window on a picture, or on the stage rectangle x, y, w, h (the "
-     "script waits until it has opened); off closes it.",
+     "script waits until it has opened; with the overlay not shown the rectangle is ignored); "
+     "off closes it.",
      "@@zoomWin,./06/zoom_target.png",
      {path("a", "a picture, off, or the x of a stage rectangle", kOffWords),
       optional(number("y", kAny, kAll, "top of the rectangle")),

@@ -111,6 +111,7 @@ int cmdNescript(ScriptCursor& c) {
   effectModeOff();
   messageSetView(0);
   usaReset();
+  storeReadProgress();  // what was read of the script left counts before the next is loaded
   loadScript(path.c_str(), c);
   c.lineIndex = -1;  // the frame loop's increment starts the new script at line 0
   return 0;

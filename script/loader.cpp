@@ -1,5 +1,6 @@
 // The script loader: reads a scrambled script file byte by byte with text-mode line ends,
-// unscrambles it, splits it into the script buffer and fetches the script's read progress.
+// unscrambles it, splits it into the script buffer and fetches the script's read progress; stores
+// the progress of a script that is left.
 #include "script/loader.h"
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include "platform/platform.h"
 #include "script/flow.h"
 #include "script/interpreter.h"
+#include "stage/message_state.h"
 #include "text/sjis.h"
 
 namespace {
@@ -125,17 +127,10 @@ int splitFile(FILE* file, ScriptLines& out, uint8_t elem, uint8_t key) {
 
 void setReadProgress(int line) { game().script.ReadProgress = line; }
 
-int loadScript(const char* path, ScriptCursor& cursor) {
-  GameState& g = game();
-  // The path may live in the cursor that the load clears (a reload of the current script).
+int readScriptFile(const char* path, ScriptLines& lines, ScriptKeys* keys) {
   const std::string pathText = path != nullptr ? path : "";
-  const std::string nameText = pathText.size() > 9 ? pathText.substr(9) : std::string();
-
-  cursor = ScriptCursor{};
-  g.script.ScriptBuffer = ScriptLines{};
-  g.script.ReadProgress = 0;  // a load that fails leaves no script, so no read progress either
-
-  // Without the two values every line would unscramble to nonsense: the load fails instead.
+  lines = ScriptLines{};
+  // Without the two values every line would unscramble to nonsense: the read fails instead.
   int elem = 0;
   int key = 0;
   if (dbReadScriptKeys(&elem, &key) != 0) {
@@ -143,21 +138,16 @@ int loadScript(const char* path, ScriptCursor& cursor) {
                kVectorFile, pathText.c_str());
     warnPrint("script \"%s\" not loaded: its unscrambling values could not be read from \"%s\"",
               sjisToUtf8(pathText.c_str()).c_str(), kVectorFile);
-    g.script.ScriptKeyElem = 0;
-    g.script.ScriptKeyKey = 0;
-    changeScene(Scene::Title);
-    return -1;
+    return kScriptKeysMissing;
   }
-  g.script.ScriptKeyElem = static_cast<uint8_t>(elem & 0xFF);
-  g.script.ScriptKeyKey = static_cast<uint8_t>(key & 0xFF);
+  if (keys != nullptr)
+    *keys = {static_cast<uint8_t>(elem & 0xFF), static_cast<uint8_t>(key & 0xFF)};
 
   // Only a regular file: a folder, a device or a FIFO could block the read or never end it.
   FILE* file = fileOpenRegular(pathText.c_str());
   if (file == nullptr) {
     warnPrint("script \"%s\" not loaded: %s", sjisToUtf8(pathText).c_str(),
               errno == EINVAL ? "not a regular file" : std::strerror(errno));
-    debugPrint("あれ？スクリプト%sを読み込めなかったよ\n", pathText.c_str());
-    changeScene(Scene::Title);
     return -1;
   }
 
@@ -165,23 +155,33 @@ int loadScript(const char* path, ScriptCursor& cursor) {
   if (std::fseek(file, 0, SEEK_END) == 0) {
     long size = std::ftell(file);
     if (size > 0 && static_cast<uint64_t>(size) > kScriptFileMaxBytes) size = kScriptFileMaxBytes;
-    if (size > 0) g.script.ScriptBuffer.text.reserve(static_cast<size_t>(size) + 1);
+    if (size > 0) lines.text.reserve(static_cast<size_t>(size) + 1);
     std::fseek(file, 0, SEEK_SET);
   }
   const int lineCount =
-      splitFile(file, g.script.ScriptBuffer, g.script.ScriptKeyElem, g.script.ScriptKeyKey);
+      splitFile(file, lines, static_cast<uint8_t>(elem & 0xFF), static_cast<uint8_t>(key & 0xFF));
   const int readError = errno;
   std::fclose(file);
   if (lineCount < 0) {
     // A read that fails part way is no script: what was read before the failure is dropped.
-    g.script.ScriptBuffer = ScriptLines{};
-    debugPrint("あれ？スクリプト%sを読み込めなかったよ\n", pathText.c_str());
+    lines = ScriptLines{};
     warnPrint("script \"%s\" not loaded: %s", sjisToUtf8(pathText.c_str()).c_str(),
               std::strerror(readError));
-    changeScene(Scene::Title);
     return -1;
   }
+  return lineCount;
+}
 
+void installScript(const char* path, ScriptLines&& lines, int lineCount, const ScriptKeys& keys,
+                   ScriptCursor& cursor) {
+  GameState& g = game();
+  // The path may live in the cursor that is cleared here (a reload of the current script).
+  const std::string pathText = path != nullptr ? path : "";
+  const std::string nameText = pathText.size() > 9 ? pathText.substr(9) : std::string();
+  cursor = ScriptCursor{};
+  g.script.ScriptBuffer = std::move(lines);
+  g.script.ScriptKeyElem = keys.elem;
+  g.script.ScriptKeyKey = keys.key;
   cursor.lineCount = lineCount;
   cursor.lineIndex = 0;
   if (sjisCopyBounded(cursor.path, sizeof cursor.path, pathText.c_str()) < pathText.size()) {
@@ -201,7 +201,101 @@ int loadScript(const char* path, ScriptCursor& cursor) {
   } else {
     debugPrint("%d?シナリオ%sの既読行数が取得できないね......\n", step, cursor.name);
   }
+}
+
+int loadScript(const char* path, ScriptCursor& cursor) {
+  GameState& g = game();
+  // The path may live in the cursor that the load clears (a reload of the current script).
+  const std::string pathText = path != nullptr ? path : "";
+  ScriptLines lines;
+  ScriptKeys keys;
+  const int lineCount = readScriptFile(pathText.c_str(), lines, &keys);
+
+  if (lineCount < 0) {
+    // A load that fails leaves no script, so no read progress either.
+    cursor = ScriptCursor{};
+    g.script.ScriptBuffer = ScriptLines{};
+    g.script.ReadProgress = 0;
+    if (lineCount == kScriptKeysMissing) {
+      g.script.ScriptKeyElem = 0;
+      g.script.ScriptKeyKey = 0;
+    } else {
+      debugPrint("あれ？スクリプト%sを読み込めなかったよ\n", pathText.c_str());
+    }
+    changeScene(Scene::Title);
+    return -1;
+  }
+  installScript(pathText.c_str(), std::move(lines), lineCount, keys, cursor);
   return 0;
+}
+
+void storeReadProgress() {
+  const ScriptCursor& c = game().script.cursor;
+  if (c.path[0] == '\0' || c.lineIndex < 0) return;
+  const int line = c.lineIndex < c.lineCount ? c.lineIndex : c.lineCount;
+  DbConnection* db = dbOpen(kDescriptionFile);
+  if (db == nullptr || dbBegin(db) != kDbOk) {
+    dbClose(db);
+    return;
+  }
+  const int stored = dbReadStoredProgress(db, c.path);
+  bool ok = true;
+  if (stored >= 0 && line > stored) ok = dbWriteReadProgress(db, c.path, line) == kDbDone;
+  if (ok && dbCommit(db) == kDbOk) {
+    dbClose(db);
+    return;
+  }
+  dbRollback(db);
+  dbClose(db);
+}
+
+// The piece number index of text split at sep as the interpreter splits it (runs of separators
+// count as one, leading ones are ignored), or "" when there are fewer.
+static std::string splitPiece(const char* text, size_t length, char sep, int index) {
+  size_t p = 0;
+  for (int count = 0; p < length; ++count) {
+    while (p < length && text[p] == sep) ++p;
+    if (p == length) break;
+    const size_t start = p;
+    while (p < length && text[p] != sep) ++p;
+    if (count == index) return std::string(text + start, p - start);
+  }
+  return "";
+}
+
+std::string scriptLineCommand(const char* lineText) {
+  if (lineText == nullptr) return "";
+  return splitPiece(lineText, std::strlen(lineText), ',', 0);
+}
+
+std::string scriptMessageFirstLine(const char* lineText) {
+  if (lineText == nullptr) return "";
+  const size_t length = std::strlen(lineText);
+  if (splitPiece(lineText, length, ',', 0) != "@@message") return "";
+  const std::string field = splitPiece(lineText, length, ',', 1);
+  const std::string part = splitPiece(field.c_str(), field.size(), '$', 0);
+  if (part == "emp") return "";
+  char shown[kMessageLineBytes];
+  sjisCopyBounded(shown, sizeof shown, part.c_str());
+  return shown;
+}
+
+int scriptFindMessageLine(const ScriptLines& lines, int count, int nearLine,
+                          const char* firstLine) {
+  if (firstLine == nullptr || firstLine[0] == '\0') return -1;
+  if (count > static_cast<int>(lines.starts.size())) count = static_cast<int>(lines.starts.size());
+  if (count <= 0) return -1;
+  if (nearLine < 0) nearLine = 0;
+  if (nearLine >= count) nearLine = count - 1;
+  auto shows = [&](int i) {
+    return scriptMessageFirstLine(lines.text.data() + lines.starts[static_cast<size_t>(i)]) ==
+           firstLine;
+  };
+  for (int d = 0; nearLine - d >= 0 || nearLine + d < count; ++d) {
+    if (nearLine - d >= 0 && shows(nearLine - d)) return nearLine - d;
+    if (d > 0 && nearLine + d < count && shows(nearLine + d)) return nearLine + d;
+  }
+  return -1;
 }
 
 int reloadScript(ScriptCursor& cursor) {

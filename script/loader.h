@@ -4,11 +4,49 @@
 // The read progress the message colours and the skip follow (ReadProgress, the last line read).
 void setReadProgress(int line);
 
+#include <cstdint>
+#include <string>
+
 struct ScriptCursor;
+struct ScriptLines;
+
+// The two unscrambling values a script was read with.
+struct ScriptKeys {
+  uint8_t elem = 0;  // added at odd positions
+  uint8_t key = 0;   // subtracted at even positions
+};
+
+// readScriptFile's result when the unscrambling values could not be read from "vector".
+constexpr int kScriptKeysMissing = -2;
+
+// Reads and unscrambles the script at path into lines without touching the running game, the
+// values it used in keys (when given). Returns the number of counted lines, or -1 when the file
+// cannot be read and kScriptKeysMissing without the values (each failure named on the warning
+// channel).
+int readScriptFile(const char* path, ScriptLines& lines, ScriptKeys* keys);
+// Makes lines (read by readScriptFile from path) the loaded script: the cursor at line 0 and the
+// script's read progress fetched.
+void installScript(const char* path, ScriptLines&& lines, int lineCount, const ScriptKeys& keys,
+                   ScriptCursor& cursor);
 
 // Loads the script at path (Shift-JIS, relative to the working directory) into the script buffer.
 // 0 on success (lineIndex 0), -1 when the file cannot be opened (the title scene then follows).
 int loadScript(const char* path, ScriptCursor& cursor);
+// Stores how far the running script was read (the line reached, at most its line count) as its
+// t_scenario row's currentLine, never lowering it; a script without a row stores nothing. Called
+// whenever the script is left without a save: for the next script (@@nescript), the title, the
+// game's end.
+void storeReadProgress();
+
+// The stored line nearest to nearLine (the nearer side first, the earlier line at a tie) that is
+// a @@message whose first line, as the window shows it, is firstLine; -1 when no line of the
+// first count lines is, or firstLine is empty. A save or a reload finds the message on screen
+// by it after lines were added or removed above it.
+int scriptFindMessageLine(const ScriptLines& lines, int count, int nearLine, const char* firstLine);
+// The command of a script line as the interpreter reads it (its first comma field).
+std::string scriptLineCommand(const char* lineText);
+// The first line a @@message line shows in the window ("" for "emp" or another command).
+std::string scriptMessageFirstLine(const char* lineText);
 
 // Reads the running script again from disk and goes on at the line on screen: the line that ran
 // last runs again with its new text (a script that ran past its last line goes on with the lines

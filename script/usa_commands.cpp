@@ -113,6 +113,11 @@ int cmdZoomWin(ScriptCursor& c) {
     warnPrint("@@zoomWin names no picture and no rectangle; the line is ignored");
   } else if (fieldIs(1, "off")) {
     zoomWindowClose();
+  } else if (fieldGiven(2) && fieldGiven(3) && fieldGiven(4) && !usaShown()) {
+    // The window shows the stage as it is now, in the overlay: with the overlay not drawn there
+    // is nothing to open, and the hold until it has opened would never end.
+    debugPrint("ウサちゃんの画面が出ていないから、ズームはできないよ\n");
+    warnPrint("@@zoomWin with a rectangle while the overlay is not shown; the line is ignored");
   } else if (fieldGiven(2) && fieldGiven(3) && fieldGiven(4)) {
     // The rectangle is pinned like a stage position: its corner is x + w, y + h.
     zoomWindowOpen(positionField(c, 1), positionField(c, 2), positionField(c, 3),

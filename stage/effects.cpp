@@ -444,7 +444,11 @@ int attackStart(const char* path, int transition, int duration) {
     s.AttackFrames = frames >= 1 ? static_cast<double>(frames) : 1.0;
   }
   int rc = 0;
-  if (pathFits(path, sizeof s.AttackName)) {
+  if (std::strcmp(path, "black") == 0 || std::strcmp(path, "null") == 0) {
+    // The names the attack keeps while it shows no picture (a save stores them): none is loaded.
+    s.AttackImage = -1;
+    std::strcpy(s.AttackName, path);
+  } else if (pathFits(path, sizeof s.AttackName)) {
     s.AttackImage = gfxLoadImage(path, 0);
     if (s.AttackImage < 1) s.AttackImage = -1;
     sjisCopyBounded(s.AttackName, sizeof s.AttackName, path);

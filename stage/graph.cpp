@@ -241,14 +241,26 @@ void stageFreeEntry(int n) {
   if (validId(n)) clearNode(game().stage.GraphNodes[n]);
 }
 
-int stageRestoreSlot(int imageId, int slot, int x, int y, int mode, int bright, int orgx,
-                     int orgy) {
-  if (stageShowImage(imageId, slot, x, y, mode) != 0) return -1;
+int stageRestoreSlot(int imageId, int slot, int x, int y, int mode, int bright, int orgx, int orgy,
+                     int zoomDivisor) {
+  // A blurred picture comes back by the blur's fade type (its file is loaded sharp).
+  const int fadeType = mode == kViewOutOfFocus ? 3 : mode;
+  if (stageShowImage(imageId, slot, x, y, fadeType) != 0) return -1;
   StageState& s = game().stage;
   if (bright != 0) s.GraphViews[slot].bright = 255;
   s.orgx[slot] = stagePinPosition(orgx);
   s.orgy[slot] = stagePinPosition(orgy);
+  if (slot == 1 && mode == kViewZoom && zoomDivisor >= 1) stageZoomBackground(zoomDivisor);
   return 0;
+}
+
+int stageSavedMode(int slot) {
+  if (!validId(slot)) return 0;
+  const StageState& s = game().stage;
+  const GraphView& v = s.GraphViews[slot];
+  const bool blurred = v.image > 0 && v.image == s.BlurredImage[slot];
+  const bool atRest = v.mode == kViewIdle || v.mode == kViewFadeIn || v.mode == kViewQuickFadeIn;
+  return blurred && atRest ? kViewOutOfFocus : v.mode;
 }
 
 void stageSetCharaCount(int count) { game().stage.StageCharaCount = count; }
@@ -408,7 +420,10 @@ static bool runMode(int slot) {
       }
       break;
     case kViewOutOfFocus:
-      if (v.image > 0) gfxFilter(v.image, v.image, 1, 16, 1000);
+      if (v.image > 0) {
+        gfxFilter(v.image, v.image, 1, 16, 1000);
+        s.BlurredImage[slot] = v.image;
+      }
       v.mode = kViewFadeIn;
       break;
     case kViewFall:

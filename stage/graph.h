@@ -45,8 +45,13 @@ void stageClearAllSlots();
 void stageFreeEntry(int n);
 // A restored save: shows image imageId in slot like stageShowImage with the saved mode as the
 // fade type, then bright 255 when the saved brightness was not 0, and the saved home position.
-// 0 ok, -1 as stageShowImage.
-int stageRestoreSlot(int imageId, int slot, int x, int y, int mode, int bright, int orgx, int orgy);
+// A picture saved blurred (kViewOutOfFocus) is blurred again; a background saved zoomed
+// (kViewZoom) is zoomed again by zoomDivisor. 0 ok, -1 as stageShowImage.
+int stageRestoreSlot(int imageId, int slot, int x, int y, int mode, int bright, int orgx, int orgy,
+                     int zoomDivisor);
+// The mode a save stores for slot: its ViewMode, or kViewOutOfFocus while it shows a picture that
+// was blurred in place (@@pintout) and is at rest or fading in.
+int stageSavedMode(int slot);
 // A restored save: the number of characters placed.
 void stageSetCharaCount(int count);
 // The stage back to its start for the title: stageClearAllSlots, and no quake or blink holds the

@@ -70,6 +70,11 @@ int bgmPlay(const char* path, const char* mode) {
   s.BgmFading = false;
   s.BgmFadeVolume = 0.0f;
   releaseSound(s.BgmHandle);
+  if (std::strcmp(path, "NULL") == 0 || std::strcmp(path, "null") == 0) {
+    // The name of no music (a fade-out's end stores it, a save keeps it): silence, nothing loaded.
+    std::strcpy(s.BgmName, path);
+    return 0;
+  }
   if (std::strlen(path) >= sizeof s.BgmName) {
     debugPrint("ファイル名が長すぎて読み込めないよ(%d バイトまで): %s\n",
                static_cast<int>(sizeof s.BgmName) - 1, path);

@@ -94,7 +94,10 @@ struct StageState {
   int32_t orgx[kGraphViewCount] = {};     // home x of each slot (set by every show; quake returns)
   int32_t orgy[kGraphViewCount] = {};     // home y (stored and restored with a save only)
   int32_t StageCharaCount = 0;            // characters placed minus removed (by commands)
-  bool AllDeleteRequest = false;          // slots 3..20 are cleared on the next stage draw
+  // The picture each slot blurred in place (its out-of-focus step); the slot shows it blurred
+  // while it still shows that handle (handles are never reused)
+  ImageHandle BlurredImage[kGraphViewCount] = {};
+  bool AllDeleteRequest = false;  // slots 3..20 are cleared on the next stage draw
 
   // Shared slot animation variables
   int32_t QuakeStep = 50;   // pixels per quake frame; its sign is kept between quakes

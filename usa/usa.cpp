@@ -146,6 +146,8 @@ void usaReset() {
 
 bool usaActive() { return game().usa.UsaActive; }
 
+bool usaShown() { return game().usa.UsaActive && game().msg.ViewIndex == 3; }
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] On and off
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,9 @@
 void usaReset();
 // True while the overlay is on.
 bool usaActive();
+// True while the overlay is drawn (and its animations run): on, with the message window in its
+// overlay variant (3).
+bool usaShown();
 // Loads the overlay pictures and the cut-in surface when UsaImagesPending is set (then clears
 // it). The lamps show their off pictures.
 void usaLoadImages();
@@ -51,7 +54,8 @@ void comWindowClose();
 // The zoom window on the stage rectangle x, y, w, h (layout): the stage slots drawn into one
 // screen-sized surface clipped to it (advancing their animations one step), that part becomes
 // the zoom picture. Opened when it was closed (the opening width stays what it was); StageHold
-// is set until the window is fully open.
+// is set until the window is fully open, which only the overlay's drawing brings about: callers
+// open it only while usaShown().
 void zoomWindowOpen(int x, int y, int w, int h);
 // The zoom window on a picture file (Shift-JIS path): it opens from the middle, also when it was
 // open already (its line printed only when it was closed); no hold. A path that does not fit

@@ -22,7 +22,10 @@
 
 #include "menus/screenshot.h"
 #include "persist/database.h"
+#include "persist/save_load.h"
 #include "platform/test_hooks.h"
+#include "script/loader.h"
+#include "stage/notice.h"
 #include "tests/support/flow_scene.h"
 #include "tests/support/scripted_player.h"
 
@@ -369,6 +372,67 @@ TEST_F(Faults, AFullDiskStillPlaysTheRouteAndLeavesNoPartialFile) {
   EXPECT_TRUE(playUsaRoute());
   EXPECT_EQ(takeScreenshot(), -1);
   EXPECT_FALSE(fs::exists("saved_screen/SS_01.png")) << "a partial screenshot was left";
+  ASSERT_EQ(chdir(here.c_str()), 0);
+  umount2(disk.c_str(), MNT_DETACH);
+}
+
+// Saves made, then the disk fills: the save screen's picture cannot be written, and every save
+// tried then fails with a notice. The slots keep their rows and their pictures, however many
+// times the player clicks.
+TEST_F(Faults, AFullDiskKeepsTheSavesAlreadyMade) {
+  std::string why;
+  if (!privateMounts(why)) GTEST_SKIP() << why;
+  const fs::path here = fs::current_path();
+  const fs::path disk = here.parent_path() / (here.filename().string() + "-disk");
+  fs::create_directories(disk);
+  uintmax_t size = 0;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(here))
+    if (e.is_regular_file()) size += e.file_size();
+  const std::string options = "size=" + std::to_string(size + (8u << 20));
+  ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", 0, options.c_str()), 0) << std::strerror(errno);
+  fs::copy(here, disk, fs::copy_options::recursive);
+  ASSERT_EQ(chdir(disk.c_str()), 0);
+
+  bootGame(kAnswerNo);
+  GameState& g = game();
+  ASSERT_EQ(loadScript("./script/usa.rvk5", g.script.cursor), 0);
+  g.shared.SceneId = Scene::Script;
+  ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1; }));
+  runFrames(60);
+  for (int id : {1, 2}) {  // two visits of the save screen
+    takeSaveScreenPicture();
+    ASSERT_EQ(writeSave(id), 0);
+    dropSaveScreenPicture();
+  }
+  const std::string pictures[2] = {readFile("save/save1.png"), readFile("save/save2.png")};
+  ASSERT_FALSE(pictures[0].empty());
+  auto digest = [](int id) {
+    DbConnection* db = dbOpen(kDescriptionFile);
+    const uint64_t d = dbSlotDigest(db, id);
+    dbClose(db);
+    return d;
+  };
+  const uint64_t rows[2] = {digest(1), digest(2)};
+  {
+    FILE* fill = std::fopen("filler", "wb");
+    ASSERT_NE(fill, nullptr);
+    std::string block(1 << 16, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), fill) == block.size()) {
+    }
+    std::fclose(fill);
+  }
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    takeSaveScreenPicture();
+    for (int id : {1, 2}) {
+      EXPECT_EQ(writeSave(id), -1);
+      EXPECT_EQ(std::string(noticeText()), "Not saved: the screen picture could not be written.");
+    }
+    dropSaveScreenPicture();
+  }
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(readFile("save/save" + std::to_string(i + 1) + ".png"), pictures[i]);
+    EXPECT_EQ(digest(i + 1), rows[i]);
+  }
   ASSERT_EQ(chdir(here.c_str()), 0);
   umount2(disk.c_str(), MNT_DETACH);
 }

@@ -113,6 +113,10 @@ const RoundTripCase kRoundTrips[] = {
      "@@zoomWin,760,120,400,347\n@@comWindow,./07/face_shion.png\n@@usaAlart,on\n"
      "@@message,装甲の中から。$emp$emp\n",
      17, true, false},
+    {"BlurredBackground",
+     "@@back,./back/park.jpg\n@@chara,300,40,5,3,./07/shion_normal.png\n@@pintout\n"
+     "@@message,ぼやけた背景。$emp$emp\n",
+     18, true, false},
     {"ShiftJisTexts",
      "@@back,./back/room.jpg\n@@name,髙橋　①\n"
      "@@message,「\"引用\"と'単引用'」①$髙い　全角の空白。$～〜∥\n",
@@ -190,13 +194,6 @@ TEST(SaveDateStamp, YearMonthDayAndWeekday) {
   EXPECT_EQ(saveDateStamp(2020, 3, 5, 4), "2020/3/5  (THU)");
   EXPECT_EQ(saveDateStamp(2024, 12, 29, 0), "2024/12/29  (SUN)");
   EXPECT_EQ(saveDateStamp(2025, 11, 1, 6), "2025/11/1  (SAT)");
-}
-
-// Runs SQL of the test's own on "Description" (triggers, rows removed or added).
-void execSql(const std::string& sql) {
-  DbConnection* db = dbOpen(kDescriptionFile);
-  ASSERT_EQ(dbExec(db, sql.c_str()), kDbOk) << sql;
-  dbClose(db);
 }
 
 uint64_t digestOf(int id) {
@@ -514,19 +511,18 @@ TEST_F(SaveRows, ASlotWithoutItsRowChangesNothing) {
   }
   EXPECT_NE(text.find(u8"セーブテーブルの取得に失敗したね 101"), std::string::npos);
   EXPECT_EQ(differences(before, restorableState()), "");
-
-  // Chosen on the load screen (its t_save row still says it holds a save): the game goes on.
-  ASSERT_TRUE(loadFromToolbar(7));
-  EXPECT_EQ(differences(before, restorableState()), "");
-  EXPECT_EQ(game().shared.SceneId, Scene::Script);
 }
 
-TEST_F(SaveRows, ASavedLineOutsideItsScriptGoesBackToTheTitle) {
+// A saved line past the end of its script (the script was cut shorter): nothing changes.
+TEST_F(SaveRows, ASavedLineOutsideItsScriptChangesNothing) {
   startStage();
   ASSERT_EQ(writeSave(9), 0);
   execSql("UPDATE t_save SET line = 400 WHERE id = 9");
+  execSql("UPDATE t_save_detail SET message = 'どこにもない一行' WHERE id = 9");
+  const auto before = restorableState();
   EXPECT_EQ(restoreSave(9), -1);
-  EXPECT_EQ(game().shared.SceneId, Scene::Title);
+  EXPECT_EQ(game().shared.SceneId, Scene::Script);
+  EXPECT_EQ(differences(before, restorableState()), "");
 }
 
 // Registry and stage rows whose indexes lie outside 1..20 are skipped with a line; the others
@@ -609,18 +605,28 @@ TEST_F(SaveRows, LoadFromTheTitle) {
 }
 
 // Read progress is stored when the script is left without a save: the toolbar's Return, the
-// route's end, the game's end.
+// route's end, the game's end, the next script of @@nescript, a load of another save.
+enum LeaveBy {
+  kByToolbarReturn,
+  kByClickToTheEnd,         // a click on to the route's end
+  kByEscape,                // the game's end
+  kByClickToTheNextScript,  // a click on to @@nescript
+  kByLoad,                  // a save of another script loaded
+};
+
 struct LeaveCase {
   const char* name;
   const char* lastLines;  // after the message read at line 2
-  int how;                // 0 toolbar Return, 1 a click on to the script's end, 2 Escape
-  int stored;             // currentLine afterwards
+  LeaveBy how;
+  int stored;  // currentLine afterwards
 };
 
 const LeaveCase kLeaves[] = {
-    {"ToolbarReturn", "@@message,つぎ。$emp$emp\n", 0, 3},
-    {"RouteEnd", "@@end\n", 1, 3},
-    {"Escape", "@@message,つぎ。$emp$emp\n", 2, 3},
+    {"ToolbarReturn", "@@message,つぎ。$emp$emp\n", kByToolbarReturn, 3},
+    {"RouteEnd", "@@end\n", kByClickToTheEnd, 3},
+    {"Escape", "@@message,つぎ。$emp$emp\n", kByEscape, 3},
+    {"NextScript", "@@nescript,./script/next.rvk5\n", kByClickToTheNextScript, 3},
+    {"Load", "@@message,つぎ。$emp$emp\n", kByLoad, 3},
 };
 
 class LeaveScript : public SaveScene, public ::testing::WithParamInterface<LeaveCase> {};
@@ -631,14 +637,25 @@ TEST_P(LeaveScript, StoresTheReadProgress) {
   const LeaveCase& c = GetParam();
   startScript(std::string("@@back,./back/room.jpg\n@@name,茜\n@@message,読んだ。$emp$emp\n") +
               c.lastLines);
+  addScript("next", "@@back,./back/room.jpg\n@@message,次の台本。$emp$emp\n");
   execSql("INSERT INTO t_scenario VALUES ('./script/scene_test.rvk5', 0)");
   GameState& g = game();
   ASSERT_TRUE(runUntil([&] { return g.shared.AwaitClick == 1 && g.msg.TextComplete; }));
   settle();
-  if (c.how != 2) {
+  if (c.how == kByLoad) {
+    execSql("UPDATE t_save SET line = 1, scriptName = './script/next.rvk5' WHERE id = 50");
+    execSql("UPDATE t_save_detail SET message = '次の台本。' WHERE id = 50");
+    ASSERT_EQ(restoreSave(50), 0);
+    EXPECT_EQ(std::string(g.script.cursor.path), "./script/next.rvk5");
+  } else if (c.how != kByEscape) {
     std::vector<Step> steps;
-    addClick(steps, c.how == 0 ? 1833 : 960, c.how == 0 ? 976 : 500);
-    steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Title; }));
+    const bool toolbar = c.how == kByToolbarReturn;
+    addClick(steps, toolbar ? 1833 : 960, toolbar ? 976 : 500);
+    if (c.how == kByClickToTheNextScript) {
+      steps.push_back(waitFor([] { return line0() == "次の台本。"; }));
+    } else {
+      steps.push_back(waitFor([] { return game().shared.SceneId == Scene::Title; }));
+    }
     ASSERT_TRUE(runSteps(steps));
   } else {
     testSetFrameHook([](int) { testSetKey(kKeyEscape, true); });

@@ -14,6 +14,13 @@
 #include "persist/slot_page.h"
 #include "tests/support/script_scene.h"
 
+// Runs SQL of the test's own on "Description" (triggers, rows removed or added).
+inline void execSql(const std::string& sql) {
+  DbConnection* db = dbOpen(kDescriptionFile);
+  ASSERT_EQ(dbExec(db, sql.c_str()), kDbOk) << sql;
+  dbClose(db);
+}
+
 class SaveScene : public ScriptScene {
  protected:
   // One step of a pointer script: act() runs once when the step starts, then the step waits
@@ -143,7 +150,10 @@ class SaveScene : public ScriptScene {
         [] {
           const GameState& g = game();
           for (int n = 1; n <= 20; ++n) {
-            if (g.stage.GraphViews[n].slot != 0 && g.stage.GraphViews[n].mode != 0) return false;
+            if (g.stage.GraphViews[n].slot != 0 && g.stage.GraphViews[n].mode != 0 &&
+                g.stage.GraphViews[n].mode != kViewZoom) {
+              return false;
+            }
           }
           const CgLayer& cg = g.stage.CgLayers[g.stage.CgIndex];
           if (g.stage.CgLayerOn && cg.state != 0) return false;
@@ -200,6 +210,9 @@ class SaveScene : public ScriptScene {
                         " origin " + num(s.orgx[n]) + "," + num(s.orgy[n]);
       }
     }
+    f["stage.blurred"] =
+        num(s.GraphViews[1].image > 0 && s.GraphViews[1].image == s.BlurredImage[1]);
+    if (s.GraphViews[1].mode == kViewZoom) f["stage.ZoomDivisor"] = num(s.ZoomDivisor);
     f["stage.EffectMode"] = num(s.EffectMode);
     f["stage.PastFilter"] = num(s.PastFilter);
     f["stage.BlueFilter"] = num(s.BlueFilter);

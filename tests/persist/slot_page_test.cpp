@@ -351,8 +351,9 @@ TEST_F(SlotPageScene, EnterOverASlotDoesNotSave) {
 void setSlotRow(int id, const std::string& name, const std::string& message, int line,
                 const std::string& stamp) {
   DbConnection* db = dbOpen(kDescriptionFile);
-  DbStatement* st =
-      dbPrepare(db, "UPDATE t_save SET name = ?, message = ?, line = ?, savedYmd = ? WHERE id = ?");
+  DbStatement* st = dbPrepare(db,
+                              "UPDATE t_save SET name = ?, message = ?, line = ?, savedYmd = ?, "
+                              "scriptName = './script/usa.rvk5' WHERE id = ?");
   dbBindText(st, 1, name.c_str());
   dbBindText(st, 2, message.c_str());
   dbBindInt(st, 3, line);

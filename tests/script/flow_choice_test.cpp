@@ -1,7 +1,9 @@
 // Choices on the running frame loop: @@select fills the table and raises the panel, a click on a
-// drawn row jumps to its label, clicks elsewhere and the advancing click choose nothing, texts
-// with "@" trail bytes stay whole, long texts are cut, a fourth choice is refused, a choice line
-// without choices is refused, and a return to the title leaves nothing pending for the next game.
+// drawn row jumps to its label (also as the first click back from the backlog or after the
+// window was hidden, neither of which shows the panel), clicks elsewhere and the advancing click
+// choose nothing, texts with "@" trail bytes stay whole, long texts are cut, a fourth choice is
+// refused, a choice line without choices is refused, and a return to the title leaves nothing
+// pending for the next game.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -26,6 +28,15 @@ std::string choiceScript(const std::string& selectLine) {
 
 constexpr int kRowX = 960;                     // layout x inside every row
 int rowY(int row) { return 150 + 100 * row; }  // layout y in the middle of row 1..3
+
+// What the player does while the choice waits, before the one click on a row.
+enum Detour {
+  kNoDetour,
+  kBacklogLeftByRightClick,  // the backlog opened with the wheel, left with a right click
+  kBacklogClosed,            // ... left with its close button
+  kBacklogWheeledBack,       // ... left with the wheel turned towards the player
+  kWindowHidden,             // the window hidden with a right click and shown again
+};
 
 class Choices : public FlowScene {
  protected:
@@ -62,6 +73,56 @@ class Choices : public FlowScene {
     }
     return n;
   }
+  // The panel of a two-answer choice in the last frame drawn: its rows and its texts, or none.
+  static void expectPanelDrawn(bool drawn) {
+    EXPECT_EQ(drawnRows(game().choice.ChoiceImages[0].off), drawn ? 2 : 0);
+    EXPECT_EQ(drawnText("Alpha") != nullptr, drawn);
+    EXPECT_EQ(drawnText("Beta") != nullptr, drawn);
+  }
+  // Leaves the waiting choice and comes back to it as the detour says, checking that the panel
+  // is not drawn while the player is away and is drawn again on the way back.
+  void takeDetour(Detour detour) {
+    if (detour == kNoDetour) return;
+    GameState& g = game();
+    settle();
+    if (detour == kWindowHidden) {
+      testSetMouseButtons(kMouseRight);
+      runFrames(1);
+      testSetMouseButtons(0);
+      runFrames(2);
+      ASSERT_TRUE(g.msg.WindowHidden);
+      expectPanelDrawn(false);
+      settle();
+      testSetMouseButtons(kMouseRight);
+      runFrames(1);
+      testSetMouseButtons(0);
+      ASSERT_FALSE(g.msg.WindowHidden);
+    } else {
+      testAddWheel(1);
+      runFrames(1);
+      ASSERT_EQ(g.shared.SceneId, Scene::Backlog);
+      runFrames(2);
+      expectPanelDrawn(false);
+      if (detour == kBacklogLeftByRightClick) {
+        testSetMouseButtons(kMouseRight);
+        runFrames(1);
+        testSetMouseButtons(0);
+      } else if (detour == kBacklogClosed) {
+        mouseAt(1660, 560);
+        runFrames(1);
+        testSetMouseButtons(kMouseLeft);
+        runFrames(1);
+        testSetMouseButtons(0);
+      } else {
+        testAddWheel(-1);
+        runFrames(1);
+      }
+      ASSERT_EQ(g.shared.SceneId, Scene::Script);
+    }
+    runFrames(2);
+    expectPanelDrawn(true);
+    ASSERT_TRUE(g.shared.ChoicePending);
+  }
 };
 
 struct JumpCase {
@@ -69,6 +130,7 @@ struct JumpCase {
   const char* select;
   int row;
   const char* reached;
+  Detour detour = kNoDetour;
 };
 
 // Test names show the case name only.
@@ -79,6 +141,7 @@ class ChoiceJump : public Choices, public ::testing::WithParamInterface<JumpCase
 TEST_P(ChoiceJump, ARowJumpsToItsLabel) {
   const JumpCase& c = GetParam();
   upToTheChoice(c.select);
+  takeDetour(c.detour);
   clickAt(kRowX, rowY(c.row));
   EXPECT_FALSE(game().shared.ChoicePending);
   EXPECT_FALSE(game().choice.ChoicePanelActive);
@@ -100,6 +163,12 @@ const JumpCase kJumps[] = {
     {"TrailAtBeforeTheSeparator", "@@select,ァ@@la,全角　@@lb", 2, "at b"},
     // A label that does not exist: the script goes on after the choice, not at its top.
     {"MissingLabelGoesOnAfterTheChoice", "@@select,Alpha@@la,Beta@@none", 2, "at a"},
+    // Back from the backlog or with the window shown again, one click still chooses.
+    {"AfterTheBacklogLeftByRightClick", "@@select,Alpha@@la,Beta@@lb", 2, "at b",
+     kBacklogLeftByRightClick},
+    {"AfterTheBacklogClosed", "@@select,Alpha@@la,Beta@@lb", 1, "at a", kBacklogClosed},
+    {"AfterTheBacklogWheeledBack", "@@select,Alpha@@la,Beta@@lb", 2, "at b", kBacklogWheeledBack},
+    {"AfterTheWindowWasHidden", "@@select,Alpha@@la,Beta@@lb", 2, "at b", kWindowHidden},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, ChoiceJump, ::testing::ValuesIn(kJumps),
                          [](const ::testing::TestParamInfo<JumpCase>& i) {

@@ -40,6 +40,9 @@ const WarningCase kWarnings[] = {
      "ignored\n"},
     {"SelectWithoutChoices", "\n@@select\n@@message,b$emp$emp\n",
      "lanternfall: ./script/scene_test.rvk5:2: @@select without choices; the line is skipped\n"},
+    {"ZoomWindowWithoutTheOverlay", "@@zoomWin,100,200,300,150\n@@message,b$emp$emp\n",
+     "lanternfall: ./script/scene_test.rvk5:1: @@zoomWin with a rectangle while the overlay is "
+     "not shown; the line is ignored\n"},
 };
 
 class LineWarnings : public FlowScene, public ::testing::WithParamInterface<WarningCase> {};

@@ -229,6 +229,29 @@ TEST_F(UsaCommands, ZoomWindow) {
          EXPECT_TRUE(g.shared.StageHold);
        },
        u8"遠くを見たいのかい\n仕方ないね、ズームするよ\n"},
+      {"from coordinates with the armour off: nothing opens and nothing holds",
+       {"@@armerOff", "@@zoomWin,100,200,300,150", "#12"},
+       [&] {
+         EXPECT_FALSE(s.UsaZoomOn);
+         EXPECT_STREQ(s.UsaZoomTag, "");
+         EXPECT_FALSE(g.shared.StageHold);
+       },
+       u8"ウサちゃんの画面が出ていないから、ズームはできないよ\n"},
+      {"from coordinates in another window variant: nothing opens and nothing holds",
+       {"@@chView,1", "@@zoomWin,100,200,300,150", "#12"},
+       [&] {
+         EXPECT_FALSE(s.UsaZoomOn);
+         EXPECT_FALSE(g.shared.StageHold);
+       },
+       u8"ウサちゃんの画面が出ていないから、ズームはできないよ\n"},
+      {"from coordinates with the armour off: an open window stays as it was",
+       {"@@zoomWin,./06/zoom_target.png", "#12", "@@armerOff", "@@zoomWin,100,200,300,150"},
+       [&] {
+         EXPECT_TRUE(s.UsaZoomOn);
+         EXPECT_STREQ(s.UsaZoomTag, "./06/zoom_target.png");
+         EXPECT_FALSE(g.shared.StageHold);
+       },
+       nullptr},
       {"the hold ends once the window is fully open",
        {"@@zoomWin,100,200,300,150", "#11"},
        [&] {
