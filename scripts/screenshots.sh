@@ -44,7 +44,7 @@ shot() {
   xdotool mousemove 1915 1075
   pause 0.8
   import -window root "$work/$1.png"
-  convert "$work/$1.png" -resize 960x540 -strip -quality 80 -sampling-factor 2x2 "$out/$1.jpg"
+  convert "$work/$1.png" -resize 960x540 -strip -quality 78 -sampling-factor 2x2 "$out/$1.jpg"
   echo "screenshots: $out/$1.jpg"
 }
 
