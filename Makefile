@@ -54,20 +54,24 @@ check-options:
 		CMAKE_FLAGS="-DLANTERNFALL_DEBUG_START=ON -DLANTERNFALL_BENCH=OFF -DLANTERNFALL_TESTS=ON"
 
 # The scenario writer's loop: after editing demo/scripts/*.txt, `make game` scrambles the changed
-# scripts into $(BUILD)/game/script (well under a second), `make lint` checks every script against
-# the game folder, and F5 in the developer build reads the running script again.
+# scripts into $(BUILD)/game/script and lints them against the game folder (well under a second;
+# a lint error fails it, the folder written), `make lint` checks every script, and F5 in the
+# developer build reads the running script again.
 # make game brings the game folder up to date with the tool already built (make build rebuilds the
 # program and the tool).
 # LABELS=1 writes each picture's file name, label and state over it, for checking the assets; the
 # next make game or make build without it makes them again as they ship.
 LABELS ?= 0
+GAME_FOLDER = bash demo/build-game.sh --tool $(BUILD)/lanternfall-tool --src demo \
+	--out $(BUILD)/game --work $(BUILD)/demo-work --jobs $(JOBS)
 game:
 	@if [ -x $(BUILD)/lanternfall-tool ] && [ -x $(BUILD)/game/lanternfall ]; then \
-		bash demo/build-game.sh --tool $(BUILD)/lanternfall-tool --src demo --out $(BUILD)/game \
-			--work $(BUILD)/demo-work --jobs $(JOBS) $(if $(filter 1,$(LABELS)),--labels); \
-	else $(MAKE) build; fi
+		$(GAME_FOLDER) --lint $(if $(filter 1,$(LABELS)),--labels); \
+	else $(MAKE) build && $(GAME_FOLDER) --lint $(if $(filter 1,$(LABELS)),--labels); fi
 
-lint: game
+lint:
+	@if [ -x $(BUILD)/lanternfall-tool ] && [ -x $(BUILD)/game/lanternfall ]; then \
+		$(GAME_FOLDER); else $(MAKE) build; fi
 	@status=0; for f in demo/scripts/*.txt; do \
 		$(BUILD)/lanternfall-tool lint "$$f" --game $(BUILD)/game || status=1; done; exit $$status
 
