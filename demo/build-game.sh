@@ -156,7 +156,11 @@ record="$work/assets.made"
 find "$out" "$work" -maxdepth 2 -type f -name '*.part' -delete
 # The record holds, per made file, the version of its generator (the files it reads) and its row;
 # a picture's version also says whether the label step ran, so switching --labels remakes them.
-version() { (cd "$src/gen" && cat common.sh asset.sh "$@") | md5sum | cut -c1-12; }
+# A generator folder may hold only some of the files (a writer's own demo): those there count.
+version() {
+  (cd "$src/gen" && for f in common.sh asset.sh "$@"; do if [ -f "$f" ]; then cat "$f"; fi; done) |
+    md5sum | cut -c1-12
+}
 picture_files=(picture.sh ui.sh scene.sh hud.sh label.sh shapes.awk figure.awk)
 picture_version=$(version "${picture_files[@]}")
 [ "$labels" = 1 ] && picture_version+=" labels"

@@ -5,7 +5,6 @@
 # randomness comes from seed alone, so a picture is the same on every build.
 
 function rnd(a, b) { return a + rand() * (b - a) }
-function clampv(v, a, b) { return v < a ? a : (v > b ? b : v) }
 function num(v, d) { return v == "" ? d : v + 0 }
 function str(v, d) { return v == "" ? d : v }
 
