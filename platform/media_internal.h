@@ -46,8 +46,8 @@ void audioSpeechSetVolume(int volume);
 constexpr int kAudioRate = 44100;
 
 // --- The synthesiser (speech.cpp) ---
-// Stops the synthesis thread, drops what waits and closes the synthesiser and the reading
-// dictionary. Called by audioShutdown, before the device closes.
+// Stops the synthesis thread, drops what waits and closes the reading dictionary (the
+// synthesiser itself stays for the process). Called by audioShutdown, before the device closes.
 void speechShutdown();
 // The text (UTF-8) as the synthesiser is given it: each word turned into its pronunciation in
 // katakana by the reading dictionary where it knows the word, the rest as written, then any

@@ -2,10 +2,11 @@
 // espeak-ng's Japanese voice reads kana only (it names every kanji "Chinese letter" in English),
 // so each word is first turned into its pronunciation by MeCab with the IPA dictionary.
 //
-// Threads: one synthesis thread, started at the first ttsSpeak, owns espeak-ng and the tagger
-// (neither may be used from two threads). The game's thread only queues text and cuts the
-// speech voice; a cut raises the voice's generation, and the synthesis thread's samples of an
-// older generation are refused by the mixer, so a stop is final at once.
+// Threads: a synthesis thread, started by the first ttsSpeak after sysInit and ended by sysEnd,
+// is the only user of espeak-ng (which may not be called from two threads); the tagger has a
+// lock of its own. The game's thread only queues text and cuts the speech voice; a cut raises the
+// voice's generation, and the synthesis thread's samples of an older generation are refused by the
+// mixer, so a stop is final at once.
 #include <espeak-ng/espeak_ng.h>
 #include <mecab.h>
 
@@ -217,21 +218,37 @@ std::string statusText(espeak_ng_STATUS status) {
   return text;
 }
 
-// Starts espeak-ng with the Japanese voice. "" when it is up, else the reason.
-std::string startSynthesiser() {
+// espeak-ng, started once for the process by the first synthesis thread and kept: its
+// espeak_ng_Terminate can hang for good (its internal threads miss the wake-up), and a started
+// synthesiser only waits. Used by one synthesis thread at a time.
+struct Synthesiser {
+  bool tried = false;
+  std::string problem;  // why it did not start, "" when it is up
+  int rate = 0;         // samples a second it makes
+};
+Synthesiser gSynthesiser;
+
+// The synthesiser with the Japanese voice, started on first use. False when it cannot start.
+bool synthesiserUp() {
+  Synthesiser& e = gSynthesiser;
+  if (e.tried) return e.problem.empty();
+  e.tried = true;
   espeak_ng_InitializePath(nullptr);
   espeak_ng_ERROR_CONTEXT context = nullptr;
   espeak_ng_STATUS status = espeak_ng_Initialize(&context);
   if (context) espeak_ng_ClearErrorContext(&context);
-  if (status != ENS_OK) return statusText(status);
-  status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+  if (status == ENS_OK) status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
   if (status == ENS_OK) status = espeak_ng_SetVoiceByName("ja");
   if (status != ENS_OK) {
-    espeak_ng_Terminate();
-    return statusText(status);
+    e.problem = statusText(status);
+  } else if ((e.rate = espeak_ng_GetSampleRate()) <= 0) {
+    e.problem = "no sample rate";
+  } else {
+    espeak_SetSynthCallback(onSamples);
+    return true;
   }
-  espeak_SetSynthCallback(onSamples);
-  return "";
+  warnPrint("voice: espeak-ng's Japanese voice did not start: %s", e.problem.c_str());
+  return false;
 }
 
 void synthesise(const Job& job, int rate) {
@@ -247,14 +264,7 @@ void synthesise(const Job& job, int rate) {
 
 void workerMain() {
   Speech& s = speech();
-  std::string problem = startSynthesiser();
-  const int rate = problem.empty() ? espeak_ng_GetSampleRate() : 0;
-  if (problem.empty() && rate <= 0) {
-    espeak_ng_Terminate();
-    problem = "no sample rate";
-  }
-  if (!problem.empty()) {
-    warnPrint("voice: espeak-ng's Japanese voice did not start: %s", problem.c_str());
+  if (!synthesiserUp()) {
     std::lock_guard<std::mutex> hold(s.lock);
     s.failed = true;
     s.jobs.clear();
@@ -271,9 +281,8 @@ void workerMain() {
       s.jobs.pop_front();
       s.busy = true;
     }
-    synthesise(job, rate);
+    synthesise(job, gSynthesiser.rate);
   }
-  espeak_ng_Terminate();
 }
 
 }  // namespace
