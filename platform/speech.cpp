@@ -1,12 +1,17 @@
 // The voice for the text: Japanese text read aloud by espeak-ng into the mixer's speech voice.
 // espeak-ng's Japanese voice reads kana only (it names every kanji "Chinese letter" in English),
 // so each word is first turned into its pronunciation by MeCab with the IPA dictionary.
+// Both libraries are opened at run time, at the voice's first use, rather than linked: few players
+// turn the voice on, and linked they would load some thirty more libraries (sound servers, codecs)
+// at every start, about 6 ms and 5 MB. One that does not open leaves the voice silent, with a
+// warning.
 //
 // Threads: a synthesis thread, started by the first ttsSpeak after sysInit and ended by sysEnd,
 // is the only user of espeak-ng (which may not be called from two threads); the tagger has a
 // lock of its own. The game's thread only queues text and cuts the speech voice; a cut raises the
 // voice's generation, and the synthesis thread's samples of an older generation are refused by the
 // mixer, so a stop is final at once.
+#include <dlfcn.h>
 #include <espeak-ng/espeak_ng.h>
 #include <mecab.h>
 
@@ -27,6 +32,79 @@
 
 namespace {
 
+// --- The libraries ---
+
+// The entry points taken, typed as their headers declare them.
+#define LANTERNFALL_ESPEAK_ENTRIES(X) \
+  X(espeak_ng_InitializePath)         \
+  X(espeak_ng_Initialize)             \
+  X(espeak_ng_ClearErrorContext)      \
+  X(espeak_ng_InitializeOutput)       \
+  X(espeak_ng_SetVoiceByName)         \
+  X(espeak_ng_GetSampleRate)          \
+  X(espeak_ng_GetStatusCodeMessage)   \
+  X(espeak_ng_Synthesize)             \
+  X(espeak_SetSynthCallback)
+#define LANTERNFALL_MECAB_ENTRIES(X) \
+  X(mecab_new2)                      \
+  X(mecab_destroy)                   \
+  X(mecab_strerror)                  \
+  X(mecab_dictionary_info)           \
+  X(mecab_sparse_tonode2)
+
+struct Api {
+#define LANTERNFALL_SPEECH_ENTRY(name) decltype(&::name) name = nullptr;
+  LANTERNFALL_ESPEAK_ENTRIES(LANTERNFALL_SPEECH_ENTRY)
+  LANTERNFALL_MECAB_ENTRIES(LANTERNFALL_SPEECH_ENTRY)
+#undef LANTERNFALL_SPEECH_ENTRY
+  std::once_flag espeakTried, mecabTried;
+  std::string espeakProblem, mecabProblem;  // why a library is not there, "" when it is
+};
+Api& api() {
+  static Api a;
+  return a;
+}
+
+// Opens a library (Debian's soname) and takes every entry point; "" when all are there, else
+// the reason. The library stays open for the process.
+template <typename Take>
+std::string openLibrary(const char* soname, Take take) {
+  void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* why = dlerror();
+    return std::string(soname) + " not opened: " + (why ? why : "unknown reason");
+  }
+  std::string missing;
+  take(library, missing);
+  return missing.empty() ? "" : std::string(soname) + " lacks " + missing;
+}
+
+#define LANTERNFALL_SPEECH_TAKE(name)                                 \
+  a.name = reinterpret_cast<decltype(a.name)>(dlsym(library, #name)); \
+  if (!a.name && missing.empty()) missing = #name;
+
+// espeak-ng's and MeCab's entry points, opened once. False when the library is not there.
+bool espeakOpened() {
+  Api& a = api();
+  std::call_once(a.espeakTried, [&] {
+    a.espeakProblem = openLibrary("libespeak-ng.so.1", [&](void* library, std::string& missing) {
+      LANTERNFALL_ESPEAK_ENTRIES(LANTERNFALL_SPEECH_TAKE)
+    });
+  });
+  return a.espeakProblem.empty();
+}
+
+bool mecabOpened() {
+  Api& a = api();
+  std::call_once(a.mecabTried, [&] {
+    a.mecabProblem = openLibrary("libmecab.so.2", [&](void* library, std::string& missing) {
+      LANTERNFALL_MECAB_ENTRIES(LANTERNFALL_SPEECH_TAKE)
+    });
+  });
+  return a.mecabProblem.empty();
+}
+#undef LANTERNFALL_SPEECH_TAKE
+
 // Where the UTF-8 IPA dictionary of Debian's mecab-ipadic-utf8 lives; without it the system's
 // default dictionary is tried, and taken only when it is UTF-8 too.
 constexpr const char* kDictionaryArgs = "-d /var/lib/mecab/dic/ipadic-utf8";
@@ -39,10 +117,10 @@ struct Job {
 };
 
 struct Speech {
-  std::mutex lock;  // guards everything below but `current`
+  std::mutex lock;  // guards everything below but the atomics
   std::condition_variable wake;
   std::thread worker;
-  bool quit = false;                 // the worker ends
+  std::atomic<bool> quit{false};     // the worker ends (read by the synthesis callback too)
   bool failed = false;               // the synthesiser could not start: ttsSpeak refuses
   bool busy = false;                 // the worker is synthesising a job
   std::deque<Job> jobs;              // waiting
@@ -79,17 +157,22 @@ mecab_t* openTagger() {
   Tagger& t = tagger();
   if (t.mecab || t.tried) return t.mecab;
   t.tried = true;
-  mecab_t* m = mecab_new2(kDictionaryArgs);
-  if (!m) m = mecab_new2("");
+  if (!mecabOpened()) {
+    warnPrint("voice: %s; words in kanji are left unsaid", api().mecabProblem.c_str());
+    return nullptr;
+  }
+  const Api& a = api();
+  mecab_t* m = a.mecab_new2(kDictionaryArgs);
+  if (!m) m = a.mecab_new2("");
   if (m) {
-    const mecab_dictionary_info_t* info = mecab_dictionary_info(m);
+    const mecab_dictionary_info_t* info = a.mecab_dictionary_info(m);
     if (!info || !isUtf8Charset(info->charset)) {
-      mecab_destroy(m);
+      a.mecab_destroy(m);
       m = nullptr;
       warnPrint("voice: the reading dictionary is not UTF-8; words in kanji are left unsaid");
     }
   } else {
-    const char* why = mecab_strerror(nullptr);
+    const char* why = a.mecab_strerror(nullptr);
     warnPrint("voice: no reading dictionary (%s); words in kanji are left unsaid",
               why && *why ? why : "MeCab did not start");
   }
@@ -100,7 +183,7 @@ mecab_t* openTagger() {
 void closeTagger() {
   Tagger& t = tagger();
   std::lock_guard<std::mutex> hold(t.lock);
-  if (t.mecab) mecab_destroy(t.mecab);
+  if (t.mecab) api().mecab_destroy(t.mecab);
   t.mecab = nullptr;
   t.tried = false;
 }
@@ -146,7 +229,8 @@ std::string speechReading(const std::string& utf8) {
     Tagger& t = tagger();
     std::lock_guard<std::mutex> hold(t.lock);
     mecab_t* m = openTagger();
-    const mecab_node_t* node = m ? mecab_sparse_tonode2(m, utf8.data(), utf8.size()) : nullptr;
+    const mecab_node_t* node =
+        m ? api().mecab_sparse_tonode2(m, utf8.data(), utf8.size()) : nullptr;
     if (!node) read = utf8;
     for (; node; node = node->next) {
       if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
@@ -196,7 +280,7 @@ Running gRunning;  // used by the worker thread only
 
 bool stale(uint64_t generation) {
   Speech& s = speech();
-  return s.current.load() != generation || s.quit;
+  return s.current.load() != generation || s.quit.load();
 }
 
 // espeak-ng's synchronous callback: the samples of one chunk. 1 stops the synthesis.
@@ -214,7 +298,7 @@ int onSamples(short* wav, int count, espeak_EVENT*) {
 
 std::string statusText(espeak_ng_STATUS status) {
   char text[256] = {};
-  espeak_ng_GetStatusCodeMessage(status, text, sizeof text);
+  api().espeak_ng_GetStatusCodeMessage(status, text, sizeof text);
   return text;
 }
 
@@ -233,18 +317,26 @@ bool synthesiserUp() {
   Synthesiser& e = gSynthesiser;
   if (e.tried) return e.problem.empty();
   e.tried = true;
-  espeak_ng_InitializePath(nullptr);
-  espeak_ng_ERROR_CONTEXT context = nullptr;
-  espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-  if (context) espeak_ng_ClearErrorContext(&context);
-  if (status == ENS_OK) status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
-  if (status == ENS_OK) status = espeak_ng_SetVoiceByName("ja");
-  if (status != ENS_OK) {
-    e.problem = statusText(status);
-  } else if ((e.rate = espeak_ng_GetSampleRate()) <= 0) {
-    e.problem = "no sample rate";
+  const Api& a = api();
+  espeak_ng_STATUS status = ENS_OK;
+  if (!espeakOpened()) {
+    e.problem = a.espeakProblem;
   } else {
-    espeak_SetSynthCallback(onSamples);
+    a.espeak_ng_InitializePath(nullptr);
+    espeak_ng_ERROR_CONTEXT context = nullptr;
+    status = a.espeak_ng_Initialize(&context);
+    if (context) a.espeak_ng_ClearErrorContext(&context);
+    if (status == ENS_OK)
+      status = a.espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+    if (status == ENS_OK) status = a.espeak_ng_SetVoiceByName("ja");
+    if (status != ENS_OK) {
+      e.problem = statusText(status);
+    } else if ((e.rate = a.espeak_ng_GetSampleRate()) <= 0) {
+      e.problem = "no sample rate";
+    }
+  }
+  if (e.problem.empty()) {
+    a.espeak_SetSynthCallback(onSamples);
     return true;
   }
   warnPrint("voice: espeak-ng's Japanese voice did not start: %s", e.problem.c_str());
@@ -258,8 +350,8 @@ void synthesise(const Job& job, int rate) {
   r.generation = job.generation;
   r.resampler = Resampler();
   r.resampler.step = static_cast<double>(rate) / kAudioRate;
-  espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
-                       nullptr, nullptr);
+  api().espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+                             nullptr, nullptr);
 }
 
 void workerMain() {
