@@ -203,6 +203,7 @@ void testPadSetStick(int pad, int x, int y) {
 
 void testResetPlatform() {
   warnSetContext(nullptr);
+  warnLogStop();
   // The virtual pads go with the game controller subsystem as the platform ends.
   for (auto& [pad, joystick] : hooks().pads) SDL_JoystickClose(joystick);
   hooks().pads.clear();
