@@ -123,6 +123,7 @@ struct Speech {
   std::atomic<bool> quit{false};     // the worker ends (read by the synthesis callback too)
   bool failed = false;               // the synthesiser could not start: ttsSpeak refuses
   bool busy = false;                 // the worker is synthesising a job
+  uint64_t busyGeneration = 0;       // that job's generation (older ones are being abandoned)
   std::deque<Job> jobs;              // waiting
   uint64_t generation = 0;           // the speech voice's generation (audioSpeechCut)
   std::atomic<uint64_t> current{0};  // the same, read by the synthesis callback without the lock
@@ -372,6 +373,7 @@ void workerMain() {
       job = std::move(s.jobs.front());
       s.jobs.pop_front();
       s.busy = true;
+      s.busyGeneration = job.generation;
     }
     synthesise(job, gSynthesiser.rate);
   }
@@ -428,7 +430,7 @@ int ttsIsSpeaking() {
   Speech& s = speech();
   {
     std::lock_guard<std::mutex> hold(s.lock);
-    if (!s.jobs.empty() || s.busy) return 1;
+    if (!s.jobs.empty() || (s.busy && s.busyGeneration == s.generation)) return 1;
   }
   return audioIsUp() && audioSpeechQueued() > 0 ? 1 : 0;
 }
