@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test bench sanitize crash-test check-options reset-game clean \
-	format check-format fuzz soak game lint docs layers
+	format check-format fuzz soak game lint docs layers screenshots
 
 all: build
 
@@ -59,12 +59,15 @@ check-options:
 # developer build reads the running script again.
 # make game brings the game folder up to date with the tool already built (make build rebuilds the
 # program and the tool).
+# LABELS=1 writes each picture's file name, label and state over it, for checking the assets; the
+# next make game or make build without it makes them again as they ship.
+LABELS ?= 0
 GAME_FOLDER = bash demo/build-game.sh --tool $(BUILD)/lanternfall-tool --src demo \
 	--out $(BUILD)/game --work $(BUILD)/demo-work --jobs $(JOBS)
 game:
 	@if [ -x $(BUILD)/lanternfall-tool ] && [ -x $(BUILD)/game/lanternfall ]; then \
-		$(GAME_FOLDER) --lint; \
-	else $(MAKE) build && $(GAME_FOLDER) --lint; fi
+		$(GAME_FOLDER) --lint $(if $(filter 1,$(LABELS)),--labels); \
+	else $(MAKE) build && $(GAME_FOLDER) --lint $(if $(filter 1,$(LABELS)),--labels); fi
 
 lint:
 	@if [ -x $(BUILD)/lanternfall-tool ] && [ -x $(BUILD)/game/lanternfall ]; then \
@@ -96,6 +99,11 @@ fuzz: build
 FRAMES ?= 100000
 soak: build
 	@cd $(BUILD) && LANTERNFALL_SOAK_FRAMES=$(FRAMES) ./tests/tests_soak
+
+# The README's screenshots (docs/screenshots/), taken from the real game under a private X server.
+# Run it inside a network namespace of its own: unshare -n make screenshots.
+screenshots: build
+	@bash scripts/screenshots.sh $(BUILD) docs/screenshots
 
 reset-game:
 	@rm -f $(BUILD)/game/Description $(BUILD)/game/vector
