@@ -12,11 +12,22 @@ extern "C" const char* __lsan_default_suppressions() { return leakSuppressionsOf
 extern "C" const char* __asan_default_options() { return sanitizerRuntimeOptions(); }
 #endif
 
-// LANTERNFALL_GAME_NAME and the install folders come from the build (cmake/ship.cmake).
+// An installed game first moves into the player's own game folder; LANTERNFALL_GAME_NAME and the
+// install folders come from the build (cmake/ship.cmake).
+static int enterGameFolder() {
+  return enterInstalledGame(
+      {LANTERNFALL_GAME_NAME, LANTERNFALL_INSTALL_BINDIR, LANTERNFALL_INSTALL_DATADIR});
+}
+
+#ifdef LANTERNFALL_DEV_BUILD
+// The developer build reads its command line (--warp FILE:LINE); the shipped game reads none.
+int main(int argc, char** argv) {
+  if (enterGameFolder() != 0) return -1;
+  return lanternfallMainWithArguments(argc, argv);
+}
+#else
 int main() {
-  if (enterInstalledGame(
-          {LANTERNFALL_GAME_NAME, LANTERNFALL_INSTALL_BINDIR, LANTERNFALL_INSTALL_DATADIR}) != 0) {
-    return -1;
-  }
+  if (enterGameFolder() != 0) return -1;
   return lanternfallMain();
 }
+#endif

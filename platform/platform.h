@@ -74,10 +74,18 @@ void warnPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // (Shift-JIS); each warning line then names it first: "lanternfall: FILE:LINE: text", the form
 // editors jump to. nullptr or "" for none.
 void warnSetContext(const char* sjisContext);
+// A copy of the warning channel in a file, for a game started where nobody sees standard error:
+// from now on every warning line also goes to path (native), which is emptied first, so it holds
+// the warnings of this run only. 0, or -1 when the file cannot be written (said on standard
+// error; the warnings still go there). warnLogStop closes the file.
+int warnLogStart(const char* path);
+void warnLogStop();
 // How many warnings were written since the program started, and the last one's text (UTF-8, its
 // context included, without "lanternfall: ").
 int warnCount();
 std::string warnLastText();
+// The context the last warning named ("FILE:LINE", UTF-8), "" when it named none.
+std::string warnLastContext();
 
 // ---------------------------------------------------------------------------------------------
 // Files (paths are Shift-JIS, relative to the working directory)
@@ -108,6 +116,12 @@ int fileAppendText(const char* path, const char* text);
 std::string filePathToNative(const char* path);
 // The current directory, Shift-JIS.
 std::string fileCurrentDirectory();
+// The writer's editor: $VISUAL, else $EDITOR ("" when neither is set).
+std::string sysEditorCommand();
+// Opens a text file (native path) at a line in the writer's editor, as "EDITOR +LINE FILE", in a
+// process of its own that the game does not wait for. 0 when it was started, -1 when no editor is
+// set or it could not be started.
+int sysOpenInEditor(const char* nativePath, int line);
 
 // ---------------------------------------------------------------------------------------------
 // Window and screen mode

@@ -138,6 +138,7 @@ bool testImageDecoded(int32_t image) { return imageIsDecoded(image); }
 
 void testResetPlatform() {
   warnSetContext(nullptr);
+  warnLogStop();
   sysTestReset();
   imageReleaseAll();
   fontReleaseAll();
