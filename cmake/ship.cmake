@@ -133,3 +133,14 @@ foreach(size ${SHIP_ICON_SIZES})
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${SHIP_DIR}/${LANTERNFALL_PROGRAM_NAME}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The tests that install the build into a prefix of their own and start the installed program.
+if(TARGET lanternfall_process_tests)
+  target_compile_definitions(lanternfall_process_tests PRIVATE
+    LANTERNFALL_CMAKE="${CMAKE_COMMAND}" LANTERNFALL_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    LANTERNFALL_GAME_NAME="${LANTERNFALL_GAME_NAME}"
+    LANTERNFALL_PROGRAM_NAME="${LANTERNFALL_PROGRAM_NAME}"
+    LANTERNFALL_INSTALL_BINDIR="${CMAKE_INSTALL_BINDIR}"
+    LANTERNFALL_INSTALL_DATADIR="${CMAKE_INSTALL_DATADIR}")
+  add_dependencies(lanternfall_process_tests ship_icon)
+endif()
