@@ -209,7 +209,9 @@ int sysEnterPlayerFolder(const std::string& shippedFolder, const std::string& pl
   if (!makeFolder(fs::path(playerFolder).lexically_normal(), problem)) return -1;
   const fs::path player = fs::canonical(playerFolder, ec);
   if (ec || player == shipped) {
-    *problem = playerFolder + " is the installed game's own folder, not a folder of the player's";
+    *problem = playerFolder +
+               " is the installed game's own folder (installed with the prefix that holds the "
+               "user's data, as ~/.local); install the game with another prefix";
     return -1;
   }
 

@@ -58,9 +58,18 @@ database files as shipped are needed (make game builds them beside the game fold
 folder made otherwise, build fresh ones with lanternfall-tool mkdb --force --data DATA --out DIR
 and pass DB=DIR). The game folder's own files hold a played game's saves and settings."
 db=$(cd "$db" && pwd)
+if [ -n "$icon" ]; then
+  [ -f "$icon" ] || fail "no icon picture $icon"
+  icon=$(cd "$(dirname "$icon")" && pwd)/$(basename "$icon")
+fi
 [ -n "$title" ] || title=$([ "$name" = demo ] && echo Lanternfall || echo "$name")
 [ -n "$summary" ] || summary=$([ "$name" = demo ] && echo "Visual novel with its demo game" ||
   echo "Visual novel")
+# The demo's description is the install rules' own (cmake/ship.cmake).
+describe=(-ULANTERNFALL_SHIP_DESCRIPTION)
+[ -z "$description" ] && [ "$name" != demo ] &&
+  description="$title, a visual novel made with the lanternfall engine."
+[ -n "$description" ] && describe=("-DLANTERNFALL_SHIP_DESCRIPTION=$description")
 [ -n "$build" ] || build="$src/build-ship"
 [ -n "$out" ] || out="$src/build-ship"
 [ -n "$jobs" ] || jobs=$(nproc 2>/dev/null || echo 2)
@@ -118,10 +127,11 @@ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PR
   "-DLANTERNFALL_GAME_NAME=$name" "-DLANTERNFALL_PROGRAM_NAME=$program" \
   "-DLANTERNFALL_VERSION=$version" "-DLANTERNFALL_SHIP_GAME=$game" "-DLANTERNFALL_SHIP_DB=$db" \
   "-DLANTERNFALL_SHIP_TITLE=$title" "-DLANTERNFALL_SHIP_SUMMARY=$summary" \
-  ${description:+"-DLANTERNFALL_SHIP_DESCRIPTION=$description"} \
+  "${describe[@]}" \
   "-DLANTERNFALL_SHIP_LICENSE=$license" "-DLANTERNFALL_SHIP_ICON=$icon" \
   "-DLANTERNFALL_APP_ID=org.lanternfall.$program" >/dev/null
 cmake --build "$build" --target lanternfall ship_icon -j "$jobs" >/dev/null
+description=$(sed -n 's/^LANTERNFALL_SHIP_DESCRIPTION:STRING=//p' "$build/CMakeCache.txt")
 say "program built in $(since "$t") s"
 
 stage="$build/stage"
@@ -239,13 +249,12 @@ if [ "$what" = deb ]; then
     echo "Section: games"
     echo "Priority: optional"
     echo "Description: $summary"
-    # The long description: the metadata's sentences, folded, a space before every line.
-    printf '%s\n' "${description:-$(sed -n 's/^ *<p>\(.*\)<\/p>$/\1/p' \
-      "$stage/usr/share/metainfo/org.lanternfall.$program.metainfo.xml" | head -1)}" |
-      fold -s -w 78 | sed 's/^/ /; s/ *$//'
-    echo " ."
-    echo " Installed, each player's saves and settings are kept in their own folder,"
-    echo " \$XDG_DATA_HOME/lanternfall/$name (by default ~/.local/share/lanternfall/$name)."
+    # The long description, folded, a space before every line ("." for an empty one).
+    {
+      printf '%s\n\n' "$description"
+      printf '%s\n' "Installed, each player's saves and settings are kept in their own folder, \
+\$XDG_DATA_HOME/lanternfall/$name (by default ~/.local/share/lanternfall/$name)."
+    } | fold -s -w 78 | sed 's/ *$//; s/^$/./; s/^/ /'
   } >"$stage/DEBIAN/control"
   (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$stage/DEBIAN/md5sums"
   deb="$out/${program}_${version}_${arch}.deb"
