@@ -263,8 +263,10 @@ if [ "$what" = deb ]; then
   if command -v lintian >/dev/null 2>&1; then
     t=$(now)
     say "lintian:"
-    lintian --info --display-level '>=pedantic' "$deb" || true
+    clean=1
+    lintian --info --display-level '>=pedantic' "$deb" || clean=0
     say "lintian took $(since "$t") s"
+    [ "$clean" = 1 ] || fail "lintian finds errors in $deb (above)"
   fi
 else
   t=$(now)

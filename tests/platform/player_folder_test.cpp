@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -14,30 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable (nullptr: unsets it) and puts it back when the object goes.
-class EnvSetting {
- public:
-  EnvSetting(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvSetting() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // A prefix with an installed game "demo" in share/lanternfall/demo.
 class InstalledLayout : public ::testing::Test {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "persist/database.h"
@@ -48,26 +47,6 @@ long valueOf(const std::string& path, const std::string& sql) {
   dbClose(db);
   return v;
 }
-
-// Sets an environment variable for the programs started while the object lives.
-class EnvSetting {
- public:
-  EnvSetting(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~EnvSetting() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // The files of a folder, recursively, with their sizes ("" for a folder).
 std::string listing(const std::string& folder) {
@@ -137,9 +116,10 @@ TEST_F(InstalledGame, EachPlayerSavesInTheirOwnFolderAndTheInstalledFilesStay) {
   const std::string home1 = work + "/home1";
   startPlayer(home1, "");
   ASSERT_NO_FATAL_FAILURE(reachTitle());
-  const Shot title = shot("i1-title");
-  EXPECT_GT(title.stats(winX, winY, winX + winW, winY + winH).stddev, 10.0)
-      << "the title is not drawn";
+  auto drawn = [&](const Shot& s) {
+    return s.stats(winX, winY, winX + winW, winY + winH).stddev > 10.0;
+  };
+  EXPECT_TRUE(drawn(waitForScreen("i1-title", drawn, 15000))) << "the title is not drawn";
   clickLayout(1498, 527);  // Start: the route question
   sleepMs(1500);
   ASSERT_TRUE(clickUntil(480, 380, "./script/usa.rvk5", 1)) << log();  // its first answer
@@ -191,7 +171,7 @@ class InstalledStart : public ::testing::Test {
   }
   // Runs program with the test's home in dir; its standard error.
   std::string run(const std::string& program, const std::string& dir) {
-    EnvSetting h("HOME", home);
+    EnvSetting h("HOME", home.c_str());
     EnvSetting x("XDG_DATA_HOME", "");
     const pid_t pid = startHeadlessProgram(dir, nullptr, program.c_str());
     EXPECT_GT(pid, 0);
