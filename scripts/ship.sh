@@ -141,22 +141,55 @@ strip_program() {
   strip --remove-section=.comment --remove-section=.note "$1"
 }
 
-# "soname|package|library|optional" for every library the program loads here, directly or
-# through another, and the FFmpeg libraries it opens itself.
+# The libraries the program opens itself (platform/ffmpeg_loader.cpp, platform/speech.cpp),
+# which no linker records: "soname|what the game lacks without them|the package field".
+opened_libraries() {
+  local lib
+  for lib in avutil swresample swscale avcodec avformat; do
+    echo "lib$lib.so.$(pkg-config --modversion "lib$lib" | cut -d. -f1)|sound, music and movies|Depends"
+  done
+  echo "libespeak-ng.so.1|the voice|Recommends"
+  echo "libmecab.so.2|the voice's readings of kanji|Recommends"
+}
+# Fails when the program names a library that it neither links nor is listed above.
+check_opened_libraries() {
+  local engine=$1 soname
+  local linked listed
+  linked=$(objdump -p "$engine" | awk '$1 == "NEEDED" { print $2 }')
+  listed=$(opened_libraries | cut -d'|' -f1)
+  for soname in $(strings "$engine" | grep -E '^lib[A-Za-z0-9_+.-]*\.so\.[0-9]+$' | sort -u); do
+    printf '%s\n%s\n' "$linked" "$listed" | grep -qxF "$soname" ||
+      fail "the program opens $soname itself: name it in opened_libraries (scripts/ship.sh)"
+  done
+}
+# The package that holds a soname here ("" when none does).
+package_of() {
+  local path package
+  path=$(/sbin/ldconfig -p | awk -v s="$1" '$1 == s { print $NF; exit }')
+  [ -n "$path" ] || return 0
+  package=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)
+  [ -n "$package" ] || package=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
+  echo "$package"
+}
+# The dependency on the package of a soname as its shlibs file words it ("libavutil57 (>= 7:5.1)").
+dependency_of() {
+  local package rule
+  package=$(package_of "$1")
+  [ -n "$package" ] || fail "no package holds $1 here"
+  rule=$(dpkg-query --control-show "$package:$(dpkg --print-architecture)" shlibs 2>/dev/null |
+    awk -v l="${1%.so.*}" -v m="${1##*.so.}" '$1 == l && $2 == m { $1 = ""; $2 = ""; sub(/^ +/, ""); print; exit }')
+  echo "${rule:-$package}"
+}
+
+# "soname|package|library|what the game lacks without it" for every library the program loads
+# here, directly or through another (the last field empty), and those it opens itself.
 library_table() {
-  local engine=$1 soname path package lib optional
+  local engine=$1 soname path package lib lost
   {
-    ldd "$engine" | awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 }'
-    for lib in avutil swresample swscale avcodec avformat; do
-      local major
-      major=$(pkg-config --modversion "lib$lib" | cut -d. -f1)
-      soname="lib$lib.so.$major"
-      path=$(/sbin/ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
-      echo "$soname ${path:-none} optional"
-    done
-  } | while read -r soname path optional; do
-    package=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1 || true)
-    [ -n "$package" ] || package=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1 || true)
+    ldd "$engine" | awk '$2 == "=>" && $3 ~ /^\// { print $1 "|" }'
+    opened_libraries | cut -d'|' -f1,2
+  } | while IFS='|' read -r soname lost; do
+    package=$(package_of "$soname")
     case "$soname" in
       libSDL2-2.0.*) lib=SDL2 ;;
       libSDL2_image*) lib=SDL2_image ;;
@@ -169,6 +202,8 @@ library_table() {
       libgcc_s*) lib="GCC runtime" ;;
       libc.* | libm.* | libpthread*) lib="GNU C library" ;;
       libav* | libsw*) lib="FFmpeg (${soname%%.so*})" ;;
+      libespeak-ng*) lib=eSpeak-NG ;;
+      libmecab*) lib=MeCab ;;
       libfreetype*) lib=FreeType ;;
       libharfbuzz*) lib=HarfBuzz ;;
       libpng*) lib=libpng ;;
@@ -179,7 +214,7 @@ library_table() {
       libpulse*) lib=PulseAudio ;;
       *) lib=${soname%%.so*} ;;
     esac
-    echo "$soname|${package:-unknown}|$lib|${optional:-}"
+    echo "$soname|${package:-unknown}|$lib|$lost"
   done
 }
 
@@ -218,8 +253,10 @@ if [ "$what" = deb ]; then
   chmod 0644 "$overrides/$program"
 
   # Depends: the shared libraries the program links (dpkg-shlibdeps), the FFmpeg libraries it
-  # opens itself, a Japanese font.
+  # opens itself, a Japanese font. Recommends: what the voice opens, an X core font for the
+  # system's question box (without one the platform asks in a window of its own).
   arch=$(dpkg --print-architecture)
+  check_opened_libraries "$stage/usr/games/$program"
   shlibs="$build/shlibdeps"
   rm -rf "$shlibs"
   mkdir -p "$shlibs/debian"
@@ -227,15 +264,16 @@ if [ "$what" = deb ]; then
   depends=$(cd "$shlibs" && dpkg-shlibdeps -O "$stage/usr/games/$program" 2>"$shlibs/log" |
     sed -n 's/^shlibs:Depends=//p')
   [ -n "$depends" ] || fail "dpkg-shlibdeps found no libraries for $program: $(cat "$shlibs/log")"
-  for lib in avutil swresample swscale avcodec avformat; do
-    major=$(pkg-config --modversion "lib$lib" | cut -d. -f1)
-    package=$(dpkg -S "$(readlink -f "$(/sbin/ldconfig -p |
-      awk -v s="lib$lib.so.$major" '$1 == s { print $NF; exit }')")" | head -1 | cut -d: -f1)
-    rule=$(dpkg-query --control-show "$package:$arch" shlibs 2>/dev/null |
-      awk -v l="lib$lib" -v m="$major" '$1 == l && $2 == m { $1 = ""; $2 = ""; sub(/^ +/, ""); print; exit }')
-    depends="$depends, ${rule:-$package}"
-  done
+  recommends=""
+  while IFS='|' read -r soname lost field; do
+    if [ "$field" = Depends ]; then
+      depends="$depends, $(dependency_of "$soname")"
+    else
+      recommends="$recommends, $(dependency_of "$soname")"
+    fi
+  done < <(opened_libraries)
   depends="$depends, fonts-noto-cjk"
+  recommends="${recommends#, }, mecab-ipadic-utf8, xfonts-base"
   size=$(du -sk --exclude=DEBIAN "$stage" | cut -f1)
   mkdir -p "$stage/DEBIAN"
   {
@@ -245,7 +283,7 @@ if [ "$what" = deb ]; then
     echo "Maintainer: $maintainer"
     echo "Installed-Size: $size"
     echo "Depends: $depends"
-    echo "Recommends: xfonts-base"
+    echo "Recommends: $recommends"
     echo "Section: games"
     echo "Priority: optional"
     echo "Description: $summary"
@@ -275,14 +313,18 @@ else
   cmake --install "$build" --prefix "$stage/$top" >/dev/null
   rm -rf "$stage/$top/share/man"
   strip_program "$stage/$top/bin/$program"
+  check_opened_libraries "$stage/$top/bin/$program"
   table=$(library_table "$stage/$top/bin/$program")
   built_on=$(. /etc/os-release 2>/dev/null && echo "$PRETTY_NAME" || echo "the build machine")
-  awk -v libs="$table" -v title="$title" -v game="$name" -v program="$program" \
-    -v built="$built_on" '{
-      gsub(/@TITLE@/, title); gsub(/@GAME@/, game); gsub(/@PROGRAM@/, program);
-      gsub(/@BUILT_ON@/, built);
-      if ($0 == "@LIBRARIES@") print libs; else print }' \
-    "$src/cmake/ship/launcher.sh.in" >"$stage/$top/$program"
+  # The launcher from its template, every value put in as it is.
+  shopt -u patsub_replacement 2>/dev/null || true
+  launcher=$(<"$src/cmake/ship/launcher.sh.in")
+  launcher=${launcher//@TITLE@/$title}
+  launcher=${launcher//@GAME@/$name}
+  launcher=${launcher//@PROGRAM@/$program}
+  launcher=${launcher//@BUILT_ON@/$built_on}
+  launcher=${launcher//@LIBRARIES@/$table}
+  printf '%s\n' "$launcher" >"$stage/$top/$program"
   chmod 0755 "$stage/$top/$program"
   archive="$out/lanternfall-$name-linux-$machine.tar.gz"
   tar --owner=0 --group=0 --numeric-owner --sort=name -C "$stage" -czf "$archive.part" "$top"
