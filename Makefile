@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test bench sanitize crash-test check-options reset-game clean \
-	format check-format fuzz soak game lint docs layers screenshots
+	format check-format fuzz soak game lint docs layers screenshots deb dist
 
 all: build
 
@@ -123,3 +123,24 @@ check-format:
 # the circles between modules (each inside one part). The build runs the check without the report.
 layers:
 	@cmake -DSOURCE_DIR=$(CURDIR) -DREPORT=ON -P cmake/check_layers.cmake
+
+# Shipping a game to players. make deb: the Debian package $(PROGRAM)_<version>_<arch>.deb;
+# make dist: the archive lanternfall-$(NAME)-linux-<machine>.tar.gz, unpacked and started
+# anywhere; both in build-ship/. GAME is the game folder (default the demo's), NAME its name (the
+# folders share/lanternfall/NAME/ and ~/.local/share/lanternfall/NAME/); PROGRAM the command and
+# package (lanternfall for the demo, else NAME); VERSION, TITLE, SUMMARY, DESCRIPTION, ICON (a
+# square picture), LICENSE (SPDX), MAINTAINER ("Name <mail>") describe it; DB the folder of its
+# Description and vector as shipped (default the pristine ones make game keeps beside GAME).
+GAME ?= $(BUILD)/game
+NAME ?= demo
+SHIP_ARGS = --game "$(GAME)" --name "$(NAME)" --program "$(PROGRAM)" --version "$(or $(VERSION),0.1.0)" \
+	--title "$(TITLE)" --summary "$(SUMMARY)" --description "$(DESCRIPTION)" --icon "$(ICON)" \
+	--db "$(DB)" --license "$(or $(LICENSE),LicenseRef-proprietary)" --maintainer "$(MAINTAINER)" \
+	--tool $(BUILD)/lanternfall-tool --build build-ship --out build-ship --jobs $(JOBS)
+
+deb: build
+	@bash scripts/install-deps.sh ship
+	@bash scripts/ship.sh deb $(SHIP_ARGS)
+
+dist: build
+	@bash scripts/ship.sh dist $(SHIP_ARGS)
