@@ -1,8 +1,7 @@
 // LeakSanitizer suppressions for system libraries (Mesa, fontconfig, X11, D-Bus, ALSA, the TLS and
-// SRT libraries FFmpeg loads) whose own
-// allocations outlive their use. A sanitizer build of the program and of the tests returns this
-// list from __lsan_default_suppressions; the game's own code is never listed. It also returns the
-// runtime options below from __asan_default_options.
+// SRT libraries FFmpeg loads) whose own allocations outlive their use. A sanitizer build of the
+// program and of the tests returns this list from __lsan_default_suppressions; the game's own
+// code is never listed. It also returns the runtime options below from __asan_default_options.
 #pragma once
 
 inline const char* leakSuppressionsOfSystemLibraries() {
