@@ -1,5 +1,5 @@
-# Fails the build when a platform header (SDL, FFmpeg, iconv, fontconfig, pixman) is included outside
-# platform/, or sqlite3.h outside db/ and tools/.
+# Fails the build when a platform header (SDL, FFmpeg, iconv, fontconfig, pixman, espeak-ng, MeCab)
+# is included outside platform/, or sqlite3.h outside db/ and tools/.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/app/* ${SOURCE_DIR}/core/* ${SOURCE_DIR}/text/* ${SOURCE_DIR}/db/* ${SOURCE_DIR}/script/*
   ${SOURCE_DIR}/stage/* ${SOURCE_DIR}/usa/* ${SOURCE_DIR}/saves/* ${SOURCE_DIR}/menus/*
@@ -12,7 +12,7 @@ foreach(f ${sources})
   endif()
   file(STRINGS ${SOURCE_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(l ${lines})
-    if(l MATCHES "[<\"](SDL|libav|libsw|iconv\\.h|fontconfig|pixman)")
+    if(l MATCHES "[<\"](SDL|libav|libsw|iconv\\.h|fontconfig|pixman|espeak|mecab\\.h)")
       list(APPEND bad "${f}: ${l}")
     endif()
     if(l MATCHES "[<\"]sqlite3\\.h" AND NOT f MATCHES "^(db|tools)/")

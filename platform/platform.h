@@ -214,6 +214,24 @@ int sndDelete(SoundHandle sound);
 int sndSetVolume(int volume, SoundHandle sound);
 
 // ---------------------------------------------------------------------------------------------
+// The voice for the text (self-voicing): Japanese speech synthesised into the mixer as one more
+// voice, so it plays beside the music and sounds at a volume of its own. Synthesis runs on a
+// thread of the platform's; no call waits for it.
+// ---------------------------------------------------------------------------------------------
+
+// Starts saying text (Shift-JIS). queue 0: what is being said stops and the text replaces it;
+// 1: the text follows what is being said. 0 when the text was taken; -1 before sysInit, for
+// nullptr, or when the synthesiser could not be started (a warning said why, once).
+int ttsSpeak(const char* text, int queue = 0);
+// Stops the voice at once: nothing taken before the call is heard after it. Always 0.
+int ttsStop();
+// 1 while text waits, is being synthesised or its sound is still playing; 0 otherwise.
+int ttsIsSpeaking();
+// Volume 0-255 of the voice, the curve of sndSetVolume (0 or less silent). 255 when the platform
+// starts; applies at once, to speech already playing too. Always 0.
+int ttsSetVolume(int volume);
+
+// ---------------------------------------------------------------------------------------------
 // Input (sampled once per frame by sysProcessMessages)
 // ---------------------------------------------------------------------------------------------
 
@@ -225,7 +243,24 @@ int inWheel(int clear);  // notches since the last clearing call; > 0 away from 
 int inKeyDown(int code);
 int inAllKeys(uint8_t keys[256]);
 
-// Key codes (DirectInput scan codes).
+// Game pads (every pad SDL's game controller API knows, opened when the platform starts and
+// whenever one is plugged in; one unplugged is closed and its buttons read as up). All pads read
+// together as one, through the functions above:
+// - A reads as the left mouse button and B as the right one (inMouseButtons), the right shoulder
+//   as the left Ctrl key (kKeyLCtrl): with a pad the script scene plays as with the mouse.
+// - A, B, X, Y, Back and Start also read as keys of their own (kKeyPadA ...), down while held,
+//   so a screen can bind them and can tell a pad's press from a click.
+// - The d-pad and the left stick move a focus: kKeyPadUp, kKeyPadDown, kKeyPadLeft and
+//   kKeyPadRight read as down for one frame when the direction is pushed, then once more every
+//   kPadRepeatMs after the first kPadRepeatDelayMs while it is held, and up in the frames between
+//   (a frame at least), so a screen acting on each press of the code moves once per move.
+//   The d-pad wins over the stick; a direction pushed while another is held moves at once.
+constexpr int kPadRepeatDelayMs = 400;
+constexpr int kPadRepeatMs = 150;
+// Number of pads open now.
+int inPadCount();
+
+// Key codes (DirectInput scan codes; the pad's codes are above the keyboard's).
 enum KeyCode {
   kKeyEscape = 1,
   kKeyE = 18,
@@ -243,6 +278,16 @@ enum KeyCode {
   kKeyLeft = 203,
   kKeyRight = 205,
   kKeyDown = 208,
+  kKeyPadA = 240,
+  kKeyPadB = 241,
+  kKeyPadX = 242,
+  kKeyPadY = 243,
+  kKeyPadBack = 244,
+  kKeyPadStart = 245,
+  kKeyPadUp = 246,
+  kKeyPadDown = 247,
+  kKeyPadLeft = 248,
+  kKeyPadRight = 249,
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -284,3 +329,34 @@ std::string utf8ToSjis(const std::string& utf8);
 int archEnable(int flag);
 int archSetExtension(const char* extension);
 int archSetKey(const char* key);
+
+// ---------------------------------------------------------------------------------------------
+// The installed game and the player's game folder (native paths, UTF-8; player_folder.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// The running program's executable, its links resolved; "" when the system does not say.
+std::string sysExecutablePath();
+// The read-only game folder of an installed game: PREFIX/<datadir>/lanternfall/<game> when
+// executable is PREFIX/<bindir>/<file> and that folder holds the game's "Description" and
+// "vector" as regular files; "" otherwise (a program in a game folder of its own, as in the
+// build's). bindir and datadir are relative to the prefix ("bin", "share").
+std::string sysInstalledGameFolder(const std::string& executable, const char* bindir,
+                                   const char* datadir, const char* game);
+// Where the user's data lives: $XDG_DATA_HOME when it holds an absolute path, else
+// $HOME/.local/share (the home of the user database when HOME is unset or relative); "" when
+// there is no home.
+std::string sysUserDataFolder();
+// Makes player, the player's own game folder of the installed game in shipped, ready, then makes
+// it the working directory:
+//   - the folder made when missing (a missing parent with permissions 0700);
+//   - "Description" copied from shipped when it is missing (*copiedDescription set) and kept
+//     otherwise: it holds the player's saves, settings and unlocks;
+//   - "vector" copied when it is missing or differs from the shipped one (it holds only shipped
+//     values); each copy is written beside its name, made writable and renamed into place;
+//   - save/ and saved_screen/ made;
+//   - every other entry of shipped given a symbolic link of its name to it (a link that points
+//     elsewhere, as after the game moved, is pointed again); a link into shipped whose entry is
+//     gone is removed; a file or folder of the player's own under such a name is left as it is.
+// 0 ok; -1 with the reason in *problem (nothing of the player's is removed then).
+int sysEnterPlayerFolder(const std::string& shipped, const std::string& player,
+                         bool* copiedDescription, std::string* problem);

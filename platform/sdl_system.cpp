@@ -151,6 +151,7 @@ int sysInit() {
   inputInstallEnterWatch();
   SDL_ShowCursor(s.cursorShown ? SDL_ENABLE : SDL_DISABLE);
   audioInit();
+  padInit();
   return 0;
 }
 
@@ -161,6 +162,7 @@ void sysEnd() {
   fontReleaseAll();
   movieReleaseAll();
   audioShutdown();
+  padShutdown();
   gfxClose();
   platformParallelStop();
   fontShutdown();
