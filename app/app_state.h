@@ -19,15 +19,12 @@ struct AppState {
   int InstanceMutex = -1;                          // single-instance guard "WREN"; -1 none
   bool InitOnceDone = false;       // the once-per-process loads of start-up have run
   SoundHandle SuppressionSe = -1;  // "./se/サプレッション.mp3"
-  // The chime is requested during static initialisation, before the platform starts, so it
-  // holds -1 for the whole run; the frame loop's hold check relies on that.
-  SoundHandle ChimeSe = sndLoad("./se/Rabit.mp3", 3, -1);
-  bool PlatformEnded = false;     // the shutdown path has run: the loop leaves at once
-  bool ScriptLineFailed = false;  // a script line threw; FailedLine waits for its handler
-  std::string FailedLine;         // the text of that line (Shift-JIS)
-  char LineNotice[512] = {};      // developer build: the last failed line's warning (Shift-JIS)
-  int32_t LineNoticeUntilMs = 0;  // when that notice goes (sysNowMs)
-  int32_t WarpLine = -1;          // developer build: the line index --warp starts at; -1 none
+  bool PlatformEnded = false;      // the shutdown path has run: the loop leaves at once
+  bool ScriptLineFailed = false;   // a script line threw; FailedLine waits for its handler
+  std::string FailedLine;          // the text of that line (Shift-JIS)
+  char LineNotice[512] = {};       // developer build: the last failed line's warning (Shift-JIS)
+  int32_t LineNoticeUntilMs = 0;   // when that notice goes (sysNowMs)
+  int32_t WarpLine = -1;           // developer build: the line index --warp starts at; -1 none
   // Developer build: the stop screen of a failed script line (app/line_notice.cpp)
   bool LineStopped = false;    // the script waits on the stop screen
   std::string LineStopWhere;   // "FILE:LINE" of the failed line (UTF-8)

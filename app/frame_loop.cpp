@@ -102,6 +102,7 @@
 #include "script/flow.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
+#include "script/script_state.h"
 #include "stage/backlog.h"
 #include "stage/choice.h"
 #include "stage/effects.h"
@@ -117,7 +118,7 @@
 // ended while it ran, so the loop must leave without drawing.
 static bool runScriptLine() {
   GameState& g = game();
-  ScriptCursor& cursor = g.script.cursor;
+  const ScriptCursor& cursor = scriptView().cursor;
   if (runFlags().AwaitClick == 1 || runFlags().ChoicePending || runFlags().ScriptStopped ||
       messageView().WindowHidden || currentScene() != Scene::Script) {
     return true;
@@ -135,12 +136,12 @@ static bool runScriptLine() {
   }
   const char* text = scriptLineText(cursor.lineIndex);
   try {
-    executeLine(text, cursor);
+    executeLine(text);
   } catch (...) {
     g.app.FailedLine = text;
     g.app.ScriptLineFailed = true;
   }
-  nextLine(cursor);
+  nextLine();
   return !g.app.ScriptLineFailed && !g.app.PlatformEnded;
 }
 
@@ -162,7 +163,7 @@ static bool scriptScene() {
   // so the hold check below would keep it for ever).
   chimeHoldFrame();
   if (runFlags().StageHold) {
-    if (sndIsPlaying(g.app.ChimeSe) == 0) {
+    if (sndIsPlaying(scriptView().ChimeSe) == 0) {
       setStageHold(false);
     } else {
       return true;
@@ -197,9 +198,8 @@ static void loadScene() {
 }
 
 static void movieScene() {
-  GameState& g = game();
   readFrameKeys();
-  int playing = movIsPlaying(g.script.CurrentMovie);
+  int playing = movIsPlaying(scriptView().CurrentMovie);
   int32_t now = sysNowMs();
   if (playing < 0) {
     // No movie behind the scene (a handle that is not a movie, or none): it would never end. It
@@ -350,7 +350,7 @@ static void frameTail() {
   const Scene scene = currentScene();
   if (isMovieScene(scene)) {
     setFrameDelayMs(10);
-    gfxDrawImageStretched(0, 0, fullW, fullH, g.script.CurrentMovie, 0);
+    gfxDrawImageStretched(0, 0, fullW, fullH, scriptView().CurrentMovie, 0);
   } else {
     if (g.menus.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
     drawStageLayers();

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "saves/save_load.h"
 #include "script/loader.h"
+#include "script/script_state.h"
 #include "script/text_commands.h"
 #include "stage/backlog.h"
 #include "stage/backlog_state.h"
@@ -237,20 +238,20 @@ static bool developerKeys() {
   InputState& in = g.input;
   int32_t now = sysNowMs();
   if (keys[kKeyF5] == 1 && prevFrameKeys()[kKeyF5] != 1) {  // once per press
-    reloadScript(g.script.cursor);
+    reloadScript();
     return true;
   }
   if (keys[kKeyM] == 1 && now - in.LastPathPrintMs > 200) {
-    debugPrint("%s\n", g.script.cursor.path);
+    debugPrint("%s\n", scriptView().cursor.path);
     in.LastPathPrintMs = now;
     return true;
   }
   if (keys[kKeyAt] == 1 && !runFlags().ScriptStopped) {
-    debugPrint("savingnow...今のファイルパスは%s\n", g.script.cursor.path);
+    debugPrint("savingnow...今のファイルパスは%s\n", scriptView().cursor.path);
     debugPrint("スタート画面に戻ってみようか\n");
     setScriptStopped(true);
     writeSave(0);  // the resume memo: line, script and speaker of the quick return
-    debugPrint("nowScript is %s %s\n", g.script.cursor.path, g.script.cursor.name);
+    debugPrint("nowScript is %s %s\n", scriptView().cursor.path, scriptView().cursor.name);
     returnToTitle(TitleSounds::Released);
     gfxSetBlend(kBlendNone, 255);
     return true;

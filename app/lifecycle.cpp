@@ -33,6 +33,7 @@
 #include "platform/platform.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
+#include "script/script_state.h"
 #include "stage/backlog_state.h"
 #include "stage/choice.h"
 #include "stage/choice_state.h"
@@ -285,8 +286,8 @@ int warpPrepare(const char* fileAndLine) {
     if (dot != std::string::npos) stem.erase(dot);
     path = "./script/" + stem + ".rvk5";
   }
-  if (loadScript(path.c_str(), g.script.cursor) != 0) return -1;  // loadScript said why
-  const int lines = scriptLinesToRun(g.script.cursor);
+  if (loadScript(path.c_str()) != 0) return -1;  // loadScript said why
+  const int lines = scriptLinesToRun(scriptView().cursor);
   for (int i = 0; i < lines; ++i) {
     if (scriptFileLine(i) >= line) {
       g.app.WarpLine = i;
@@ -309,8 +310,8 @@ void warpStart() {
   setSkipMode(false);
   messageWindowInit();
   toolbarLoadImages();
-  goToLine(g.script.cursor, g.app.WarpLine);
-  debugPrint("%sの%d行目から始めるよ\n", g.script.cursor.path, g.app.WarpLine);
+  goToLine(g.app.WarpLine);
+  debugPrint("%sの%d行目から始めるよ\n", scriptView().cursor.path, g.app.WarpLine);
   changeScene(Scene::Script);
   g.app.WarpLine = -1;
 }
@@ -356,5 +357,6 @@ void gameReset() {
   soundStateReset();
   choiceStateReset();
   usaStateReset();
+  scriptStateReset();
   noticeReset();
 }

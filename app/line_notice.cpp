@@ -12,6 +12,7 @@
 #include "core/run_flags.h"
 #include "platform/platform.h"
 #include "script/loader.h"
+#include "script/script_state.h"
 #include "stage/message_window.h"
 #include "text/sjis.h"
 
@@ -101,7 +102,7 @@ void lineStopRaise(const std::string& where, const std::string& reason) {
   const size_t colon = where.rfind(':');
   a.LineStopLine = colon == std::string::npos ? 0 : std::atoi(where.c_str() + colon + 1);
   // The editor opens the source the loaded script comes from, when the sources map names it.
-  a.LineStopFile = g.script.SourceFile;
+  a.LineStopFile = scriptView().SourceFile;
   a.LineNotice[0] = '\0';  // the stop screen says it all
   setSkipMode(false);
   debugPrint("%sで止まったよ\n", toSjis(where).c_str());
@@ -119,7 +120,7 @@ void lineStopKeys() {
   } else if (pressed(kKeyF5)) {
     const int warnings = warnCount();
     a.LineStopped = false;
-    if (reloadScript(g.script.cursor) != 0) {
+    if (reloadScript() != 0) {
       // The script could not be read again: the stop stays, saying why.
       a.LineStopped = true;
       if (warnCount() != warnings) a.LineStopReason = warnLastText();

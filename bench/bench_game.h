@@ -68,9 +68,8 @@ class BenchGame {
   // Returns false when the game did not boot or the script cannot be written or loaded.
   bool startScript(const std::string& text, int speed) {
     if (!booted_) return false;
-    GameState& g = game();
     if (!writeScript("./script/bench.rvk5", text)) return false;
-    if (loadScript("./script/bench.rvk5", g.script.cursor) != 0) return false;
+    if (loadScript("./script/bench.rvk5") != 0) return false;
     settingsSetSpeed(speed);
     changeScene(Scene::Script);
     testSetWindowActive(true);

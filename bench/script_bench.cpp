@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "db/database.h"
 #include "script/loader.h"
+#include "script/script_state.h"
 
 namespace fs = std::filesystem;
 
@@ -66,12 +67,11 @@ struct BenchFolder {
 
 void BM_LoadScript(benchmark::State& state) {
   BenchFolder folder(static_cast<int>(state.range(0)));
-  GameState& g = game();
   for (auto _ : state) {
-    int rc = loadScript("./script/bench.rvk5", g.script.cursor);
+    int rc = loadScript("./script/bench.rvk5");
     benchmark::DoNotOptimize(rc);
   }
-  if (g.script.cursor.lineCount != kScriptMaxLines)
+  if (scriptView().cursor.lineCount != kScriptMaxLines)
     state.SkipWithError("the script did not load whole");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(folder.fileBytes));

@@ -10,12 +10,10 @@
 #include "menus/config_state.h"
 #include "menus/menus_state.h"
 #include "saves/save_state.h"
-#include "script/script_state.h"
 
 struct GameState {
   AppState app;        // start-up, frame loop
   InputState input;    // input gate, shortcuts, cursor, backlog input
-  ScriptState script;  // loaded script, cursor, interpreter buffers, choices
   MenusState menus;    // title menu and route selection
   ConfigState config;  // configuration screen
   SaveState save;      // save and load screens

@@ -7,6 +7,7 @@
 #include "fuzz/fuzz_game.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
+#include "script/script_state.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzEnterGameCopy();
@@ -16,8 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzzWrite("script/fuzz.rvk5", data, size)) return 0;
-  ScriptCursor& cursor = game().script.cursor;
-  if (loadScript("./script/fuzz.rvk5", cursor) != 0) __builtin_trap();  // a regular file loads
+  const ScriptCursor& cursor = scriptView().cursor;
+  if (loadScript("./script/fuzz.rvk5") != 0) __builtin_trap();  // a regular file loads
   const int lines = scriptLinesToRun(cursor);
   if (lines < 0 || lines > cursor.lineCount + 1) __builtin_trap();
   size_t total = 0;

@@ -115,7 +115,7 @@ static void leaveRouteSelect() {
   } else if (const char* path = routeScriptPath(m.RouteSelected)) {
     // A new game: no choice of an earlier play stays pending.
     setChoicePending(false);
-    loadScript(path, g.script.cursor);
+    loadScript(path);
   } else {
     changeScene(Scene::Title);  // no route chosen: back to the title
   }

@@ -23,6 +23,8 @@
 #include "saves/slot_page.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
+#include "script/script_state.h"
+#include "script/text_commands.h"
 #include "stage/backlog.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
@@ -159,15 +161,13 @@ static std::string cgPictureName() {
 // the script's first two lines keeps its own line, since a stored 0 reads as an empty slot; the
 // load shows the choice of a saved @@select line as well.)
 static int savedLine() {
-  const GameState& g = game();
-  const int ran = g.script.cursor.lineIndex - 1;
+  const int ran = scriptView().cursor.lineIndex - 1;
   if (runFlags().ChoicePending && ran >= 2) return ran - 1;
   return ran;
 }
 
 // Everything a save of slot id stores, from the game state, dated stamp.
 static void captureSaveAt(int id, const std::string& stamp, DbSave& save) {
-  GameState& g = game();
   const MessageState& m = messageView();
   const StageState& st = stageView();
   DbSlotRow& slot = save.slot;
@@ -176,7 +176,7 @@ static void captureSaveAt(int id, const std::string& stamp, DbSave& save) {
   slot.month = 0;
   slot.day = 0;
   slot.line = savedLine();
-  slot.scriptName = g.script.cursor.path;
+  slot.scriptName = scriptView().cursor.path;
   slot.Screen = slotThumbnailPath(id);
   slot.savedYmd = stamp;
 
@@ -226,7 +226,7 @@ static void fillResumeMemo(const std::string& stamp) {
   memo = SlotRecord{};
   memo.line = savedLine();
   debugPrint("%d ", memo.line);
-  sjisCopyBounded(memo.scriptName, sizeof memo.scriptName, g.script.cursor.path);
+  sjisCopyBounded(memo.scriptName, sizeof memo.scriptName, scriptView().cursor.path);
   sjisCopyBounded(memo.name, sizeof memo.name, messageView().SpeakerName);
   sjisCopyBounded(memo.message, kSlotMessageShown + 1, messageView().MessageLines[0]);
   sjisCopyBounded(memo.savedYmd, sizeof memo.savedYmd, stamp.c_str());
@@ -252,7 +252,7 @@ static bool stepDone(int rc, const char* failureLine, const char* what) {
 // The rows of the save, all inside the caller's transaction. Returns true when every one was
 // written (else gSaveFailure and gSaveFailureRc name the failing step).
 static bool writeRows(DbConnection* db, int id, const DbSave& save) {
-  const ScriptCursor& c = game().script.cursor;
+  const ScriptCursor& c = scriptView().cursor;
   const DbSlotRow& slot = save.slot;
   int rc = dbWriteSlotRow(db, id, slot);
   debugPrint("%s %s %d %d %d %s %s %s\n", slot.name.c_str(), slot.message.c_str(), slot.month,
@@ -756,7 +756,6 @@ static int restoreStage(int id, const DbSave& save) {
 
 // Replaces the running game with the planned save.
 static void restorePlanned(LoadPlan& plan) {
-  GameState& g = game();
   const int id = plan.id;
   const DbSave& save = plan.save;
   const DbSlotDetail& d = save.detail;
@@ -773,10 +772,8 @@ static void restorePlanned(LoadPlan& plan) {
   } else {
     cgSetLayerOn(false);
   }
-  ScriptCursor& cursor = g.script.cursor;
-  installScript(save.slot.scriptName.c_str(), std::move(plan.lines), plan.lineCount, plan.keys,
-                cursor);
-  goToLine(cursor, plan.line + 1);
+  installScript(save.slot.scriptName.c_str(), std::move(plan.lines), plan.lineCount, plan.keys);
+  goToLine(plan.line + 1);
   const bool ruby = d.rubyFlg == 1;
   for (int i = 0; i < 3; ++i) debugPrint("%d行目！:%s\n", i, d.message[i].c_str());
   attackStart(d.EffectImage.c_str(), d.attack, 2);
@@ -794,7 +791,7 @@ static void restorePlanned(LoadPlan& plan) {
   messageShowRestored(save.slot.name.c_str(), lines, rubies, ruby, d.centerFlg == 1,
                       d.centerWhiteFlg == 1);
   const MessageState& m = messageView();
-  sjisCopyBounded(g.script.CurrentName, sizeof g.script.CurrentName, m.SpeakerName);
+  setCurrentName(m.SpeakerName);
   backlogAdd(m.SpeakerName, m.MessageLines[0], m.MessageLines[1], m.MessageLines[2], m.LastLineLen,
              m.LastLine + 1);
   debugPrint("line is %d len is %d\n", m.LastLine, m.LastLineLen);

@@ -15,9 +15,25 @@
 #include "stage/message_state.h"
 #include "text/sjis.h"
 
+namespace {
+
+// The flow's work buffers, each 2000 bytes.
+struct FlowBuffers {
+  char ChoiceParts[kScriptFieldMax][kScriptFieldBytes] = {};  // "@" parts of a choice
+  char LabelFields[kScriptFieldMax][kScriptFieldBytes] = {};  // space fields during the label
+                                                              // search
+};
+
+FlowBuffers gFlow;
+
+}  // namespace
+
+void flowBuffersReset() { gFlow = FlowBuffers{}; }
+
+const char* choicePart(int i) { return i >= 0 && i < kScriptFieldMax ? gFlow.ChoiceParts[i] : ""; }
+
 int findLabel(const char* name, const ScriptCursor& cursor) {
-  GameState& g = game();
-  ScriptState& s = g.script;
+  FlowBuffers& s = gFlow;
   if (name == nullptr) name = "";
   int count = cursor.lineCount;
   if (count > kScriptMaxLines) count = kScriptMaxLines;
@@ -56,7 +72,7 @@ static int forEachChoicePart(const char* field, int maxCount, Part part) {
 }
 
 int splitChoice(const char* field) {
-  ScriptState& s = game().script;
+  FlowBuffers& s = gFlow;
   const int count =
       forEachChoicePart(field, kScriptFieldMax, [&s](int i, const char* start, size_t keep) {
         std::memcpy(s.ChoiceParts[i], start, keep);
@@ -76,8 +92,7 @@ int choiceTextAndLabel(const char* field, std::string& text, std::string& label)
 }
 
 void showChoicePanel() {
-  GameState& g = game();
-  ScriptState& s = g.script;
+  ScriptState& s = scriptState();
   const char* texts[kChoiceRows] = {nullptr, nullptr, nullptr};
   int count = s.ChoiceCount < kChoiceRows ? s.ChoiceCount : kChoiceRows;
   if (count < 0) count = 0;
@@ -86,8 +101,7 @@ void showChoicePanel() {
 }
 
 void resolveChoice() {
-  GameState& g = game();
-  ScriptState& s = g.script;
+  ScriptState& s = scriptState();
   const int row = choiceHandleClick();
   if (row < 1 || row > s.ChoiceCount || row > kChoiceEntryMax) return;
   const char* label = s.ChoiceTable[row - 1].label;
@@ -107,22 +121,20 @@ void resolveChoice() {
 }
 
 void clearPendingChoice() {
-  GameState& g = game();
   setChoicePending(false);
-  g.script.ChoiceCount = 0;
-  for (ChoiceEntry& e : g.script.ChoiceTable) e = ChoiceEntry{};
+  scriptState().ChoiceCount = 0;
+  for (ChoiceEntry& e : scriptState().ChoiceTable) e = ChoiceEntry{};
   choiceShowPanel(nullptr, 0, 0);  // no rows: the panel is lowered and its texts emptied
 }
 
 void movieRelease() {
-  ScriptState& s = game().script;
+  ScriptState& s = scriptState();
   if (s.CurrentMovie > 0) gfxDeleteImage(s.CurrentMovie);
   s.CurrentMovie = -1;
 }
 
 void chimeHoldFrame() {
-  GameState& g = game();
-  ScriptState& s = g.script;
+  ScriptState& s = scriptState();
   if (!s.ChimeHold) return;
   if (!runFlags().StageHold) {  // released by something else (an effect, the way to the title)
     s.ChimeHold = false;

@@ -15,6 +15,7 @@
 #include "script/commands.h"
 #include "script/flow.h"
 #include "script/loader.h"
+#include "script/script_internal.h"
 #include "script/unlocks.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
@@ -34,13 +35,12 @@ bool fieldGiven(int i) { return scriptField(i)[0] != '\0'; }
 // opens as something else (a picture, whose handle never plays), prints its line, stops the
 // script and empties the stage. Returns true when the movie opened.
 bool openMovie(const char* path) {
-  GameState& g = game();
-  g.script.CurrentMovie = gfxLoadImage(path, 0);
-  if (g.script.CurrentMovie >= 1 && movIsPlaying(g.script.CurrentMovie) < 0) {
+  scriptState().CurrentMovie = gfxLoadImage(path, 0);
+  if (scriptState().CurrentMovie >= 1 && movIsPlaying(scriptState().CurrentMovie) < 0) {
     warnPrint("movie \"%s\" not played: the file is not a movie", sjisToUtf8(path).c_str());
     movieRelease();
   }
-  if (g.script.CurrentMovie < 1) {
+  if (scriptState().CurrentMovie < 1) {
     debugPrint("うーん、動画ファイルが読み込めないみたいだ\n");
     movieRelease();
     setScriptStopped(true);
@@ -48,7 +48,7 @@ bool openMovie(const char* path) {
     return false;
   }
   debugPrint("動画ファイルは準備できたよ\n");
-  movSetVolume(bgmPlayVolume(), g.script.CurrentMovie);
+  movSetVolume(bgmPlayVolume(), scriptState().CurrentMovie);
   return true;
 }
 
@@ -71,8 +71,7 @@ int cmdGoto(ScriptCursor& c) {
 }
 
 int cmdSelect(ScriptCursor& c) {
-  GameState& g = game();
-  ScriptState& s = g.script;
+  ScriptState& s = scriptState();
   int given = 0;
   while (given + 1 < kScriptFieldMax && fieldGiven(given + 1)) ++given;
   if (given == 0) {
@@ -92,8 +91,8 @@ int cmdSelect(ScriptCursor& c) {
   for (int k = 0; k < count; ++k) {
     splitChoice(scriptField(k + 1));
     ChoiceEntry& e = s.ChoiceTable[k];
-    sjisCopyBounded(e.text, sizeof e.text, s.ChoiceParts[0]);
-    sjisCopyBounded(e.label, sizeof e.label, s.ChoiceParts[1]);
+    sjisCopyBounded(e.text, sizeof e.text, choicePart(0));
+    sjisCopyBounded(e.label, sizeof e.label, choicePart(1));
     debugPrint("%s %s\n", e.text, e.label);
   }
   for (int k = 1; k <= count; ++k) {
@@ -115,20 +114,19 @@ int cmdNescript(ScriptCursor& c) {
   messageSetView(0);
   usaReset();
   storeReadProgress();  // what was read of the script left counts before the next is loaded
-  loadScript(path.c_str(), c);
+  loadScript(path.c_str());
   c.lineIndex = -1;  // the frame loop's increment starts the new script at line 0
   return 0;
 }
 
 int cmdChaim(ScriptCursor&) {
-  GameState& g = game();
   debugPrint("変わったチャイムっぽい！\n");
-  sndSetVolume(sePlayVolume(), g.app.ChimeSe);
-  sndPlay(g.app.ChimeSe, kPlayOnce, 1);
+  sndSetVolume(sePlayVolume(), scriptState().ChimeSe);
+  sndPlay(scriptState().ChimeSe, kPlayOnce, 1);
   if (std::strcmp(scriptField(1), "wait") == 0) {
     setStageHold(true);
-    g.script.ChimeHold = true;  // the next advance ends it (chimeHoldFrame)
-    g.script.ChimeTextComplete = false;
+    scriptState().ChimeHold = true;  // the next advance ends it (chimeHoldFrame)
+    scriptState().ChimeTextComplete = false;
   }
   setAwaitClick(1);
   takeInputLock(sysNowMs() - 6000);  // the latch frees as soon as the buttons are up
@@ -136,30 +134,27 @@ int cmdChaim(ScriptCursor&) {
 }
 
 int cmdOp(ScriptCursor&) {
-  GameState& g = game();
   openMovie(kOpeningMovie);
-  movPlay(g.script.CurrentMovie, 1, 0);
+  movPlay(scriptState().CurrentMovie, 1, 0);
   setAwaitClick(1);
   setSkipMode(false);
-  changeScene(g.script.CurrentMovie >= 1 ? Scene::OpeningMovie : Scene::Script);
+  changeScene(scriptState().CurrentMovie >= 1 ? Scene::OpeningMovie : Scene::Script);
   takeInputLock();  // the opening's 5000 ms skip guard counts from here
   debugPrint("START UP\n\n");
   return 0;
 }
 
 int cmdEnding(ScriptCursor&) {
-  GameState& g = game();
   setSkipMode(false);
   const std::string path = scriptField(1);
   openMovie(path.c_str());
-  movPlay(g.script.CurrentMovie, 1, 0);
-  changeScene(g.script.CurrentMovie >= 1 ? Scene::Movie : Scene::Script);
+  movPlay(scriptState().CurrentMovie, 1, 0);
+  changeScene(scriptState().CurrentMovie >= 1 ? Scene::Movie : Scene::Script);
   setInputLockTime(sysNowMs());
   return 0;
 }
 
 int cmdEnd(ScriptCursor& c) {
-  GameState& g = game();
   // The fields are copied: the way back to the title runs no line, but the names must outlive it.
   const std::string a = scriptField(1);
   const std::string b = scriptField(2);
@@ -175,7 +170,7 @@ int cmdEnd(ScriptCursor& c) {
     return 0;
   }
   const bool opened = openMovie(a.c_str());
-  if (opened) movPlay(g.script.CurrentMovie, 1, 0);
+  if (opened) movPlay(scriptState().CurrentMovie, 1, 0);
   unlockRouteCgs(b.c_str());
   openAllMusic();
   changeScene(opened ? Scene::EndingMovie : Scene::Title);

@@ -10,7 +10,33 @@
 #include "platform/platform.h"
 #include "script/commands.h"
 #include "script/script_internal.h"
+#include "script/script_state.h"
 #include "text/sjis.h"
+
+namespace {
+
+// The interpreter's work buffers, each 2000 bytes, filled per line.
+struct WorkBuffers {
+  char ScriptFields[kScriptFieldMax][kScriptFieldBytes] = {};  // comma fields; field 0 the command
+  int32_t ScriptFieldUsed = 0;                                 // fields written by the last split
+  char Parts[kScriptPartMax][kScriptFieldBytes] = {};          // "$" parts of one field
+  char SecondParts[kScriptFieldMax][kScriptFieldBytes] = {};   // "$" parts of a second field
+                                                               // (@@mescat ruby)
+};
+
+ScriptState gScript;
+WorkBuffers gWork;
+
+}  // namespace
+
+ScriptState& scriptState() { return gScript; }
+const ScriptState& scriptView() { return gScript; }
+
+void scriptStateReset() {
+  gScript = ScriptState{};
+  gWork = WorkBuffers{};
+  flowBuffersReset();
+}
 
 int scriptSplit(const char* text, char sep, char (*buffers)[kScriptFieldBytes], int maxCount) {
   int count = 0;
@@ -31,21 +57,26 @@ int scriptSplit(const char* text, char sep, char (*buffers)[kScriptFieldBytes], 
 }
 
 int scriptSplitParts(const char* text) {
-  return scriptSplit(text, '$', game().script.Parts, kScriptPartMax);
+  return scriptSplit(text, '$', gWork.Parts, kScriptPartMax);
 }
 
 int scriptSplitSecondParts(const char* text, int maxCount) {
   if (maxCount > kScriptFieldMax) maxCount = kScriptFieldMax;
-  return scriptSplit(text, '$', game().script.SecondParts, maxCount);
+  return scriptSplit(text, '$', gWork.SecondParts, maxCount);
+}
+
+const char* scriptPart(int i) { return i >= 0 && i < kScriptPartMax ? gWork.Parts[i] : ""; }
+
+const char* scriptSecondPart(int i) {
+  return i >= 0 && i < kScriptFieldMax ? gWork.SecondParts[i] : "";
 }
 
 const char* scriptField(int i) {
-  GameState& g = game();
   if (i < 0 || i >= kScriptFieldMax) return "";
-  return g.script.ScriptFields[i];
+  return gWork.ScriptFields[i];
 }
 
-int scriptFieldCount() { return game().script.ScriptFieldUsed; }
+int scriptFieldCount() { return gWork.ScriptFieldUsed; }
 
 int scriptFieldInt(int i) {
   long v = std::strtol(scriptField(i), nullptr, 10);
@@ -83,17 +114,17 @@ class LineContext {
 
 }  // namespace
 
-int executeLine(const char* lineText, ScriptCursor& cursor) {
-  GameState& g = game();
+int executeLine(const char* lineText) {
+  ScriptCursor& cursor = gScript.cursor;
   if (lineText == nullptr) lineText = "";
-  g.script.ScriptFieldUsed = scriptSplit(lineText, ',', g.script.ScriptFields, kScriptFieldMax);
-  if (g.script.ScriptFields[0][0] == '\0') return 0;  // empty line or commas only
+  gWork.ScriptFieldUsed = scriptSplit(lineText, ',', gWork.ScriptFields, kScriptFieldMax);
+  if (gWork.ScriptFields[0][0] == '\0') return 0;  // empty line or commas only
   const LineContext context(cursor);
-  const CommandRow* row = findCommand(g.script.ScriptFields[0]);
+  const CommandRow* row = findCommand(gWork.ScriptFields[0]);
   // The label line a jump lands on, or the script reaches, runs as the label command: nothing.
-  if (row == nullptr && isLabelLine(g.script.ScriptFields[0])) row = findCommand("@@label");
+  if (row == nullptr && isLabelLine(gWork.ScriptFields[0])) row = findCommand("@@label");
   if (row == nullptr) {
-    warnPrint("unknown command %s", sjisToUtf8(g.script.ScriptFields[0]).c_str());
+    warnPrint("unknown command %s", sjisToUtf8(gWork.ScriptFields[0]).c_str());
     return scriptErrorLine(cursor);
   }
   if (row->handler == nullptr) return scriptErrorLine(cursor);
@@ -104,22 +135,22 @@ std::string scriptLineName(const ScriptCursor& cursor, int index) {
   const int fileLine = scriptFileLine(index);
   if (cursor.path[0] == '\0' || fileLine < 1) return "";
   // The source file the writer edits, where the sources map names it; the line is the same.
-  const std::string& source = game().script.SourceName;
+  const std::string& source = gScript.SourceName;
   return (source.empty() ? std::string(cursor.path) : source) + ":" + std::to_string(fileLine);
 }
 
 int scriptFileLine(int index) {
-  const ScriptLines& lines = game().script.ScriptBuffer;
+  const ScriptLines& lines = gScript.ScriptBuffer;
   if (index < 0 || static_cast<size_t>(index) >= lines.fileLines.size()) return 0;
   return lines.fileLines[static_cast<size_t>(index)];
 }
 
-void goToLine(ScriptCursor& cursor, int line) { cursor.lineIndex = line; }
+void goToLine(int line) { gScript.cursor.lineIndex = line; }
 
-void nextLine(ScriptCursor& cursor) { cursor.lineIndex += 1; }
+void nextLine() { gScript.cursor.lineIndex += 1; }
 
 const char* scriptLineText(int index) {
-  const ScriptLines& lines = game().script.ScriptBuffer;
+  const ScriptLines& lines = gScript.ScriptBuffer;
   if (index < 0 || index >= kScriptMaxLines || static_cast<size_t>(index) >= lines.starts.size())
     return "";
   return lines.text.data() + lines.starts[static_cast<size_t>(index)];

@@ -3,13 +3,14 @@
 
 struct ScriptCursor;
 
-// Runs one script line. Returns 0, 1 or -1 (not used by the caller).
-int executeLine(const char* lineText, ScriptCursor& cursor);
+// Runs one script line with the loaded script's cursor (scriptView().cursor). Returns 0, 1 or -1
+// (not used by the caller).
+int executeLine(const char* lineText);
 // The cursor stands on line (the restore of a save resumes there).
-void goToLine(ScriptCursor& cursor, int line);
+void goToLine(int line);
 // The cursor goes on to the line after the one that ran (a jump left it on its label's line, a
 // new script at -1, so the next line runs there).
-void nextLine(ScriptCursor& cursor);
+void nextLine();
 // The text of line index of the loaded script ("" outside the buffer).
 const char* scriptLineText(int index);
 // The line of the script file that stored line index comes from (1-based, blank lines counted,

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "script/flow.h"
 #include "script/interpreter.h"
+#include "script/script_internal.h"
 #include "stage/message_state.h"
 #include "text/sjis.h"
 
@@ -197,10 +198,10 @@ std::string scriptStoredPathOf(const char* name) {
   return "";
 }
 
-void setReadProgress(int line) { game().script.ReadProgress = line; }
+void setReadProgress(int line) { scriptState().ReadProgress = line; }
 
 bool scriptLineBeyondRead() {
-  const ScriptState& s = game().script;
+  const ScriptState& s = scriptState();
   return s.cursor.lineIndex > s.ReadProgress;
 }
 
@@ -249,16 +250,15 @@ int readScriptFile(const char* path, ScriptLines& lines, ScriptKeys* keys) {
   return lineCount;
 }
 
-void installScript(const char* path, ScriptLines&& lines, int lineCount, const ScriptKeys& keys,
-                   ScriptCursor& cursor) {
-  GameState& g = game();
+void installScript(const char* path, ScriptLines&& lines, int lineCount, const ScriptKeys& keys) {
+  ScriptCursor& cursor = scriptState().cursor;
   // The path may live in the cursor that is cleared here (a reload of the current script).
   const std::string pathText = path != nullptr ? path : "";
   const std::string nameText = pathText.size() > 9 ? pathText.substr(9) : std::string();
   cursor = ScriptCursor{};
-  g.script.ScriptBuffer = std::move(lines);
-  g.script.ScriptKeyElem = keys.elem;
-  g.script.ScriptKeyKey = keys.key;
+  scriptState().ScriptBuffer = std::move(lines);
+  scriptState().ScriptKeyElem = keys.elem;
+  scriptState().ScriptKeyKey = keys.key;
   cursor.lineCount = lineCount;
   cursor.lineIndex = 0;
   if (sjisCopyBounded(cursor.path, sizeof cursor.path, pathText.c_str()) < pathText.size()) {
@@ -266,23 +266,23 @@ void installScript(const char* path, ScriptLines&& lines, int lineCount, const S
                static_cast<int>(sizeof cursor.path - 1));
   }
   sjisCopyBounded(cursor.name, sizeof cursor.name, nameText.c_str());
-  g.script.SourceName = scriptSourceOf(cursor.path, &g.script.SourceFile);
+  scriptState().SourceName = scriptSourceOf(cursor.path, &scriptState().SourceFile);
 
   // Read progress of this script: the key of t_scenario is the path as passed.
   int progress = 0;
   int step = 0;
   if (dbReadReadProgress(pathText.c_str(), &progress, &step) != 0) debugPrint("error\n\n");
-  g.script.ReadProgress = progress;
+  scriptState().ReadProgress = progress;
   if (step == kDbRow || step == kDbDone) {
     debugPrint("読み込んだ既読行数は%d、\n", progress);
-    debugPrint("%sの既読行数は%dだね\n", cursor.name, g.script.ReadProgress);
+    debugPrint("%sの既読行数は%dだね\n", cursor.name, scriptState().ReadProgress);
   } else {
     debugPrint("%d?シナリオ%sの既読行数が取得できないね......\n", step, cursor.name);
   }
 }
 
-int loadScript(const char* path, ScriptCursor& cursor) {
-  GameState& g = game();
+int loadScript(const char* path) {
+  ScriptCursor& cursor = scriptState().cursor;
   // The path may live in the cursor that the load clears (a reload of the current script).
   const std::string pathText = path != nullptr ? path : "";
   ScriptLines lines;
@@ -292,25 +292,25 @@ int loadScript(const char* path, ScriptCursor& cursor) {
   if (lineCount < 0) {
     // A load that fails leaves no script, so no read progress either.
     cursor = ScriptCursor{};
-    g.script.ScriptBuffer = ScriptLines{};
-    g.script.ReadProgress = 0;
-    g.script.SourceName.clear();
-    g.script.SourceFile.clear();
+    scriptState().ScriptBuffer = ScriptLines{};
+    scriptState().ReadProgress = 0;
+    scriptState().SourceName.clear();
+    scriptState().SourceFile.clear();
     if (lineCount == kScriptKeysMissing) {
-      g.script.ScriptKeyElem = 0;
-      g.script.ScriptKeyKey = 0;
+      scriptState().ScriptKeyElem = 0;
+      scriptState().ScriptKeyKey = 0;
     } else {
       debugPrint("あれ？スクリプト%sを読み込めなかったよ\n", pathText.c_str());
     }
     changeScene(Scene::Title);
     return -1;
   }
-  installScript(pathText.c_str(), std::move(lines), lineCount, keys, cursor);
+  installScript(pathText.c_str(), std::move(lines), lineCount, keys);
   return 0;
 }
 
 void storeReadProgress() {
-  const ScriptCursor& c = game().script.cursor;
+  const ScriptCursor& c = scriptState().cursor;
   if (c.path[0] == '\0' || c.lineIndex < 0) return;
   const int line = c.lineIndex < c.lineCount ? c.lineIndex : c.lineCount;
   DbConnection* db = dbOpen(kDescriptionFile);
@@ -422,8 +422,8 @@ static int lineInNewScript(const ScriptLines& old, int oldCount, int at, const S
   return changedHere(at) ? at : -1;
 }
 
-int reloadScript(ScriptCursor& cursor) {
-  GameState& g = game();
+int reloadScript() {
+  ScriptCursor& cursor = scriptState().cursor;
   const std::string path = cursor.path;
   if (path.empty()) return -1;
   // The new text is read beside the running script, which keeps running when it cannot be read.
@@ -447,8 +447,9 @@ int reloadScript(ScriptCursor& cursor) {
       freshCounted < kScriptMaxLines && fresh.starts.size() > static_cast<size_t>(freshCounted)
           ? freshCounted + 1
           : freshCounted;
-  int line =
-      shown < 0 ? -1 : lineInNewScript(g.script.ScriptBuffer, oldCount, shown, fresh, freshCount);
+  int line = shown < 0
+                 ? -1
+                 : lineInNewScript(scriptState().ScriptBuffer, oldCount, shown, fresh, freshCount);
   if (line < 0 && ranOut) line = shown;  // the old last line changed: on after the same number
   if (line < 0) {
     // Named by its start, cut on a character boundary.
@@ -457,11 +458,11 @@ int reloadScript(ScriptCursor& cursor) {
     warnPrint(
         "script \"%s\" not reloaded: line %d (%s) is gone from it; the script runs on as it "
         "was (start the scene anew to see the new text)",
-        sjisToUtf8(g.script.SourceName.empty() ? path : g.script.SourceName).c_str(),
+        sjisToUtf8(scriptState().SourceName.empty() ? path : scriptState().SourceName).c_str(),
         scriptFileLine(shown), sjisToUtf8(start).c_str());
     return -1;
   }
-  installScript(path.c_str(), std::move(fresh), freshCounted, keys, cursor);
+  installScript(path.c_str(), std::move(fresh), freshCounted, keys);
   const int last = scriptLinesToRun(cursor);
   if (ranOut) line += 1;
   cursor.lineIndex = line < last ? line : last;

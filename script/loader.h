@@ -30,8 +30,7 @@ constexpr int kScriptKeysMissing = -2;
 int readScriptFile(const char* path, ScriptLines& lines, ScriptKeys* keys);
 // Makes lines (read by readScriptFile from path) the loaded script: the cursor at line 0 and the
 // script's read progress fetched.
-void installScript(const char* path, ScriptLines&& lines, int lineCount, const ScriptKeys& keys,
-                   ScriptCursor& cursor);
+void installScript(const char* path, ScriptLines&& lines, int lineCount, const ScriptKeys& keys);
 
 // The sources map the game-folder build writes beside the game folder, "<folder>.sources" (for
 // build/game, build/game.sources): one line per script, its stored path, a tab, its source file
@@ -48,7 +47,7 @@ std::string scriptStoredPathOf(const char* name);
 
 // Loads the script at path (Shift-JIS, relative to the working directory) into the script buffer.
 // 0 on success (lineIndex 0), -1 when the file cannot be opened (the title scene then follows).
-int loadScript(const char* path, ScriptCursor& cursor);
+int loadScript(const char* path);
 // Stores how far the running script was read (the line reached, at most its line count) as its
 // t_scenario row's currentLine, never lowering it; a script without a row stores nothing. Called
 // whenever the script is left without a save: for the next script (@@nescript), the title, the
@@ -73,4 +72,4 @@ std::string scriptMessageFirstLine(const char* lineText);
 // line above it that is still there). The stage, the music and the message window stay; a choice
 // shown is raised again by its line. 0 on success; -1 when the file cannot be read or the line on
 // screen is gone from it (named on the warning channel; the script runs on as it was).
-int reloadScript(ScriptCursor& cursor);
+int reloadScript();

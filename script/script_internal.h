@@ -1,4 +1,5 @@
-// What the script engine's files share: splitting text into the work buffers.
+// What the script engine's files share: write access to the record, and splitting text into the
+// interpreter's work buffers. Only script/ and its tests include it.
 #pragma once
 
 #include <string>
@@ -11,10 +12,22 @@
 // when it does not fit its buffer. Returns the number of pieces written.
 int scriptSplit(const char* text, char sep, char (*buffers)[kScriptFieldBytes], int maxCount);
 
+// Write access to the script engine's record (script/interpreter.cpp; its type, read-only view
+// and reset are in script/script_state.h).
+ScriptState& scriptState();
+
 // Splits field text at "$" into the parts buffers (at most 10). Returns the number of parts.
 int scriptSplitParts(const char* text);
 // Splits field text at "$" into the second parts buffers (at most maxCount <= 100).
 int scriptSplitSecondParts(const char* text, int maxCount);
+// Part i of the last scriptSplitParts (0..9) and of the last scriptSplitSecondParts (0..99); ""
+// beyond the parts written.
+const char* scriptPart(int i);
+const char* scriptSecondPart(int i);
+// Part i (0..99) of the last splitChoice: 0 the text, 1 the label; "" beyond the parts.
+const char* choicePart(int i);
+// The flow's work buffers (the choice parts, the label search's fields) emptied (a new game).
+void flowBuffersReset();
 
 // "FILE:LINE" of stored line index of the cursor's script, as warnings name it
 // ("./script/usa.rvk5:17"); "" when the cursor has no script or the line is outside it.

@@ -1,6 +1,7 @@
-// State of the script engine: the loaded script, its cursor, the interpreter's field buffers,
-// the text commands' pending state and the choice table.
-// Reset: the cursor and buffer are cleared as a whole by every script load; the rest at new game.
+// State of the script engine: the loaded script, its cursor, the text commands' pending state,
+// the choice table, the movie and the chime. The interpreter's work buffers are its own
+// (script/interpreter.cpp, script/flow.cpp). Reset: the cursor and buffer are cleared as a whole
+// by every script load; the rest at new game.
 #pragma once
 
 #include <cstdint>
@@ -56,17 +57,6 @@ struct ScriptState {
                               // (Shift-JIS, "demo/scripts/usa.txt"); "" when the map has none
   std::string SourceFile;     // that source's full path (native), "" when not known
 
-  // Interpreter work buffers, each 2000 bytes, filled per line
-  char ScriptFields[kScriptFieldMax][kScriptFieldBytes] =
-      {};                                              // comma fields; field 0 is the command
-  int32_t ScriptFieldUsed = 0;                         // fields written by the last split
-  char Parts[kScriptPartMax][kScriptFieldBytes] = {};  // "$" parts of one field
-  char SecondParts[kScriptFieldMax][kScriptFieldBytes] =
-      {};  // "$" parts of a second field (@@mescat ruby)
-  char ChoiceParts[kScriptFieldMax][kScriptFieldBytes] = {};  // "@" parts of a choice
-  char LabelFields[kScriptFieldMax][kScriptFieldBytes] =
-      {};  // space fields during the label search
-
   // Text commands
   char CurrentName[kNameBytes] = "mess";        // speaker for the next @@message; "mess" = none
   char SavedBackground[kScriptLineBytes] = {};  // background path kept while centred text shows
@@ -78,4 +68,12 @@ struct ScriptState {
   bool ChimeTextComplete = false;                 // the shown message was complete during the hold
   // Movies (flow commands): the movie the movie scenes draw and wait for
   MovieHandle CurrentMovie = -1;  // opened by @@op, @@ending, @@end; -1 none (movieRelease)
+  // The chime (@@chaim) is requested when the record is made, before the platform starts, so it
+  // holds -1 for the whole run; the frame loop's hold check relies on that.
+  SoundHandle ChimeSe = sndLoad("./se/Rabit.mp3", 3, -1);
 };
+
+// The script engine's record (script/interpreter.cpp), read-only, and its reset (a new game: the
+// record and the interpreter's work buffers back to their start).
+const ScriptState& scriptView();
+void scriptStateReset();

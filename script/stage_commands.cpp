@@ -185,7 +185,6 @@ static void releaseIfPlaying(int n) {
 }
 
 int cmdBack(ScriptCursor&) {
-  GameState& g = game();
   const StageState& s = stageView();
   const char* file = scriptField(1);
 
@@ -210,7 +209,7 @@ int cmdBack(ScriptCursor&) {
   if (picture) {
     stageRegisterImage(1, file);
   } else {
-    g.script.SavedBackground[0] = '\0';
+    scriptState().SavedBackground[0] = '\0';
     debugPrint("背景黒くしていいんだよね？\n");
     stageSetSlotMode(1, kViewFadeOut);
   }

@@ -28,7 +28,6 @@ void showBackground(const char* path) {
 
 // Field 2 of @@message: the centred-text mode.
 void applyMessageMode(const char* mode, const char* background) {
-  GameState& g = game();
   if (std::strcmp(mode, "center") == 0) {
     messageSetCentered(true);
     stageClearAllSlots();
@@ -38,8 +37,8 @@ void applyMessageMode(const char* mode, const char* background) {
       stageRegisterImage(kBackgroundId, background);
     } else {
       // Remembered once: a second centred message in a row would remember its own white page.
-      if (g.script.SavedBackground[0] == '\0') {
-        sjisCopyBounded(g.script.SavedBackground, sizeof g.script.SavedBackground,
+      if (scriptState().SavedBackground[0] == '\0') {
+        sjisCopyBounded(scriptState().SavedBackground, sizeof scriptState().SavedBackground,
                         stageImagePath(kBackgroundId));
       }
       stageRegisterImage(kBackgroundId, "./back/white.jpg");
@@ -53,24 +52,23 @@ void applyMessageMode(const char* mode, const char* background) {
       stageClearAllSlots();
     } else if (std::strcmp(background, "black") != 0) {
       showBackground(background);
-    } else if (g.script.SavedBackground[0] != '\0') {
-      showBackground(g.script.SavedBackground);
+    } else if (scriptState().SavedBackground[0] != '\0') {
+      showBackground(scriptState().SavedBackground);
     }
-    g.script.SavedBackground[0] = '\0';
+    scriptState().SavedBackground[0] = '\0';
   }
 }
 
 }  // namespace
 
 int cmdMessage(ScriptCursor&) {
-  GameState& g = game();
   if (runFlags().SkipMode) messageDropRuby();
 
   scriptSplitParts(scriptField(1));
   char lines[3][kMessageLineBytes];
   int lastLine = 0;
   for (int i = 0; i < 3; ++i) {
-    const char* part = g.script.Parts[i];
+    const char* part = scriptPart(i);
     if (std::strcmp(part, "emp") == 0) {
       lines[i][0] = '\0';
     } else {
@@ -82,9 +80,9 @@ int cmdMessage(ScriptCursor&) {
 
   applyMessageMode(scriptField(2), scriptField(3));
 
-  backlogAdd(g.script.CurrentName, lines[0], lines[1], lines[2], messageView().LastLineLen,
+  backlogAdd(scriptState().CurrentName, lines[0], lines[1], lines[2], messageView().LastLineLen,
              messageView().LastLine + 1);
-  messageSetText(g.script.CurrentName, lines[0], lines[1], lines[2]);
+  messageSetText(scriptState().CurrentName, lines[0], lines[1], lines[2]);
 
   messageClearComplete();
   if (!runFlags().SkipMode) setAwaitClick(1);
@@ -92,7 +90,7 @@ int cmdMessage(ScriptCursor&) {
 }
 
 void setCurrentName(const char* name) {
-  ScriptState& s = game().script;
+  ScriptState& s = scriptState();
   sjisCopyBounded(s.CurrentName, sizeof s.CurrentName, name != nullptr ? name : "");
 }
 
@@ -102,11 +100,10 @@ int cmdName(ScriptCursor&) {
 }
 
 int cmdRuby(ScriptCursor&) {
-  GameState& g = game();
   scriptSplitParts(scriptField(1));
   const char* lines[3];
   for (int i = 0; i < 3; ++i) {
-    const char* part = g.script.Parts[i];
+    const char* part = scriptPart(i);
     lines[i] = std::strcmp(part, "emp") == 0 ? "" : part;
   }
   messageSetRuby(lines);
@@ -114,7 +111,6 @@ int cmdRuby(ScriptCursor&) {
 }
 
 int cmdMescat(ScriptCursor&) {
-  GameState& g = game();
   const char* sound = scriptField(3);
   if (std::strcmp(sound, "SE") == 0) {
     sePlayNew(scriptField(4));
@@ -129,7 +125,7 @@ int cmdMescat(ScriptCursor&) {
   char lineText[3][kMessageLineBytes];
   const char* lines[3];
   for (int i = 0; i < 3; ++i) {
-    const char* part = g.script.Parts[i];
+    const char* part = scriptPart(i);
     sjisCopyBounded(lineText[i], sizeof lineText[i], part[0] != '\0' ? part : "emp");
     lines[i] = lineText[i];
   }
@@ -137,11 +133,11 @@ int cmdMescat(ScriptCursor&) {
   const char* ruby = scriptField(2);
   if (ruby[0] != '\0' && std::strcmp(ruby, "null") != 0) {
     scriptSplitSecondParts(ruby, kScriptFieldMax);
-    if (std::strcmp(g.script.SecondParts[0], "null") == 0) return 0;
+    if (std::strcmp(scriptSecondPart(0), "null") == 0) return 0;
     char rubyText[3][kMescatRubyBytes];
     const char* rubyLines[3];
     for (int i = 0; i < 3; ++i) {
-      const char* part = g.script.SecondParts[i];
+      const char* part = scriptSecondPart(i);
       if (std::strcmp(part, "emp") == 0) part = "";
       sjisCopyBounded(rubyText[i], sizeof rubyText[i], part);
       rubyLines[i] = rubyText[i];

@@ -10,6 +10,7 @@
 
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "script/script_state.h"
 #include "stage/message_state.h"
 #include "stage/stage_state.h"
 #include "tests/support/flow_scene.h"
@@ -28,14 +29,13 @@ class Movies : public FlowScene {
 TEST_F(Movies, OpeningIgnoresClicksForFiveSecondsThenAClickEndsIt) {
   StdoutCapture out;
   startScript("@@op\n@@message,after the opening$emp$emp\n");
-  GameState& g = game();
   runFrames(1);
   ASSERT_EQ(currentScene(), Scene::OpeningMovie);
-  EXPECT_GT(g.script.CurrentMovie, 0);
+  EXPECT_GT(scriptView().CurrentMovie, 0);
   std::string log = out.text();
   EXPECT_NE(log.find(u8"動画ファイルは準備できたよ\n"), std::string::npos);
   EXPECT_NE(log.find("START UP\n\n"), std::string::npos);
-  EXPECT_EQ(movIsPlaying(g.script.CurrentMovie), 1);
+  EXPECT_EQ(movIsPlaying(scriptView().CurrentMovie), 1);
 
   // Clicks and Enter within the first 5000 ms do nothing.
   for (int i = 0; i < 3; ++i) pressFrame();
@@ -45,7 +45,7 @@ TEST_F(Movies, OpeningIgnoresClicksForFiveSecondsThenAClickEndsIt) {
   testClockAdvance(4500);
   pressFrame();
   EXPECT_EQ(currentScene(), Scene::OpeningMovie);
-  EXPECT_EQ(movIsPlaying(g.script.CurrentMovie), 1);
+  EXPECT_EQ(movIsPlaying(scriptView().CurrentMovie), 1);
 
   // After 5000 ms (the movie lasts 8 s) a click ends it.
   testClockAdvance(600);
@@ -56,7 +56,7 @@ TEST_F(Movies, OpeningIgnoresClicksForFiveSecondsThenAClickEndsIt) {
   testSetMouseButtons(kMouseLeft);
   runFrames(1);
   EXPECT_EQ(currentScene(), Scene::Script);
-  EXPECT_LT(g.script.CurrentMovie, 1);
+  EXPECT_LT(scriptView().CurrentMovie, 1);
   EXPECT_NE(out.text().find("TIME OUT......"), std::string::npos);
   EXPECT_EQ(runFlags().FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
   testSetMouseButtons(0);
@@ -70,20 +70,18 @@ TEST_F(Movies, OpeningIgnoresClicksForFiveSecondsThenAClickEndsIt) {
 
 TEST_F(Movies, OpeningPlaysToItsEndWithoutAClick) {
   startScript("@@op\n@@message,after$emp$emp\n");
-  GameState& g = game();
   runFrames(1);
   ASSERT_EQ(currentScene(), Scene::OpeningMovie);
   EXPECT_EQ(runFlags().FrameDelayMs, 10) << "movies play at 10 ms a frame";
   testClockAdvance(8200);
   runFrames(2);
   EXPECT_EQ(currentScene(), Scene::Script);
-  EXPECT_LT(g.script.CurrentMovie, 1);
+  EXPECT_LT(scriptView().CurrentMovie, 1);
   EXPECT_EQ(runFlags().FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
 }
 
 TEST_F(Movies, EndingCommandPlaysWithoutSkipAndTheScriptGoesOn) {
   startScript("@@message,before$emp$emp\n@@ending,./09/Ending_wav.mp4\n@@message,after$emp$emp\n");
-  GameState& g = game();
   ASSERT_TRUE(untilMessage("before"));
   advance();
   ASSERT_EQ(currentScene(), Scene::Movie);
@@ -92,7 +90,7 @@ TEST_F(Movies, EndingCommandPlaysWithoutSkipAndTheScriptGoesOn) {
   EXPECT_EQ(currentScene(), Scene::Movie);
   testClockAdvance(1000);
   ASSERT_TRUE(runUntil([&] { return currentScene() == Scene::Script; }, 20));
-  EXPECT_LT(g.script.CurrentMovie, 1);
+  EXPECT_LT(scriptView().CurrentMovie, 1);
   EXPECT_EQ(runFlags().FrameDelayMs, 15) << "the speed setting's delay is back after the movie";
   EXPECT_TRUE(untilMessage("after", 60)) << "the script goes on without a click";
 }
@@ -101,7 +99,6 @@ TEST_F(Movies, EndingMovieOfARouteReturnsToTheTitle) {
   ASSERT_EQ(execSql("UPDATE t_cg SET flg1 = 0 WHERE cg_id = 16;"), kDbOk);
   ASSERT_EQ(execSql("UPDATE t_music SET opened = 0;"), kDbOk);
   startScript("@@end,./09/Ending_wav.mp4,wav\n");
-  GameState& g = game();
   runFrames(1);
   ASSERT_EQ(currentScene(), Scene::EndingMovie);
   EXPECT_EQ(cgFlag(16, 1), 1) << "the unlocks come before the movie";
@@ -112,7 +109,7 @@ TEST_F(Movies, EndingMovieOfARouteReturnsToTheTitle) {
   testClockAdvance(3500);
   EXPECT_TRUE(runUntil([&] { return inTitle(); }, 30));
   EXPECT_TRUE(runFlags().ScriptStopped);
-  EXPECT_LT(g.script.CurrentMovie, 1);
+  EXPECT_LT(scriptView().CurrentMovie, 1);
 }
 
 // A movie file that cannot be opened: the script stops on an empty stage (no crash), and the
@@ -134,12 +131,11 @@ TEST_P(MissingMovie, StopsTheScriptUntilThePlayerLeaves) {
   StdoutCapture out;
   startScript("@@bgm,./bgm/Daily.mp3\n@@back,./back/room.jpg\n" + std::string(c.line) +
               "\n@@message,never$emp$emp\n");
-  GameState& g = game();
   runFrames(3);
   EXPECT_NE(out.text().find(u8"うーん、動画ファイルが読み込めないみたいだ\n"), std::string::npos);
   EXPECT_EQ(currentScene(), Scene::Script);
   EXPECT_TRUE(runFlags().ScriptStopped);
-  EXPECT_LT(g.script.CurrentMovie, 1);
+  EXPECT_LT(scriptView().CurrentMovie, 1);
   EXPECT_EQ(stageView().GraphViews[1].slot, 0) << "the stage is empty";
   for (int i = 0; i < 5; ++i) pressFrame();
   runFrames(30);
@@ -183,11 +179,10 @@ TEST_P(UnplayableEnding, StillUnlocksAndReturnsToTheTitle) {
   ASSERT_EQ(execSql("UPDATE t_music SET opened = 0;"), kDbOk);
   StdoutCapture out;
   startScript("@@end," + std::string(GetParam()) + ",bst\n");
-  GameState& g = game();
   runFrames(1);
   EXPECT_EQ(currentScene(), Scene::Title);
   EXPECT_TRUE(runFlags().ScriptStopped);
-  EXPECT_LT(g.script.CurrentMovie, 1);
+  EXPECT_LT(scriptView().CurrentMovie, 1);
   EXPECT_EQ(cgFlag(24, 1), 1);
   EXPECT_EQ(musicOpened(), musicOpened(true));
   EXPECT_NE(out.text().find(u8"うーん、動画ファイルが読み込めないみたいだ\n"), std::string::npos);

@@ -15,7 +15,9 @@
 #include "core/widgets.h"
 #include "db/settings.h"
 #include "platform/test_hooks.h"
+#include "script/interpreter.h"
 #include "script/loader.h"
+#include "script/script_state.h"
 #include "tests/support/game_test.h"
 
 namespace {
@@ -46,16 +48,15 @@ class ScriptLineIndex : public GameTest, public ::testing::WithParamInterface<Li
 TEST_P(ScriptLineIndex, OutsideTheScriptRunsNothingAndStopsIt) {
   const LineIndexCase& c = GetParam();
   bootGame(kAnswerNo);
-  GameState& g = game();
   ASSERT_TRUE(writeScript("./script/lines.rvk5", kTwoLinesAndAnUnterminatedOne));
-  ASSERT_EQ(loadScript("./script/lines.rvk5", g.script.cursor), 0);
+  ASSERT_EQ(loadScript("./script/lines.rvk5"), 0);
   changeScene(Scene::Script);
   setAwaitClick(0);
-  g.script.cursor.lineIndex = c.lineIndex;
+  goToLine(c.lineIndex);
   StdoutCapture out;
   runFrames(1);
   EXPECT_EQ(runFlags().ScriptStopped, c.stops);
-  EXPECT_EQ(g.script.cursor.lineIndex, c.stops ? c.lineIndex : c.lineIndex + 1);
+  EXPECT_EQ(scriptView().cursor.lineIndex, c.stops ? c.lineIndex : c.lineIndex + 1);
   const bool printed =
       out.text().find(u8"スクリプトの最後の行まで来たよ。@@endがないから、ここで止まるね\n") !=
       std::string::npos;
@@ -69,14 +70,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptLineIndex, ::testing::ValuesIn(kLineIndexC
 
 TEST_F(GameTest, HoldIsKeptWhileTheChimeIsInvalid) {
   bootGame(kAnswerNo);
-  GameState& g = game();
   changeScene(Scene::Script);
   setAwaitClick(0);
   setStageHold(true);
-  g.script.cursor.lineIndex = 0;
+  goToLine(0);
   runFrames(3);
   EXPECT_TRUE(runFlags().StageHold);
-  EXPECT_EQ(g.script.cursor.lineIndex, 0) << "no line runs while the stage holds the script";
+  EXPECT_EQ(scriptView().cursor.lineIndex, 0) << "no line runs while the stage holds the script";
 }
 
 // Width and height from a PNG file's header; 0 x 0 when the file is not a PNG.

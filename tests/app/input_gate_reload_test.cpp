@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "script/script_state.h"
 #include "stage/stage_state.h"
 #include "tests/support/flow_scene.h"
 
@@ -22,7 +23,7 @@ TEST_F(DeveloperReload, F5ShowsTheChangedLineAtTheSameLine) {
   ASSERT_TRUE(untilMessage("old text"));
   untilComplete();
   GameState& g = game();
-  const int line = g.script.cursor.lineIndex;
+  const int line = scriptView().cursor.lineIndex;
   ASSERT_NE(stageView().GraphViews[3].slot, 0);
 
   // The writer changes the line on disk (and rebuilds the game folder), then presses F5.
@@ -41,7 +42,7 @@ TEST_F(DeveloperReload, F5ShowsTheChangedLineAtTheSameLine) {
     onScreen = onScreen || (c.kind == "text" && c.text == "new text");
   }
   EXPECT_TRUE(onScreen);
-  EXPECT_EQ(g.script.cursor.lineIndex, line);
+  EXPECT_EQ(scriptView().cursor.lineIndex, line);
   EXPECT_NE(stageView().GraphViews[1].slot, 0) << "the background stays";
   EXPECT_NE(stageView().GraphViews[3].slot, 0) << "the character stays";
   const std::string printed = out.text();

@@ -9,6 +9,7 @@
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "script/script_state.h"
 #include "stage/backlog_state.h"
 #include "stage/message_state.h"
 #include "tests/support/script_scene.h"
@@ -29,11 +30,10 @@ class InputGate : public ScriptScene {};
 
 TEST_F(InputGate, ClickDuringRevealShowsTextWholeAndTheNextClickAdvances) {
   startScript(kThreeMessages);
-  GameState& g = game();
   settle();
   ASSERT_EQ(line0(), kFirstLine);
   ASSERT_FALSE(messageView().TextComplete);
-  int lineIndex = g.script.cursor.lineIndex;
+  int lineIndex = scriptView().cursor.lineIndex;
 
   clickFrame();
   EXPECT_EQ(messageView().RevealChar, messageView().LastLineLen);
@@ -44,11 +44,11 @@ TEST_F(InputGate, ClickDuringRevealShowsTextWholeAndTheNextClickAdvances) {
 
   settle();
   EXPECT_TRUE(messageView().TextComplete);
-  EXPECT_EQ(g.script.cursor.lineIndex, lineIndex) << "the click that completed did not advance";
+  EXPECT_EQ(scriptView().cursor.lineIndex, lineIndex) << "the click that completed did not advance";
   clickFrame();
   runFrames(1);
   EXPECT_EQ(line0(), "second");
-  EXPECT_EQ(g.script.cursor.lineIndex, lineIndex + 1);
+  EXPECT_EQ(scriptView().cursor.lineIndex, lineIndex + 1);
 }
 
 TEST_F(InputGate, HeldButtonAdvancesOnce) {
@@ -128,16 +128,15 @@ TEST_F(HideAndShow, RightClickHidesAndTheWheelTowardsThePlayerShowsTheWindowAgai
 
 TEST_F(InputGate, CtrlSkipsOneLinePerFrameWithAShortFrameDelay) {
   startScript(kThreeMessages);
-  GameState& g = game();
   settle();
   testSetKey(kKeyLCtrl, true);
   runFrames(1);
   EXPECT_TRUE(runFlags().SkipMode);
   EXPECT_TRUE(messageView().KeySkip);
   EXPECT_EQ(runFlags().FrameDelayMs, 5);
-  int before = g.script.cursor.lineIndex;
+  int before = scriptView().cursor.lineIndex;
   runFrames(3);
-  EXPECT_EQ(g.script.cursor.lineIndex, before + 3);
+  EXPECT_EQ(scriptView().cursor.lineIndex, before + 3);
   testSetKey(kKeyLCtrl, false);
   runFrames(1);
   EXPECT_FALSE(runFlags().SkipMode);

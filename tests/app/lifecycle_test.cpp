@@ -15,6 +15,7 @@
 #include "db/database.h"
 #include "platform/platform_internal.h"
 #include "platform/test_hooks.h"
+#include "script/script_state.h"
 #include "tests/support/game_test.h"
 
 namespace {
@@ -154,8 +155,8 @@ TEST_F(GameTest, StartupLoadsTheObjectsOfTheWholeRun) {
   EXPECT_GT(g.app.SuppressionSe, 0);
   EXPECT_TRUE(g.app.InitOnceDone);
   // The chime is requested before the platform starts, so it never holds a sound.
-  EXPECT_EQ(g.app.ChimeSe, -1);
-  EXPECT_EQ(sndIsPlaying(g.app.ChimeSe), -1);
+  EXPECT_EQ(scriptView().ChimeSe, -1);
+  EXPECT_EQ(sndIsPlaying(scriptView().ChimeSe), -1);
 }
 
 TEST_F(GameTest, EscapeInTheTitleEndsTheProgramWithZero) {

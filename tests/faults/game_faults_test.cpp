@@ -27,6 +27,7 @@
 #include "platform/test_hooks.h"
 #include "saves/save_load.h"
 #include "script/loader.h"
+#include "script/script_state.h"
 #include "stage/message_window.h"
 #include "stage/notice.h"
 #include "tests/support/flow_scene.h"
@@ -187,7 +188,7 @@ TEST_P(DamagedKind, TheRoutePlaysToItsEnd) {
     }
   }
   EXPECT_TRUE(playUsaRoute()) << "scene " << currentScene() << ", line "
-                              << game().script.cursor.lineIndex;
+                              << scriptView().cursor.lineIndex;
   EXPECT_TRUE(started_);
 }
 
@@ -397,8 +398,7 @@ TEST_F(Faults, AFullDiskKeepsTheSavesAlreadyMade) {
   ASSERT_EQ(chdir(disk.c_str()), 0);
 
   bootGame(kAnswerNo);
-  GameState& g = game();
-  ASSERT_EQ(loadScript("./script/usa.rvk5", g.script.cursor), 0);
+  ASSERT_EQ(loadScript("./script/usa.rvk5"), 0);
   changeScene(Scene::Script);
   ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   runFrames(60);

@@ -12,6 +12,7 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "core/widgets.h"
+#include "script/script_state.h"
 #include "stage/choice.h"
 #include "stage/choice_state.h"
 #include "stage/message_state.h"
@@ -54,15 +55,14 @@ class RouteAnswer : public RouteScene, public ::testing::WithParamInterface<Answ
 
 TEST_P(RouteAnswer, LoadsItsScriptAndTheFirstMessageAppears) {
   const AnswerCase c = GetParam();
-  GameState& g = game();
   const Scene scene = runRoute([&](int f) {
     if (f == 0) testSetMouse(px(c.x), py(c.y));
     if (f == 3) testSetMouseButtons(kMouseLeft);
   });
   ASSERT_EQ(scene, Scene::Script);
-  EXPECT_STREQ(g.script.cursor.path, c.script);
-  EXPECT_EQ(g.script.cursor.lineIndex, 0);
-  EXPECT_GT(g.script.cursor.lineCount, 2);
+  EXPECT_STREQ(scriptView().cursor.path, c.script);
+  EXPECT_EQ(scriptView().cursor.lineIndex, 0);
+  EXPECT_GT(scriptView().cursor.lineCount, 2);
   EXPECT_FALSE(runFlags().ScriptStopped);
   EXPECT_TRUE(latchState().InputLock);
 
@@ -90,7 +90,7 @@ TEST_F(RouteScene, EnterOnTheAnswerUnderThePointerChoosesIt) {
     if (f == 3) testSetKey(kKeyEnter, true);
   });
   EXPECT_EQ(scene, Scene::Script);
-  EXPECT_STREQ(game().script.cursor.path, "./script/bst.rvk5");
+  EXPECT_STREQ(scriptView().cursor.path, "./script/bst.rvk5");
 }
 
 TEST_F(RouteScene, ReturnButtonGoesBackToTheTitleWithTheWindowEmptied) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/scene.h"
+#include "script/script_state.h"
 #include "stage/message_state.h"
 #include "tests/support/flow_scene.h"
 #include "tests/support/scripted_player.h"
@@ -120,8 +121,8 @@ TEST_P(Replay, FromTheTitleToTheEndAndBack) {
   const int startFrame = testFrameCount();
   const bool back =
       runUntil([&] { return player.backAtTitle(); }, 5000, [&](int) { player.frame(); });
-  ASSERT_TRUE(back) << "scene " << currentScene() << ", line " << game().script.cursor.lineIndex
-                    << " of " << game().script.cursor.path;
+  ASSERT_TRUE(back) << "scene " << currentScene() << ", line " << scriptView().cursor.lineIndex
+                    << " of " << scriptView().cursor.path;
 
   RecordProperty("frames", testFrameCount() - startFrame);
   EXPECT_EQ(player.scripts(), std::vector<std::string>(r.scripts.begin(), r.scripts.end()));
@@ -170,8 +171,8 @@ TEST_P(ShowcaseReplay, ReachedThroughAChoice) {
   ScriptedPlayer player(480, 380, {c.row});
   ASSERT_TRUE(runUntil(
       [&] {
-        return std::string(game().script.cursor.path) == c.script &&
-               messageView().MessageLines[0][0] != '\0' && game().script.cursor.lineIndex > 2;
+        return std::string(scriptView().cursor.path) == c.script &&
+               messageView().MessageLines[0][0] != '\0' && scriptView().cursor.lineIndex > 2;
       },
       600, [&](int) { player.frame(); }));
   EXPECT_EQ(player.choicesMade(), 1);

@@ -14,6 +14,7 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "saves/save_load.h"
+#include "script/script_state.h"
 #include "stage/choice_state.h"
 #include "stage/graph.h"
 #include "stage/message_state.h"
@@ -115,14 +116,13 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveAtAChoice, ::testing::ValuesIn(kChoices),
 // which stored the @@select's own line. Both load to the screen they were saved at.
 TEST_F(SlotScreens, SavesOfAnOlderBuildLoadToTheirScreens) {
   startScript("@@back,./back/room.jpg\n@@message,いまの場面。$emp$emp\n");
-  GameState& g = game();
   ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   fs::copy_file(
       std::string(LANTERNFALL_SOURCE_DIR) + "/tests/saves/fixtures/older_build.Description",
       "Description", fs::copy_options::overwrite_existing);
 
   ASSERT_EQ(restoreSave(2), 0);
-  EXPECT_EQ(std::string(g.script.cursor.path), "./script/usa.rvk5");
+  EXPECT_EQ(std::string(scriptView().cursor.path), "./script/usa.rvk5");
   EXPECT_EQ(sjisToUtf8(messageView().MessageLines[0]), u8"胸の奥で、古い装置が低く唸りはじめる。");
   EXPECT_FALSE(runFlags().ChoicePending);
   settleStage();
@@ -263,7 +263,7 @@ TEST_P(UnloadableSlot, ChangesNothingAndSaysWhy) {
   if (c.dropScript) fs::remove("script/scene_test.rvk5");
 
   addScript("running", kRunningScript);
-  ASSERT_EQ(loadScript("./script/running.rvk5", g.script.cursor), 0);
+  ASSERT_EQ(loadScript("./script/running.rvk5"), 0);
   setAwaitClick(0);
   ASSERT_TRUE(runUntil([] { return line0() == "いま遊んでいる場面。"; }));
   settleStage();

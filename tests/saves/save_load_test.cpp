@@ -14,6 +14,8 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "db/database.h"
+#include "script/interpreter.h"
+#include "script/script_state.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_state.h"
@@ -154,7 +156,6 @@ TEST_P(RoundTrip, EveryFieldComesBack) {
       "bgm/a_very_long_name_for_a_music_file_that_is_longer_than_fifty_two_bytes.mp3");
   startScript(std::string(c.script) + "@@message,つづき。$emp$emp\n");
   addScript("other", kOtherGame);
-  GameState& g = game();
   const std::string stateLine = [&] {
     std::string s = c.script;
     s.pop_back();
@@ -174,10 +175,10 @@ TEST_P(RoundTrip, EveryFieldComesBack) {
   runFrames(20);  // an attack's cover slides away
   const auto saved = restorableState();
 
-  ASSERT_EQ(loadScript("./script/other.rvk5", g.script.cursor), 0);
+  ASSERT_EQ(loadScript("./script/other.rvk5"), 0);
   setAwaitClick(0);
   ASSERT_TRUE(
-      runUntil([&] { return g.script.cursor.lineIndex >= 11 && messageView().TextComplete; }));
+      runUntil([&] { return scriptView().cursor.lineIndex >= 11 && messageView().TextComplete; }));
   settleStage();
   settle();
   ASSERT_NE(differences(saved, restorableState()), "") << "the other game changes the state";
@@ -344,16 +345,15 @@ TEST_F(SaveRows, ReadProgressNeverGoesBackwards) {
     dbClose(db);
     return v;
   };
-  GameState& g = game();
-  ASSERT_EQ(g.script.cursor.lineIndex, 6);
+  ASSERT_EQ(scriptView().cursor.lineIndex, 6);
   ASSERT_EQ(writeSave(1), 0);
   EXPECT_EQ(stored(), 6);
-  g.script.cursor.lineIndex = 3;  // a jump back to a line read before
+  goToLine(3);  // a jump back to a line read before
   ASSERT_EQ(writeSave(2), 0);
   EXPECT_EQ(stored(), 6);
   storeReadProgress();
   EXPECT_EQ(stored(), 6);
-  g.script.cursor.lineIndex = 7;
+  goToLine(7);
   storeReadProgress();
   EXPECT_EQ(stored(), 7);
 }
@@ -663,14 +663,13 @@ TEST_P(LeaveScript, StoresTheReadProgress) {
               c.lastLines);
   addScript("next", "@@back,./back/room.jpg\n@@message,次の台本。$emp$emp\n");
   execSql("INSERT INTO t_scenario VALUES ('./script/scene_test.rvk5', 0)");
-  GameState& g = game();
   ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1 && messageView().TextComplete; }));
   settle();
   if (c.how == kByLoad) {
     execSql("UPDATE t_save SET line = 1, scriptName = './script/next.rvk5' WHERE id = 50");
     execSql("UPDATE t_save_detail SET message = '次の台本。' WHERE id = 50");
     ASSERT_EQ(restoreSave(50), 0);
-    EXPECT_EQ(std::string(g.script.cursor.path), "./script/next.rvk5");
+    EXPECT_EQ(std::string(scriptView().cursor.path), "./script/next.rvk5");
   } else if (c.how != kByEscape) {
     std::vector<Step> steps;
     const bool toolbar = c.how == kByToolbarReturn;

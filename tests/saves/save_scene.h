@@ -15,6 +15,7 @@
 #include "db/database.h"
 #include "saves/save_load.h"
 #include "saves/slot_page.h"
+#include "script/script_state.h"
 #include "stage/backlog_state.h"
 #include "stage/message_state.h"
 #include "stage/sound_state.h"
@@ -171,14 +172,13 @@ class SaveScene : public ScriptScene {
 
   // Everything a save restores, field by field (texts as UTF-8, handles as whether one is held).
   static std::map<std::string, std::string> restorableState() {
-    const GameState& g = game();
     std::map<std::string, std::string> f;
     auto text = [](const char* sjis) { return sjisToUtf8(sjis); };
     auto num = [](long v) { return std::to_string(v); };
-    f["script.path"] = text(g.script.cursor.path);
-    f["script.lineIndex"] = num(g.script.cursor.lineIndex);
-    f["script.lineCount"] = num(g.script.cursor.lineCount);
-    f["script.CurrentName"] = text(g.script.CurrentName);
+    f["script.path"] = text(scriptView().cursor.path);
+    f["script.lineIndex"] = num(scriptView().cursor.lineIndex);
+    f["script.lineCount"] = num(scriptView().cursor.lineCount);
+    f["script.CurrentName"] = text(scriptView().CurrentName);
     f["script.HasRuby"] = num(messageView().HasRuby);
     for (int i = 0; i < 3; ++i) {
       const std::string n = std::to_string(i);

@@ -13,6 +13,8 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "script/flow.h"
+#include "script/script_internal.h"
+#include "script/script_state.h"
 #include "stage/choice.h"
 #include "stage/choice_state.h"
 #include "stage/message_state.h"
@@ -180,10 +182,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, ChoiceJump, ::testing::ValuesIn(kJumps),
 TEST_F(Choices, TheTableAndThePanelHoldTheTextsRowByRow) {
   StdoutCapture out;
   upToTheChoice("@@select,Alpha@@la,Beta@@lb,Gamma@@lc");
-  const GameState& g = game();
-  ASSERT_EQ(g.script.ChoiceCount, 3);
-  EXPECT_STREQ(g.script.ChoiceTable[1].text, "Beta");
-  EXPECT_STREQ(g.script.ChoiceTable[1].label, "lb");
+  ASSERT_EQ(scriptState().ChoiceCount, 3);
+  EXPECT_STREQ(scriptState().ChoiceTable[1].text, "Beta");
+  EXPECT_STREQ(scriptState().ChoiceTable[1].label, "lb");
   const std::string log = out.text();
   EXPECT_NE(log.find("Alpha la\nBeta lb\nGamma lc\n"), std::string::npos) << log;
   EXPECT_NE(log.find(u8"条件 1: Alphaをセットするね\n条件 2: Betaをセットするね\n条件 3: "
@@ -260,7 +261,7 @@ TEST_F(Choices, LongTextsAndLabelsAreCutOnACharacterBoundary) {
   const std::string text = "aあいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ";
   const std::string label(60, 'l');
   upToTheChoice("@@select," + text + "@@" + label + ",Beta@@lb");
-  const ChoiceEntry& e = game().script.ChoiceTable[0];
+  const ChoiceEntry& e = scriptState().ChoiceTable[0];
   EXPECT_EQ(std::string(e.text), text.substr(0, 51));
   EXPECT_EQ(std::string(e.label), label.substr(0, 52));
   // The cut label names no line: the click prints its line naming it, and the script goes on
@@ -289,9 +290,8 @@ TEST_F(Choices, AFourthChoiceIsRefusedWithALine) {
   StdoutCapture out;
   upToTheChoice("@@select,Alpha@@la,Beta@@lb,Gamma@@lc,Delta@@la");
   EXPECT_NE(out.text().find(u8"選択肢は3個までだから、4個目から先は使わないね"), std::string::npos);
-  const GameState& g = game();
-  EXPECT_EQ(g.script.ChoiceCount, 3);
-  EXPECT_STREQ(g.script.ChoiceTable[3].text, "");
+  EXPECT_EQ(scriptState().ChoiceCount, 3);
+  EXPECT_STREQ(scriptState().ChoiceTable[3].text, "");
   EXPECT_EQ(choiceView().ChoiceRowCount, 3);
   clickAt(kRowX, rowY(3));
   EXPECT_TRUE(untilMessage("at c", 30));
@@ -334,7 +334,7 @@ TEST_F(Choices, AReturnToTheTitleLeavesNothingPendingInTheNextGame) {
   EXPECT_TRUE(seenAtTitle);
   EXPECT_FALSE(pendingAtTitle);
   EXPECT_FALSE(panelAtTitle);
-  EXPECT_STREQ(game().script.cursor.path, "./script/usa.rvk5");
+  EXPECT_STREQ(scriptState().cursor.path, "./script/usa.rvk5");
   EXPECT_FALSE(choiceView().ChoicePanelActive);
 }
 

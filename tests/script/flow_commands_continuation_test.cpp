@@ -8,6 +8,7 @@
 
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "script/script_internal.h"
 #include "stage/message_state.h"
 #include "stage/sound_state.h"
 #include "stage/stage_state.h"
@@ -23,7 +24,6 @@ TEST_F(Continuation, NextScriptStartsAtLineZeroWithStageAndMusicKept) {
       "@@back,./back/room.jpg\n@@chara,160,80,3,3,./07/akane_normal.png\n"
       "@@bgm,./bgm/Daily.mp3\n@@chView,2\n@@message,here$emp$emp\n"
       "@@nescript,./script/next.rvk5\n@@message,never$emp$emp\n");
-  GameState& g = game();
   ASSERT_TRUE(untilMessage("here"));
   const ImageHandle back = stageView().GraphViews[1].image;
   const ImageHandle chara = stageView().GraphViews[3].image;
@@ -38,8 +38,8 @@ TEST_F(Continuation, NextScriptStartsAtLineZeroWithStageAndMusicKept) {
   ASSERT_TRUE(untilMessage("next first", 30));
   EXPECT_NE(out.text().find(u8"シナリオファイル./script/next.rvk5 に移動するよ\n"),
             std::string::npos);
-  EXPECT_STREQ(g.script.cursor.path, "./script/next.rvk5");
-  EXPECT_EQ(g.script.cursor.lineIndex, 1) << "line 0 ran first";
+  EXPECT_STREQ(scriptState().cursor.path, "./script/next.rvk5");
+  EXPECT_EQ(scriptState().cursor.lineIndex, 1) << "line 0 ran first";
   EXPECT_EQ(stageView().GraphViews[1].image, back);
   EXPECT_EQ(stageView().GraphViews[3].image, chara);
   EXPECT_EQ(soundView().BgmHandle, music);
@@ -82,7 +82,6 @@ class Chime : public FlowScene, public ::testing::WithParamInterface<ChimeCase> 
 TEST_P(Chime, WaitsForTheNextAdvance) {
   const ChimeCase& c = GetParam();
   startScript("@@message,before$emp$emp\n" + std::string(c.line) + "\n@@message,after$emp$emp\n");
-  GameState& g = game();
   ASSERT_TRUE(untilMessage("before"));
   StdoutCapture out;
   advance();
@@ -101,7 +100,7 @@ TEST_P(Chime, WaitsForTheNextAdvance) {
     ASSERT_TRUE(untilMessage("after", 30));
   }
   EXPECT_FALSE(runFlags().StageHold);
-  EXPECT_FALSE(g.script.ChimeHold);
+  EXPECT_FALSE(scriptState().ChimeHold);
 }
 
 const ChimeCase kChimes[] = {

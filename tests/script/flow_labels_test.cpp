@@ -7,6 +7,7 @@
 
 #include "script/flow.h"
 #include "script/interpreter.h"
+#include "script/script_internal.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -52,15 +53,14 @@ class Labels : public GameTest, public ::testing::WithParamInterface<LabelCase> 
 
 TEST_P(Labels, SearchAndJump) {
   const LabelCase& c = GetParam();
-  GameState& g = game();
   ASSERT_TRUE(writeScript("./script/labels.rvk5", c.script));
-  ASSERT_EQ(loadScript("./script/labels.rvk5", g.script.cursor), 0);
-  EXPECT_EQ(findLabel(c.label, g.script.cursor), c.found);
+  ASSERT_EQ(loadScript("./script/labels.rvk5"), 0);
+  EXPECT_EQ(findLabel(c.label, scriptState().cursor), c.found);
 
   StdoutCapture out;
-  ScriptCursor& cursor = g.script.cursor;
+  ScriptCursor& cursor = scriptState().cursor;
   cursor.lineIndex = 1;
-  executeLine(scriptLineText(1), cursor);
+  executeLine(scriptLineText(1));
   cursor.lineIndex += 1;  // the frame loop's increment
   EXPECT_EQ(cursor.lineIndex, c.nextLine);
   const std::string missing = std::string(u8"スクリプトエラー：指定したラベル ") + c.label +
@@ -89,7 +89,7 @@ TEST_F(GotoScene, AMissingLabelGoesOnWithTheNextLine) {
   ASSERT_TRUE(untilMessage("third", 20));
   EXPECT_NE(out.text().find(u8"指定したラベル nowhere が見つからなかったよ(2 行目)"),
             std::string::npos);
-  EXPECT_EQ(game().script.cursor.lineIndex, 4);
+  EXPECT_EQ(scriptState().cursor.lineIndex, 4);
 }
 
 TEST_F(GotoScene, TheLabelLinesOfACorrectScriptPrintNoScriptError) {

@@ -19,7 +19,7 @@ namespace {
 class Interpreter : public ::testing::Test {
  protected:
   void SetUp() override { gameReset(); }
-  ScriptCursor& cursor() { return game().script.cursor; }
+  ScriptCursor& cursor() { return scriptState().cursor; }
   std::vector<std::string> fields() {
     std::vector<std::string> out;
     for (int i = 0; i < scriptFieldCount(); ++i) out.push_back(scriptField(i));
@@ -45,7 +45,7 @@ TEST_F(Interpreter, CommaRunsCollapseAndEndsAreIgnored) {
       {"@@name,あい,う", {"@@name", "あい", "う"}},
   };
   for (const SplitCase& c : cases) {
-    executeLine(c.line, cursor());
+    executeLine(c.line);
     EXPECT_EQ(fields(), c.expected) << c.line;
     // Fields beyond the given ones read as empty strings.
     EXPECT_STREQ(scriptField(static_cast<int>(c.expected.size())), "") << c.line;
@@ -56,8 +56,8 @@ TEST_F(Interpreter, CommaRunsCollapseAndEndsAreIgnored) {
 }
 
 TEST_F(Interpreter, FieldsOfAnEarlierLineDoNotSurvive) {
-  executeLine("@@zz,a,b,c,d", cursor());
-  executeLine("@@zz,e", cursor());
+  executeLine("@@zz,a,b,c,d");
+  executeLine("@@zz,e");
   EXPECT_EQ(fields(), (Strings{"@@zz", "e"}));
   EXPECT_STREQ(scriptField(2), "");
   EXPECT_STREQ(scriptField(4), "");
@@ -66,7 +66,7 @@ TEST_F(Interpreter, FieldsOfAnEarlierLineDoNotSurvive) {
 TEST_F(Interpreter, AtMostOneHundredFields) {
   std::string line = "@@zz";
   for (int i = 1; i <= 120; ++i) line += "," + std::to_string(i);
-  executeLine(line.c_str(), cursor());
+  executeLine(line.c_str());
   EXPECT_EQ(scriptFieldCount(), 100);
   EXPECT_STREQ(scriptField(99), "99");
 }
@@ -76,7 +76,7 @@ TEST_F(Interpreter, OverlongFieldIsCutOnCharacterBoundary) {
   std::string text;
   for (int i = 0; i < 1001; ++i) text += "あ";
   std::string line = "@@zz," + text;
-  executeLine(line.c_str(), cursor());
+  executeLine(line.c_str());
   EXPECT_EQ(std::string(scriptField(1)), text.substr(0, 1998));
 }
 
@@ -93,13 +93,12 @@ TEST_F(Interpreter, DollarPartsFollowTheCommaRules) {
       {"", {}},
       {"1$2$3$4$5$6$7$8$9$10$11$12", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
   };
-  GameState& g = game();
   for (const PartCase& c : cases) {
     int n = scriptSplitParts(c.field);
     EXPECT_EQ(n, static_cast<int>(c.expected.size())) << c.field;
     for (int i = 0; i < kScriptPartMax; ++i) {
       std::string want = i < n ? c.expected[i] : "";
-      EXPECT_EQ(std::string(g.script.Parts[i]), want) << c.field << " part " << i;
+      EXPECT_EQ(std::string(scriptPart(i)), want) << c.field << " part " << i;
     }
   }
 }
@@ -114,7 +113,7 @@ TEST_F(Interpreter, UnknownCommandPrintsTheScriptErrorLine) {
   for (const char* line : unknown) {
     cursor().lineIndex = 41;
     StdoutCapture out;
-    executeLine(line, cursor());
+    executeLine(line);
     EXPECT_EQ(out.text(), u8"スクリプトエラー(41行目)\n") << line;
   }
 }
@@ -124,13 +123,13 @@ TEST_F(Interpreter, EmptyLinesAndLabelsRunNothing) {
   for (const char* line :
        {"", ",,", "@@label", "@@label,start", "@@label start", "  @@label   start  "}) {
     StdoutCapture out;
-    EXPECT_EQ(executeLine(line, cursor()), 0) << line;
+    EXPECT_EQ(executeLine(line), 0) << line;
     EXPECT_EQ(out.text(), "") << line;
   }
 }
 
 TEST_F(Interpreter, LineTextOutsideTheBufferIsEmpty) {
-  ScriptLines& lines = game().script.ScriptBuffer;
+  ScriptLines& lines = scriptState().ScriptBuffer;
   auto store = [&lines](const char* text) {
     lines.starts.push_back(static_cast<uint32_t>(lines.text.size()));
     lines.text.insert(lines.text.end(), text, text + std::strlen(text) + 1);

@@ -9,6 +9,7 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "script/loader.h"
+#include "script/script_internal.h"
 #include "stage/message_state.h"
 #include "stage/stage_state.h"
 #include "tests/support/flow_scene.h"
@@ -37,18 +38,17 @@ TEST_F(Reload, TheLineOnScreenShowsItsNewTextAndTheStageStays) {
   ASSERT_TRUE(untilMessage("first"));
   advance();
   ASSERT_TRUE(untilMessage("old text"));
-  GameState& g = game();
-  const int line = g.script.cursor.lineIndex;
+  const int line = scriptState().cursor.lineIndex;
   const ImageHandle background = stageView().GraphNodes[1].image;
   ASSERT_GT(background, 0);
 
   addScript("scene_test", kAfter);
-  ASSERT_EQ(reloadScript(g.script.cursor), 0);
+  ASSERT_EQ(reloadScript(), 0);
   ASSERT_TRUE(untilMessage("new text"));
   untilComplete();
   runFrames(1);
   EXPECT_TRUE(drawn("new text"));
-  EXPECT_EQ(g.script.cursor.lineIndex, line) << "the same line";
+  EXPECT_EQ(scriptState().cursor.lineIndex, line) << "the same line";
   EXPECT_EQ(stageView().GraphNodes[1].image, background) << "the background was not loaded again";
   EXPECT_NE(stageView().GraphViews[1].slot, 0);
   advance();
@@ -98,8 +98,7 @@ TEST_P(ReloadMoved, TheLineOnScreenIsFoundByItsText) {
   advance();
   ASSERT_TRUE(untilMessage("on screen"));
   addScript("scene_test", c.after);
-  GameState& g = game();
-  ASSERT_EQ(reloadScript(g.script.cursor), 0);
+  ASSERT_EQ(reloadScript(), 0);
   ASSERT_TRUE(untilMessage(c.shown, 60));
   EXPECT_STREQ(messageView().SpeakerName, c.speaker);
   advance();
@@ -116,18 +115,17 @@ TEST_F(Reload, ALineThatIsGoneIsNamedAndTheScriptRunsOnAsItWas) {
   ASSERT_TRUE(untilMessage("first"));
   advance();
   ASSERT_TRUE(untilMessage("on screen"));
-  GameState& g = game();
-  const int line = g.script.cursor.lineIndex;
+  const int line = scriptState().cursor.lineIndex;
   // The message on screen is taken out: the one after it moves up into its place.
   addScript("scene_test",
             "@@name,akane\n@@message,first$emp$emp\n@@name,shion\n@@message,after$emp$emp\n");
   StderrCapture err;
-  EXPECT_EQ(reloadScript(g.script.cursor), -1);
+  EXPECT_EQ(reloadScript(), -1);
   EXPECT_NE(err.text().find("lanternfall: script \"./script/scene_test.rvk5\" not reloaded: line "
                             "4 (@@message,on screen$two$emp) is gone from it; the script runs on "
                             "as it was"),
             std::string::npos);
-  EXPECT_EQ(g.script.cursor.lineIndex, line);
+  EXPECT_EQ(scriptState().cursor.lineIndex, line);
   EXPECT_STREQ(messageView().MessageLines[0], "on screen");
   advance();
   EXPECT_TRUE(untilMessage("after"));
@@ -137,11 +135,10 @@ TEST_F(Reload, AScriptThatRanPastItsEndGoesOnWithTheLinesAdded) {
   startScript("@@message,only$emp$emp\n");
   ASSERT_TRUE(untilMessage("only"));
   advance();
-  GameState& g = game();
   ASSERT_TRUE(runUntil([&] { return runFlags().ScriptStopped; }, 100));
 
   addScript("scene_test", "@@message,only$emp$emp\n@@message,added$emp$emp\n");
-  ASSERT_EQ(reloadScript(g.script.cursor), 0);
+  ASSERT_EQ(reloadScript(), 0);
   EXPECT_TRUE(untilMessage("added"));
   EXPECT_FALSE(runFlags().ScriptStopped);
 }
@@ -152,27 +149,25 @@ TEST_F(Reload, AChoiceOnScreenComesBackWithItsNewText) {
   startScript(before);
   ASSERT_TRUE(untilMessage("q"));
   advance();
-  GameState& g = game();
   ASSERT_TRUE(runFlags().ChoicePending);
   addScript("scene_test", after);
-  ASSERT_EQ(reloadScript(g.script.cursor), 0);
+  ASSERT_EQ(reloadScript(), 0);
   runFrames(3);
   EXPECT_TRUE(runFlags().ChoicePending);
-  EXPECT_STREQ(g.script.ChoiceTable[0].text, "new");
+  EXPECT_STREQ(scriptState().ChoiceTable[0].text, "new");
 }
 
 TEST_F(Reload, AScriptThatCannotBeReadRunsOnAsItWas) {
   startScript(kBefore);
   ASSERT_TRUE(untilMessage("first"));
-  GameState& g = game();
-  const int line = g.script.cursor.lineIndex;
+  const int line = scriptState().cursor.lineIndex;
   std::filesystem::remove("./script/scene_test.rvk5");
   StderrCapture err;
-  EXPECT_EQ(reloadScript(g.script.cursor), -1);
+  EXPECT_EQ(reloadScript(), -1);
   EXPECT_NE(err.text().find("lanternfall: script \"./script/scene_test.rvk5\" not reloaded: "),
             std::string::npos);
   EXPECT_EQ(currentScene(), Scene::Script);
-  EXPECT_EQ(g.script.cursor.lineIndex, line);
+  EXPECT_EQ(scriptState().cursor.lineIndex, line);
   advance();
   EXPECT_TRUE(untilMessage("old text"));
 }

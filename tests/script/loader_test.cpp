@@ -17,6 +17,7 @@
 #include "core/scene.h"
 #include "db/database.h"
 #include "script/interpreter.h"
+#include "script/script_internal.h"
 #include "tests/support/game_test.h"
 
 namespace fs = std::filesystem;
@@ -88,7 +89,7 @@ class Loader : public ::testing::Test {
 
   static std::vector<std::string> lines() {
     std::vector<std::string> out;
-    for (int i = 0; i < game().script.cursor.lineCount; ++i) out.push_back(scriptLineText(i));
+    for (int i = 0; i < scriptState().cursor.lineCount; ++i) out.push_back(scriptLineText(i));
     return out;
   }
 
@@ -134,9 +135,9 @@ TEST_F(Loader, ReadsLinesAsTheGameStoresThem) {
   };
   for (const FileCase& c : cases) {
     writeRaw("script/t.rvk5", c.bytes);
-    ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0) << c.label;
+    ASSERT_EQ(loadScript("./script/t.rvk5"), 0) << c.label;
     EXPECT_EQ(lines(), c.expected) << c.label;
-    EXPECT_EQ(std::string(scriptLineText(game().script.cursor.lineCount)), c.behind) << c.label;
+    EXPECT_EQ(std::string(scriptLineText(scriptState().cursor.lineCount)), c.behind) << c.label;
   }
 }
 
@@ -156,9 +157,9 @@ TEST_F(Loader, EachLineKnowsItsLineInTheFile) {
   };
   for (const Case& c : cases) {
     writeRaw("script/t.rvk5", c.bytes);
-    ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0) << c.label;
+    ASSERT_EQ(loadScript("./script/t.rvk5"), 0) << c.label;
     std::vector<int> got;
-    for (int i = 0; i < scriptLinesToRun(game().script.cursor); ++i)
+    for (int i = 0; i < scriptLinesToRun(scriptState().cursor); ++i)
       got.push_back(scriptFileLine(i));
     EXPECT_EQ(got, c.fileLines) << c.label;
     EXPECT_EQ(scriptFileLine(static_cast<int>(c.fileLines.size())), 0) << c.label;
@@ -167,33 +168,31 @@ TEST_F(Loader, EachLineKnowsItsLineInTheFile) {
 
 TEST_F(Loader, SetsCursorAndReadProgress) {
   writeRaw("script/t.rvk5", scramble("a\nb\n"));
-  GameState& g = game();
-  g.script.cursor.lineIndex = 77;
+  goToLine(77);
   StdoutCapture out;
-  ASSERT_EQ(loadScript("./script/t.rvk5", g.script.cursor), 0);
-  EXPECT_EQ(g.script.cursor.lineCount, 2);
-  EXPECT_EQ(g.script.cursor.lineIndex, 0);
-  EXPECT_STREQ(g.script.cursor.path, "./script/t.rvk5");
-  EXPECT_STREQ(g.script.cursor.name, "t.rvk5");
-  EXPECT_EQ(g.script.ReadProgress, 12);
+  ASSERT_EQ(loadScript("./script/t.rvk5"), 0);
+  EXPECT_EQ(scriptState().cursor.lineCount, 2);
+  EXPECT_EQ(scriptState().cursor.lineIndex, 0);
+  EXPECT_STREQ(scriptState().cursor.path, "./script/t.rvk5");
+  EXPECT_STREQ(scriptState().cursor.name, "t.rvk5");
+  EXPECT_EQ(scriptState().ReadProgress, 12);
   EXPECT_EQ(out.text(), u8"読み込んだ既読行数は12、\nt.rvk5の既読行数は12だね\n");
 }
 
 TEST_F(Loader, ReloadFromTheCursorPathGivesTheSameLines) {
   writeRaw("script/t.rvk5", scramble("a\nb\n"));
-  GameState& g = game();
-  ASSERT_EQ(loadScript("./script/t.rvk5", g.script.cursor), 0);
-  ASSERT_EQ(loadScript(g.script.cursor.path, g.script.cursor), 0);
+  ASSERT_EQ(loadScript("./script/t.rvk5"), 0);
+  ASSERT_EQ(loadScript(scriptState().cursor.path), 0);
   EXPECT_EQ(lines(), (Strings{"a", "b"}));
-  EXPECT_STREQ(g.script.cursor.path, "./script/t.rvk5");
-  EXPECT_EQ(g.script.ReadProgress, 12);
+  EXPECT_STREQ(scriptState().cursor.path, "./script/t.rvk5");
+  EXPECT_EQ(scriptState().ReadProgress, 12);
 }
 
 TEST_F(Loader, ScriptWithoutProgressRowCountsAsUnread) {
   writeRaw("script/other.rvk5", scramble("a\n"));
   StdoutCapture out;
-  ASSERT_EQ(loadScript("./script/other.rvk5", game().script.cursor), 0);
-  EXPECT_EQ(game().script.ReadProgress, 0);
+  ASSERT_EQ(loadScript("./script/other.rvk5"), 0);
+  EXPECT_EQ(scriptState().ReadProgress, 0);
   EXPECT_EQ(out.text(), u8"読み込んだ既読行数は0、\nother.rvk5の既読行数は0だね\n");
 }
 
@@ -202,8 +201,8 @@ TEST_F(Loader, DescriptionThatCannotOpenLeavesProgressZero) {
   fs::remove(kDescriptionFile);
   fs::create_directory(kDescriptionFile);  // a folder: the open fails
   StdoutCapture out;
-  ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0);
-  EXPECT_EQ(game().script.ReadProgress, 0);
+  ASSERT_EQ(loadScript("./script/t.rvk5"), 0);
+  EXPECT_EQ(scriptState().ReadProgress, 0);
   std::string text = out.text();
   EXPECT_EQ(text.rfind("error\n\n", 0), 0u) << text;
   EXPECT_NE(text.find(u8"?シナリオt.rvk5の既読行数が取得できないね......\n"), std::string::npos)
@@ -239,20 +238,19 @@ TEST_F(Loader, KeysThatCannotBeReadFailTheLoadNamingVector) {
     SCOPED_TRACE(c.label);
     makeVector(true);
     writeRaw("script/t.rvk5", scramble("a\nb\n"));
-    ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0);
+    ASSERT_EQ(loadScript("./script/t.rvk5"), 0);
     c.damage();
-    GameState& g = game();
     changeScene(Scene::Script);
     StdoutCapture out;
     StderrCapture err;
-    EXPECT_EQ(loadScript("./script/t.rvk5", g.script.cursor), -1);
+    EXPECT_EQ(loadScript("./script/t.rvk5"), -1);
     EXPECT_NE(out.text().find(u8"\"vector\"からスクリプトの鍵が読めないから、スクリプト./script/"
                               u8"t.rvk5は読み込めないよ\n"),
               std::string::npos)
         << out.text();
     EXPECT_NE(err.text().find("\"vector\""), std::string::npos) << err.text();
     EXPECT_EQ(currentScene(), Scene::Title);
-    EXPECT_EQ(g.script.cursor.lineCount, 0);
+    EXPECT_EQ(scriptState().cursor.lineCount, 0);
     EXPECT_STREQ(scriptLineText(0), "");
     fs::remove_all(kVectorFile);
   }
@@ -265,7 +263,7 @@ TEST_F(Loader, ALockedVectorFailsTheLoad) {
   ASSERT_NE(holder, nullptr);
   ASSERT_EQ(dbExec(holder, "BEGIN EXCLUSIVE"), kDbOk);
   StdoutCapture out;
-  EXPECT_EQ(loadScript("./script/t.rvk5", game().script.cursor), -1);
+  EXPECT_EQ(loadScript("./script/t.rvk5"), -1);
   EXPECT_NE(out.text().find(u8"スクリプトの鍵が読めない"), std::string::npos) << out.text();
   dbExec(holder, "ROLLBACK");
   dbClose(holder);
@@ -290,16 +288,15 @@ TEST_F(Loader, WhatIsNoRegularFileOrCannotBeReadFailsToLoad) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     writeRaw("script/t.rvk5", scramble("a\nb\n"));
-    ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0);
-    GameState& g = game();
+    ASSERT_EQ(loadScript("./script/t.rvk5"), 0);
     changeScene(Scene::Script);
     StdoutCapture out;
     StderrCapture err;
-    EXPECT_EQ(loadScript(c.path, g.script.cursor), -1);
+    EXPECT_EQ(loadScript(c.path), -1);
     EXPECT_EQ(out.text(), std::string(u8"あれ？スクリプト") + c.path + u8"を読み込めなかったよ\n");
     EXPECT_NE(err.text().find(c.reason), std::string::npos) << err.text();
     EXPECT_EQ(currentScene(), Scene::Title);
-    EXPECT_EQ(g.script.cursor.lineCount, 0);
+    EXPECT_EQ(scriptState().cursor.lineCount, 0);
     EXPECT_STREQ(scriptLineText(0), "");
   }
 }
@@ -310,8 +307,8 @@ TEST_F(Loader, AFileThatNeverEndsIsReadUpToTheSizeOfTheLongestScript) {
   writeRaw("script/t.rvk5", scramble("@@name,a\n"));
   fs::resize_file("script/t.rvk5", 200ull << 20);
   StdoutCapture out;
-  ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0);
-  EXPECT_EQ(game().script.cursor.lineCount, 1);
+  ASSERT_EQ(loadScript("./script/t.rvk5"), 0);
+  EXPECT_EQ(scriptState().cursor.lineCount, 1);
   EXPECT_STREQ(scriptLineText(0), "@@name,a");
   EXPECT_NE(
       out.text().find(u8"スクリプトが60030000バイトを超えていたから、そこから先は読まなかったよ\n"),
@@ -321,20 +318,19 @@ TEST_F(Loader, AFileThatNeverEndsIsReadUpToTheSizeOfTheLongestScript) {
 
 TEST_F(Loader, MissingFileReturnsToTitleWithClearedCursor) {
   writeRaw("script/t.rvk5", scramble("a\nb\n"));
-  GameState& g = game();
-  ASSERT_EQ(loadScript("./script/t.rvk5", g.script.cursor), 0);
+  ASSERT_EQ(loadScript("./script/t.rvk5"), 0);
   changeScene(Scene::Script);
   StdoutCapture out;
   StderrCapture err;
-  EXPECT_EQ(loadScript("./script/none.rvk5", g.script.cursor), -1);
+  EXPECT_EQ(loadScript("./script/none.rvk5"), -1);
   EXPECT_EQ(out.text(), u8"あれ？スクリプト./script/none.rvk5を読み込めなかったよ\n");
   EXPECT_EQ(err.text(),
             "lanternfall: script \"./script/none.rvk5\" not loaded: No such file or directory\n");
   EXPECT_EQ(currentScene(), Scene::Title);
-  EXPECT_EQ(g.script.cursor.lineCount, 0);
-  EXPECT_STREQ(g.script.cursor.path, "");
+  EXPECT_EQ(scriptState().cursor.lineCount, 0);
+  EXPECT_STREQ(scriptState().cursor.path, "");
   EXPECT_STREQ(scriptLineText(0), "");
-  EXPECT_EQ(g.script.ReadProgress, 0) << "the progress of the script loaded before stayed";
+  EXPECT_EQ(scriptState().ReadProgress, 0) << "the progress of the script loaded before stayed";
 }
 
 struct LongLineCase {
@@ -356,7 +352,7 @@ TEST_F(Loader, OverlongLineIsCutOnCharacterBoundary) {
   for (const LongLineCase& c : cases) {
     writeRaw("script/t.rvk5", scramble("@@name,a\n" + c.longLine + "\n@@name,b\n"));
     StdoutCapture out;
-    ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0) << c.label;
+    ASSERT_EQ(loadScript("./script/t.rvk5"), 0) << c.label;
     Strings got = lines();
     ASSERT_EQ(got.size(), 3u) << c.label;
     EXPECT_EQ(got[0], "@@name,a") << c.label;
@@ -381,8 +377,8 @@ TEST_F(Loader, LoadingStopsAtThirtyThousandLines) {
   for (const Case& c : cases) {
     writeRaw("script/t.rvk5", scramble(body + c.tail));
     StdoutCapture out;
-    ASSERT_EQ(loadScript("./script/t.rvk5", game().script.cursor), 0) << c.label;
-    EXPECT_EQ(game().script.cursor.lineCount, kScriptMaxLines) << c.label;
+    ASSERT_EQ(loadScript("./script/t.rvk5"), 0) << c.label;
+    EXPECT_EQ(scriptState().cursor.lineCount, kScriptMaxLines) << c.label;
     EXPECT_STREQ(scriptLineText(kScriptMaxLines - 1), "L29999") << c.label;
     EXPECT_EQ(out.text().find(u8"30000行を超えていたから") != std::string::npos, c.warned)
         << c.label;

@@ -8,6 +8,7 @@
 
 #include "core/run_flags.h"
 #include "script/interpreter.h"
+#include "script/script_internal.h"
 #include "stage/effects.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
@@ -183,10 +184,10 @@ TEST_F(Commands, CharactersAndPictures) {
        [&] { EXPECT_EQ(runFlags().AwaitClick, 0); },
        u8"落下指定が失敗したみたいだね\n"},
   };
-  game().script.cursor.lineIndex = 0;
+  goToLine(0);
   auto fresh = [] {
     freshStage();
-    game().script.cursor.lineIndex = 0;
+    goToLine(0);
   };
   runCases(cases, fresh);
 }
@@ -220,7 +221,6 @@ TEST_F(Commands, SlotsAndIdsOutsideOneToTwentyAreIgnored) {
 
 TEST_F(Commands, Background) {
   const StageState& s = st();
-  GameState& g = game();
   std::vector<CommandCase> cases = {
       {"@@back fades the picture in as the background",
        {"@@back," + kRoom},
@@ -278,7 +278,7 @@ TEST_F(Commands, Background) {
        {"@@back," + kRoom, "@@back,null"},
        [&] {
          EXPECT_EQ(s.GraphViews[1].mode, kViewFadeOut);
-         EXPECT_STREQ(g.script.SavedBackground, "");
+         EXPECT_STREQ(scriptState().SavedBackground, "");
        },
        u8"背景黒くしていいんだよね？\n"},
       {"黒 is black too",

@@ -11,6 +11,7 @@
 #include "core/run_flags.h"
 #include "db/settings.h"
 #include "script/interpreter.h"
+#include "script/script_internal.h"
 #include "stage/backlog_state.h"
 #include "stage/graph.h"
 #include "stage/message_state.h"
@@ -28,7 +29,7 @@ class TextCommands : public ::testing::Test {
     gameReset();
     settingsSetSpeed(2);  // typed reveal unless a test asks otherwise
   }
-  void run(const std::string& line) { executeLine(line.c_str(), game().script.cursor); }
+  void run(const std::string& line) { executeLine(line.c_str()); }
   static std::string line(int i) { return messageView().MessageLines[i]; }
   static std::string repeat(const std::string& s, int n) {
     std::string out;
@@ -45,7 +46,7 @@ class TextCommandsOnAStage : public stage_test::StageTest {
     writeFile("back/room.jpg", solidPng(1920, 1080, stage_test::kRoomColour));
     settingsSetSpeed(2);
   }
-  static void run(const std::string& line) { executeLine(line.c_str(), game().script.cursor); }
+  static void run(const std::string& line) { executeLine(line.c_str()); }
   // Slot n shows a character (registered under id n).
   static void showACharacterIn(int n) {
     ASSERT_EQ(stageRegisterImage(n, "./chara/a.png"), 0);
@@ -153,7 +154,7 @@ TEST_F(TextCommands, NameIsBoundedToTwentyBytes) {
   };
   for (const Case& c : cases) {
     run("@@name," + c.name);
-    EXPECT_EQ(std::string(game().script.CurrentName), c.expected);
+    EXPECT_EQ(std::string(scriptState().CurrentName), c.expected);
   }
 }
 
@@ -219,7 +220,6 @@ TEST_F(TextCommands, MescatWithSoundEffectPlaysTheFile) {
 }
 
 TEST_F(TextCommandsOnAStage, CenterModeRemembersTheBackgroundAndNormalBlackRestoresIt) {
-  GameState& g = game();
   ASSERT_EQ(stageRegisterImage(1, "./back/room.jpg"), 0);
   stageShowImage(1, 5, 0, 0, 1);
   stageCountCharacters(3);
@@ -227,7 +227,7 @@ TEST_F(TextCommandsOnAStage, CenterModeRemembersTheBackgroundAndNormalBlackResto
   run("@@message,centre,center");
   EXPECT_TRUE(messageView().CenterText);
   EXPECT_TRUE(messageView().BlackText);
-  EXPECT_STREQ(g.script.SavedBackground, "./back/room.jpg");
+  EXPECT_STREQ(scriptState().SavedBackground, "./back/room.jpg");
   EXPECT_EQ(stageView().GraphViews[5].slot, 0);
   EXPECT_EQ(stageView().StageCharaCount, 0);
 
@@ -235,12 +235,11 @@ TEST_F(TextCommandsOnAStage, CenterModeRemembersTheBackgroundAndNormalBlackResto
   run("@@message,back,normal,black");
   EXPECT_FALSE(messageView().CenterText);
   EXPECT_FALSE(messageView().BlackText);
-  EXPECT_STREQ(g.script.SavedBackground, "");
+  EXPECT_STREQ(scriptState().SavedBackground, "");
   EXPECT_NE(out.text().find(u8"ファイル名は./back/room.jpgでいいかな"), std::string::npos);
 }
 
 TEST_F(TextCommandsOnAStage, CenterModeWithABackgroundShowsItAndRemembersNothing) {
-  GameState& g = game();
   showACharacterIn(5);
   std::string printed;
   {
@@ -250,7 +249,7 @@ TEST_F(TextCommandsOnAStage, CenterModeWithABackgroundShowsItAndRemembersNothing
   }
   EXPECT_TRUE(messageView().CenterText);
   EXPECT_FALSE(messageView().BlackText);
-  EXPECT_STREQ(g.script.SavedBackground, "");
+  EXPECT_STREQ(scriptState().SavedBackground, "");
   EXPECT_EQ(stageView().GraphViews[5].slot, 0);
   EXPECT_NE(printed.find(u8"ファイル名は./back/sky.jpgでいいかな"), std::string::npos) << printed;
   EXPECT_NE(printed.find(u8"センターだよ、せんたー！\n./back/sky.jpg\n"), std::string::npos)
@@ -311,14 +310,13 @@ TEST_F(CentredSequences, NormalBlackBringsBackTheBackgroundFromBeforeTheCentredT
        "./back/park.jpg"},
   };
   bootGame(kAnswerNo);
-  GameState& g = game();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    g.script.SavedBackground[0] = '\0';
-    executeLine("@@back,./back/room.jpg", g.script.cursor);
-    for (const std::string& l : c.lines) executeLine(l.c_str(), g.script.cursor);
+    scriptState().SavedBackground[0] = '\0';
+    executeLine("@@back,./back/room.jpg");
+    for (const std::string& l : c.lines) executeLine(l.c_str());
     EXPECT_STREQ(stageImagePath(1), c.background);
-    EXPECT_STREQ(g.script.SavedBackground, "");
+    EXPECT_STREQ(scriptState().SavedBackground, "");
     EXPECT_FALSE(messageView().CenterText);
     EXPECT_FALSE(messageView().BlackText);
   }

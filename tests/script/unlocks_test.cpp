@@ -11,6 +11,7 @@
 
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "script/script_internal.h"
 #include "stage/message_state.h"
 #include "stage/sound_state.h"
 #include "stage/stage_state.h"
@@ -63,7 +64,7 @@ TEST_P(RouteEnd, UnlocksExactlyTheRouteAndTheCommonRows) {
   startScript("@@end," + std::string(c.route) + "\n@@message,never$emp$emp\n");
   runFrames(1);
   EXPECT_EQ(currentScene(), Scene::Title) << "back to the title at once";
-  EXPECT_EQ(game().script.cursor.lineIndex, 0);
+  EXPECT_EQ(scriptState().cursor.lineIndex, 0);
 
   const std::map<int, int> after = allFlags();
   for (int id = 1; id <= kCgRows; ++id) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/run_flags.h"
+#include "script/interpreter.h"
 #include "stage/message_state.h"
 #include "stage/stage_state.h"
 #include "tests/support/usa_stage.h"
@@ -37,7 +38,7 @@ class UsaCommands : public UsaStage {
       usaReset();
       bootedOverlay();
       setStageHold(false);
-      game().script.cursor.lineIndex = 0;
+      goToLine(0);
       std::string out = runLines(c.lines);
       c.check();
       if (c.printed != nullptr) {

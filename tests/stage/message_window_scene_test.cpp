@@ -13,6 +13,8 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "db/settings.h"
+#include "script/loader.h"
+#include "script/script_state.h"
 #include "stage/effects.h"
 #include "stage/message_window.h"
 #include "stage/stage_internal.h"
@@ -179,12 +181,11 @@ TEST_F(MessageWindow, ReadLinesUseTheReadColourWhenTheSkipSettingIsOn) {
   };
   const Case cases[] = {{true, 100, true}, {true, 1, true}, {true, 0, false}, {false, 100, false}};
   startScript("@@message,text$emp$emp\n");
-  GameState& g = game();
   runFrames(2);
-  ASSERT_EQ(g.script.cursor.lineIndex, 1);
+  ASSERT_EQ(scriptView().cursor.lineIndex, 1);
   for (const Case& c : cases) {
     settingsSetSkip(c.skip);
-    g.script.ReadProgress = c.readProgress;
+    setReadProgress(c.readProgress);
     runFrames(1);
     EXPECT_EQ(messageState().TextColour,
               c.read ? messageState().ColourRead : messageState().ColourText)
@@ -196,9 +197,8 @@ TEST_F(MessageWindow, ToolbarSkipStopsAtTheFirstUnreadLine) {
   std::string script;
   for (int i = 0; i < 8; ++i) script += "@@message,line" + std::to_string(i) + "$emp$emp\n";
   startScript(script);
-  GameState& g = game();
   settingsSetSkip(true);
-  g.script.ReadProgress = 4;
+  setReadProgress(4);
   settle();
   // Click Skip on the toolbar.
   testSetMouse(static_cast<int>(1780 * display().ScaleX), static_cast<int>(864 * display().ScaleY));
@@ -206,18 +206,17 @@ TEST_F(MessageWindow, ToolbarSkipStopsAtTheFirstUnreadLine) {
   EXPECT_TRUE(runFlags().SkipMode);
   testSetMouse(640, 400);
   ASSERT_TRUE(runUntil([&] { return !runFlags().SkipMode; }, 60));
-  EXPECT_EQ(g.script.cursor.lineIndex, 5) << "skip ends once the line passes the read progress";
+  EXPECT_EQ(scriptView().cursor.lineIndex, 5) << "skip ends once the line passes the read progress";
   runFrames(5);
   EXPECT_EQ(line0(), "line5") << "the next line waits for the player";
-  EXPECT_EQ(g.script.cursor.lineIndex, 6);
+  EXPECT_EQ(scriptView().cursor.lineIndex, 6);
   EXPECT_EQ(runFlags().AwaitClick, 1);
 }
 
 TEST_F(MessageWindow, ToolbarSkipOnAnUnreadLineStaysOff) {
   startScript("@@message,text$emp$emp\n");
-  GameState& g = game();
   settingsSetSkip(true);
-  g.script.ReadProgress = 0;
+  setReadProgress(0);
   settle();
   testSetMouse(static_cast<int>(1780 * display().ScaleX), static_cast<int>(864 * display().ScaleY));
   clickFrame();

@@ -12,6 +12,7 @@
 #include "core/scene.h"
 #include "db/settings.h"
 #include "script/loader.h"
+#include "script/script_state.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/sound.h"
@@ -129,8 +130,7 @@ TEST_F(StageScene, TheStageIsDrawnUnderTheMessageWindowAt1280x720) {
 
 TEST_F(StageScene, TheStageShowcasePlaysToItsEndWhileSkipping) {
   bootGame(kAnswerNo);
-  GameState& g = game();
-  ASSERT_EQ(loadScript("./script/stage_showcase.rvk5", g.script.cursor), 0);
+  ASSERT_EQ(loadScript("./script/stage_showcase.rvk5"), 0);
   settingsSetSkip(false);
   changeScene(Scene::Script);
   testReleaseAllInput();
@@ -140,10 +140,10 @@ TEST_F(StageScene, TheStageShowcasePlaysToItsEndWhileSkipping) {
   int held = 0;
   // The showcase goes on into the route it was reached from (the battle).
   bool ended =
-      runUntil([&] { return std::string(g.script.cursor.path) == "./script/usa_battle.rvk5"; },
+      runUntil([&] { return std::string(scriptView().cursor.path) == "./script/usa_battle.rvk5"; },
                4000, [&](int) { held += runFlags().StageHold ? 1 : 0; });
   testSetKey(kKeyLCtrl, false);
-  EXPECT_TRUE(ended) << "stopped at line " << g.script.cursor.lineIndex;
+  EXPECT_TRUE(ended) << "stopped at line " << scriptView().cursor.lineIndex;
   EXPECT_EQ(currentScene(), Scene::Script);
   // An event picture is drawn above the overlay: one left on would hide the whole battle.
   EXPECT_FALSE(stageState().CgLayerOn) << "the showcase left an event picture over the battle";

@@ -45,9 +45,8 @@ class ScriptScene : public GameTest {
                    const std::function<void()>& afterBoot = {}) {
     bootGame(kAnswerNo);
     if (afterBoot) afterBoot();
-    GameState& g = game();
     addScript("scene_test", text);
-    ASSERT_EQ(loadScript("./script/scene_test.rvk5", g.script.cursor), 0);
+    ASSERT_EQ(loadScript("./script/scene_test.rvk5"), 0);
     settingsSetSpeed(speed);
     setFrameDelayMs(15);
     settingsSetSkip(false);

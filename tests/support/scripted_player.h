@@ -13,6 +13,7 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "platform/test_hooks.h"
+#include "script/script_state.h"
 #include "stage/choice_state.h"
 #include "stage/message_state.h"
 
@@ -29,7 +30,7 @@ class ScriptedPlayer {
     ++frame_;
     const Scene scene = currentScene();
     scenes_.insert(scene);
-    const std::string path = g.script.cursor.path;
+    const std::string path = scriptView().cursor.path;
     if (routeStarted_ && !path.empty() && (scripts_.empty() || scripts_.back() != path)) {
       scripts_.push_back(path);
     }

@@ -140,8 +140,8 @@ class StageTest : public ::testing::Test {
         frames(std::stoi(l.substr(1)));
         continue;
       }
-      executeLine(l.c_str(), game().script.cursor);
-      game().script.cursor.lineIndex += 1;
+      executeLine(l.c_str());
+      nextLine();
     }
     return capture.text();
   }

@@ -57,7 +57,6 @@ TEST_F(UsaSave, ArmouredSaveLoadsBootedInTheFirstFrame) {
       "@@message,装甲の中から。$emp$emp\n"
       "@@message,つづき。$emp$emp\n");
   addScript("other", "@@armerOff\n@@back,./back/street.jpg\n@@message,別の場面。$emp$emp\n");
-  GameState& g = game();
   const UsaState& u = usaState();
   ASSERT_TRUE(runUntil([&] { return line0() == "敵が来る。" && messageView().TextComplete; }));
   settle();
@@ -84,7 +83,7 @@ TEST_F(UsaSave, ArmouredSaveLoadsBootedInTheFirstFrame) {
   bool lamps[kUsaLampCount];
   for (int l = 0; l < kUsaLampCount; ++l) lamps[l] = u.UsaLampOn[l];
 
-  ASSERT_EQ(loadScript("./script/other.rvk5", g.script.cursor), 0);
+  ASSERT_EQ(loadScript("./script/other.rvk5"), 0);
   setAwaitClick(0);
   ASSERT_TRUE(runUntil([&] { return line0() == "別の場面。"; }));
   ASSERT_FALSE(u.UsaActive);
