@@ -6,25 +6,15 @@
 
 #include "platform/platform.h"
 
-// Values of StartMode.
-enum StartModeValue : int32_t {
-  kStartWindow = 0,          // the player answered No: a window
-  kStartFullScreen = 1,      // the player answered Yes: full screen
-  kStartDebugConsole = 8,    // no question, the debug console open (LANTERNFALL_DEBUG_START)
-  kStartAskWindowSize = 20,  // the window question is still to be asked
-};
-
 struct AppState {
-  StartModeValue StartMode = kStartAskWindowSize;  // how the program started
-  int InstanceMutex = -1;                          // single-instance guard "WREN"; -1 none
-  bool InitOnceDone = false;       // the once-per-process loads of start-up have run
-  SoundHandle SuppressionSe = -1;  // "./se/サプレッション.mp3"
-  bool PlatformEnded = false;      // the shutdown path has run: the loop leaves at once
-  bool ScriptLineFailed = false;   // a script line threw; FailedLine waits for its handler
-  std::string FailedLine;          // the text of that line (Shift-JIS)
-  char LineNotice[512] = {};       // developer build: the last failed line's warning (Shift-JIS)
-  int32_t LineNoticeUntilMs = 0;   // when that notice goes (sysNowMs)
-  int32_t WarpLine = -1;           // developer build: the line index --warp starts at; -1 none
+  int InstanceMutex = -1;         // single-instance guard "WREN"; -1 none
+  bool InitOnceDone = false;      // the once-per-process loads of start-up have run
+  bool PlatformEnded = false;     // the shutdown path has run: the loop leaves at once
+  bool ScriptLineFailed = false;  // a script line threw; FailedLine waits for its handler
+  std::string FailedLine;         // the text of that line (Shift-JIS)
+  char LineNotice[512] = {};      // developer build: the last failed line's warning (Shift-JIS)
+  int32_t LineNoticeUntilMs = 0;  // when that notice goes (sysNowMs)
+  int32_t WarpLine = -1;          // developer build: the line index --warp starts at; -1 none
   // Developer build: the stop screen of a failed script line (app/line_notice.cpp)
   bool LineStopped = false;    // the script waits on the stop screen
   std::string LineStopWhere;   // "FILE:LINE" of the failed line (UTF-8)
@@ -32,3 +22,7 @@ struct AppState {
   std::string LineStopFile;    // the source file's full path, "" when not known (native)
   int32_t LineStopLine = 0;    // its line in that file (1-based)
 };
+
+// The app's record (app/lifecycle.cpp), read-only, and its reset (a new game).
+const AppState& appView();
+void appStateReset();

@@ -79,11 +79,11 @@
 
 #include <cstring>
 
+#include "app/app_internal.h"
 #include "app/input_gate.h"
 #include "app/line_notice.h"
 #include "app/title_return.h"
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
@@ -93,11 +93,13 @@
 #include "extras/gallery.h"
 #include "extras/music_room.h"
 #include "menus/config.h"
+#include "menus/menus_state.h"
 #include "menus/route_select.h"
 #include "menus/screenshot.h"
 #include "menus/title.h"
 #include "platform/platform.h"
 #include "saves/save_load.h"
+#include "saves/save_state.h"
 #include "saves/slot_page.h"
 #include "script/flow.h"
 #include "script/interpreter.h"
@@ -117,7 +119,6 @@
 // when the line threw (its text kept for the program's handler, see runFrameLoop) or the platform
 // ended while it ran, so the loop must leave without drawing.
 static bool runScriptLine() {
-  GameState& g = game();
   const ScriptCursor& cursor = scriptView().cursor;
   if (runFlags().AwaitClick == 1 || runFlags().ChoicePending || runFlags().ScriptStopped ||
       messageView().WindowHidden || currentScene() != Scene::Script) {
@@ -138,19 +139,18 @@ static bool runScriptLine() {
   try {
     executeLine(text);
   } catch (...) {
-    g.app.FailedLine = text;
-    g.app.ScriptLineFailed = true;
+    appState().FailedLine = text;
+    appState().ScriptLineFailed = true;
   }
   nextLine();
-  return !g.app.ScriptLineFailed && !g.app.PlatformEnded;
+  return !appState().ScriptLineFailed && !appState().PlatformEnded;
 }
 
 // The script scene. Returns false when the loop must leave at once.
 static bool scriptScene() {
-  GameState& g = game();
   cursorUpkeep();
   if (!messageView().WindowHidden && !messageView().CenterText &&
-      toolbarHandleMouse(g.input.MouseX, g.input.MouseY, scriptLineBeyondRead()) == 1) {
+      toolbarHandleMouse(inputState().MouseX, inputState().MouseY, scriptLineBeyondRead()) == 1) {
     setInputLockTime(sysNowMs());
   }
   inputGate();
@@ -175,9 +175,8 @@ static bool scriptScene() {
 // Scene 5: the load screen, then the chosen save restored. The screen chooses only a slot that
 // can be loaded (prepareLoad); one that cannot changes nothing and the screen stays.
 static void loadScene() {
-  GameState& g = game();
   changeScene(loadScreenRun());
-  const int chosen = g.save.LoadSlotChoice;
+  const int chosen = saveView().LoadSlotChoice;
   if (chosen != kNoSlotChosen && !loadPrepared(chosen + 1) && prepareLoad(chosen + 1) != 0) {
     changeScene(previousScene());
   } else if (chosen != kNoSlotChosen) {
@@ -344,7 +343,6 @@ void drawStageLayers() {
 }
 
 static void frameTail() {
-  GameState& g = game();
   int fullW = static_cast<int>(1920 * display().ScaleX);
   int fullH = static_cast<int>(1080 * display().ScaleY);
   const Scene scene = currentScene();
@@ -352,7 +350,7 @@ static void frameTail() {
     setFrameDelayMs(10);
     gfxDrawImageStretched(0, 0, fullW, fullH, scriptView().CurrentMovie, 0);
   } else {
-    if (g.menus.ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
+    if (menusView().ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
     drawStageLayers();
     // The panel is part of the script scene's picture (the save's picture of it included), shown
     // with the window: not over the backlog, and hidden with the window by a right click.
@@ -362,9 +360,9 @@ static void frameTail() {
     // (which auto-advance and the chime hold read the next frame); while skipping it shows the
     // message whole and releases AwaitClick, so the next line runs.
     messageWindowDraw(scriptLineBeyondRead());
-    if (g.input.GameCursorShown && settingsRow().mouse_design && !g.input.SystemCursorShown &&
-        scene != Scene::Save) {
-      cursorDraw(g.input.MouseX, g.input.MouseY);
+    if (inputState().GameCursorShown && settingsRow().mouse_design &&
+        !inputState().SystemCursorShown && scene != Scene::Save) {
+      cursorDraw(inputState().MouseX, inputState().MouseY);
     }
   }
 #ifdef LANTERNFALL_DEV_BUILD
@@ -382,14 +380,13 @@ static void frameTail() {
 }
 
 bool runOneFrame() {
-  GameState& g = game();
-  if (g.app.PlatformEnded || g.app.ScriptLineFailed) return false;
+  if (appState().PlatformEnded || appState().ScriptLineFailed) return false;
   if (sysProcessMessages() != 0 || frameKeys()[kKeyEscape] == 1 || currentScene() == Scene::Quit) {
     return false;
   }
   gfxClearScreen();
   // A modal scene may have ended the program itself (askForProgramEnd): nothing more is drawn.
-  if (!sceneWork() || g.app.PlatformEnded) return false;
+  if (!sceneWork() || appState().PlatformEnded) return false;
   frameTail();
   return true;
 }

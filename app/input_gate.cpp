@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "app/app_internal.h"
 #include "app/title_return.h"
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
@@ -25,6 +25,12 @@
 #include "stage/message_window.h"
 #include "stage/sound.h"
 #include "text/sjis.h"
+
+static InputState gInput;
+
+InputState& inputState() { return gInput; }
+const InputState& inputView() { return gInput; }
+void inputStateReset() { gInput = InputState{}; }
 
 static constexpr int kLockReleaseMs = 100;   // buttons up this long release the latch
 static constexpr int kAdvanceGuardMs = 200;  // an advance needs this long since the last input
@@ -61,8 +67,7 @@ void applySpeed(int speed) {
 
 void cursorUpkeep() {
   const SettingsRow& s = settingsRow();
-  GameState& g = game();
-  InputState& in = g.input;
+  InputState& in = inputState();
   bool windowed = !display().FullScreen;
   inMousePos(&in.MouseX, &in.MouseY);
   if (windowed && s.mouse_design) {
@@ -101,10 +106,9 @@ void cursorUpkeep() {
 // The latch's release rule. heldButtons are the mouse buttons that keep the latch while down
 // (the script scene counts both; the backlog only the left one, its right button leaves at once).
 static void releaseLatch(int heldButtons) {
-  GameState& g = game();
   if (latchState().InputLockKept) {
     if (sysNowMs() - latchState().InputLockKeptUntil < 0) {
-      g.input.Wheel = inWheel(1);  // a wheel turned meanwhile is dropped, as a held button is
+      inputState().Wheel = inWheel(1);  // a wheel turned meanwhile is dropped, as a held button is
       return;
     }
     endInputLockKeep();
@@ -113,8 +117,8 @@ static void releaseLatch(int heldButtons) {
   int buttons = inMouseButtons();
   bool held = (buttons & heldButtons) != 0 || inKeyDown(kKeyEnter) != 0;
   if (held) {
-    g.input.Wheel = inWheel(1);
-    if (g.input.Wheel >= 0) {
+    inputState().Wheel = inWheel(1);
+    if (inputState().Wheel >= 0) {
       setInputLockTime(sysNowMs());
       return;
     }
@@ -183,23 +187,22 @@ static void skipAndAuto() {
 }
 
 void inputGate() {
-  GameState& g = game();
   const MessageState& m = messageView();
   if (latchState().InputLock) {
     inputLockRelease();
     return;
   }
-  g.input.Wheel = inWheel(1);
+  inputState().Wheel = inWheel(1);
   if (!inputActive()) return;
   int buttons = inMouseButtons();
   bool left = (buttons & kMouseLeft) != 0;
   bool enter = inKeyDown(kKeyEnter) != 0;
-  if (left || enter || g.input.Wheel < 0) {
+  if (left || enter || inputState().Wheel < 0) {
     advanceInput();
   } else if (keyPressed(kKeyE)) {
     messageToggleOutline();
     takeInputLock();
-  } else if (g.input.Wheel > 0) {
+  } else if (inputState().Wheel > 0) {
     openBacklog();
   } else {
     skipAndAuto();
@@ -233,9 +236,8 @@ void autoAdvance() {
 // at once, the arrows change the volume levels.
 // Returns true when one of them applied this frame.
 static bool developerKeys() {
-  GameState& g = game();
   const uint8_t* keys = frameKeys();
-  InputState& in = g.input;
+  InputState& in = inputState();
   int32_t now = sysNowMs();
   if (keys[kKeyF5] == 1 && prevFrameKeys()[kKeyF5] != 1) {  // once per press
     reloadScript();
@@ -337,7 +339,6 @@ static void backlogReturn(int path) {
 }
 
 void backlogInput() {
-  GameState& g = game();
   const BacklogState& b = backlogView();
   backlogShowClose(false);
   if (b.BacklogSlider.moved) {
@@ -351,11 +352,11 @@ void backlogInput() {
     backlogReturn(kReturnRightClick);
     return;
   }
-  int mx = g.input.MouseX, my = g.input.MouseY;
+  int mx = inputState().MouseX, my = inputState().MouseY;
   int x1 = static_cast<int>(1586 * display().ScaleX), y1 = static_cast<int>(539 * display().ScaleY);
   int x2 = x1 + static_cast<int>(160 * display().ScaleX),
       y2 = y1 + static_cast<int>(52 * display().ScaleY);
-  g.input.Wheel = inWheel(1);
+  inputState().Wheel = inWheel(1);
   if (x1 <= mx && mx <= x2 && y1 <= my && my <= y2) {
     backlogShowClose(true);
     if (!latchState().InputLock && (frameKeys()[kKeyEnter] == 1 || (buttons & kMouseLeft) != 0)) {
@@ -363,14 +364,14 @@ void backlogInput() {
     }
     return;
   }
-  if (g.input.Wheel < 0) {
+  if (inputState().Wheel < 0) {
     if (b.BacklogScroll == 0) {
       debugPrint("logModeを終わりにするね\n");
       backlogReturn(kReturnWheel);
       return;
     }
     if (b.BacklogScroll > 0) backlogScrollBy(-1);
-  } else if (g.input.Wheel > 0 && !b.BacklogAtEnd) {
+  } else if (inputState().Wheel > 0 && !b.BacklogAtEnd) {
     backlogScrollBy(1);
   }
 }

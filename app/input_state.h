@@ -19,3 +19,7 @@ struct InputState {
   bool SystemCursorShown = false;  // the system cursor shows (mouse above the client area)
   int32_t MouseIdleSince = 0;      // ms tick of the last mouse movement
 };
+
+// The input gate's record (app/input_gate.cpp), read-only, and its reset (a new game).
+const InputState& inputView();
+void inputStateReset();

@@ -15,22 +15,26 @@
 #include "app/lifecycle.h"
 
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "app/app_internal.h"
 #include "app/frame_loop.h"
 #include "app/title_return.h"
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "db/database.h"
 #include "db/settings.h"
+#include "extras/extras_state.h"
+#include "menus/config.h"
+#include "menus/config_state.h"
+#include "menus/menus_state.h"
 #include "menus/settings.h"
 #include "platform/platform.h"
+#include "saves/save_state.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
 #include "script/script_state.h"
@@ -47,11 +51,16 @@
 #include "stage/stage_state.h"
 #include "usa/usa.h"
 
+static AppState gApp;
+
+AppState& appState() { return gApp; }
+const AppState& appView() { return gApp; }
+void appStateReset() { gApp = AppState{}; }
+
 // The display mode of an answer to the window question. Returns 1 to go on, 0 for Cancel.
 static int takeWindowAnswer(int answer) {
-  GameState& g = game();
   if (answer == kAnswerYes) {
-    g.app.StartMode = kStartFullScreen;
+    setStartMode(kStartFullScreen);
     setFullScreen(true);
     setWindowSize(kFullScreen1920x1080);
     ChangeWindowMode(0);
@@ -59,12 +68,12 @@ static int takeWindowAnswer(int answer) {
     return 1;
   }
   if (answer == kAnswerCancel) {
-    sysReleaseInstanceGuard(g.app.InstanceMutex);
-    g.app.InstanceMutex = -1;
+    sysReleaseInstanceGuard(appState().InstanceMutex);
+    appState().InstanceMutex = -1;
     return 0;
   }
   setFullScreen(false);
-  g.app.StartMode = kStartWindow;
+  setStartMode(kStartWindow);
   if (display().window_size == kFullScreen1920x1080) {
     // The stored setting was full screen: pick the window that fits the desktop and store it.
     if (display().VirtualScreenWidth >= 1280 && display().VirtualScreenHeight >= 720) {
@@ -95,7 +104,6 @@ static int askWindowSize() {
 }
 
 int startUp() {
-  GameState& g = game();
   sysEnableLogFile(0);
   sysAllowDoubleStart(0);
   // Only a guard that another copy holds refuses the start; a guard that cannot be made at all
@@ -108,7 +116,7 @@ int startUp() {
         "one ends");
     return -1;
   }
-  g.app.InstanceMutex = guard;
+  appState().InstanceMutex = guard;
   // This copy owns the game folder now: its warnings of this run also go to the log file.
   warnLogStart(kWarningLogFile);
 
@@ -119,8 +127,8 @@ int startUp() {
         "no usable video driver: %s; the game needs a display (set DISPLAY or "
         "WAYLAND_DISPLAY) and ends",
         displayProblem.c_str());
-    sysReleaseInstanceGuard(g.app.InstanceMutex);
-    g.app.InstanceMutex = -1;
+    sysReleaseInstanceGuard(appState().InstanceMutex);
+    appState().InstanceMutex = -1;
     return -1;
   }
 
@@ -130,13 +138,14 @@ int startUp() {
   sysVirtualScreenSize(&desktopWidth, &desktopHeight);
   setDesktopSize(desktopWidth, desktopHeight);
 #ifdef LANTERNFALL_DEBUG_START
-  g.app.StartMode = kStartDebugConsole;
+  setStartMode(kStartDebugConsole);
 #endif
 #ifdef LANTERNFALL_DEV_BUILD
   // A warp goes straight to its line: a window of the stored size, no question.
-  if (g.app.WarpLine >= 0 && g.app.StartMode == kStartAskWindowSize) takeWindowAnswer(kAnswerNo);
+  if (appState().WarpLine >= 0 && display().StartMode == kStartAskWindowSize)
+    takeWindowAnswer(kAnswerNo);
 #endif
-  if (g.app.StartMode == kStartAskWindowSize && askWindowSize() == 0) return 0;
+  if (display().StartMode == kStartAskWindowSize && askWindowSize() == 0) return 0;
 
   if (display().FullScreen) {
     setScreenSize(1920, 1080);
@@ -157,19 +166,18 @@ int startUp() {
 }
 
 void initGame() {
-  GameState& g = game();
   const DisplayMode answered = display();  // the display mode the question settled
   settingsLoad();
   // The second settings read may have put the stored size back: the answer at the question wins.
   // A No stands too when storing its window size failed (a read-only file, another program's
   // lock), whatever size the read brought back.
-  if (g.app.StartMode == kStartWindow && display().window_size != answered.window_size) {
+  if (display().StartMode == kStartWindow && display().window_size != answered.window_size) {
     setWindowSize(answered.window_size);
     setScreenSize(answered.ScreenWidth, answered.ScreenHeight);
     setFullScreen(false);
     gfxSetScreenMode(display().ScreenWidth, display().ScreenHeight, 32, 60);
   }
-  if (g.app.StartMode == kStartFullScreen) {
+  if (display().StartMode == kStartFullScreen) {
     dbStoreWindowSize(kFullScreen1920x1080);
     setWindowSize(kFullScreen1920x1080);
     setScreenSize(1920, 1080);
@@ -196,8 +204,8 @@ void initGame() {
   exits.endProgram = shutdownGame;
   setSceneExits(exits);
 
-  if (!g.app.InitOnceDone) {
-    g.app.InitOnceDone = true;
+  if (!appState().InitOnceDone) {
+    appState().InitOnceDone = true;
     choiceInit();
     effectsInitOnce();
     stageClearCharacterTable();
@@ -205,12 +213,7 @@ void initGame() {
   }
 
   cursorLoadImage();
-  if (g.app.SuppressionSe > 0) {
-    sndDelete(g.app.SuppressionSe);
-    g.app.SuppressionSe = -1;
-  }
-  g.app.SuppressionSe = sndLoad("./se/サプレッション.mp3", 3, -1);
-  sndSetVolume(static_cast<int>(settingsRow().main_vol * 0.1 * seVolume()), g.app.SuppressionSe);
+  configLoadSound();
 
   usaReset();
 
@@ -221,16 +224,15 @@ void initGame() {
     setBgmFadeStep(static_cast<float>(bgm / static_cast<double>(1500 / runFlags().FrameDelayMs)));
   }
 
-  if (g.app.StartMode == kStartDebugConsole) sysOpenDebugConsole();
+  if (display().StartMode == kStartDebugConsole) sysOpenDebugConsole();
 }
 
 void shutdownGame() {
-  GameState& g = game();
-  sysReleaseInstanceGuard(g.app.InstanceMutex);
-  g.app.InstanceMutex = -1;
+  sysReleaseInstanceGuard(appState().InstanceMutex);
+  appState().InstanceMutex = -1;
   sysCloseDebugConsole();
   sysEnd();
-  g.app.PlatformEnded = true;
+  appState().PlatformEnded = true;
 }
 
 void onScriptLineException(const char* lineText) {
@@ -240,23 +242,21 @@ void onScriptLineException(const char* lineText) {
 }
 
 int runFrameLoop() {
-  GameState& g = game();
   while (runOneFrame()) {
   }
   storeReadProgress();  // the game ends: what was read counts without a save
-  if (g.app.ScriptLineFailed) {
-    g.app.ScriptLineFailed = false;
-    onScriptLineException(g.app.FailedLine.c_str());
+  if (appState().ScriptLineFailed) {
+    appState().ScriptLineFailed = false;
+    onScriptLineException(appState().FailedLine.c_str());
   }
   // After the title's exit or a failed script line the platform has already been ended.
-  if (!g.app.PlatformEnded) shutdownGame();
+  if (!appState().PlatformEnded) shutdownGame();
   return 0;
 }
 
 #ifdef LANTERNFALL_DEV_BUILD
 int warpPrepare(const char* fileAndLine) {
-  GameState& g = game();
-  g.app.WarpLine = -1;
+  appState().WarpLine = -1;
   const std::string spec = fileAndLine != nullptr ? fileAndLine : "";
   const size_t colon = spec.rfind(':');
   char* end = nullptr;
@@ -290,7 +290,7 @@ int warpPrepare(const char* fileAndLine) {
   const int lines = scriptLinesToRun(scriptView().cursor);
   for (int i = 0; i < lines; ++i) {
     if (scriptFileLine(i) >= line) {
-      g.app.WarpLine = i;
+      appState().WarpLine = i;
       return 0;
     }
   }
@@ -301,8 +301,7 @@ int warpPrepare(const char* fileAndLine) {
 }
 
 void warpStart() {
-  GameState& g = game();
-  if (g.app.WarpLine < 0) return;
+  if (appState().WarpLine < 0) return;
   // As a route's start from the route question: nothing pending, the window and its toolbar
   // fresh, the stage empty.
   setChoicePending(false);
@@ -310,10 +309,10 @@ void warpStart() {
   setSkipMode(false);
   messageWindowInit();
   toolbarLoadImages();
-  goToLine(g.app.WarpLine);
-  debugPrint("%sの%d行目から始めるよ\n", scriptView().cursor.path, g.app.WarpLine);
+  goToLine(appState().WarpLine);
+  debugPrint("%sの%d行目から始めるよ\n", scriptView().cursor.path, appState().WarpLine);
   changeScene(Scene::Script);
-  g.app.WarpLine = -1;
+  appState().WarpLine = -1;
 }
 
 int lanternfallMainWithArguments(int argc, char** argv) {
@@ -342,9 +341,8 @@ int lanternfallMain() {
 }
 
 void gameReset() {
-  GameState& g = game();
-  g.~GameState();
-  new (&g) GameState();
+  appStateReset();
+  inputStateReset();
   sceneReset();
   runFlagsReset();
   displayReset();
@@ -358,5 +356,9 @@ void gameReset() {
   choiceStateReset();
   usaStateReset();
   scriptStateReset();
+  menusStateReset();
+  configStateReset();
+  extrasStateReset();
+  saveStateReset();
   noticeReset();
 }

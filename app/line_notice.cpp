@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_internal.h"
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "platform/platform.h"
@@ -52,7 +52,7 @@ std::vector<std::string> wrapped(const char* text, FontHandle font, double scale
 }  // namespace
 
 void lineNoticeShow(const std::string& utf8Text) {
-  AppState& a = game().app;
+  AppState& a = appState();
   const std::string sjis = toSjis(utf8Text);
   if (sjis.empty()) return;
   sjisCopyBounded(a.LineNotice, sizeof a.LineNotice, sjis.c_str());
@@ -60,8 +60,7 @@ void lineNoticeShow(const std::string& utf8Text) {
 }
 
 void lineNoticeDraw() {
-  GameState& g = game();
-  AppState& a = g.app;
+  AppState& a = appState();
   if (a.LineNotice[0] == '\0') return;
   if (sysNowMs() - a.LineNoticeUntilMs >= 0) {
     a.LineNotice[0] = '\0';
@@ -94,8 +93,7 @@ void lineNoticeTake(bool scriptGoesOn) {
 }
 
 void lineStopRaise(const std::string& where, const std::string& reason) {
-  GameState& g = game();
-  AppState& a = g.app;
+  AppState& a = appState();
   a.LineStopped = true;
   a.LineStopWhere = where;
   a.LineStopReason = reason;
@@ -108,11 +106,10 @@ void lineStopRaise(const std::string& where, const std::string& reason) {
   debugPrint("%sで止まったよ\n", toSjis(where).c_str());
 }
 
-bool lineStopActive() { return game().app.LineStopped; }
+bool lineStopActive() { return appState().LineStopped; }
 
 void lineStopKeys() {
-  GameState& g = game();
-  AppState& a = g.app;
+  AppState& a = appState();
   auto pressed = [](int key) { return frameKeys()[key] == 1 && prevFrameKeys()[key] != 1; };
   if (pressed(kKeyEnter)) {
     a.LineStopped = false;
@@ -135,8 +132,7 @@ void lineStopKeys() {
 }
 
 void lineStopDraw() {
-  GameState& g = game();
-  const AppState& a = g.app;
+  const AppState& a = appState();
   if (!a.LineStopped) return;
   const FontHandle font = messageFontEdged();
   const double scale = 0.75 * display().ScreenWidth / 1280.0;

@@ -2,7 +2,6 @@
 // that subsystem's own reset, in the order the title relies on.
 #include "app/title_return.h"
 
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"

@@ -13,7 +13,6 @@
 #include "app/frame_loop.h"
 #include "app/lifecycle.h"
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/scene.h"
 #include "db/settings.h"
 #include "platform/platform.h"

@@ -5,10 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_game.h"
+#include "saves/save_state.h"
+// The benchmark draws a slot page with its looks set directly (saves/saves_internal.h).
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "db/database.h"
 #include "saves/save_load.h"
+#include "saves/saves_internal.h"
 #include "saves/slot_page.h"
 #include "stage/backlog.h"
 #include "stage/effects.h"
@@ -47,7 +50,7 @@ void BM_WriteSave(benchmark::State& state) {
     return;
   }
   // As on the save screen, which decodes its picture once when it opens.
-  game().save.ScreenPicture = gfxLoadImage("./save/kari.png", 0);
+  saveState().ScreenPicture = gfxLoadImage("./save/kari.png", 0);
   for (auto _ : state) {
     if (writeSave(7) != 0) state.SkipWithError("the save failed");
   }
@@ -87,7 +90,6 @@ void BM_SaveScreenFrame(benchmark::State& state) {
     state.SkipWithError("the scene did not start");
     return;
   }
-  GameState& g = game();
   for (int i = 0; i < 60; ++i) runOneFrame();
   gfxSaveScreenPng(0, 0, 1920, 1080, "./save/kari.png", -1);
   for (int id = 1; id <= 10; ++id) writeSave(id);
@@ -96,9 +98,9 @@ void BM_SaveScreenFrame(benchmark::State& state) {
   readSlotPage(0);
   int k = 0;
   for (auto _ : state) {
-    g.save.BarLook[k] = kSlotLookOff;
+    saveState().BarLook[k] = kSlotLookOff;
     k = (k + 1) % 10;
-    g.save.BarLook[k] = kSlotLookOver;
+    saveState().BarLook[k] = kSlotLookOver;
     gfxClearScreen();
     drawSlotPage();
     gfxPresent();

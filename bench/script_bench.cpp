@@ -6,7 +6,6 @@
 #include <fstream>
 #include <string>
 
-#include "core/game_state.h"
 #include "db/database.h"
 #include "script/loader.h"
 #include "script/script_state.h"

@@ -1,6 +1,6 @@
 # The layering check: every game folder stands on a layer, and a file includes only headers of its
-# own part, of parts on lower layers, and of the shared record. The build fails on an include that
-# breaks this, naming the include and the rule. With REPORT=ON it also prints the include graph:
+# own part and of parts on lower layers; a game folder's *_internal.h only from that folder. The build
+# fails on an include that breaks this, naming the include and the rule. With REPORT=ON it also prints the include graph:
 # the parts with their layers, the includes between parts, and the circles between modules
 # (a module is a header and its .cpp), each of which lies inside one part.
 #
@@ -11,16 +11,6 @@
 # The parts, bottom first: each is one folder, standing on the layer of its place in the list, and
 # one static library, linked in this order. A file belongs to the part of its folder.
 set(parts platform core text db stage usa script menus extras saves app tools)
-
-# The shared record: GameState's header, the sub-record headers it gathers and the scene names.
-# Every part may include them; they include only each other and platform/platform.h.
-function(is_shared path out)
-  if(path STREQUAL "core/game_state.h" OR path STREQUAL "core/scene.h" OR path MATCHES "_state\\.h$")
-    set(${out} TRUE PARENT_SCOPE)
-  else()
-    set(${out} FALSE PARENT_SCOPE)
-  endif()
-endfunction()
 
 # The part (its name, "folder/") and layer of path; "" when path lies in no part.
 function(part_of path part_out layer_out)
@@ -65,7 +55,6 @@ set(modules "")
 set(cross_count 0)   # includes between parts
 foreach(f ${sources})
   part_of("${f}" part layer)
-  is_shared("${f}" f_shared)
   string(REGEX REPLACE "\\.(h|cpp)$" "" from_module "${f}")
   list(APPEND modules "${from_module}")
   file(STRINGS ${SOURCE_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
@@ -78,21 +67,17 @@ foreach(f ${sources})
     if(NOT to_module STREQUAL from_module)
       list(APPEND edges "${from_module}>${to_module}")
     endif()
-    is_shared("${inc}" inc_shared)
-    if(f_shared)
-      if(NOT inc_shared AND NOT inc STREQUAL "platform/platform.h" AND NOT inc MATCHES "^core/")
-        string(CONCAT b "${f} includes \"${inc}\": a header of the shared record (GameState's "
-          "header, the *_state.h sub-records, core/scene.h) includes only other headers of the "
-          "shared record, core/ and platform/platform.h")
-        list(APPEND broken "${b}")
-      endif()
-      continue()
-    endif()
-    if(inc_shared)
-      continue()
-    endif()
     part_of("${inc}" inc_part inc_layer)
     if(inc_part STREQUAL part)
+      continue()
+    endif()
+    # (platform/'s internal header also serves the scenario writer's tool, which reads archives
+    # and measures text as the game does.)
+    if(inc MATCHES "_internal\\.h$" AND NOT inc_part STREQUAL "platform/")
+      string(CONCAT b "${f} includes \"${inc}\": a folder's internal header (its records' write "
+        "access, what its modules share) is included only by that folder, ${inc_part}; read "
+        "through the folder's const views and functions instead")
+      list(APPEND broken "${b}")
       continue()
     endif()
     math(EXPR cross_count "${cross_count} + 1")
@@ -106,7 +91,7 @@ foreach(f ${sources})
       set(why "${inc_part} is on layer ${inc_layer}, above it")
     endif()
     string(CONCAT b "${f} includes \"${inc}\": ${part} (layer ${layer}) includes only its own "
-      "headers, the shared record and the parts below it (${below}), and ${why}")
+      "headers and the parts below it (${below}), and ${why}")
     list(APPEND broken "${b}")
   endforeach()
 endforeach()
@@ -144,22 +129,15 @@ foreach(folder ${parts})
   endif()
   report("  ${layer}  ${folder}/")
 endforeach()
-report("  and the shared record (core/game_state.h, core/scene.h, */*_state.h), which every part includes")
 list(LENGTH sources nfiles)
 list(LENGTH modules nmodules)
 report("Files: ${nfiles}, modules: ${nmodules}, includes between parts: ${cross_count}, none of them upwards.")
 
-# Circles: the modules that reach each other. Every include between parts points down and the
-# shared record includes only itself and the platform, so a circle lies inside one group: a part,
-# or the shared record. The reachability is computed inside each group.
+# Circles: the modules that reach each other. Every include between parts points down, so a circle
+# lies inside one part. The reachability is computed inside each part.
 function(group_of module out)
-  is_shared("${module}.h" s)
-  if(s)
-    set(${out} "shared record" PARENT_SCOPE)
-  else()
-    part_of("${module}.h" p l)
-    set(${out} "${p}" PARENT_SCOPE)
-  endif()
+  part_of("${module}.h" p l)
+  set(${out} "${p}" PARENT_SCOPE)
 endfunction()
 
 set(groups "")
@@ -235,4 +213,4 @@ foreach(g ${groups})
     endif()
   endforeach()
 endforeach()
-report("Circles between modules: ${circles}, each inside one part or the shared record; none between parts.")
+report("Circles between modules: ${circles}, each inside one part; none between parts.")

@@ -5,6 +5,8 @@ static DisplayMode gDisplay;
 
 const DisplayMode& display() { return gDisplay; }
 
+void setStartMode(StartModeValue mode) { gDisplay.StartMode = mode; }
+
 void setWindowSize(WindowSize size) { gDisplay.window_size = size; }
 
 void setFullScreen(bool full) { gDisplay.FullScreen = full; }

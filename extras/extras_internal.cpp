@@ -4,10 +4,15 @@
 #include <string>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/widgets.h"
 #include "db/settings.h"
+
+static ExtrasState gExtras;
+
+ExtrasState& extrasState() { return gExtras; }
+const ExtrasState& extrasView() { return gExtras; }
+void extrasStateReset() { gExtras = ExtrasState{}; }
 
 // [SECTION] Layout (1920 x 1080 layout units)
 
@@ -43,7 +48,7 @@ bool extrasRowFileName(const DbRow& row, int col, char* dest, int destSize) {
 // [SECTION] Page and exit buttons
 
 void extrasNavLoad() {
-  ExtrasNav& n = game().extras.nav;
+  ExtrasNav& n = extrasState().nav;
   extrasNavRelease();
   for (int i = 0; i < kExtrasPages; ++i) {
     loadButtonImages(n.Pages[i], ("./04/p" + std::to_string(i + 1)).c_str());
@@ -53,7 +58,7 @@ void extrasNavLoad() {
 }
 
 void extrasNavRelease() {
-  ExtrasNav& n = game().extras.nav;
+  ExtrasNav& n = extrasState().nav;
   for (int i = 0; i < kExtrasPages; ++i) {
     releaseButtonImages(n.Pages[i]);
     n.PageCurrent[i] = -1;
@@ -63,7 +68,7 @@ void extrasNavRelease() {
 }
 
 void extrasNavRest(int page) {
-  ExtrasNav& n = game().extras.nav;
+  ExtrasNav& n = extrasState().nav;
   for (int i = 0; i < kExtrasPages; ++i) {
     n.PageCurrent[i] = i == page ? n.Pages[i].on : n.Pages[i].off;
   }
@@ -71,7 +76,7 @@ void extrasNavRest(int page) {
 }
 
 void extrasNavDraw() {
-  ExtrasNav& n = game().extras.nav;
+  ExtrasNav& n = extrasState().nav;
   for (int i = 0; i < kExtrasPages; ++i) {
     gfxDrawImageStretched(extrasPx(kPageLeft[i]), extrasPy(kPageTop),
                           extrasPx(kPageLeft[i] + kPageWidth), extrasPy(kPageBottom),
@@ -101,8 +106,7 @@ constexpr int kExtrasFrameSleepMs = 40;
 // Windowed mode with the game's cursor: the system cursor shows while the pointer is above the
 // client area and hides again below it.
 static void systemCursorUpkeep(int mouseY) {
-  GameState& g = game();
-  ExtrasNav& n = g.extras.nav;
+  ExtrasNav& n = extrasState().nav;
   if (display().FullScreen || !settingsRow().mouse_design) return;
   if (mouseY < 0 && !n.SystemCursorShown) {
     winShowCursor(1);
@@ -114,13 +118,12 @@ static void systemCursorUpkeep(int mouseY) {
 }
 
 bool extrasFrameStart(int& mouseX, int& mouseY) {
-  GameState& g = game();
   if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) return false;
   gfxClearScreen();
   inMousePos(&mouseX, &mouseY);
   fillFrameKeys();
-  systemCursorUpkeep(g.extras.nav.MouseY);
-  g.extras.nav.MouseY = mouseY;
+  systemCursorUpkeep(extrasState().nav.MouseY);
+  extrasState().nav.MouseY = mouseY;
   return true;
 }
 
@@ -130,7 +133,6 @@ void extrasFrameEnd() {
 }
 
 void extrasDrawCursor(int mouseX, int mouseY) {
-  GameState& g = game();
-  if (!settingsRow().mouse_design || g.extras.nav.SystemCursorShown) return;
+  if (!settingsRow().mouse_design || extrasState().nav.SystemCursorShown) return;
   cursorDraw(mouseX, mouseY);
 }

@@ -6,8 +6,13 @@
 
 #include "core/widgets.h"
 #include "db/database.h"
+#include "extras/extras_state.h"
 #include "platform/platform.h"
 #include "stage/choice_state.h"
+
+// Write access to the extras' record (its type, read-only view and reset are in
+// extras/extras_state.h).
+ExtrasState& extrasState();  // extras/extras_internal.cpp
 
 // Pixel of a layout coordinate (1920 x 1080 units), truncated.
 int extrasPx(int layoutX);

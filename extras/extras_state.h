@@ -82,3 +82,7 @@ struct ExtrasState {
   GalleryState gallery;  // CG gallery
   MusicRoomState music;  // music room
 };
+
+// The extras' record (extras/extras_internal.cpp), read-only, and its reset (a new game).
+const ExtrasState& extrasView();
+void extrasStateReset();

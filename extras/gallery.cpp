@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "core/game_state.h"
 #include "core/handles.h"
 #include "core/input.h"
 #include "core/scene.h"
@@ -40,7 +39,7 @@ int galleryCellAt(int x, int y) {
 
 // True when cell i of the page shown stands for a t_cg row (cells past the count are empty).
 static bool cellInUse(int i) {
-  const GalleryState& s = game().extras.gallery;
+  const GalleryState& s = extrasState().gallery;
   return s.CgPage * kCgPerPage + i < s.CgCount;
 }
 
@@ -52,7 +51,7 @@ static std::string variantPath(const CgEntry& e, int number) {
 
 // One t_cg row: cg_id, flg1..flg20, name.
 static int galleryRow(void*, const DbRow& row) {
-  GalleryState& s = game().extras.gallery;
+  GalleryState& s = extrasState().gallery;
   const long id = dbRowInt(row, 0);
   if (id < 1) return 0;
   CgEntry& e = s.CgEntries[(id - 1) % kCgPerPage];
@@ -71,14 +70,14 @@ static int galleryRow(void*, const DbRow& row) {
 // Reads page CgPage into CgEntries; the entries of the page read before are cleared first, so a
 // short last page keeps nothing of it.
 static void readPage() {
-  GalleryState& s = game().extras.gallery;
+  GalleryState& s = extrasState().gallery;
   for (CgEntry& e : s.CgEntries) e = CgEntry{};
   const int rc = dbReadCgPage(s.CgPage, galleryRow, nullptr);
   debugPrint("SQLの実行結果は　%d　だよ\n", rc);
 }
 
 static void releaseThumbnails() {
-  GalleryState& s = game().extras.gallery;
+  GalleryState& s = extrasState().gallery;
   for (ImageHandle& t : s.CgThumbs) {
     if (t != s.CgPlaceholder) releaseImage(t);
     t = -1;
@@ -88,7 +87,7 @@ static void releaseThumbnails() {
 // The first unlocked variant of each picture, the placeholder for the locked ones, nothing for
 // cells past the count.
 static void buildThumbnails() {
-  GalleryState& s = game().extras.gallery;
+  GalleryState& s = extrasState().gallery;
   releaseThumbnails();
   for (int i = 0; i < kCgPerPage; ++i) {
     const CgEntry& e = s.CgEntries[i];
@@ -108,7 +107,7 @@ static void buildThumbnails() {
 // [SECTION] The viewer
 
 static void closeViewer() {
-  GalleryState& s = game().extras.gallery;
+  GalleryState& s = extrasState().gallery;
   for (ImageHandle& h : s.CgViewer) releaseImage(h);
   s.CgViewPos = 0;
   s.CgViewing = false;
@@ -116,7 +115,7 @@ static void closeViewer() {
 
 // Loads the unlocked variants of cell i in order and opens the viewer on the first one loaded.
 static void openViewer(int i) {
-  GalleryState& s = game().extras.gallery;
+  GalleryState& s = extrasState().gallery;
   closeViewer();
   const CgEntry& e = s.CgEntries[i];
   int loaded = 0;
@@ -146,7 +145,7 @@ static void releaseLock(const uint8_t* keys) {
 }
 
 static void showPage(int page) {
-  GalleryState& s = game().extras.gallery;
+  GalleryState& s = extrasState().gallery;
   s.CgPage = page;
   readPage();
   buildThumbnails();
@@ -154,9 +153,8 @@ static void showPage(int page) {
 
 // Grid, page buttons and exit while the viewer is closed. Returns true when the exit was pressed.
 static bool browseInput(int mx, int my) {
-  GameState& g = game();
-  GalleryState& s = g.extras.gallery;
-  ExtrasNav& n = g.extras.nav;
+  GalleryState& s = extrasState().gallery;
+  ExtrasNav& n = extrasState().nav;
   const bool left = (inMouseButtons() & kMouseLeft) != 0;
   const int cell = galleryCellAt(mx, my);
   if (cell >= 0 && cellInUse(cell) && s.CgEntries[cell].anyUnlocked && left &&
@@ -189,8 +187,7 @@ static bool browseInput(int mx, int my) {
 // The viewer open: a left click or Enter shows the next variant (closing after the last), a
 // right click closes it. Each action takes the latch, so one click is one step.
 static void viewerInput(const uint8_t* keys) {
-  GameState& g = game();
-  GalleryState& s = g.extras.gallery;
+  GalleryState& s = extrasState().gallery;
   if (latchState().InputLock) return;
   const int buttons = inMouseButtons();
   if ((buttons & kMouseRight) != 0) {
@@ -206,8 +203,7 @@ static void viewerInput(const uint8_t* keys) {
 // [SECTION] Drawing
 
 static void drawGallery(int mx, int my) {
-  GameState& g = game();
-  GalleryState& s = g.extras.gallery;
+  GalleryState& s = extrasState().gallery;
   gfxDrawImageStretched(0, 0, extrasPx(1920), extrasPy(1080), s.CgBack, 1);
   for (int i = 0; i < kCgPerPage; ++i) {
     if (!cellInUse(i)) continue;
@@ -226,8 +222,7 @@ static void drawGallery(int mx, int my) {
 // [SECTION] Entry and leaving
 
 static void enterGallery() {
-  GameState& g = game();
-  GalleryState& s = g.extras.gallery;
+  GalleryState& s = extrasState().gallery;
   s.CgReturnScene = previousScene();
   releaseImage(s.CgBack);
   releaseImage(s.CgPlaceholder);
@@ -249,8 +244,7 @@ static void enterGallery() {
 }
 
 static Scene leaveGallery() {
-  GameState& g = game();
-  GalleryState& s = g.extras.gallery;
+  GalleryState& s = extrasState().gallery;
   closeViewer();
   releaseThumbnails();
   releaseImage(s.CgBack);
@@ -266,8 +260,7 @@ static Scene leaveGallery() {
 // [SECTION] The scene
 
 Scene cgGalleryRun() {
-  GameState& g = game();
-  GalleryState& s = g.extras.gallery;
+  GalleryState& s = extrasState().gallery;
   enterGallery();
   const uint8_t* keys = frameKeys();
   bool leaving = false;

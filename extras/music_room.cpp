@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/handles.h"
 #include "core/input.h"
 #include "core/scene.h"
@@ -68,7 +67,7 @@ int musicControlAt(int x, int y) {
 
 // One t_music row: id, name, dispName, loopMs, loopSp, opened.
 static int musicRow(void*, const DbRow& row) {
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   const long id = dbRowInt(row, 0);
   if (id < 1) return 0;
   const int slot = static_cast<int>((id - 1) % kMusicPerPage);
@@ -87,7 +86,7 @@ static int musicRow(void*, const DbRow& row) {
 
 // Reads page MusicPage; the slots and MusicMaxIndex of the page read before are cleared first.
 static void readPage() {
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   for (MusicSlot& t : s.MusicSlots) t = MusicSlot{};
   s.MusicMaxIndex = 0;
   const int rc = dbReadMusicPage(s.MusicPage, musicRow, nullptr);
@@ -97,13 +96,13 @@ static void readPage() {
 // [SECTION] Playing
 
 static void stopTrack() {
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   sndStop(s.MusicHandle);
   releaseSound(s.MusicHandle);
 }
 
 static void pressPlay() {
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   if (s.MusicPath[0] == '\0') return;  // no track chosen: nothing to play, nothing changes
   takeInputLock();
   if (s.MusicPlaying) return;
@@ -127,7 +126,7 @@ static void pressPlay() {
 }
 
 static void pressStop() {
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   takeInputLock();
   if (!s.MusicPlaying) return;
   s.StopRest = s.Stop.on;
@@ -139,8 +138,7 @@ static void pressStop() {
 
 // Toggles the loop; a playing track stops and goes on in the new mode from where it stopped.
 static void pressReplay() {
-  GameState& g = game();
-  MusicRoomState& s = g.extras.music;
+  MusicRoomState& s = extrasState().music;
   takeInputLock();
   s.MusicLoop = !s.MusicLoop;
   if (display().FullScreen) {
@@ -155,7 +153,7 @@ static void pressReplay() {
 
 // Chooses an unlocked track of the page: its path becomes the one Play plays.
 static void chooseTrack(int slot) {
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   takeInputLock();
   const MusicSlot& t = s.MusicSlots[slot];
   if (!t.opened) return;
@@ -170,7 +168,7 @@ static void chooseTrack(int slot) {
 
 // The resting look of every button before this frame's hover and presses.
 static void restImages() {
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   extrasNavRest(s.MusicPage);
   s.PlayCurrent = s.PlayRest;
   s.StopCurrent = s.StopRest;
@@ -182,9 +180,8 @@ static void restImages() {
 
 // Page buttons and exit. Returns true when the exit was pressed.
 static bool navInput(int mx, int my, bool left) {
-  GameState& g = game();
-  MusicRoomState& s = g.extras.music;
-  ExtrasNav& n = g.extras.nav;
+  MusicRoomState& s = extrasState().music;
+  ExtrasNav& n = extrasState().nav;
   const int page = extrasPageButtonAt(mx, my);
   if (page >= 0 && page != s.MusicPage) {
     if (!left) {
@@ -209,7 +206,7 @@ static bool navInput(int mx, int my, bool left) {
 }
 
 static void listInput(int mx, int my, bool left) {
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   const int slot = musicSlotAt(mx, my);
   if (slot < 0 || slot >= s.MusicMaxIndex || slot == s.MusicSelected) return;
   if (!left) {
@@ -221,7 +218,7 @@ static void listInput(int mx, int my, bool left) {
 }
 
 static void controlInput(int mx, int my, bool left) {
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   switch (musicControlAt(mx, my)) {
     case kMusicPlay:
       if (left) {
@@ -257,8 +254,7 @@ static void controlInput(int mx, int my, bool left) {
 // [SECTION] Drawing
 
 static void drawMusicRoom(int mx, int my) {
-  GameState& g = game();
-  MusicRoomState& s = g.extras.music;
+  MusicRoomState& s = extrasState().music;
   gfxDrawImageStretched(0, 0, extrasPx(1920), extrasPy(1080), s.MusicBack, 1);
   const double tx = display().ScreenWidth / 1280.0;
   const double ty = display().ScreenHeight / 720.0;
@@ -284,7 +280,7 @@ static void drawMusicRoom(int mx, int my) {
 // [SECTION] Entry and leaving
 
 static void releaseImages() {
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   releaseImage(s.MusicBack);
   for (ButtonImages* b : {&s.Play, &s.Stop, &s.Replay, &s.Bar}) releaseButtonImages(*b);
   for (ButtonImages& b : s.Tracks) releaseButtonImages(b);
@@ -292,8 +288,7 @@ static void releaseImages() {
 }
 
 static void enterMusicRoom() {
-  GameState& g = game();
-  MusicRoomState& s = g.extras.music;
+  MusicRoomState& s = extrasState().music;
   s.MusicReturnScene = previousScene();
   releaseImages();
   s.MusicBack = gfxLoadImage("./05/MusicBack.jpg", 0);
@@ -320,7 +315,7 @@ static void enterMusicRoom() {
 }
 
 static Scene leaveMusicRoom() {
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   s.MusicPage = 0;
   stopTrack();
   s.MusicPlaying = false;

@@ -4,7 +4,6 @@
 // animations, the effects, the message window, the present).
 #include <string>
 
-#include "core/game_state.h"
 #include "core/scene.h"
 #include "fuzz/fuzz_game.h"
 #include "script/interpreter.h"

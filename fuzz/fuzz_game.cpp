@@ -11,7 +11,6 @@
 #include "app/frame_loop.h"
 #include "app/lifecycle.h"
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "db/database.h"
@@ -127,7 +126,6 @@ void fuzzBootGame() {
   static bool ending = false;
   if (!ending) std::atexit([] { sysEnd(); });
   ending = true;
-  GameState& g = game();
   gfxSetScreenMode(320, 180, 32, 60);
   setScreenSize(320, 180);
   testSetWindowActive(true);
@@ -136,7 +134,6 @@ void fuzzBootGame() {
 }
 
 void fuzzFrames(int n) {
-  GameState& g = game();
   for (int i = 0; i < n; ++i) {
     const Scene s = currentScene();
     if (s != Scene::Script && !isMovieScene(s) && s != Scene::Backlog) changeScene(Scene::Script);
@@ -146,7 +143,6 @@ void fuzzFrames(int n) {
 }
 
 void fuzzResetStage() {
-  GameState& g = game();
   movieRelease();
   if (currentScene() != Scene::Script) changeScene(Scene::Script);
   effectsReset();

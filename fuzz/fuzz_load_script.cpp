@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/lifecycle.h"
-#include "core/game_state.h"
 #include "fuzz/fuzz_game.h"
 #include "script/interpreter.h"
 #include "script/loader.h"

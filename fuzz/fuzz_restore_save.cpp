@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
 #include "db/database.h"
 #include "fuzz/fuzz_game.h"
 #include "saves/save_load.h"

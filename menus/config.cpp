@@ -15,7 +15,6 @@
 #include <cstring>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/handles.h"
 #include "core/input.h"
 #include "core/run_flags.h"
@@ -141,6 +140,12 @@ const char* const kWindowTitle = "Vessaline ~ヴェサリン~ 体験版";
 
 // [SECTION] Small helpers
 
+static ConfigState gConfig;
+
+ConfigState& configState() { return gConfig; }
+const ConfigState& configView() { return gConfig; }
+void configStateReset() { gConfig = ConfigState{}; }
+
 static int px(int layout) { return static_cast<int>(layout * display().ScaleX); }
 static int py(int layout) { return static_cast<int>(layout * display().ScaleY); }
 
@@ -153,7 +158,7 @@ static void drawStretched(const LayoutRect& r, ImageHandle image) {
 }
 
 static const ButtonImages& imagesOf(int control) {
-  return game().config.Images[kControls[control].images];
+  return configState().Images[kControls[control].images];
 }
 
 // A press ends with the input latch taken.
@@ -161,11 +166,21 @@ static void lockStep() { takeInputLock(); }
 
 // The click sound of the screen, then the latch.
 static void soundAndLock() {
-  sndPlay(game().app.SuppressionSe, kPlayOnce, 1);
+  sndPlay(configState().SuppressionSe, kPlayOnce, 1);
   lockStep();
 }
 
-static void suppressionSeVolume() { sndSetVolume(menusSeVolume(), game().app.SuppressionSe); }
+static void suppressionSeVolume() { sndSetVolume(menusSeVolume(), configState().SuppressionSe); }
+
+void configLoadSound() {
+  SoundHandle& click = configState().SuppressionSe;
+  if (click > 0) {
+    sndDelete(click);
+    click = -1;
+  }
+  click = sndLoad("./se/サプレッション.mp3", 3, -1);
+  sndSetVolume(static_cast<int>(settingsRow().main_vol * 0.1 * seVolume()), click);
+}
 
 static int32_t levelOf(int row) {
   const SettingsRow& s = settingsRow();
@@ -207,7 +222,6 @@ static bool sizeSelected(WindowSize size) {
 
 static ImageHandle restingImage(int control) {
   const SettingsRow& s = settingsRow();
-  const GameState& g = game();
   const ButtonImages& im = imagesOf(control);
   auto pick = [&](bool on) { return on ? im.on : im.off; };
   switch (control) {
@@ -236,9 +250,9 @@ static ImageHandle restingImage(int control) {
     case kCfgMuteMain:
       return pick(s.main_vol == 0);
     case kCfgTabGeneral:
-      return pick(g.config.Page == kConfigPageGeneral);
+      return pick(configState().Page == kConfigPageGeneral);
     case kCfgTabText:
-      return pick(g.config.Page == kConfigPageText);
+      return pick(configState().Page == kConfigPageText);
     case kCfgSpeed1:
     case kCfgSpeed2:
     case kCfgSpeed3:
@@ -250,12 +264,12 @@ static ImageHandle restingImage(int control) {
 }
 
 static void restAll() {
-  ConfigState& c = game().config;
+  ConfigState& c = configState();
   for (int i = 0; i < kCfgControlCount; ++i) c.Current[i] = restingImage(i);
 }
 
 static void hover(int control) {
-  ConfigState& c = game().config;
+  ConfigState& c = configState();
   c.Current[control] = imagesOf(control).over;
   c.Hovered = control;
   c.HoverResetPending = true;
@@ -264,7 +278,7 @@ static void hover(int control) {
 // [SECTION] Images
 
 void configReleaseImages() {
-  ConfigState& c = game().config;
+  ConfigState& c = configState();
   for (ButtonImages& b : c.Images) {
     releaseImage(b.off);
     releaseImage(b.on);
@@ -279,7 +293,7 @@ void configReleaseImages() {
 
 // Every image of the screen; the ones still held (a visit that did not release them) go first.
 static void loadImages() {
-  ConfigState& c = game().config;
+  ConfigState& c = configState();
   configReleaseImages();
   for (int i = 0; i < kCfgImageSetCount; ++i) {
     c.Images[i].off = gfxLoadImage(kImageFiles[i][0], 0);
@@ -301,7 +315,6 @@ static void showCursorForDesign() { winShowCursor(settingsRow().mouse_design ? 0
 
 // A window of 1280 x 720 or 960 x 540, centred on the screen.
 static void switchToWindow(WindowSize size) {
-  GameState& g = game();
   const bool wasFull = display().window_size == kFullScreen1920x1080 || winIsFullScreen() != 0;
   const bool large = size == kWindow1280x720;
   setScreenSize(large ? 1280 : 960, large ? 720 : 540);
@@ -312,7 +325,7 @@ static void switchToWindow(WindowSize size) {
     gfxSetDrawTarget(kBackBuffer);
     winSetTitle(kWindowTitle);
   }
-  if (g.app.StartMode == kStartDebugConsole) {
+  if (display().StartMode == kStartDebugConsole) {
     if (large) {
       debugPrint("ウィンドウのサイズを1280にしてみたよ\n");
     } else {
@@ -411,7 +424,7 @@ static int markAt(int row, int mx) {
 
 // The level row whose marks lie under the pointer on this page, or -1.
 static int markRowAt(int mx, int my) {
-  const ConfigState& c = game().config;
+  const ConfigState& c = configState();
   for (int row = 0; row < kCfgRowCount; ++row) {
     const MarkRowLayout& m = kMarkRows[row];
     if (m.page != c.Page) continue;
@@ -425,7 +438,7 @@ static int markRowAt(int mx, int my) {
 static int muteRow(int control) { return control - kCfgMuteBgm; }
 
 static int32_t& rememberedOf(int row) {
-  ConfigState& c = game().config;
+  ConfigState& c = configState();
   return row == kCfgRowBgm ? c.RememberedBgm
                            : (row == kCfgRowSe ? c.RememberedSe : c.RememberedMain);
 }
@@ -461,19 +474,19 @@ void settingsReset() {
 // [SECTION] Font list
 
 static int fontListSteps() {
-  const int steps = game().config.FontCount - 2;
+  const int steps = configState().FontCount - 2;
   return steps < 1 ? 1 : steps;
 }
 
 // The list index shown in row r (0..2) for the slider's position.
 static int fontIndexOfRow(int row) {
-  const ConfigState& c = game().config;
+  const ConfigState& c = configState();
   return fontListSteps() - c.FontSlider.position + row;
 }
 
 static bool fontRowHasName(int row) {
   const int index = fontIndexOfRow(row);
-  return index >= 0 && index < game().config.FontCount;
+  return index >= 0 && index < configState().FontCount;
 }
 
 static LayoutRect fontRowRect(int row, int right) {
@@ -491,8 +504,7 @@ static int fontRowAt(int mx, int my) {
 // Reads the Japanese faces of the machine; returns the slider position that shows the face in
 // use in the top row (the last names when it is one of them), 0 when it is not in the list.
 static int readFontList() {
-  GameState& g = game();
-  ConfigState& c = g.config;
+  ConfigState& c = configState();
   std::memset(c.FontNames, 0, sizeof c.FontNames);
   c.FontCount = fontEnumerate(&c.FontNames[0][0], kConfigFontMax, 1);
   if (c.FontCount < 0) c.FontCount = 0;
@@ -510,7 +522,7 @@ static int readFontList() {
 }
 
 static void setUpFontSlider(int position) {
-  ListSlider& s = game().config.FontSlider;
+  ListSlider& s = configState().FontSlider;
   sliderSetup(s, kSliderX, kSliderWidth, kSliderTop, kSliderBottom, fontListSteps(), position);
   debugPrint("slider の位置は%d x = %d y = %d widht = %d height = %d divNum = %dだね\n", s.position,
              kSliderX, s.y, kSliderWidth, s.height, s.divNum);
@@ -519,9 +531,8 @@ static void setUpFontSlider(int position) {
 // A press on list row r: that face becomes the message font (made smaller when its "漣" is wider
 // than 30 pixels) and the list closes. A row without a name takes nothing.
 static void pickFont(int row) {
-  GameState& g = game();
   if (!fontRowHasName(row)) return;
-  settingsSetFont(g.config.FontNames[fontIndexOfRow(row)]);
+  settingsSetFont(configState().FontNames[fontIndexOfRow(row)]);
   messageCreateFonts(settingsRow().font, 28, 5);
   const int width = fontTextWidth(messageFontEdged(), "漣");
   if (width > 30) {
@@ -529,7 +540,7 @@ static void pickFont(int row) {
     messageCreateFonts(settingsRow().font, size, 5);
     debugPrint("test font width is %d\n", size);
   }
-  g.config.FontListOpen = false;
+  configState().FontListOpen = false;
   lockStep();
 }
 
@@ -540,14 +551,13 @@ static void leaveForTitle() {
   gfxSetBrightness(255, 255, 255);
   gfxSetBlend(kBlendNone, 255);
   changeScene(Scene::Title);
-  game().config.Leave = true;
+  configState().Leave = true;
 }
 
 // Hover or press of a control; ignored controls (the selected size, speed or pair half, the
 // active tab) show nothing.
 static void handleControl(int control, bool press) {
-  GameState& g = game();
-  ConfigState& c = g.config;
+  ConfigState& c = configState();
   switch (control) {
     case kCfgTabGeneral:
     case kCfgTabText: {
@@ -669,7 +679,7 @@ static void handleControl(int control, bool press) {
 
 // The control of this page under the pointer (the exit button excluded), or kCfgNone.
 static int controlAt(int mx, int my) {
-  const int page = game().config.Page;
+  const int page = configState().Page;
   for (int i = kCfgExit + 1; i < kCfgControlCount; ++i) {
     const ControlLayout& l = kControls[i];
     if ((l.page == kBothPages || l.page == page) && inRect(l.rect, mx, my)) return i;
@@ -679,8 +689,7 @@ static int controlAt(int mx, int my) {
 
 // Hover and presses of one frame while the latch is clear.
 static void handleInput(int mx, int my) {
-  GameState& g = game();
-  ConfigState& c = g.config;
+  ConfigState& c = configState();
   const int buttons = inMouseButtons();
   const bool press = (buttons & kMouseLeft) != 0;
   if ((buttons & kMouseRight) != 0) {
@@ -730,17 +739,16 @@ static void handleInput(int mx, int my) {
 // [SECTION] Drawing
 
 static void drawControl(int control) {
-  drawStretched(kControls[control].rect, game().config.Current[control]);
+  drawStretched(kControls[control].rect, configState().Current[control]);
 }
 
 static void drawMarks(int row) {
-  const GameState& g = game();
   const MarkRowLayout& m = kMarkRows[row];
   const int level = levelOf(row);
   for (int k = 1; k <= kConfigMarks; ++k) {
     const int x1 = m.firstX + kMarkPitch * (k - 1);
     drawStretched({x1, m.y1, x1 + kMarkWidth, m.y2},
-                  k <= level ? g.config.MarkOn : g.config.MarkOff);
+                  k <= level ? configState().MarkOn : configState().MarkOff);
   }
 }
 
@@ -750,8 +758,7 @@ static void drawText(int x, int y, double scale, const char* text) {
 }
 
 static void drawPreview() {
-  const GameState& g = game();
-  const ConfigState& c = g.config;
+  const ConfigState& c = configState();
   drawStretched(kPreviewBack, c.PreviewBack);
   gfxSetBlend(kBlendAlpha, messageWindowAlpha());
   drawStretched(kPreviewWindow, c.PreviewWindow);
@@ -764,8 +771,7 @@ static void drawPreview() {
 }
 
 static void drawFontList() {
-  const GameState& g = game();
-  const ConfigState& c = g.config;
+  const ConfigState& c = configState();
   gfxSetBlend(kBlendAlpha, 66);
   for (int r = 0; r < kConfigFontRows; ++r) {
     const LayoutRect box = fontRowRect(r, kListBoxRight);
@@ -781,15 +787,14 @@ static void drawFontList() {
 }
 
 static void drawGeneralPage() {
-  const ConfigState& c = game().config;
+  const ConfigState& c = configState();
   gfxDrawImageStretched(0, 0, px(1920), py(1080), c.BackGeneral, 1);
   for (int i = kCfgSize1280; i <= kCfgReset; ++i) drawControl(i);
   for (int row = kCfgRowBgm; row <= kCfgRowMain; ++row) drawMarks(row);
 }
 
 static void drawTextPage() {
-  const GameState& g = game();
-  const ConfigState& c = g.config;
+  const ConfigState& c = configState();
   gfxDrawImageStretched(0, 0, px(1920), py(1080), c.BackText, 1);
   for (int i = kCfgSkipOn; i <= kCfgSpeed4; ++i) drawControl(i);
   drawMarks(kCfgRowOpacity);
@@ -800,7 +805,7 @@ static void drawTextPage() {
 }
 
 static void drawScreen() {
-  const ConfigState& c = game().config;
+  const ConfigState& c = configState();
   if (c.Page == kConfigPageGeneral) {
     drawGeneralPage();
   } else {
@@ -814,8 +819,7 @@ static void drawScreen() {
 // [SECTION] Entry and leaving
 
 static void enterConfig() {
-  GameState& g = game();
-  ConfigState& c = g.config;
+  ConfigState& c = configState();
   c.ResultScene = previousScene();
   c.Leave = false;
   loadImages();
@@ -861,8 +865,7 @@ static void storeSettings() {
 }
 
 static Scene leaveConfig() {
-  GameState& g = game();
-  ConfigState& c = g.config;
+  ConfigState& c = configState();
   gfxClearScreen();
   const Scene scene = currentScene();
   const bool dropped = scene == Scene::Title || scene == Scene::Quit;
@@ -882,8 +885,7 @@ static Scene leaveConfig() {
 // [SECTION] The scene
 
 Scene configScene() {
-  GameState& g = game();
-  ConfigState& c = g.config;
+  ConfigState& c = configState();
   enterConfig();
   bool escaping = false;  // Escape was pressed: the screen waits for its release
   while (!c.Leave) {

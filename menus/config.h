@@ -15,5 +15,9 @@ Scene configScene();
 // hide, speed 3, skip off. The window size and the face stay.
 void settingsReset();
 
+// Loads the screen's click ("./se/サプレッション.mp3", releasing the one held) at the effect volume
+// in force: start-up does, once the platform is up.
+void configLoadSound();
+
 // Releases every image of the screen (after it closed).
 void configReleaseImages();

@@ -72,6 +72,9 @@ constexpr int kConfigFontNameBytes = kFontNameEntryBytes;  // one name, Shift-JI
 constexpr int kConfigFontRows = 3;                         // rows of the open list
 
 struct ConfigState {
+  // The screen's click, loaded at start-up (configLoadSound) and kept for the run
+  SoundHandle SuppressionSe = -1;  // "./se/サプレッション.mp3"
+
   // Page and leaving
   int32_t Page = kConfigPageGeneral;  // 1 general, 2 text; 1 each time the screen opens
   bool FontListOpen = false;          // the font list is shown below the font field
@@ -109,3 +112,7 @@ struct ConfigState {
   int32_t MouseY = 0;
   bool SystemCursorShown = false;  // the system cursor shows instead of the drawn one
 };
+
+// The configuration screen's record (menus/config.cpp), read-only, and its reset (a new game).
+const ConfigState& configView();
+void configStateReset();

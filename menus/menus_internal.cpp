@@ -1,8 +1,13 @@
 // Helpers shared by the title menu and the route selection.
 #include "menus/menus_internal.h"
 
+static MenusState gMenus;
+
+MenusState& menusState() { return gMenus; }
+const MenusState& menusView() { return gMenus; }
+void menusStateReset() { gMenus = MenusState{}; }
+
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/widgets.h"
 #include "db/settings.h"
 #include "stage/sound.h"

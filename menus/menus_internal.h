@@ -4,7 +4,14 @@
 
 #include <cstdint>
 
+#include "menus/config_state.h"
+#include "menus/menus_state.h"
 #include "platform/platform.h"
+
+// Write access to the folder's records (their types, read-only views and resets are in
+// menus/menus_state.h and menus/config_state.h).
+MenusState& menusState();    // menus/menus_internal.cpp
+ConfigState& configState();  // menus/config.cpp
 
 // int(main level x 0.1 x volume) for music and for sound effects.
 int menusBgmVolume();

@@ -45,3 +45,8 @@ struct MenusState {
   ImageHandle RouteCurrent[kRouteButtons] = {-1, -1, -1, -1, -1, -1};  // drawn this frame
   bool RouteSystemCursorShown = false;  // system cursor shown instead of the drawn one
 };
+
+// The record of the title menu, the route selection and the screenshots (menus/menus_internal.cpp),
+// read-only, and its reset (a new game).
+const MenusState& menusView();
+void menusStateReset();

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/handles.h"
 #include "core/input.h"
 #include "core/run_flags.h"
@@ -63,7 +62,7 @@ const char* routeScriptPath(int button) {
 
 // The decision sound of this scene: "./decided01.ogg" beside the program, else the title's.
 static void loadDecideSe() {
-  MenusState& m = game().menus;
+  MenusState& m = menusState();
   if (m.DecideSe != 0) sndDelete(m.DecideSe);
   m.DecideSe = sndLoad("./decided01.ogg", 3, -1);
   if (m.DecideSe < 1) m.DecideSe = sndLoad("./se/decided01.ogg", 3, -1);
@@ -83,8 +82,7 @@ static void showQuestion() {
 }
 
 static void enterRouteSelect() {
-  GameState& g = game();
-  MenusState& m = g.menus;
+  MenusState& m = menusState();
   m.RouteStartMs = sysNowMs();
   m.RouteQuestionPlayed = false;
   m.RouteSelected = kRouteNone;
@@ -107,8 +105,7 @@ static void enterRouteSelect() {
 }
 
 static void leaveRouteSelect() {
-  GameState& g = game();
-  MenusState& m = g.menus;
+  MenusState& m = menusState();
   if (m.RouteSelected == kReturnButton) {
     changeScene(Scene::Title);
     messageSetText("mess", "", "", "");
@@ -133,8 +130,7 @@ static void leaveRouteSelect() {
 // [SECTION] Frame steps
 
 static void hitTest(const uint8_t* keys, int mx, int my) {
-  GameState& g = game();
-  MenusState& m = g.menus;
+  MenusState& m = menusState();
   const int button = routeButtonAt(mx, my, display().ScaleX, display().ScaleY);
   if (button == kRouteNone) return;
   if (button != m.RouteSelected) {
@@ -159,8 +155,7 @@ static void hitTest(const uint8_t* keys, int mx, int my) {
 }
 
 static void drawRouteSelect(int mx, int my) {
-  GameState& g = game();
-  MenusState& m = g.menus;
+  MenusState& m = menusState();
   const double sx = display().ScaleX;
   const double sy = display().ScaleY;
   const double tx = display().ScreenWidth / 1280.0;
@@ -190,8 +185,7 @@ static void drawRouteSelect(int mx, int my) {
 // [SECTION] The scene
 
 void routeSelectScene() {
-  GameState& g = game();
-  MenusState& m = g.menus;
+  MenusState& m = menusState();
   enterRouteSelect();
   const uint8_t* keys = frameKeys();
   while (currentScene() == Scene::RouteSelect) {

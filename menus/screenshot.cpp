@@ -6,25 +6,25 @@
 #include <cstring>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/input.h"
+#include "menus/menus_internal.h"
 #include "platform/platform.h"
 
 static constexpr int kScreenshotMax = 100;
 static constexpr int kScreenshotGuardMs = 350;
 
 void screenshotKeyRule() {
-  GameState& g = game();
   const uint8_t* keys = frameKeys();
   bool shift = keys[kKeyLShift] == 1 || keys[kKeyRShift] == 1;
   if (shift && keys[kKeyS] == 1) {
     int32_t now = sysNowMs();
-    if (!g.menus.ScreenshotPending && now - g.menus.LastScreenshotMs > kScreenshotGuardMs) {
-      g.menus.ScreenshotPending = true;
-      g.menus.LastScreenshotMs = now;
+    if (!menusState().ScreenshotPending &&
+        now - menusState().LastScreenshotMs > kScreenshotGuardMs) {
+      menusState().ScreenshotPending = true;
+      menusState().LastScreenshotMs = now;
     }
   } else {
-    g.menus.ScreenshotPending = false;
+    menusState().ScreenshotPending = false;
   }
 }
 
@@ -54,7 +54,7 @@ static int saveScreen(const char* path) {
 }
 
 void screenshotAfterPresent() {
-  MenusState& m = game().menus;
+  MenusState& m = menusState();
   if (!m.ScreenshotPending) return;
   takeScreenshot();
   m.ScreenshotPending = false;

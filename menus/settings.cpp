@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "db/database.h"
 #include "db/settings.h"
 #include "platform/platform.h"
+#include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
 

@@ -4,7 +4,6 @@
 #include "menus/title.h"
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/handles.h"
 #include "core/input.h"
 #include "core/run_flags.h"
@@ -92,7 +91,7 @@ static void loadTriple(ButtonImages& b, const char* const files[3]) {
 }
 
 void titleReleaseImages() {
-  MenusState& m = game().menus;
+  MenusState& m = menusState();
   for (int i = 0; i < kTitleMainButtons; ++i) {
     releaseButtonImages(m.TitleButtons[i]);
     m.TitleCurrent[i] = -1;
@@ -105,7 +104,7 @@ void titleReleaseImages() {
 
 // Releases the decision sound held and loads the title's one at the effect volume.
 static void reloadDecideSe() {
-  MenusState& m = game().menus;
+  MenusState& m = menusState();
   if (m.DecideSe != 0) sndDelete(m.DecideSe);
   m.DecideSe = sndLoad(kDecideSePath, 3, -1);
   sndSetVolume(menusSeVolume(), m.DecideSe);
@@ -125,8 +124,7 @@ static void resetStage() {
 }
 
 static void enterTitle() {
-  GameState& g = game();
-  MenusState& m = g.menus;
+  MenusState& m = menusState();
   setPreviousScene(Scene::Title);
   if (m.MenuBgm > 0) sndDelete(m.MenuBgm);
   m.MenuBgm = sndLoad("./bgm/Menu.mp3", 3, -1);
@@ -171,8 +169,7 @@ static void enterTitle() {
 
 // Moves the pointer onto the middle of the cursor's row of the column in use.
 static void movePointerToCursor() {
-  GameState& g = game();
-  MenusState& m = g.menus;
+  MenusState& m = menusState();
   const int x = m.ExtrasMenuOpen ? kSubMiddleX : kMainMiddleX;
   const int row = m.ExtrasMenuOpen ? m.SubCursor : m.MainCursor;
   inSetMousePos(px(x, display().ScaleX), px(kRowMiddle + kRowPitch * row, display().ScaleY));
@@ -181,8 +178,7 @@ static void movePointerToCursor() {
 // Keyboard and wheel: the latch, the at-sign key back into a stopped script, one row step per
 // 250 ms, and the screenshot keys.
 static void keysAndWheel(const uint8_t* keys) {
-  GameState& g = game();
-  MenusState& m = g.menus;
+  MenusState& m = menusState();
   if (latchState().InputLock) {
     if (!keys[kKeyEnter] && (inMouseButtons() & kMouseLeft) == 0) {
       releaseInputLock();
@@ -217,8 +213,7 @@ static void keysAndWheel(const uint8_t* keys) {
 
 // The action of a pressed main button.
 static void pressMain(int row) {
-  GameState& g = game();
-  MenusState& m = g.menus;
+  MenusState& m = menusState();
   const bool windowed = !display().FullScreen;
   switch (row) {
     case 0:
@@ -257,8 +252,7 @@ static void pressMain(int row) {
 
 // The action of a pressed sub-menu button. Returns true when the return button fired.
 static bool pressSub(int row) {
-  GameState& g = game();
-  MenusState& m = g.menus;
+  MenusState& m = menusState();
   const bool windowed = !display().FullScreen;
   switch (row) {
     case 0:
@@ -287,8 +281,7 @@ static bool pressSub(int row) {
 
 // Hover and press over the column in use. Returns true when the sub-menu's return fired.
 static bool hitTest(const uint8_t* keys, int mx, int my) {
-  GameState& g = game();
-  MenusState& m = g.menus;
+  MenusState& m = menusState();
   const bool sub = m.ExtrasMenuOpen;
   const int row = titleRowAt(sub ? kTitleSubColumn : kTitleMainColumn, mx, my, display().ScaleX,
                              display().ScaleY);
@@ -312,8 +305,7 @@ static bool hitTest(const uint8_t* keys, int mx, int my) {
 }
 
 static void drawTitle(int mx, int my) {
-  GameState& g = game();
-  MenusState& m = g.menus;
+  MenusState& m = menusState();
   const double sx = display().ScaleX;
   const double sy = display().ScaleY;
   gfxDrawImageStretched(0, 0, px(1920, sx), px(1080, sy), m.TitleBack, 1);
@@ -336,16 +328,14 @@ static void drawTitle(int mx, int my) {
 
 // Exit or window close: the decision sound, a second's wait, then the platform ends here.
 static Scene quitFromTitle() {
-  GameState& g = game();
-  sndPlay(g.menus.DecideSe, kPlayOnce, 1);
+  sndPlay(menusState().DecideSe, kPlayOnce, 1);
   sysWait(1000);
   askForProgramEnd();
   return Scene::Quit;
 }
 
 static Scene leaveTitle() {
-  GameState& g = game();
-  MenusState& m = g.menus;
+  MenusState& m = menusState();
   takeInputLock();
   releaseImage(m.TitleBack);
   releaseImage(m.TitleLogo);
@@ -363,8 +353,7 @@ static Scene leaveTitle() {
 // [SECTION] The scene
 
 Scene titleScene() {
-  GameState& g = game();
-  MenusState& m = g.menus;
+  MenusState& m = menusState();
   enterTitle();
   const uint8_t* keys = frameKeys();
   while (currentScene() == Scene::Title) {

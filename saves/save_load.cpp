@@ -14,12 +14,12 @@
 #include <ctime>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "db/database.h"
 #include "db/settings.h"
+#include "saves/saves_internal.h"
 #include "saves/slot_page.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
@@ -221,8 +221,7 @@ static void captureSaveAt(int id, const std::string& stamp, DbSave& save) {
 }
 
 static void fillResumeMemo(const std::string& stamp) {
-  GameState& g = game();
-  SlotRecord& memo = g.save.ResumeMemo;
+  SlotRecord& memo = saveState().ResumeMemo;
   memo = SlotRecord{};
   memo.line = savedLine();
   debugPrint("%d ", memo.line);
@@ -346,16 +345,15 @@ static int saveNotWritten(int id, const char* forThePlayer) {
 }
 
 void takeSaveScreenPicture() {
-  GameState& g = game();
   fileMakeDir(kSaveFolder);
   const int rc =
       gfxSaveScreenPng(0, 0, display().ScreenWidth, display().ScreenHeight, kScreenPicture, -1);
-  g.save.ScreenPictureFailed = rc != 0;
+  saveState().ScreenPictureFailed = rc != 0;
 }
 
 void dropSaveScreenPicture() {
   fileDelete(kScreenPicture);
-  game().save.ScreenPictureFailed = false;
+  saveState().ScreenPictureFailed = false;
 }
 
 int writeSave(int id) {
@@ -375,12 +373,11 @@ int writeSave(int id) {
 void captureSave(int id, DbSave& save) { captureSaveAt(id, saveDateStampNow(), save); }
 
 int writeSaveRows(int id, const DbSave& save) {
-  GameState& g = game();
   if (id < 1 || id > kSlotCount) return -1;
   fileMakeDir(kSaveFolder);  // a folder someone removed is made again
   settleSlotThumbnail(id);   // what an interrupted save of this slot left goes first
   debugPrint("%d ", save.slot.line);
-  if (g.save.ScreenPictureFailed) {
+  if (saveState().ScreenPictureFailed) {
     // The picture of this screen could not be written (a full disk): a save without it would
     // drop the slot's old picture for none.
     gSaveFailure = std::string("the screen picture ") + kScreenPicture;
@@ -434,7 +431,7 @@ int writeSaveRows(int id, const DbSave& save) {
   dbClose(db);
   promotePending(id, pending.path, pending.picture);
 
-  SaveState& s = g.save;
+  SaveState& s = saveState();
   const int k = id - 10 * (s.CurrentSlotPage - 1);
   if (k >= 1 && k <= kSlotsPerPage) {
     // The save screen holds its picture decoded already: the slot shows a view of it.
@@ -461,8 +458,7 @@ static void releaseScreenLatch() {
 }
 
 static void enterSlotScreen() {
-  GameState& g = game();
-  SaveState& s = g.save;
+  SaveState& s = saveState();
   loadSlotPageImages();
   holdInputLock();
   s.HoverItem = kSlotItemNone;
@@ -478,8 +474,7 @@ static void enterSlotScreen() {
 // once it is let go: a key still down would also end the frame loop behind the screen. Returns
 // false when the window was closed.
 static bool slotScreenFrame(SlotPageVariant variant) {
-  GameState& g = game();
-  SaveState& s = g.save;
+  SaveState& s = saveState();
   if (sysProcessMessages() != 0) return false;
   if (frameKeys()[kKeyEscape] == 1) s.EscapePressed = true;
   gfxClearScreen();
@@ -523,8 +518,7 @@ static void leaveSlotScreen() {
 }
 
 void saveScreenRun() {
-  GameState& g = game();
-  SaveState& s = g.save;
+  SaveState& s = saveState();
   enterSlotScreen();
   s.ScreenPicture = gfxLoadImage(kScreenPicture, 0);  // each save's thumbnail shows it
   while (currentScene() == Scene::Save) {
@@ -838,8 +832,7 @@ int restoreSave(int id) {
 // ---------------------------------------------------------------------------------------------
 
 Scene loadScreenRun() {
-  GameState& g = game();
-  SaveState& s = g.save;
+  SaveState& s = saveState();
   const Scene prev = previousScene();
   s.LoadRequested = false;
   s.LeaveRequested = false;

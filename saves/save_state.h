@@ -69,3 +69,7 @@ struct SaveState {
   // The resume memo of the developer build's quick return (writeSave(0))
   SlotRecord ResumeMemo;
 };
+
+// The save and load screens' record (saves/slot_page.cpp), read-only, and its reset (a new game).
+const SaveState& saveView();
+void saveStateReset();

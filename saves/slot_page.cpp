@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/handles.h"
 #include "core/input.h"
 #include "core/scene.h"
@@ -20,9 +19,16 @@
 #include "db/database.h"
 #include "db/settings.h"
 #include "saves/save_load.h"
+#include "saves/saves_internal.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "text/sjis.h"
+
+static SaveState gSave;
+
+SaveState& saveState() { return gSave; }
+const SaveState& saveView() { return gSave; }
+void saveStateReset() { gSave = SaveState{}; }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Layout (1920 x 1080 layout units)
@@ -78,7 +84,7 @@ static void drawText(int x, int y, const char* text, FontHandle font) {
 // ---------------------------------------------------------------------------------------------
 
 static void releaseThumbs() {
-  SaveState& s = game().save;
+  SaveState& s = saveState();
   for (ImageHandle& h : s.SlotThumbs) releaseImage(h);
 }
 
@@ -93,15 +99,14 @@ static void loadLooks(ImageHandle images[kSlotLooks], const char* base) {
 }
 
 static void resetLooks() {
-  SaveState& s = game().save;
+  SaveState& s = saveState();
   for (int32_t& look : s.BarLook) look = kSlotLookOff;
   for (int32_t& look : s.PageLook) look = kSlotLookOff;
   s.ExitLook = kSlotLookOff;
 }
 
 void loadSlotPageImages() {
-  GameState& g = game();
-  SaveState& s = g.save;
+  SaveState& s = saveState();
   const Scene scene = currentScene();
   const char* folder = scene == Scene::Save ? "./04" : (scene == Scene::Load ? "./03" : nullptr);
   if (folder != nullptr) {
@@ -125,7 +130,7 @@ void loadSlotPageImages() {
 }
 
 void releaseSlotPageImages() {
-  SaveState& s = game().save;
+  SaveState& s = saveState();
   s.CurrentSlotPage = 1;
   releaseImage(s.NoDataImage);
   releaseImage(s.ScreenPicture);
@@ -145,7 +150,7 @@ void releaseSlotPageImages() {
 
 // Slot k of page index page shows empty: no record, no thumbnail, only its id.
 static void clearSlot(int k, int page) {
-  SaveState& s = game().save;
+  SaveState& s = saveState();
   releaseImage(s.SlotThumbs[k - 1]);
   s.SlotRecords[k - 1] = SlotRecord{};
   std::snprintf(s.SlotRecords[k - 1].idText, sizeof s.SlotRecords[k - 1].idText, "%03d",
@@ -159,7 +164,7 @@ void slotPageShowSaved(int k, const SlotRecord& record, ImageHandle thumbnail) {
     releaseImage(thumbnail);
     return;
   }
-  SaveState& s = game().save;
+  SaveState& s = saveState();
   releaseImage(s.SlotThumbs[k - 1]);
   s.SlotRecords[k - 1] = record;
   s.SlotHasData[k - 1] = record.line != 0 ? 1 : 0;
@@ -227,8 +232,7 @@ int readSlotPage(int pageIndex) {
 // ---------------------------------------------------------------------------------------------
 
 static void drawSlot(int k, int y) {
-  GameState& g = game();
-  const SaveState& s = g.save;
+  const SaveState& s = saveState();
   const int left = kColumnLeft[k <= 5 ? 0 : 1];
   drawRect(left, y, left + kBarWidth, y + kRowHeight, s.BarImages[s.BarLook[k - 1]]);
   const int thumbLeft = left + kThumbOffset;
@@ -253,8 +257,7 @@ static void drawSlot(int k, int y) {
 }
 
 void drawSlotPage() {
-  GameState& g = game();
-  const SaveState& s = g.save;
+  const SaveState& s = saveState();
   drawRect(0, 0, 1920, 1080, s.Background);
   for (int r = 0; r < 5; ++r) {
     const int y = rowTop(r);
@@ -275,8 +278,7 @@ void drawSlotPage() {
 }
 
 void slotPageCursorUpkeep(int mouseY) {
-  GameState& g = game();
-  SaveState& s = g.save;
+  SaveState& s = saveState();
   if (display().FullScreen || !settingsRow().mouse_design) return;
   if (mouseY < 0 && !s.SystemCursorShown) {
     winShowCursor(1);
@@ -288,8 +290,7 @@ void slotPageCursorUpkeep(int mouseY) {
 }
 
 void slotPageDrawCursor(int mouseX, int mouseY) {
-  GameState& g = game();
-  if (!settingsRow().mouse_design || g.save.SystemCursorShown) return;
+  if (!settingsRow().mouse_design || saveState().SystemCursorShown) return;
   cursorDraw(mouseX, mouseY);
 }
 
@@ -326,7 +327,7 @@ int slotPageItemAt(int x, int y, double sx, double sy) {
 }
 
 static void hover(int item) {
-  SaveState& s = game().save;
+  SaveState& s = saveState();
   s.HoverItem = item;
   s.HoverPending = true;
 }
@@ -341,8 +342,7 @@ static void takeLatch(SlotPageVariant variant) {
 }
 
 void slotPageHandleMouse(SlotPageVariant variant) {
-  GameState& g = game();
-  SaveState& s = g.save;
+  SaveState& s = saveState();
   int mx = 0, my = 0;
   inMousePos(&mx, &my);
   const bool left = (inMouseButtons() & kMouseLeft) != 0;
@@ -398,7 +398,7 @@ void slotPageHandleMouse(SlotPageVariant variant) {
 }
 
 void endHoverFrame() {
-  SaveState& s = game().save;
+  SaveState& s = saveState();
   const int item = s.HoverItem;
   if (item >= 1 && item <= kSlotsPerPage) {
     s.BarLook[item - 1] = kSlotLookOff;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "platform/platform.h"
 #include "script/interpreter.h"

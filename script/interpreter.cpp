@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/game_state.h"
 #include "platform/platform.h"
 #include "script/commands.h"
 #include "script/script_internal.h"

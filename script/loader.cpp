@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "db/database.h"

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "platform/platform.h"
 #include "script/commands.h"

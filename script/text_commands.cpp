@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "platform/platform.h"
 #include "script/commands.h"

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "platform/platform.h"
 #include "stage/backlog_state.h"
+#include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/stage_internal.h"
 #include "text/sjis.h"

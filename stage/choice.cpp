@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/handles.h"
 #include "core/input.h"
 #include "core/widgets.h"

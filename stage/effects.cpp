@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/handles.h"
 #include "core/run_flags.h"
 #include "stage/graph.h"

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "stage/stage_internal.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "platform/platform.h"
 #include "stage/message_window.h"
 #include "text/sjis.h"

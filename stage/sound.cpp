@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "core/game_state.h"
 #include "core/handles.h"
 #include "core/run_flags.h"
 #include "db/settings.h"

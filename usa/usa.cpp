@@ -15,7 +15,6 @@
 #include <cstring>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/handles.h"
 #include "core/run_flags.h"
 #include "stage/effects.h"

@@ -2,7 +2,6 @@
 // here; the overlay's own drawing and windows use them when it is on.
 #include "usa/usa_save.h"
 
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "db/database.h"
 #include "usa/usa.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"

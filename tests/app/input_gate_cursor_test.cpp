@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "app/app_internal.h"
 #include "app/input_gate.h"
-#include "core/game_state.h"
 #include "db/settings.h"
 #include "tests/support/script_scene.h"
 
@@ -30,7 +30,6 @@ class Cursor : public ScriptScene {
 
 TEST_F(Cursor, HidesAfter5001MsStillAndShowsAgainOnMovement) {
   startScript("@@message,text$emp$emp\n");
-  GameState& g = game();
   settingsSetMouseAuto(true);
   settingsSetMouseDesign(false);
   struct Step {
@@ -50,32 +49,30 @@ TEST_F(Cursor, HidesAfter5001MsStillAndShowsAgainOnMovement) {
   };
   for (const Step& s : steps) {
     std::string printed = upkeep(s.x, s.y, s.ms);
-    EXPECT_EQ(g.input.GameCursorShown, s.shown) << s.x << "," << s.y << " +" << s.ms;
+    EXPECT_EQ(inputState().GameCursorShown, s.shown) << s.x << "," << s.y << " +" << s.ms;
     EXPECT_EQ(printed, s.line) << s.x << "," << s.y << " +" << s.ms;
   }
 }
 
 TEST_F(Cursor, StaysShownWithoutMouseAuto) {
   startScript("@@message,text$emp$emp\n");
-  GameState& g = game();
   settingsSetMouseAuto(false);
   upkeep(100, 100, 10);
   upkeep(100, 100, 60000);
-  EXPECT_TRUE(g.input.GameCursorShown);
+  EXPECT_TRUE(inputState().GameCursorShown);
 }
 
 TEST_F(Cursor, AboveTheClientAreaTheSystemCursorShows) {
   startScript("@@message,text$emp$emp\n");
-  GameState& g = game();
   settingsSetMouseDesign(true);
   settingsSetMouseAuto(false);
   upkeep(100, 100, 10);
-  EXPECT_FALSE(g.input.SystemCursorShown);
+  EXPECT_FALSE(inputState().SystemCursorShown);
   upkeep(100, -5, 10);
-  EXPECT_TRUE(g.input.SystemCursorShown);
+  EXPECT_TRUE(inputState().SystemCursorShown);
   upkeep(100, 0, 10);
-  EXPECT_FALSE(g.input.SystemCursorShown);
-  EXPECT_TRUE(g.input.GameCursorShown);
+  EXPECT_FALSE(inputState().SystemCursorShown);
+  EXPECT_TRUE(inputState().GameCursorShown);
 }
 
 }  // namespace

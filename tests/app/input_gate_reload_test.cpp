@@ -22,7 +22,6 @@ TEST_F(DeveloperReload, F5ShowsTheChangedLineAtTheSameLine) {
       "@@message,old text$emp$emp\n@@message,after$emp$emp\n");
   ASSERT_TRUE(untilMessage("old text"));
   untilComplete();
-  GameState& g = game();
   const int line = scriptView().cursor.lineIndex;
   ASSERT_NE(stageView().GraphViews[3].slot, 0);
 

@@ -5,16 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "app/app_internal.h"
 #include "app/input_gate.h"
 #include "app/lifecycle.h"
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "db/settings.h"
+#include "menus/menus_state.h"
 #include "menus/screenshot.h"
 #include "platform/test_hooks.h"
 #include "stage/sound.h"
+#include "tests/support/test_kit.h"
 
 namespace {
 
@@ -62,35 +64,36 @@ TEST(ScreenshotNumber, FirstFreeExactName) {
 }
 
 TEST(ScreenshotKeyRule, OnePressEvery350MsWhileHeld) {
+  TempDir folder("lf_shot", true);  // where a screenshot taken after the present would go
   gameReset();
   testResetPlatform();
-  GameState& g = game();
   testClockSet(10000);
   testSetKey(kKeyLShift, true);
   testSetKey(kKeyS, true);
   testLatchInput();
   fillFrameKeys();
   screenshotKeyRule();
-  EXPECT_TRUE(g.menus.ScreenshotPending);
-  g.menus.ScreenshotPending = false;  // taken after the present
+  EXPECT_TRUE(menusView().ScreenshotPending);
+  screenshotAfterPresent();  // taken after the present
+  ASSERT_FALSE(menusView().ScreenshotPending);
   testClockAdvance(300);
   screenshotKeyRule();
-  EXPECT_FALSE(g.menus.ScreenshotPending) << "within 350 ms";
+  EXPECT_FALSE(menusView().ScreenshotPending) << "within 350 ms";
   testClockAdvance(51);
   screenshotKeyRule();
-  EXPECT_TRUE(g.menus.ScreenshotPending);
+  EXPECT_TRUE(menusView().ScreenshotPending);
   // S alone, or Shift alone, clears a pending request.
   testSetKey(kKeyLShift, false);
   testLatchInput();
   fillFrameKeys();
   screenshotKeyRule();
-  EXPECT_FALSE(g.menus.ScreenshotPending);
+  EXPECT_FALSE(menusView().ScreenshotPending);
   testSetKey(kKeyRShift, true);
   testLatchInput();
   fillFrameKeys();
   testClockAdvance(400);
   screenshotKeyRule();
-  EXPECT_TRUE(g.menus.ScreenshotPending) << "right Shift counts";
+  EXPECT_TRUE(menusView().ScreenshotPending) << "right Shift counts";
   testResetPlatform();
 }
 
@@ -112,7 +115,6 @@ TEST(DeveloperKeys, VolumeLevelsStepEvery300MsAndStopAtTheirLimits) {
   for (const Case& c : cases) {
     gameReset();
     testResetPlatform();
-    GameState& g = game();
     setWindowSize(kFullScreen1920x1080);  // full screen counts as active
     bool music = c.key == kKeyDown || c.key == kKeyUp;
     const int32_t& level = music ? settingsRow().dgm_vol : settingsRow().se_vol;
@@ -122,13 +124,13 @@ TEST(DeveloperKeys, VolumeLevelsStepEvery300MsAndStopAtTheirLimits) {
       settingsSetEffectLevel(c.before);
     }
     testClockSet(10000);
-    g.input.LastVolumeKeyMs = 10000 - 301;
+    inputState().LastVolumeKeyMs = 10000 - 301;
     testSetKey(c.key, true);
     testLatchInput();
     fillFrameKeys();
     keyboardShortcuts();
     EXPECT_EQ(level, c.after) << "key " << c.key << " from " << c.before;
-    EXPECT_EQ(g.input.LastVolumeKeyMs, c.guardMoved ? 10000 : 10000 - 301) << "key " << c.key;
+    EXPECT_EQ(inputState().LastVolumeKeyMs, c.guardMoved ? 10000 : 10000 - 301) << "key " << c.key;
     if (c.guardMoved) {
       // Held on: the next step only after more than 300 ms.
       testClockAdvance(300);

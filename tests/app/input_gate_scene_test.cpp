@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"

@@ -5,14 +5,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "app/app_internal.h"
 #include "app/frame_loop.h"
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "db/database.h"
+#include "menus/config_state.h"
 #include "platform/platform_internal.h"
 #include "platform/test_hooks.h"
 #include "script/script_state.h"
@@ -72,13 +73,12 @@ TEST_P(StartupQuestion, SettlesTheScreenMode) {
     dbRollback(holder);
     dbClose(holder);
   }
-  GameState& g = game();
   EXPECT_EQ(display().ScreenWidth, c.width);
   EXPECT_EQ(display().ScreenHeight, c.height);
   EXPECT_EQ(display().FullScreen, c.fullScreen);
   EXPECT_DOUBLE_EQ(display().ScaleX, c.width / 1920.0);
   EXPECT_DOUBLE_EQ(display().ScaleY, c.height / 1080.0);
-  EXPECT_EQ(g.app.StartMode, c.answer == kAnswerYes ? kStartFullScreen : kStartWindow);
+  EXPECT_EQ(display().StartMode, c.answer == kAnswerYes ? kStartFullScreen : kStartWindow);
   int w = 0, h = 0;
   bool fs = false;
   testScreenMode(&w, &h, &fs);
@@ -106,7 +106,7 @@ TEST_F(GameTest, StartupCancelEndsWithoutStartingThePlatform) {
   testQueueAnswer(kAnswerCancel);
   EXPECT_EQ(startUp(), 0);
   EXPECT_FALSE(sysIsUp());
-  EXPECT_EQ(game().app.InstanceMutex, -1);
+  EXPECT_EQ(appState().InstanceMutex, -1);
   // The guard was released: another start takes it again.
   testQueueAnswer(kAnswerCancel);
   EXPECT_EQ(startUp(), 0);
@@ -150,10 +150,9 @@ TEST_F(GameTest, StartupPrintsTheScaleFactors) {
 
 TEST_F(GameTest, StartupLoadsTheObjectsOfTheWholeRun) {
   bootGame(kAnswerNo);
-  GameState& g = game();
   EXPECT_GT(cursorImage(), 0);
-  EXPECT_GT(g.app.SuppressionSe, 0);
-  EXPECT_TRUE(g.app.InitOnceDone);
+  EXPECT_GT(configView().SuppressionSe, 0);
+  EXPECT_TRUE(appState().InitOnceDone);
   // The chime is requested before the platform starts, so it never holds a sound.
   EXPECT_EQ(scriptView().ChimeSe, -1);
   EXPECT_EQ(sndIsPlaying(scriptView().ChimeSe), -1);
@@ -169,7 +168,7 @@ TEST_F(GameTest, EscapeInTheTitleEndsTheProgramWithZero) {
   EXPECT_EQ(lanternfallMain(), 0);
   EXPECT_LT(testFrameCount(), 2000);
   EXPECT_FALSE(sysIsUp());
-  EXPECT_EQ(game().app.InstanceMutex, -1);
+  EXPECT_EQ(appState().InstanceMutex, -1);
 }
 
 TEST_F(GameTest, EscapeInTheScriptSceneEndsTheLoop) {
@@ -187,11 +186,10 @@ TEST_F(GameTest, EscapeInTheScriptSceneEndsTheLoop) {
 
 TEST_F(GameTest, AFailedScriptLineGoesToErrorsTxtAndEndsTheLoopAtOnce) {
   bootGame(kAnswerNo);
-  GameState& g = game();
   changeScene(Scene::Script);
   onScriptLineException("@@broken,line");
   EXPECT_FALSE(sysIsUp());
-  EXPECT_EQ(g.app.InstanceMutex, -1);
+  EXPECT_EQ(appState().InstanceMutex, -1);
   EXPECT_EQ(readFile("errors.txt"), "@@broken,line\n");
   onScriptLineException("@@second");
   EXPECT_EQ(readFile("errors.txt"), "@@broken,line\n@@second\n");

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/app_internal.h"
 #include "core/display.h"
 #include "stage/message_state.h"
 #include "stage/stage_state.h"
@@ -117,7 +118,7 @@ TEST_P(DeveloperStopOn, TheScriptWaitsOnAScreenThatNamesTheLineAndTheReason) {
         std::string("Enter: go on"), std::string("F5: read the script again")}) {
     EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
   }
-  EXPECT_EQ(game().app.LineStopLine, 3);
+  EXPECT_EQ(appState().LineStopLine, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Developer, DeveloperStopOn, ::testing::ValuesIn(kStops),

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "stage/effects.h"

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "app/app_internal.h"
 #include "app/lifecycle.h"
 #include "core/display.h"
 #include "core/scene.h"
+#include "menus/menus_state.h"
 #include "stage/stage_state.h"
 #include "tests/support/flow_scene.h"
 
@@ -52,7 +54,7 @@ TEST_P(DeveloperWarpTo, TheLineIsTheFirstToRun) {
   ASSERT_TRUE(untilMessage(c.reached, 60));
   EXPECT_EQ(stageView().GraphViews[1].slot, 0)
       << "the stage is empty: the background line did not run";
-  EXPECT_EQ(game().menus.TitleBack, -1) << "the title never ran";
+  EXPECT_EQ(menusView().TitleBack, -1) << "the title never ran";
 }
 
 INSTANTIATE_TEST_SUITE_P(Developer, DeveloperWarpTo, ::testing::ValuesIn(kWarps),
@@ -87,7 +89,7 @@ TEST_P(DeveloperWarpRefused, WithTheReasonOnTheWarningChannel) {
   EXPECT_EQ(warpPrepare(c.warp), -1);
   const std::string text = err.text();
   EXPECT_NE(text.find(c.warning), std::string::npos) << text;
-  EXPECT_EQ(game().app.WarpLine, -1);
+  EXPECT_EQ(appState().WarpLine, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Developer, DeveloperWarpRefused, ::testing::ValuesIn(kWarpFaults),

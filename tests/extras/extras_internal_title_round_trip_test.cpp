@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/scene.h"
+#include "extras/extras_internal.h"
+#include "menus/menus_state.h"
 #include "tests/extras/extras_scene.h"
 
 using namespace extrastest;
@@ -27,7 +29,6 @@ class ExtrasFromTheTitle : public GameTest, public ::testing::WithParamInterface
 
 TEST_P(ExtrasFromTheTitle, OpenFromTheSubMenuAndTheirExitBringsBackTheTitleAndItsMusic) {
   const RoundTripCase c = GetParam();
-  GameState& g = game();
   const Rect gift = layoutRect(1178, 497 + 115 * 3, 1818, 557 + 115 * 3);
   const Rect sub = layoutRect(438, 497 + 115 * c.subRow, 1078, 557 + 115 * c.subRow);
   int opened = -1;  // frame at which the screen was first seen
@@ -35,8 +36,8 @@ TEST_P(ExtrasFromTheTitle, OpenFromTheSubMenuAndTheirExitBringsBackTheTitleAndIt
   bool backAtTitle = false;
   const bool done = runUntil(
       [&] {
-        backAtTitle = opened >= 0 && currentScene() == Scene::Title && g.menus.MenuBgm > 0 &&
-                      sndIsPlaying(g.menus.MenuBgm) == 1;
+        backAtTitle = opened >= 0 && currentScene() == Scene::Title && menusView().MenuBgm > 0 &&
+                      sndIsPlaying(menusView().MenuBgm) == 1;
         return backAtTitle;
       },
       400,
@@ -44,8 +45,8 @@ TEST_P(ExtrasFromTheTitle, OpenFromTheSubMenuAndTheirExitBringsBackTheTitleAndIt
         pressAt(f, 5, gift);
         pressAt(f, 10, sub);
         if (opened < 0 && currentScene() == c.scene) opened = f;
-        if (opened >= 0 && currentScene() == Scene::Gallery && g.extras.gallery.CgBgm > 0) {
-          menuMusicInGallery = menuMusicInGallery || sndIsPlaying(g.extras.gallery.CgBgm) == 1;
+        if (opened >= 0 && currentScene() == Scene::Gallery && extrasState().gallery.CgBgm > 0) {
+          menuMusicInGallery = menuMusicInGallery || sndIsPlaying(extrasState().gallery.CgBgm) == 1;
         }
         if (opened >= 0) pressAt(f, opened + 16, exitButton());
       });

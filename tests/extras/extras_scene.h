@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/scene.h"
 #include "db/database.h"

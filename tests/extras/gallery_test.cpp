@@ -10,6 +10,7 @@
 
 #include "core/display.h"
 #include "core/scene.h"
+#include "extras/extras_internal.h"
 #include "script/unlocks.h"
 #include "tests/extras/extras_scene.h"
 
@@ -31,7 +32,7 @@ Rect cellRect(int i) {
 char cellLook(int i) {
   const ImageHandle h = imageAt(cellRect(i));
   if (h < 1) return '-';
-  return h == game().extras.gallery.CgPlaceholder ? 'P' : 'T';
+  return h == extrasState().gallery.CgPlaceholder ? 'P' : 'T';
 }
 std::string pageLook() {
   std::string s;
@@ -54,8 +55,8 @@ class GalleryPages : public Gallery, public ::testing::WithParamInterface<PageCa
 TEST_P(GalleryPages, ShowTheRouteAndCommonPicturesUnlockedAndTheOthersLocked) {
   const PageCase c = GetParam();
   unlockRouteCgs("wav");  // rows 16..19 and the common rows 1 and 2
-  GalleryState& s = game().extras.gallery;
-  ExtrasNav& n = game().extras.nav;
+  GalleryState& s = extrasState().gallery;
+  ExtrasNav& n = extrasState().nav;
   std::string look;
   ImageHandle pageImages[3] = {}, pageExpected[3] = {};
   const int shown = kFirstPress + 2 * kPressGap;
@@ -114,7 +115,7 @@ void makeTestPicture() {
 TEST_F(Gallery, OpensOnTheFirstUnlockedVariantStepsThroughTheUnlockedOnesAndClosesAfterTheLast) {
   makeTestPicture();
   auto capture = std::make_unique<StdoutCapture>();
-  GalleryState& s = game().extras.gallery;
+  GalleryState& s = extrasState().gallery;
   const Rect cell = cellRect(2);  // cg_id 3: row 0, column 2
   const int cx = display().ScreenWidth / 2, cy = display().ScreenHeight / 2;
   uint32_t thumb = 0, first = 0, second = 0, afterLast = 0;
@@ -161,7 +162,7 @@ TEST_F(Gallery, OpensOnTheFirstUnlockedVariantStepsThroughTheUnlockedOnesAndClos
 
 TEST_F(Gallery, ARightClickClosesTheViewer) {
   makeTestPicture();
-  GalleryState& s = game().extras.gallery;
+  GalleryState& s = extrasState().gallery;
   bool opened = false, closed = false;
   menutest::runScene(cgGalleryRun, [&](int f) {
     pressAt(f, kFirstPress, cellRect(2));
@@ -188,7 +189,7 @@ class GalleryQuietCells : public Gallery, public ::testing::WithParamInterface<Q
 
 TEST_P(GalleryQuietCells, ClickingOpensNoViewer) {
   const QuietCellCase c = GetParam();
-  GalleryState& s = game().extras.gallery;
+  GalleryState& s = extrasState().gallery;
   bool viewed = false;
   menutest::runScene(cgGalleryRun, [&](int f) {
     if (c.page > 0) pressAt(f, kFirstPress, pageButton(c.page));
@@ -213,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, GalleryQuietCells, ::testing::ValuesIn(kQuietCel
 TEST_F(Gallery, AnUnlockedPictureWithoutItsFilesIsNamedAndOpensNoViewer) {
   execSql("UPDATE t_cg SET name = 'test_gone', flg1 = 0, flg2 = 1 WHERE cg_id = 3;");
   auto capture = std::make_unique<StdoutCapture>();
-  GalleryState& s = game().extras.gallery;
+  GalleryState& s = extrasState().gallery;
   char look = '?';
   bool viewed = false;
   menutest::runScene(cgGalleryRun, [&](int f) {
@@ -244,9 +245,9 @@ TEST_P(GalleryHover, ShowsTheOverLookAndRestsAfterwards) {
 }
 
 const HoverCase kHoverCases[] = {
-    {"SecondPage", [] { return pageButton(1); }, [] { return game().extras.nav.Pages[1].over; }},
-    {"ThirdPage", [] { return pageButton(2); }, [] { return game().extras.nav.Pages[2].over; }},
-    {"Exit", exitButton, [] { return game().extras.nav.Exit.over; }},
+    {"SecondPage", [] { return pageButton(1); }, [] { return extrasState().nav.Pages[1].over; }},
+    {"ThirdPage", [] { return pageButton(2); }, [] { return extrasState().nav.Pages[2].over; }},
+    {"Exit", exitButton, [] { return extrasState().nav.Exit.over; }},
 };
 INSTANTIATE_TEST_SUITE_P(Buttons, GalleryHover, ::testing::ValuesIn(kHoverCases),
                          [](const ::testing::TestParamInfo<HoverCase>& i) {
@@ -259,7 +260,7 @@ TEST_F(Gallery, TheCurrentPageButtonStaysOnWhenHovered) {
     if (f == kFirstPress) pointAt(pageButton(0));
     if (f == kFirstPress + 2) {
       hovered = imageAt(pageButton(0));
-      on = game().extras.nav.Pages[0].on;
+      on = extrasState().nav.Pages[0].on;
       testRequestClose();
     }
   });

@@ -16,6 +16,7 @@
 
 #include "core/display.h"
 #include "core/input.h"
+#include "extras/extras_internal.h"
 #include "script/unlocks.h"
 #include "tests/extras/extras_scene.h"
 #include "tests/support/media_test.h"
@@ -57,7 +58,7 @@ class MusicTracks : public MusicRoom, public ::testing::WithParamInterface<Track
 TEST_P(MusicTracks, ShowTheirTitlesOnlyOnceOpenedAndOnlyOpenedOnesCanBeChosen) {
   const TrackCase c = GetParam();
   if (c.routeEnded) openAllMusic();
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   std::vector<std::string> texts;
   ImageHandle slotImage = 0, slotExpected = -1;
   menutest::runScene(musicRoomRun, [&](int f) {
@@ -108,8 +109,8 @@ TEST_P(MusicPages, ShowOnlyTheRowsOfThePageRead) {
            "', 0, 0, 1);";
   }
   execSql(sql);
-  MusicRoomState& s = game().extras.music;
-  ExtrasNav& n = game().extras.nav;
+  MusicRoomState& s = extrasState().music;
+  ExtrasNav& n = extrasState().nav;
   size_t texts = 0;
   int tracksDrawn = 0;
   ImageHandle pageImage = 0, pageOn = -1;
@@ -179,7 +180,7 @@ TEST_F(MusicRoomHeard, PlayIsHeardTheLoopSwitchGoesOnWhereItStoppedAndStopSilenc
   std::string samples = tone.substr(44) + silence;
   ASSERT_TRUE(writeFile("bgm/tone.mp3", monoWav16(44100, samples)));
   execSql("UPDATE t_music SET name = 'tone', opened = 1 WHERE id = 1;");
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   uintmax_t started = 0, toggled = 0, stopped = 0;
   bool loopOn = false, heldHandle = false;
   menutest::runScene(musicRoomRun, [&](int f) {
@@ -227,7 +228,7 @@ TEST_F(MusicRoomHeard, PlayIsHeardTheLoopSwitchGoesOnWhereItStoppedAndStopSilenc
 // --- Play without a playable track ---------------------------------------------------------------
 
 TEST_F(MusicRoom, PlayWithNoTrackChosenPlaysNothingAndChangesNothing) {
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   bool lockTaken = true, restsOff = false;
   menutest::runScene(musicRoomRun, [&](int f) {
     pressAt(f, 2, inside(playButton()));
@@ -246,7 +247,7 @@ TEST_F(MusicRoom, ATrackThatFailsToLoadSaysSoWithItsPath) {
   execSql("UPDATE t_music SET name = 'missing', opened = 1 WHERE id = 1;");
   auto capture = std::make_unique<StdoutCapture>();
   auto warnings = std::make_unique<StderrCapture>();
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   bool playing = false;
   menutest::runScene(musicRoomRun, [&](int f) {
     pressAt(f, 2, slotRect(0));
@@ -335,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, MusicRoomConsole, ::testing::ValuesIn(kConsole
 TEST_F(MusicRoom, ATrackNameLongerThanTheRoomKeepsCannotBeChosen) {
   execSql("UPDATE t_music SET name = '" + std::string(120, 'n') + "', opened = 1 WHERE id = 1;");
   auto capture = std::make_unique<StdoutCapture>();
-  MusicRoomState& s = game().extras.music;
+  MusicRoomState& s = extrasState().music;
   menutest::runScene(musicRoomRun, [&](int f) {
     pressAt(f, 2, slotRect(0));
     if (f == 4) testRequestClose();
@@ -358,15 +359,15 @@ TEST_P(MusicHover, ShowsTheOverLookAndRestsAfterwards) {
   expectHoverLook(musicRoomRun, GetParam(), 2);
 }
 
-MusicRoomState& room() { return game().extras.music; }
+MusicRoomState& room() { return extrasState().music; }
 const HoverCase kHoverCases[] = {
     {"Track", [] { return slotRect(0); }, [] { return room().Tracks[0].over; }},
     {"Play", playButton, [] { return room().Play.over; }},
     {"Stop", stopButton, [] { return room().Stop.over; }},
     {"Loop", replayButton, [] { return room().Replay.over; }},
-    {"SecondPage", [] { return pageButton(1); }, [] { return game().extras.nav.Pages[1].over; }},
-    {"ThirdPage", [] { return pageButton(2); }, [] { return game().extras.nav.Pages[2].over; }},
-    {"Exit", exitButton, [] { return game().extras.nav.Exit.over; }},
+    {"SecondPage", [] { return pageButton(1); }, [] { return extrasState().nav.Pages[1].over; }},
+    {"ThirdPage", [] { return pageButton(2); }, [] { return extrasState().nav.Pages[2].over; }},
+    {"Exit", exitButton, [] { return extrasState().nav.Exit.over; }},
 };
 INSTANTIATE_TEST_SUITE_P(Buttons, MusicHover, ::testing::ValuesIn(kHoverCases),
                          [](const ::testing::TestParamInfo<HoverCase>& i) {

@@ -18,6 +18,7 @@
 #include "core/widgets.h"
 #include "db/database.h"
 #include "db/settings.h"
+#include "menus/menus_internal.h"
 #include "menus/settings.h"
 #include "platform/test_hooks_gfx.h"
 #include "stage/message_window.h"
@@ -70,13 +71,13 @@ int drawnAt(ImageHandle image, const Rect& r) {
   return menutest::drawnAt(image, r.x1, r.y1, r.x2, r.y2);
 }
 
-const ButtonImages& images(ConfigImageSet set) { return game().config.Images[set]; }
+const ButtonImages& images(ConfigImageSet set) { return configState().Images[set]; }
 
 // Lit marks drawn in the last presented frame in a level row (y of the row's top).
 int litMarks(int rowTop) {
   int n = 0;
   for (const TestDrawCommand& c : testLastDrawList()) {
-    if (c.handle == game().config.MarkOn && c.y1 == py(rowTop)) ++n;
+    if (c.handle == configState().MarkOn && c.y1 == py(rowTop)) ++n;
   }
   return n;
 }
@@ -166,7 +167,7 @@ struct ControlCase {
   bool textPage;
   int x1, y1, x2, y2;  // the control's rectangle (layout units); pressed in its middle
   int images;          // its ConfigImageSet, -1 for a level mark (no hover look)
-  std::function<void(const GameState&)> check;
+  std::function<void()> check;
 };
 
 class ConfigControls : public ConfigScene, public ::testing::WithParamInterface<ControlCase> {};
@@ -190,7 +191,7 @@ TEST_P(ConfigControls, APressChangesTheSettingAndTheImage) {
       .then([] { testSetMouseButtons(0); })
       .then([&] {
         if (hasImages) onDrawn = drawnWith(images(ConfigImageSet(c.images)).on);
-        c.check(game());
+        c.check();
         testRequestClose();
       })
       .run();
@@ -205,7 +206,7 @@ TEST_P(ConfigControls, APressChangesTheSettingAndTheImage) {
 
 const ControlCase kControlCases[] = {
     {"Window960", false, 383, 182, 625, 254, kCfgImgSize2,
-     [](const GameState&) {
+     [] {
        EXPECT_EQ(display().window_size, 2);
        EXPECT_EQ(display().ScreenWidth, 960);
        EXPECT_EQ(display().ScreenHeight, 540);
@@ -217,49 +218,49 @@ const ControlCase kControlCases[] = {
        EXPECT_FALSE(full);
      }},
     {"FullScreen", false, 652, 182, 894, 254, kCfgImgSize3,
-     [](const GameState&) {
+     [] {
        EXPECT_EQ(display().window_size, 3);
        EXPECT_TRUE(display().FullScreen);
        EXPECT_EQ(display().ScreenWidth, 1920);
        EXPECT_EQ(winIsFullScreen(), 1);
      }},
     {"GameCursorOff", false, 383, 347, 625, 419, kCfgImgPairOff,
-     [](const GameState&) { EXPECT_FALSE(settingsRow().mouse_design); }},
+     [] { EXPECT_FALSE(settingsRow().mouse_design); }},
     {"AutoHideOn", false, 113, 509, 355, 581, kCfgImgPairOn,
-     [](const GameState&) { EXPECT_TRUE(settingsRow().mouse_auto); }},
+     [] { EXPECT_TRUE(settingsRow().mouse_auto); }},
     {"MuteMusic", false, 986, 298, 1018, 330, kCfgImgMute,
-     [](const GameState& g) {
+     [] {
        EXPECT_EQ(settingsRow().dgm_vol, 0);
        EXPECT_EQ(bgmVolume(), 0);
-       EXPECT_EQ(g.config.RememberedBgm, 5);
+       EXPECT_EQ(configState().RememberedBgm, 5);
        EXPECT_EQ(litMarks(298), 0);
      }},
     {"MuteEffects", false, 986, 460, 1018, 492, kCfgImgMute,
-     [](const GameState&) {
+     [] {
        EXPECT_EQ(settingsRow().se_vol, 0);
        EXPECT_EQ(seVolume(), 0);
      }},
     {"MuteMain", false, 986, 622, 1018, 654, kCfgImgMute,
-     [](const GameState&) { EXPECT_EQ(settingsRow().main_vol, 0); }},
+     [] { EXPECT_EQ(settingsRow().main_vol, 0); }},
     {"MusicMark7", false, MARK_RECT(1029, 298, 328, 7), -1,
-     [](const GameState&) {
+     [] {
        EXPECT_EQ(settingsRow().dgm_vol, 7);
        EXPECT_EQ(bgmVolume(), 178);
        EXPECT_EQ(litMarks(298), 7);
      }},
     {"EffectsMark2", false, MARK_RECT(1029, 460, 490, 2), -1,
-     [](const GameState&) {
+     [] {
        EXPECT_EQ(settingsRow().se_vol, 2);
        EXPECT_EQ(seVolume(), 51);
        EXPECT_EQ(litMarks(460), 2);
      }},
     {"MainMark4", false, MARK_RECT(1029, 622, 652, 4), -1,
-     [](const GameState&) {
+     [] {
        EXPECT_EQ(settingsRow().main_vol, 4);
        EXPECT_EQ(litMarks(622), 4);
      }},
     {"ResetToDefaults", false, 1290, 829, 1532, 901, kCfgImgReset,
-     [](const GameState&) {
+     [] {
        EXPECT_EQ(settingsRow().window_pct, 10);
        EXPECT_EQ(messageWindowAlpha(), 255);
        EXPECT_EQ(settingsRow().speed, 3);
@@ -268,36 +269,36 @@ const ControlCase kControlCases[] = {
        EXPECT_EQ(display().window_size, 1) << "the reset keeps the window size";
      }},
     {"TextTab", false, 975, 952, 1190, 1027, kCfgImgTabText,
-     [](const GameState& g) { EXPECT_EQ(g.config.Page, kConfigPageText); }},
+     [] { EXPECT_EQ(configState().Page, kConfigPageText); }},
     {"GeneralTab", true, 730, 952, 945, 1027, kCfgImgTabGeneral,
-     [](const GameState& g) { EXPECT_EQ(g.config.Page, kConfigPageGeneral); }},
+     [] { EXPECT_EQ(configState().Page, kConfigPageGeneral); }},
     {"SkipReadOnlyOn", true, 113, 232, 355, 304, kCfgImgPairOn,
-     [](const GameState&) { EXPECT_TRUE(settingsRow().skip); }},
+     [] { EXPECT_TRUE(settingsRow().skip); }},
     {"Speed1", true, 113, 425, 288, 497, kCfgImgSpeed1,
-     [](const GameState&) {
+     [] {
        EXPECT_EQ(settingsRow().speed, 1);
        EXPECT_EQ(runFlags().FrameDelayMs, 5);
        EXPECT_FLOAT_EQ(bgmFadeStep(), 127 / 30.0f);
      }},
     {"Speed2", true, 314, 425, 489, 497, kCfgImgSpeed2,
-     [](const GameState&) {
+     [] {
        EXPECT_EQ(settingsRow().speed, 2);
        EXPECT_EQ(runFlags().FrameDelayMs, 5);
      }},
     {"Speed4", true, 720, 425, 895, 497, kCfgImgSpeed4,
-     [](const GameState&) {
+     [] {
        EXPECT_EQ(settingsRow().speed, 4);
        EXPECT_EQ(runFlags().FrameDelayMs, 30);
        EXPECT_FLOAT_EQ(bgmFadeStep(), 127 / 5.0f);
      }},
     {"OpacityMark3", true, MARK_RECT(117, 623, 653, 3), -1,
-     [](const GameState&) {
+     [] {
        EXPECT_EQ(settingsRow().window_pct, 3);
        EXPECT_EQ(messageWindowAlpha(), 76);
        EXPECT_EQ(litMarks(623), 3);
      }},
     {"FontField", true, 113, 807, 647, 879, kCfgImgFontField,
-     [](const GameState& g) { EXPECT_TRUE(g.config.FontListOpen); }},
+     [] { EXPECT_TRUE(configState().FontListOpen); }},
 };
 #undef MARK_RECT
 INSTANTIATE_TEST_SUITE_P(Controls, ConfigControls, ::testing::ValuesIn(kControlCases),
@@ -405,7 +406,7 @@ TEST_F(ConfigScene, TheOpacityRowCannotReachZero) {
 TEST_F(ConfigScene, The960ButtonAt960IsSilentAndTakesNoLatch) {
   int playingAfterSwitch = -1, playingAfterRepeat = -1;
   bool lockedAfterRepeat = true;
-  const SoundHandle click = game().app.SuppressionSe;
+  const SoundHandle click = configState().SuppressionSe;
   ASSERT_GT(click, 0);
   ConfigScript()
       .press(kSize960)
@@ -596,7 +597,7 @@ TEST_P(ConfigWindowSwitch, TheWindowTakesTheSizeAndThePointerStillHitsTheControl
   });
   pressInWindow(kTabText, steps);
   steps.push_back([&] {
-    pageAfter = game().config.Page;
+    pageAfter = configState().Page;
     tabOnDrawn = drawnAt(images(kCfgImgTabText).on, rectOf(975, 952, 1190, 1027));
     testRequestClose();
   });
@@ -700,7 +701,7 @@ TEST_F(ConfigFonts, ARowPicksItsFaceAndRemakesTheMessageFonts) {
   // The list opens with the face in use in its top row.
   EXPECT_EQ(shownRow0, "Noto Sans CJK JP");
   EXPECT_STREQ(settingsRow().font, "Noto Serif CJK JP");
-  EXPECT_FALSE(game().config.FontListOpen);
+  EXPECT_FALSE(configState().FontListOpen);
   EXPECT_NE(messageFontPlain(), before);
   EXPECT_GT(messageFontPlain(), 0);
   EXPECT_GT(messageFontEdged(), 0);
@@ -723,11 +724,11 @@ TEST_F(ConfigFonts, TheListHoldsFortyNamesAndARowPastTheLastNamePicksNothing) {
       })
       .press(fontRow(2))
       .then([&] {
-        openAfter = game().config.FontListOpen;
+        openAfter = configState().FontListOpen;
         testRequestClose();
       })
       .run();
-  EXPECT_EQ(game().config.FontCount, 40);
+  EXPECT_EQ(configState().FontCount, 40);
   EXPECT_EQ(namesShown, 1) << "rows 1 and 2 should show the 39th name and nothing";
   EXPECT_STREQ(settingsRow().font, "Noto Sans CJK JP") << "an empty row copied a name";
   EXPECT_TRUE(openAfter);
@@ -741,7 +742,7 @@ TEST_F(ConfigFonts, APressOutsideTheOpenListClosesIt) {
       .press({1400, 150})
       .then([] { testRequestClose(); })
       .run();
-  EXPECT_FALSE(game().config.FontListOpen);
+  EXPECT_FALSE(configState().FontListOpen);
   EXPECT_STREQ(settingsRow().font, "Noto Sans CJK JP");
 }
 
@@ -762,7 +763,7 @@ TEST_F(ConfigFonts, DraggingTheSliderScrollsTheList) {
         testRequestClose();
       })
       .run();
-  EXPECT_EQ(game().config.FontSlider.position, 1);
+  EXPECT_EQ(configState().FontSlider.position, 1);
   EXPECT_EQ(row0, "Face 109") << "position 1 shows the last three names";
 }
 

@@ -8,10 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "app/app_state.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "core/widgets.h"
+#include "menus/menus_internal.h"
 #include "script/script_state.h"
 #include "stage/choice.h"
 #include "stage/choice_state.h"
@@ -94,7 +96,6 @@ TEST_F(RouteScene, EnterOnTheAnswerUnderThePointerChoosesIt) {
 }
 
 TEST_F(RouteScene, ReturnButtonGoesBackToTheTitleWithTheWindowEmptied) {
-  GameState& g = game();
   auto capture = std::make_unique<StdoutCapture>();
   const Scene scene = runRoute([&](int f) {
     if (f == 0) testSetMouse(px(1285), py(640));
@@ -106,7 +107,7 @@ TEST_F(RouteScene, ReturnButtonGoesBackToTheTitleWithTheWindowEmptied) {
   for (int i = 0; i < kMessageLineCount; ++i) EXPECT_STREQ(messageView().MessageLines[i], "") << i;
   EXPECT_STREQ(messageView().SpeakerName, "mess");
   EXPECT_TRUE(latchState().InputLock);
-  EXPECT_EQ(g.menus.RouteBack, -1);
+  EXPECT_EQ(menusState().RouteBack, -1);
   EXPECT_NE(printed.find(u8"スタート画面に戻るの？\n"), std::string::npos);
 }
 
@@ -155,7 +156,6 @@ TEST_F(RouteScene, AnInactiveWindowKeepsTheLatchUntilItIsActiveAgain) {
 }
 
 TEST_F(RouteScene, GapsAndTheHiddenGrandPvEntryHitNothing) {
-  GameState& g = game();
   const ButtonImages& images = choiceImagesForView(0);
   struct Point {
     int x, y;
@@ -168,7 +168,7 @@ TEST_F(RouteScene, GapsAndTheHiddenGrandPvEntryHitNothing) {
     if (i < last && f % 4 == 0) testSetMouse(px(gaps[i].x), py(gaps[i].y));
     if (i < last && f % 4 == 2) testSetMouseButtons(kMouseLeft);
     if (i < last && f % 4 == 3) {
-      EXPECT_EQ(g.menus.RouteSelected, kRouteNone) << gaps[i].x << "," << gaps[i].y;
+      EXPECT_EQ(menusState().RouteSelected, kRouteNone) << gaps[i].x << "," << gaps[i].y;
       EXPECT_EQ(drawnAnywhere(images.over) + drawnAnywhere(images.on), 0)
           << gaps[i].x << "," << gaps[i].y;
       EXPECT_EQ(currentScene(), Scene::RouteSelect);
@@ -221,14 +221,14 @@ TEST_F(RouteScene, QuestionShowsWholeWithTheToolbarDisabledAndAnswersAsChoiceBut
 }
 
 TEST_F(RouteScene, QuestionSoundStartsAbout400MsAfterEntry) {
-  GameState& g = game();
   int before = -2, after = -2;
   int32_t start = -1;
   runRoute([&](int f) {
     if (f == 0) start = sysNowMs();
-    if (before == -2 && sysNowMs() - start < 350) before = sndIsPlaying(g.menus.RouteQuestionSe);
+    if (before == -2 && sysNowMs() - start < 350)
+      before = sndIsPlaying(menusState().RouteQuestionSe);
     if (after == -2 && sysNowMs() - start > 500) {
-      after = sndIsPlaying(g.menus.RouteQuestionSe);
+      after = sndIsPlaying(menusState().RouteQuestionSe);
       testRequestClose();
     }
   });
@@ -242,7 +242,7 @@ TEST_F(RouteScene, DecisionSoundFallsBackToTheTitlesWhenNoneLiesBesideTheProgram
   SoundHandle decide = -1;
   runRoute([&](int f) {
     if (f == 1) {
-      decide = game().menus.DecideSe;
+      decide = menusState().DecideSe;
       testRequestClose();
     }
   });
@@ -254,8 +254,8 @@ TEST_F(RouteScene, EscapeEndsTheProgram) {
     if (f == 2) testSetKey(kKeyEscape, true);
   });
   EXPECT_FALSE(sysIsUp());
-  EXPECT_EQ(game().app.InstanceMutex, -1);
-  EXPECT_TRUE(game().app.PlatformEnded);
+  EXPECT_EQ(appView().InstanceMutex, -1);
+  EXPECT_TRUE(appView().PlatformEnded);
 }
 
 TEST_F(RouteScene, ChoosingARouteClearsAChoiceLeftPendingByAnEarlierPlay) {

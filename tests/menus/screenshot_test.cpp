@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/display.h"
-#include "core/game_state.h"
+#include "menus/menus_internal.h"
 #include "tests/support/script_scene.h"
 
 namespace {
@@ -35,7 +35,6 @@ class ScreenshotScene : public ScriptScene {
 
 TEST_F(ScreenshotScene, ShiftSWritesTheFramesPixels) {
   startScript("@@back,./back/room.jpg\n@@message,picture$emp$emp\n");
-  GameState& g = game();
   fs::remove_all("saved_screen");
   runFrames(20);
   testSetKey(kKeyLShift, true);
@@ -44,7 +43,7 @@ TEST_F(ScreenshotScene, ShiftSWritesTheFramesPixels) {
   testSetKey(kKeyLShift, false);
   testSetKey(kKeyS, false);
   ASSERT_TRUE(exists("SS_01.png"));
-  EXPECT_FALSE(g.menus.ScreenshotPending);
+  EXPECT_FALSE(menusState().ScreenshotPending);
   std::vector<uint32_t> frame;
   int w = 0, h = 0;
   ASSERT_TRUE(testReadFrame(frame, w, h));

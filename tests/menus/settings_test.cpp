@@ -9,7 +9,6 @@
 
 #include "app/lifecycle.h"
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "db/database.h"
 #include "menus/settings.h"

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/frame_loop.h"
 #include "core/display.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "core/widgets.h"
+#include "menus/menus_internal.h"
 #include "stage/choice.h"
 #include "stage/choice_state.h"
 #include "stage/effects.h"
@@ -72,7 +74,7 @@ class TitlePress : public TitleScene, public ::testing::WithParamInterface<Press
 
 TEST_P(TitlePress, HoverShowsOverAndAPressLeavesForTheButtonsScene) {
   const PressCase c = GetParam();
-  MenusState& m = game().menus;
+  MenusState& m = menusState();
   int overDrawn = -1;
   const Scene next = runScene(titleScene, [&](int f) {
     if (f == 0) pointAtMain(c.row);
@@ -83,7 +85,7 @@ TEST_P(TitlePress, HoverShowsOverAndAPressLeavesForTheButtonsScene) {
   EXPECT_EQ(overDrawn, 1) << "the hovered button is not drawn with its over image";
   if (c.next == Scene::Quit) {
     EXPECT_FALSE(sysIsUp());
-    EXPECT_EQ(game().app.InstanceMutex, -1);
+    EXPECT_EQ(appView().InstanceMutex, -1);
   } else {
     EXPECT_TRUE(sysIsUp());
     EXPECT_EQ(drawnAt(m.TitleButtons[c.row].on, mainRow(c.row)), 1)
@@ -130,12 +132,12 @@ TEST_F(TitleScene, EscapeQuitsLikeTheExitButton) {
   });
   EXPECT_EQ(next, Scene::Quit);
   EXPECT_FALSE(sysIsUp());
-  EXPECT_EQ(game().app.InstanceMutex, -1);
+  EXPECT_EQ(appView().InstanceMutex, -1);
 }
 
 TEST_F(TitleScene, APressHeldFromBeforeWaitsForItsRelease) {
   auto capture = std::make_unique<StdoutCapture>();
-  MenusState& m = game().menus;
+  MenusState& m = menusState();
   bool lockedWhileHeld = false;
   int overWhileHeld = 0, onWhileHeld = 0;
   const Scene next = runScene(titleScene, [&](int f) {
@@ -161,7 +163,7 @@ TEST_F(TitleScene, APressHeldFromBeforeWaitsForItsRelease) {
 }
 
 TEST_F(TitleScene, GapsBetweenRowsHighlightNothingAndLeavingAButtonTurnsItOff) {
-  MenusState& m = game().menus;
+  MenusState& m = menusState();
   int overOnButton = 0, offAfterLeaving = 0, oversInGap = -1;
   int cursorInGap = -1;
   const Scene next = runScene(titleScene, [&](int f) {
@@ -202,7 +204,7 @@ class TitleSteps : public TitleScene, public ::testing::WithParamInterface<StepC
 // onto the middle of that row of the column in use.
 TEST_P(TitleSteps, FirstStepFromNoRowMovesThePointerOntoItsRow) {
   const StepCase c = GetParam();
-  MenusState& m = game().menus;
+  MenusState& m = menusState();
   int row = -2, mx = -1, my = -1;
   int ready = c.subMenu ? -1 : 1;  // frame from which the step input is given
   runScene(titleScene, [&](int f) {
@@ -252,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TitleSteps, ::testing::ValuesIn(kStepCases),
                          });
 
 TEST_F(TitleScene, HeldDownArrowStepsOneRowPer250MsAndWrapsFromExitToStart) {
-  MenusState& m = game().menus;
+  MenusState& m = menusState();
   std::vector<int> rows;
   std::vector<int32_t> times;
   int last = kTitleNoRow;
@@ -279,7 +281,7 @@ TEST_F(TitleScene, HeldDownArrowStepsOneRowPer250MsAndWrapsFromExitToStart) {
 }
 
 TEST_F(TitleScene, KeysDoNothingInAnInactiveWindowButTheMouseStillWorks) {
-  MenusState& m = game().menus;
+  MenusState& m = menusState();
   testSetWindowActive(false);
   int cursorAfterKeys = -2;
   const Scene next = runScene(titleScene, [&](int f) {
@@ -323,7 +325,7 @@ TEST_F(TitleScene, AtSignKeyWithAStoppedScriptGoesBackIntoIt) {
 
 TEST_F(TitleScene, GiftOpensTheExtrasAndItsReturnClosesThem) {
   auto capture = std::make_unique<StdoutCapture>();
-  MenusState& m = game().menus;
+  MenusState& m = menusState();
   bool openAfterGift = false, closedAfterReturn = true;
   int subDrawnOpen = 0, subDrawnClosed = -1, dimmedMain = 0;
   int mx = -1, my = -1;
@@ -389,7 +391,7 @@ TEST_P(TitleExtras, SubMenuButtonsLeaveForGalleryAndMusicRoom) {
     if (f == 7) testSetMouseButtons(kMouseLeft);
   });
   EXPECT_EQ(next, c.next);
-  EXPECT_FALSE(game().menus.ExtrasMenuOpen);
+  EXPECT_FALSE(menusState().ExtrasMenuOpen);
 }
 
 const ExtrasCase kExtrasCases[] = {{0, Scene::Gallery}, {1, Scene::MusicRoom}};

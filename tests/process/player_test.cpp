@@ -24,7 +24,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/game_state.h"
 #include "db/database.h"
 #include "saves/save_load.h"
 #include "tests/process/player_fixture.h"

@@ -11,7 +11,6 @@
 #include <random>
 #include <string>
 
-#include "core/game_state.h"
 #include "db/database.h"
 #include "saves/save_load.h"
 #include "stage/message_state.h"

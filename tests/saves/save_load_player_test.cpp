@@ -14,6 +14,7 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "saves/save_load.h"
+#include "saves/saves_internal.h"
 #include "script/script_state.h"
 #include "stage/choice_state.h"
 #include "stage/graph.h"
@@ -253,7 +254,6 @@ class UnloadableSlot : public SlotScreens, public ::testing::WithParamInterface<
 TEST_P(UnloadableSlot, ChangesNothingAndSaysWhy) {
   const UnloadableCase& c = GetParam();
   startScript(kSavedScript);
-  GameState& g = game();
   ASSERT_TRUE(runUntil([&] { return runFlags().AwaitClick == 1; }));
   settleStage();
   ASSERT_EQ(gfxSaveScreenPng(0, 0, 1280, 720, "./save/kari.png", -1), 0);
@@ -300,7 +300,7 @@ TEST_P(UnloadableSlot, ChangesNothingAndSaysWhy) {
   EXPECT_NE(notice.find("Slot 6 cannot be loaded"), std::string::npos) << notice;
   EXPECT_NE(warning.find("slot 6 cannot be loaded"), std::string::npos) << warning;
   EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
-  EXPECT_EQ(g.save.SlotDamaged[5], c.showsDamaged ? 1 : 0);
+  EXPECT_EQ(saveState().SlotDamaged[5], c.showsDamaged ? 1 : 0);
   EXPECT_EQ(damagedDrawn, c.showsDamaged);
   runFrames(2);
   EXPECT_EQ(differences(before, restorableState()), "");

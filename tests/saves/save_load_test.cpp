@@ -14,6 +14,7 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "db/database.h"
+#include "saves/saves_internal.h"
 #include "script/interpreter.h"
 #include "script/script_state.h"
 #include "stage/effects.h"
@@ -329,7 +330,7 @@ TEST_F(SaveRows, SlotZeroFillsTheResumeMemoOnly) {
   ASSERT_EQ(writeSave(0), 0);
   for (int id = 1; id <= 100; ++id) EXPECT_EQ(digestOf(id), before[id - 1]) << id;
   EXPECT_EQ(saveFolder(), files);
-  const SlotRecord& memo = game().save.ResumeMemo;
+  const SlotRecord& memo = saveState().ResumeMemo;
   EXPECT_EQ(memo.line, 5);
   EXPECT_EQ(std::string(memo.scriptName), "./script/scene_test.rvk5");
   EXPECT_EQ(sjisToUtf8(memo.name), u8"茜");
@@ -392,11 +393,10 @@ TEST_P(SaveFault, LeavesTheSlotAsItWas) {
   startStage();
   execSql("INSERT INTO t_scenario VALUES ('./script/scene_test.rvk5', 0)");
   ASSERT_EQ(writeSave(12), 0);  // the old save, shown on page 2
-  GameState& g = game();
-  g.save.CurrentSlotPage = 2;
+  saveState().CurrentSlotPage = 2;
   ASSERT_EQ(readSlotPage(1), 0);
-  const SlotRecord oldRecord = g.save.SlotRecords[1];
-  const ImageHandle oldThumb = g.save.SlotThumbs[1];
+  const SlotRecord oldRecord = saveState().SlotRecords[1];
+  const ImageHandle oldThumb = saveState().SlotThumbs[1];
   ASSERT_GT(oldThumb, 0);
   const uint64_t oldDigest = digestOf(12);
   const std::string oldPicture = readFile("./save/save12.png");
@@ -439,9 +439,9 @@ TEST_P(SaveFault, LeavesTheSlotAsItWas) {
       << warning;
   EXPECT_EQ(digestOf(12), oldDigest) << "every row of the slot is the old save's";
   EXPECT_EQ(readFile("./save/save12.png"), oldPicture);
-  EXPECT_EQ(std::string(g.save.SlotRecords[1].scriptName), oldRecord.scriptName);
-  EXPECT_EQ(g.save.SlotRecords[1].line, oldRecord.line);
-  EXPECT_EQ(g.save.SlotThumbs[1], oldThumb) << "the page shows the old save";
+  EXPECT_EQ(std::string(saveState().SlotRecords[1].scriptName), oldRecord.scriptName);
+  EXPECT_EQ(saveState().SlotRecords[1].line, oldRecord.line);
+  EXPECT_EQ(saveState().SlotThumbs[1], oldThumb) << "the page shows the old save";
   if (c.pictureFails) std::filesystem::remove("save/save12.tmp");
   EXPECT_EQ(saveFolder(), files) << "nothing of the failed save is left in ./save";
   DbConnection* db = dbOpen(kDescriptionFile);
@@ -750,7 +750,7 @@ TEST_F(SaveRows, ASaveMadeInOneWindowSizeLoadsInAnother) {
   steps.push_back(open(Scene::Load, Scene::Script));
   steps.push_back(nextFrame());
   steps.push_back({[&] {
-                     const ImageHandle thumb = game().save.SlotThumbs[1];
+                     const ImageHandle thumb = saveState().SlotThumbs[1];
                      for (const TestDrawCommand& c : testLastDrawList()) {
                        if (c.handle == thumb && thumb > 0) {
                          // (235, 294)-(471, 423) at half the layout
@@ -794,7 +794,7 @@ TEST_F(DeveloperQuickReturn, FillsTheResumeMemo) {
   steps.push_back({[] { testSetKey(kKeyAt, false); }, [] { return true; }});
   ASSERT_TRUE(runSteps(steps));
   EXPECT_EQ(after, Scene::Title);
-  const SlotRecord& memo = game().save.ResumeMemo;
+  const SlotRecord& memo = saveState().ResumeMemo;
   EXPECT_EQ(memo.line, 5);
   EXPECT_EQ(std::string(memo.scriptName), "./script/scene_test.rvk5");
   EXPECT_EQ(sjisToUtf8(memo.name), u8"茜");

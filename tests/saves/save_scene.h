@@ -14,6 +14,7 @@
 #include "core/scene.h"
 #include "db/database.h"
 #include "saves/save_load.h"
+#include "saves/saves_internal.h"
 #include "saves/slot_page.h"
 #include "script/script_state.h"
 #include "stage/backlog_state.h"
@@ -102,16 +103,16 @@ class SaveScene : public ScriptScene {
     int x = 0, y = 0;
     pageButtonCentre(p, &x, &y);
     steps.push_back({[=] {
-                       if (game().save.CurrentSlotPage != p) mouseAt(x, y);
+                       if (saveState().CurrentSlotPage != p) mouseAt(x, y);
                      },
                      [] { return true; }});
     steps.push_back(unlatched());
     steps.push_back({[=] {
-                       if (game().save.CurrentSlotPage != p) testSetMouseButtons(kMouseLeft);
+                       if (saveState().CurrentSlotPage != p) testSetMouseButtons(kMouseLeft);
                      },
                      [] { return true; }});
     steps.push_back(release());
-    steps.push_back(waitFor([=] { return game().save.CurrentSlotPage == p; }));
+    steps.push_back(waitFor([=] { return saveState().CurrentSlotPage == p; }));
   }
 
   // From the script scene: the toolbar's Save, slot id on its page, then a right click back.

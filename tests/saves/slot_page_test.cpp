@@ -6,6 +6,7 @@
 
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "saves/saves_internal.h"
 #include "tests/saves/save_scene.h"
 
 namespace {
@@ -122,7 +123,7 @@ class SlotPageScene : public SaveScene {
   }
   // The Off, On and Over looks of slot k's bar drawn in the last frame, by the bar's rectangle.
   static int barLookDrawn(int k) {
-    const SaveState& s = game().save;
+    const SaveState& s = saveState();
     const int left = k <= 5 ? 96 : 1008;
     const int top = 130 + 162 * ((k - 1) % 5);
     for (const TestDrawCommand& c : testLastDrawList()) {
@@ -182,9 +183,8 @@ TEST_F(SlotPageScene, LoadScreenClickOnAnEmptySlotDoesNothing) {
   steps.push_back(nextFrame());
   bool stillThere = false;
   steps.push_back({[&] {
-                     const GameState& g = game();
-                     stillThere = currentScene() == Scene::Load && !g.save.LoadRequested &&
-                                  g.save.LoadSlotChoice == kNoSlotChosen;
+                     stillThere = currentScene() == Scene::Load && !saveState().LoadRequested &&
+                                  saveState().LoadSlotChoice == kNoSlotChosen;
                      testSetMouseButtons(kMouseRight);  // leave
                    },
                    [] { return currentScene() == Scene::Script; }});
@@ -202,8 +202,7 @@ TEST_F(SlotPageScene, LoadScreenClickOnASavedSlotChoosesIt) {
   addClick(steps, x, y);
   steps.push_back(waitFor([] { return currentScene() == Scene::Script; }));
   ASSERT_TRUE(onLoadScreenFromTitle(steps));
-  const GameState& g = game();
-  EXPECT_EQ(g.save.LoadSlotChoice, 3);
+  EXPECT_EQ(saveState().LoadSlotChoice, 3);
   EXPECT_EQ(line0(), "保存した言葉。");
   EXPECT_EQ(runFlags().AwaitClick, 1);
 }
@@ -222,20 +221,20 @@ TEST_F(SlotPageScene, PageButtonsTurnThePage) {
   steps.push_back(move(p1x, p1y));  // the page shown
   steps.push_back(nextFrame());
   steps.push_back({[&] {
-                     hoverOnCurrent = game().save.PageLook[0];
+                     hoverOnCurrent = saveState().PageLook[0];
                      testSetMouseButtons(kMouseLeft);
                    },
                    [] { return true; }});
   steps.push_back(release());
   steps.push_back(
-      {[&] { page1Unchanged = game().save.CurrentSlotPage == 1; }, [] { return true; }});
+      {[&] { page1Unchanged = saveState().CurrentSlotPage == 1; }, [] { return true; }});
   steps.push_back(move(p7x, p7y));
   steps.push_back(unlatched());
   steps.push_back({[] { testSetKey(kKeyEnter, true); }, [] { return true; }});
   steps.push_back(
-      {[] { testSetKey(kKeyEnter, false); }, [] { return game().save.CurrentSlotPage == 7; }});
+      {[] { testSetKey(kKeyEnter, false); }, [] { return saveState().CurrentSlotPage == 7; }});
   steps.push_back({[&] {
-                     const SaveState& s = game().save;
+                     const SaveState& s = saveState();
                      slot5OfPage7 =
                          s.SlotHasData[4] == 1 && std::string(s.SlotRecords[4].idText) == "065";
                      page7On = s.PageLook[6] == kSlotLookOn && s.PageLook[0] == kSlotLookOff;
@@ -260,7 +259,7 @@ TEST_F(SlotPageScene, AClickBetweenAPairsButtonsTurnsNoPage) {
   steps.push_back(nextFrame());
   int page = 0;
   steps.push_back({[&] {
-                     page = game().save.CurrentSlotPage;
+                     page = saveState().CurrentSlotPage;
                      testSetMouseButtons(kMouseRight);
                    },
                    [] { return currentScene() == Scene::Script; }});
@@ -295,7 +294,6 @@ void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 TEST_P(SlotPageExit, GoesBackWhereItCameFrom) {
   const ExitCase& c = GetParam();
   startWithSaves({1});
-  GameState& g = game();
   openScene(c.scene, c.prevScene);
   std::vector<Step> steps;
   steps.push_back(waitFor([&] { return currentScene() == c.scene; }));
@@ -316,7 +314,7 @@ TEST_P(SlotPageExit, GoesBackWhereItCameFrom) {
   steps.push_back({[] { testReleaseAllInput(); }, [] { return true; }});
   ASSERT_TRUE(runSteps(steps));
   EXPECT_EQ(after, c.expected);
-  EXPECT_EQ(g.save.LoadSlotChoice, kNoSlotChosen);
+  EXPECT_EQ(saveState().LoadSlotChoice, kNoSlotChosen);
   EXPECT_EQ(rowsOf(1).slot.line, 2) << "no save written on the way out";
 }
 
@@ -373,7 +371,7 @@ TEST_F(SlotPageScene, TextsAreCutOnACharacterBoundaryAfterConversion) {
   setSlotRow(2, "mess", "ナレーション", 5, "2020/3/5  (THU)");
   setSlotRow(3, "名前", "行が0の枠", 0, "2020/3/5  (THU)");
   ASSERT_EQ(readSlotPage(0), 0);
-  const SaveState& s = game().save;
+  const SaveState& s = saveState();
   EXPECT_EQ(sjisToUtf8(s.SlotRecords[0].name), u8"aあいうえおかきくけ");
   EXPECT_EQ(sjisToUtf8(s.SlotRecords[0].message), u8"aあいうえおかきくけこさしす");
   EXPECT_EQ(s.SlotHasData[2], 0) << "line 0 is an empty slot whatever its texts";
@@ -414,7 +412,7 @@ TEST_F(SlotPageScene, APageWithoutRowsShowsNothingOfThePageBefore) {
   releaseSlotPageImages();
   const int handlesBefore = testLiveHandleCount();
   ASSERT_EQ(readSlotPage(0), 0);
-  const SaveState& s = game().save;
+  const SaveState& s = saveState();
   for (int k = 0; k < 10; ++k) ASSERT_GT(s.SlotThumbs[k], 0) << k;
   EXPECT_EQ(testLiveHandleCount(), handlesBefore + 10);
   ASSERT_EQ(readSlotPage(1), 0);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/lifecycle.h"
-#include "core/game_state.h"
 #include "script/commands.h"
 #include "script/script_internal.h"
 #include "tests/support/game_test.h"

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/lifecycle.h"
-#include "core/game_state.h"
 #include "core/scene.h"
 #include "db/database.h"
 #include "script/interpreter.h"

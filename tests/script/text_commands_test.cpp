@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/lifecycle.h"
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "db/settings.h"
 #include "script/interpreter.h"

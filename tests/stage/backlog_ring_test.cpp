@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/lifecycle.h"
-#include "core/game_state.h"
 #include "core/input.h"
 #include "core/scene.h"
 #include "core/widgets.h"

@@ -8,10 +8,10 @@
 
 #include "app/lifecycle.h"
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "db/settings.h"
 #include "menus/settings.h"
+#include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/stage_internal.h"
 

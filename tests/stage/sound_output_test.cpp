@@ -11,7 +11,6 @@
 #include <string>
 
 #include "app/lifecycle.h"
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "db/settings.h"
 #include "platform/platform.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "db/settings.h"

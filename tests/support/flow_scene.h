@@ -7,6 +7,7 @@
 
 #include "core/scene.h"
 #include "db/database.h"
+#include "menus/menus_state.h"
 #include "stage/message_state.h"
 #include "tests/support/script_scene.h"
 
@@ -31,7 +32,7 @@ class FlowScene : public ScriptScene {
     return runUntil([&] { return std::string(messageView().MessageLines[0]) == text; }, maxFrames);
   }
   // The title menu runs (its modal loop has loaded its background).
-  static bool inTitle() { return currentScene() == Scene::Title && game().menus.TitleBack > 0; }
+  static bool inTitle() { return currentScene() == Scene::Title && menusView().TitleBack > 0; }
 
   // Flag column n (1..20) of a t_cg row, -1 when it cannot be read.
   static int cgFlag(int cgId, int n) {

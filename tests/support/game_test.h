@@ -1,5 +1,6 @@
 // Fixture for tests that run the game: a private copy of the game folder as the working
-// directory, a fresh GameState and a fresh platform for every test.
+// directory, a fresh game (every record at its start, gameReset) and a fresh platform for every
+// test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/game_state.h"
+#include "core/scene.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 #include "tests/support/test_kit.h"

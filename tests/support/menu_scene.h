@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 

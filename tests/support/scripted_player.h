@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "menus/menus_state.h"
 #include "platform/test_hooks.h"
 #include "script/script_state.h"
 #include "stage/choice_state.h"
@@ -25,7 +25,6 @@ class ScriptedPlayer {
       : routeX_(routeX), routeY_(routeY), answers_(std::move(answers)), clockStep_(clockStepMs) {}
 
   void frame() {
-    GameState& g = game();
     if (clockStep_ > 0) testClockAdvance(clockStep_);
     ++frame_;
     const Scene scene = currentScene();
@@ -50,7 +49,7 @@ class ScriptedPlayer {
     // The title is up once its background shows, or (when its pictures do not load) after a
     // few of its frames.
     titleFrames_ = scene == Scene::Title ? titleFrames_ + 1 : 0;
-    if (scene == Scene::Title && (g.menus.TitleBack > 0 || titleFrames_ > kGapFrames)) {
+    if (scene == Scene::Title && (menusView().TitleBack > 0 || titleFrames_ > kGapFrames)) {
       if (routeStarted_) {
         backAtTitle_ = true;
       } else {

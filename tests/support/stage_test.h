@@ -18,7 +18,6 @@
 #include "app/frame_loop.h"
 #include "app/lifecycle.h"
 #include "core/display.h"
-#include "core/game_state.h"
 #include "core/run_flags.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
