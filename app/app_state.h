@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
-
 struct AppState {
   int InstanceMutex = -1;         // single-instance guard "WREN"; -1 none
   bool InitOnceDone = false;      // the once-per-process loads of start-up have run

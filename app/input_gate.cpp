@@ -20,11 +20,9 @@
 #include "script/text_commands.h"
 #include "stage/backlog.h"
 #include "stage/backlog_state.h"
-#include "stage/graph.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
-#include "text/sjis.h"
 
 static InputState gInput;
 

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
-
 struct InputState {
   int32_t Wheel = 0;            // notches read this frame: > 0 away from the player
   int32_t LastPathPrintMs = 0;  // ms tick of the last script-path print (key M)

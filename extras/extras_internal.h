@@ -4,11 +4,8 @@
 
 #include <cstdint>
 
-#include "core/widgets.h"
 #include "db/database.h"
 #include "extras/extras_state.h"
-#include "platform/platform.h"
-#include "stage/choice_state.h"
 
 // Write access to the extras' record (its type, read-only view and reset are in
 // extras/extras_state.h).

@@ -7,7 +7,6 @@
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "platform/platform.h"
-#include "stage/choice_state.h"
 
 constexpr int kExtrasPages = 3;         // page buttons 1..3 of both screens
 constexpr int kCgPerPage = 12;          // gallery cells: four columns, three rows

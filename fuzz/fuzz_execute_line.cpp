@@ -7,7 +7,6 @@
 #include "core/scene.h"
 #include "fuzz/fuzz_game.h"
 #include "script/interpreter.h"
-#include "script/script_state.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzEnterGameCopy(true);
@@ -26,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(at, end - at);
     if (line.size() > 1999) line.resize(1999);  // the loader's limit for one line
-    const ScriptCursor& cursor = scriptView().cursor;
-    cursor.lineIndex = 1;
+    goToLine(1);
     executeLine(line.c_str());
     at = end + 1;
     // A movie scene runs no lines until its movie ends, as the frame loop holds them.

@@ -24,11 +24,9 @@
 #include "db/settings.h"
 #include "menus/menus_internal.h"
 #include "menus/settings.h"
-#include "stage/backlog.h"
 #include "stage/backlog_state.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
-#include "text/sjis.h"
 
 // [SECTION] Layout (1920 x 1080 layout units)
 

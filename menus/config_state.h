@@ -7,8 +7,6 @@
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "platform/platform.h"
-#include "stage/backlog_state.h"
-#include "stage/choice_state.h"
 
 // The controls of the screen, each with its own current image.
 enum ConfigControl : int32_t {

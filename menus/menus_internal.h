@@ -6,7 +6,6 @@
 
 #include "menus/config_state.h"
 #include "menus/menus_state.h"
-#include "platform/platform.h"
 
 // Write access to the folder's records (their types, read-only views and resets are in
 // menus/menus_state.h and menus/config_state.h).

@@ -6,7 +6,6 @@
 
 #include "core/widgets.h"
 #include "platform/platform.h"
-#include "stage/choice_state.h"
 
 constexpr int kTitleMainButtons = 5;  // start, load, options, gift, exit
 constexpr int kTitleSubButtons = 3;   // CG gallery, music room, return

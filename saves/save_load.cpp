@@ -23,17 +23,15 @@
 #include "saves/slot_page.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
+#include "script/script_save.h"
 #include "script/script_state.h"
 #include "script/text_commands.h"
-#include "stage/backlog.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/notice.h"
-#include "stage/sound.h"
-#include "stage/sound_state.h"
-#include "stage/stage_state.h"
+#include "stage/stage_save.h"
 #include "text/sjis.h"
 #include "usa/usa.h"
 #include "usa/usa_save.h"
@@ -147,83 +145,25 @@ static SlotRecord recordOf(int id, const DbSlotRow& row) {
   return rec;
 }
 
-// The path of the picture the CG layer shows now, or "null".
-static std::string cgPictureName() {
-  const StageState& s = stageView();
-  const CgLayer& layer = s.CgLayers[s.CgIndex];
-  if (!s.CgLayerOn || layer.image < 1 || layer.state == 2) return "null";
-  return layer.name;
-}
-
-// The line a save stores: the line that ran last (the message on screen). While a choice is
-// shown that is its @@select, and a save resumes after its line: the line before the @@select is
-// stored instead, so the load runs the @@select again and shows the same choice. (A @@select on
-// the script's first two lines keeps its own line, since a stored 0 reads as an empty slot; the
-// load shows the choice of a saved @@select line as well.)
-static int savedLine() {
-  const int ran = scriptView().cursor.lineIndex - 1;
-  if (runFlags().ChoicePending && ran >= 2) return ran - 1;
-  return ran;
-}
-
-// Everything a save of slot id stores, from the game state, dated stamp.
+// Everything a save of slot id stores, from the game state, dated stamp: each owner's columns,
+// and the slot's own (its picture, its date).
 static void captureSaveAt(int id, const std::string& stamp, DbSave& save) {
-  const MessageState& m = messageView();
-  const StageState& st = stageView();
+  messageToSave(save);
   DbSlotRow& slot = save.slot;
-  slot.name = m.SpeakerName;
-  slot.message = m.MessageLines[0];
   slot.month = 0;
   slot.day = 0;
-  slot.line = savedLine();
-  slot.scriptName = scriptView().cursor.path;
+  scriptToSave(slot);
   slot.Screen = slotThumbnailPath(id);
   slot.savedYmd = stamp;
-
-  DbSlotDetail& d = save.detail;
-  const bool ruby = messageView().HasRuby;
-  for (int i = 0; i < 3; ++i) {
-    d.message[i] = m.MessageLines[i];
-    d.ruby[i] = ruby ? messageView().RubyLines[i] : "null";
-  }
-  d.rubyFlg = ruby ? 1 : 0;
-  d.EffectImage = st.AttackName;
-  d.Effect = st.EffectMode;
-  d.BGM = soundView().BgmName;
-  d.attack = st.BackTransition;
-  d.zoom = st.ZoomDivisor;
-  d.centerFlg = m.CenterText ? 1 : 0;
-  d.centerWhiteNull = !m.CenterText;
-  d.centerWhiteFlg = m.CenterText && m.BlackText ? 1 : 0;
-  d.cvd = m.ViewIndex;
-  d.cg = cgPictureName();
-
+  stageToSave(save);
+  bgmToSave(save.detail);
   overlayToSave(save.usa);
-
-  for (int n = 1; n <= 20; ++n) {
-    const GraphNode& node = st.GraphNodes[n];
-    save.nodes[n - 1].nodeId = node.nodeId;
-    save.nodes[n - 1].graphName = node.nodeId != 0 ? node.graphName : "";
-    const GraphView& view = st.GraphViews[n];
-    DbGraphViewRow& row = save.views[n - 1];
-    row.graphId = view.slot;
-    row.nodeId = view.nodeId;
-    row.bright = view.bright;
-    row.x = view.x;
-    row.y = view.y;
-    row.orgx = st.orgx[n];
-    row.orgy = st.orgy[n];
-    row.mode = stageSavedMode(n);
-  }
-  save.effects.dash = st.DashLines ? 1 : 0;
-  save.effects.past = st.PastFilter ? 1 : 0;
-  save.effects.blue = st.BlueFilter ? 1 : 0;
 }
 
 static void fillResumeMemo(const std::string& stamp) {
   SlotRecord& memo = saveState().ResumeMemo;
   memo = SlotRecord{};
-  memo.line = savedLine();
+  memo.line = scriptSavedLine();
   debugPrint("%d ", memo.line);
   sjisCopyBounded(memo.scriptName, sizeof memo.scriptName, scriptView().cursor.path);
   sjisCopyBounded(memo.name, sizeof memo.name, messageView().SpeakerName);
@@ -708,46 +648,6 @@ static void resetForRestore() {
   stageReset();
 }
 
-// Registry and stage slots from their rows; returns the number of characters placed.
-static int restoreStage(int id, const DbSave& save) {
-  for (int n = 1; n <= 20; ++n) {
-    const int row = 20 * (id - 1) + n;
-    const DbGraphNodeRow& node = save.nodes[n - 1];
-    if (!node.present) {
-      debugPrint("グラフィックが読み込めないなんて致命的だね！ %d\n", kDbDone);
-    } else if (node.nodeId >= 1 && node.nodeId <= 20) {
-      stageRegisterImage(node.nodeId, node.graphName.c_str());
-    } else {
-      // Free in the save (or not a valid id): the image of the game it replaces goes.
-      if (node.nodeId != 0)
-        debugPrint("%d 番の画像IDは %d で範囲外だから読まないよ\n", row, node.nodeId);
-      stageFreeEntry(n);
-    }
-    debugPrint("\nID = %d\n", row);
-  }
-  int count = 0;
-  for (int n = 1; n <= 20; ++n) {
-    const int row = 20 * (id - 1) + n;
-    const DbGraphViewRow& view = save.views[n - 1];
-    if (!view.present) debugPrint("グラフィックが致命的だね！ %d\n", kDbDone);
-    const int s = view.graphId;
-    if (s < 0 || s > 20) {
-      debugPrint("%d 番の枠番号は %d で範囲外だから読まないよ\n", row, s);
-      continue;
-    }
-    if (s >= 1) {
-      if (view.nodeId >= 1 && view.nodeId <= 20) {
-        stageRestoreSlot(view.nodeId, s, view.x, view.y, view.mode, view.bright, view.orgx,
-                         view.orgy, save.detail.zoom);
-      } else {
-        debugPrint("%d 番の画像IDは %d で範囲外だから読まないよ\n", row, view.nodeId);
-      }
-    }
-    if (s != 1) count += 1;
-  }
-  return count;
-}
-
 // Replaces the running game with the planned save.
 static void restorePlanned(LoadPlan& plan) {
   const int id = plan.id;
@@ -760,41 +660,17 @@ static void restorePlanned(LoadPlan& plan) {
 
   messageSetView(d.cvd);
   setStageHold(false);
-  if (std::strncmp(d.cg.c_str(), "null", 300) != 0) {
-    cgShow(d.cg.c_str());
-    cgSetLayerOn(true);
-  } else {
-    cgSetLayerOn(false);
-  }
+  cgFromSave(d);
   installScript(save.slot.scriptName.c_str(), std::move(plan.lines), plan.lineCount, plan.keys);
   goToLine(plan.line + 1);
-  const bool ruby = d.rubyFlg == 1;
   for (int i = 0; i < 3; ++i) debugPrint("%d行目！:%s\n", i, d.message[i].c_str());
   attackStart(d.EffectImage.c_str(), d.attack, 2);
   debugPrint("読み込んだBGM名は%sだね　あってるかな？\n", d.BGM.c_str());
-
-  debugPrint("reset Counter is %d now Exists is %d\n", stageView().StageCharaCount, 0);
-  stageSetCharaCount(0);
-  const int placed = restoreStage(id, save);
-  stageSetCharaCount(placed);
-  debugPrint("Load ended  now Exists is %d\n", placed);
+  stageSlotsFromSave(id, save);
   overlayZoomFromSave(save.usa);
-
-  const char* lines[3] = {d.message[0].c_str(), d.message[1].c_str(), d.message[2].c_str()};
-  const char* rubies[3] = {d.ruby[0].c_str(), d.ruby[1].c_str(), d.ruby[2].c_str()};
-  messageShowRestored(save.slot.name.c_str(), lines, rubies, ruby, d.centerFlg == 1,
-                      d.centerWhiteFlg == 1);
-  const MessageState& m = messageView();
-  setCurrentName(m.SpeakerName);
-  backlogAdd(m.SpeakerName, m.MessageLines[0], m.MessageLines[1], m.MessageLines[2], m.LastLineLen,
-             m.LastLine + 1);
-  debugPrint("line is %d len is %d\n", m.LastLine, m.LastLineLen);
-
-  if (!d.BGM.empty()) {
-    bgmPlay(d.BGM.c_str(), nullptr);
-  } else {
-    bgmRelease();
-  }
+  messageFromSave(save);
+  setCurrentName(messageView().SpeakerName);
+  bgmFromSave(d);
   effectsRestore(d.Effect, save.effects.dash == 1, save.effects.past == 1, save.effects.blue == 1,
                  usaActive());
   // Saved at a choice: its @@select runs again at once, so the same choice shows.

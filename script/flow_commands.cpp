@@ -17,7 +17,6 @@
 #include "script/script_internal.h"
 #include "script/unlocks.h"
 #include "stage/effects.h"
-#include "stage/graph.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
 #include "text/sjis.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/display.h"
-#include "core/input.h"
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "platform/platform.h"

@@ -16,7 +16,6 @@
 #include "menus/menus_internal.h"
 #include "script/script_state.h"
 #include "stage/choice.h"
-#include "stage/choice_state.h"
 #include "stage/message_state.h"
 #include "tests/support/game_test.h"
 #include "tests/support/menu_scene.h"

@@ -13,9 +13,6 @@
 
 #include "db/database.h"
 #include "saves/save_load.h"
-#include "stage/message_state.h"
-#include "stage/sound_state.h"
-#include "stage/stage_state.h"
 #include "tests/support/db_test.h"
 #include "tests/support/game_test.h"
 
