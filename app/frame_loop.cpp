@@ -53,7 +53,7 @@
 //        cursor upkeep                               cursorUpkeep (app/input_gate.cpp)
 //        the toolbar's hover and press               toolbarHandleMouse (stage/message_window.cpp)
 //        click, Enter, wheel, right click, E, A, Ctrl  inputGate (app/input_gate.cpp)
-//        the keys of the frame                       readKeys (here)
+//        the keys of the frame                       readFrameKeys (core/input.cpp)
 //        Shift + S and the developer keys            keyboardShortcuts (app/input_gate.cpp)
 //        a pending choice                            resolveChoice (script/flow.cpp)
 //        auto-advance                                autoAdvance (app/input_gate.cpp)
@@ -62,19 +62,35 @@
 //        the hold check                              scriptScene (here)
 //        one script line                             runScriptLine (here) -> executeLine
 //                                                    (script/interpreter.cpp), the one guarded call
-//   4. the stage: the twenty slots, the attack picture, the effects with the overlay over them,
-//      the CG layer                                                    drawStageLayers (here)
-//   5. the choice panel (script scene, window shown), the message window, the game cursor
-//                                                                      frameTail (here)
-//      (a movie scene draws its movie instead of steps 4 and 5); in the developer build the
-//      band of a warning and the stop screen of a failed line over them   lineNoticeDraw,
-//      lineStopDraw (app/line_notice.cpp; while the stop screen waits, the script scene's work
-//      is only its keys, lineStopKeys)
-//   6. the frame delay slept, the frame presented                      frameTail
+//   4. the frame's steps, in order (stepFrame, here): what moves, reveals and releases holds,
+//      each recording what the frame draws
+//        the twenty slots' animations (fades, quake, slide, blur, fall, blink, zoom, all-delete)
+//                                                    stageStepViews (stage/graph.cpp)
+//        the attack's cover                          attackStep (stage/effects.cpp)
+//        the timed effects (speed lines, shoot, blood, the clock wipe)  effectsStep
+//        the overlay's boot and panels               usaStep (usa/usa.cpp)
+//        the CG layer's cross-fade                   cgStep (stage/effects.cpp)
+//        the typewriter, the skip's release of AwaitClick  messageWindowStep
+//                                                    (stage/message_window.cpp)
+//        the developer build's warning band ends     lineNoticeStep (app/line_notice.cpp)
+//      (a movie scene only sets its 10 ms pace)
+//   5. the frame drawn as its steps left it, changing nothing (drawFrame, here)
+//        the twenty slots                            stageDrawViews (stage/graph.cpp)
+//        the attack picture                          attackDraw (stage/effects.cpp)
+//        the effects                                 effectsDraw
+//        the overlay over them                       usaDraw (usa/usa.cpp)
+//        the CG layer                                cgDraw (stage/effects.cpp)
+//        the choice panel (script scene, window shown)  choiceDraw (stage/choice.cpp)
+//        the message window, or the backlog view     messageWindowDraw (stage/message_window.cpp)
+//        the game cursor                             cursorDraw (core/widgets.cpp)
+//      (a movie scene draws its movie instead); in the developer build the band of a warning and
+//      the stop screen of a failed line over them    lineNoticeDraw, lineStopDraw
+//      (app/line_notice.cpp; while the stop screen waits, the script scene's work is only its
+//      keys, lineStopKeys); the notice last          noticeDraw (stage/notice.cpp)
+//   6. the frame delay slept, the frame presented                      frameTail (here)
 //   7. after the present: the save picture, the screenshot, the toolbar's looks   frameTail
 //
-// Several draws of steps 4 and 5 also advance the state the game's timing depends on; the note
-// at each call says what.
+// Drawing a frame a second time draws the same picture and changes nothing.
 #include "app/frame_loop.h"
 
 #include <cstring>
@@ -326,28 +342,45 @@ static bool sceneWork() {
   }
 }
 
-void drawStageLayers() {
-  // Also runs one step of each slot's animation (fades, quake, slide, fall, blink, zoom,
-  // all-delete); a held animation's end releases StageHold.
-  stageDrawViews();
-  // Also counts the attack's frames, which slide its cover.
-  if (attackActive()) attackDraw();
-  if (effectsActive()) {
-    // Also steps the timed effects (shoot, blood, the clock wipe, the speed lines' picture);
-    // their ends release StageHold.
-    effectsDraw();
-    if (usaShown()) usaDraw();  // the overlay over the effects
-  }
-  // Also steps the CG layers' fades and releases a layer that has faded out.
-  if (cgLayerOn()) cgDraw();
+void stepStageLayers() {
+  stageStepViews();
+  attackStep();
+  effectsStep();
+  usaStep();
+  cgStep();
 }
 
-static void frameTail() {
-  int fullW = static_cast<int>(1920 * display().ScaleX);
-  int fullH = static_cast<int>(1080 * display().ScaleY);
+void drawStageLayers() {
+  stageDrawViews();
+  attackDraw();
+  effectsDraw();
+  usaDraw();  // the overlay over the effects
+  cgDraw();
+}
+
+// Step 4 of a frame: what moves, reveals and releases holds, in order. A movie scene paces at
+// 10 ms a frame.
+static void stepFrame() {
   const Scene scene = currentScene();
   if (isMovieScene(scene)) {
     setFrameDelayMs(10);
+  } else {
+    stepStageLayers();
+    // One more character of the message and, once it is whole, TextComplete (which auto-advance
+    // and the chime hold read the next frame); while skipping the message shows whole and
+    // AwaitClick is released, so the next line runs.
+    messageWindowStep(scriptLineBeyondRead());
+  }
+#ifdef LANTERNFALL_DEV_BUILD
+  if (scene != Scene::Save) lineNoticeStep();
+#endif
+}
+
+void drawFrame() {
+  const Scene scene = currentScene();
+  const int fullW = static_cast<int>(1920 * display().ScaleX);
+  const int fullH = static_cast<int>(1080 * display().ScaleY);
+  if (isMovieScene(scene)) {
     gfxDrawImageStretched(0, 0, fullW, fullH, scriptView().CurrentMovie, 0);
   } else {
     if (menusView().ScreenshotPending || scene == Scene::Save) gfxFillBox(0, 0, fullW, fullH, 1);
@@ -356,13 +389,11 @@ static void frameTail() {
     // with the window: not over the backlog, and hidden with the window by a right click.
     if ((scene == Scene::Script || scene == Scene::Save) && !messageView().WindowHidden)
       choiceDraw();
-    // Also reveals one more character of the message and, once it is whole, sets TextComplete
-    // (which auto-advance and the chime hold read the next frame); while skipping it shows the
-    // message whole and releases AwaitClick, so the next line runs.
-    messageWindowDraw(scriptLineBeyondRead());
-    if (inputState().GameCursorShown && settingsRow().mouse_design &&
-        !inputState().SystemCursorShown && scene != Scene::Save) {
-      cursorDraw(inputState().MouseX, inputState().MouseY);
+    messageWindowDraw();
+    const InputState& in = inputView();
+    if (in.GameCursorShown && settingsRow().mouse_design && !in.SystemCursorShown &&
+        scene != Scene::Save) {
+      cursorDraw(in.MouseX, in.MouseY);
     }
   }
 #ifdef LANTERNFALL_DEV_BUILD
@@ -372,6 +403,11 @@ static void frameTail() {
   }
 #endif
   if (scene != Scene::Save) noticeDraw();
+}
+
+static void frameTail() {
+  stepFrame();
+  drawFrame();
   sysWait(runFlags().FrameDelayMs);
   gfxPresent();
   if (currentScene() == Scene::Save) takeSaveScreenPicture();

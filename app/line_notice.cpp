@@ -59,13 +59,14 @@ void lineNoticeShow(const std::string& utf8Text) {
   a.LineNoticeUntilMs = sysNowMs() + kLineNoticeMs;
 }
 
-void lineNoticeDraw() {
+void lineNoticeStep() {
   AppState& a = appState();
+  if (a.LineNotice[0] != '\0' && sysNowMs() - a.LineNoticeUntilMs >= 0) a.LineNotice[0] = '\0';
+}
+
+void lineNoticeDraw() {
+  const AppState& a = appView();
   if (a.LineNotice[0] == '\0') return;
-  if (sysNowMs() - a.LineNoticeUntilMs >= 0) {
-    a.LineNotice[0] = '\0';
-    return;
-  }
   const FontHandle font = messageFontEdged();
   const double scale = 0.75 * display().ScreenWidth / 1280.0;
   const int margin = static_cast<int>(12 * scale);
@@ -132,7 +133,7 @@ void lineStopKeys() {
 }
 
 void lineStopDraw() {
-  const AppState& a = appState();
+  const AppState& a = appView();
   if (!a.LineStopped) return;
   const FontHandle font = messageFontEdged();
   const double scale = 0.75 * display().ScreenWidth / 1280.0;

@@ -10,7 +10,9 @@ constexpr int kLineNoticeMs = 5000;  // how long a notice stays
 
 // Shows the warning text (UTF-8, as the warning channel wrote it) from now on.
 void lineNoticeShow(const std::string& utf8Text);
-// Draws the notice while it lasts; does nothing otherwise.
+// Each frame: the notice goes once its time has passed.
+void lineNoticeStep();
+// Draws the notice while it lasts; does nothing otherwise. Changes nothing.
 void lineNoticeDraw();
 
 // After a frame of the script scene that warned: the last warning stops the script on the stop

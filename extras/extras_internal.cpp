@@ -76,7 +76,7 @@ void extrasNavRest(int page) {
 }
 
 void extrasNavDraw() {
-  ExtrasNav& n = extrasState().nav;
+  const ExtrasNav& n = extrasView().nav;
   for (int i = 0; i < kExtrasPages; ++i) {
     gfxDrawImageStretched(extrasPx(kPageLeft[i]), extrasPy(kPageTop),
                           extrasPx(kPageLeft[i] + kPageWidth), extrasPy(kPageBottom),

@@ -203,7 +203,7 @@ static void viewerInput(const uint8_t* keys) {
 // [SECTION] Drawing
 
 static void drawGallery(int mx, int my) {
-  GalleryState& s = extrasState().gallery;
+  const GalleryState& s = extrasView().gallery;
   gfxDrawImageStretched(0, 0, extrasPx(1920), extrasPy(1080), s.CgBack, 1);
   for (int i = 0; i < kCgPerPage; ++i) {
     if (!cellInUse(i)) continue;

@@ -254,7 +254,7 @@ static void controlInput(int mx, int my, bool left) {
 // [SECTION] Drawing
 
 static void drawMusicRoom(int mx, int my) {
-  MusicRoomState& s = extrasState().music;
+  const MusicRoomState& s = extrasView().music;
   gfxDrawImageStretched(0, 0, extrasPx(1920), extrasPy(1080), s.MusicBack, 1);
   const double tx = display().ScreenWidth / 1280.0;
   const double ty = display().ScreenHeight / 720.0;

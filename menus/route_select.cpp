@@ -155,7 +155,7 @@ static void hitTest(const uint8_t* keys, int mx, int my) {
 }
 
 static void drawRouteSelect(int mx, int my) {
-  MenusState& m = menusState();
+  const MenusState& m = menusView();
   const double sx = display().ScaleX;
   const double sy = display().ScaleY;
   const double tx = display().ScreenWidth / 1280.0;
@@ -178,7 +178,8 @@ static void drawRouteSelect(int mx, int my) {
     fontDrawTextScaled(px(kRightLabelX, sx), px(ly, sy), tx, ty, kRouteTable[row][1].label, white,
                        font, 0, 0);
   }
-  messageWindowDraw(scriptLineBeyondRead());
+  messageWindowStep(scriptLineBeyondRead());
+  messageWindowDraw();
   if (menusMouseDesign() && !m.RouteSystemCursorShown) menusDrawCursor(mx, my);
 }
 

@@ -305,7 +305,7 @@ static bool hitTest(const uint8_t* keys, int mx, int my) {
 }
 
 static void drawTitle(int mx, int my) {
-  MenusState& m = menusState();
+  const MenusState& m = menusView();
   const double sx = display().ScaleX;
   const double sy = display().ScaleY;
   gfxDrawImageStretched(0, 0, px(1920, sx), px(1080, sy), m.TitleBack, 1);

@@ -257,7 +257,7 @@ static void drawSlot(int k, int y) {
 }
 
 void drawSlotPage() {
-  const SaveState& s = saveState();
+  const SaveState& s = saveView();
   drawRect(0, 0, 1920, 1080, s.Background);
   for (int r = 0; r < 5; ++r) {
     const int y = rowTop(r);

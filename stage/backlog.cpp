@@ -274,7 +274,7 @@ static void drawLayout(int x1, int y1, int x2, int y2, int image) {
 }
 
 void backlogDraw() {
-  BacklogState& b = backlogState();
+  const BacklogState& b = backlogView();
   gfxSetBlend(kBlendAlpha, 180);
   drawLayout(0, 0, 1920, 1080, b.LogBackImage);
   drawLayout(1586, 539, 1746, 591, b.CloseCurrent);

@@ -84,7 +84,7 @@ int choiceRowAt(int x, int y, double scaleX, double scaleY) {
 }
 
 void choiceDraw() {
-  ChoiceState& c = choiceState();
+  const ChoiceState& c = choiceView();
   if (!c.ChoicePanelActive) return;
   const double sx = display().ScaleX;
   const double sy = display().ScaleY;

@@ -286,7 +286,8 @@ void timePassedStart(const char* nextBackground) {
   if (s.EffectMode == kEffectNone) s.EffectMode = kEffectTimePassed;
 }
 
-static void drawShoot() {
+// One step of the shoot sequence; records how the frame draws its flash.
+static void stepShoot() {
   StageState& s = stageState();
   if (s.ShootWaiting) {
     int idx = s.ShootCount >= 0 && s.ShootCount < kShootTimesMax ? s.ShootCount : 0;
@@ -294,7 +295,7 @@ static void drawShoot() {
       if (s.ShootSound > 0) sndPlay(s.ShootSound, kPlayOnce, 1);
       s.ShootWaiting = false;
     }
-    return;
+    return;  // between two flashes nothing is drawn
   }
   s.FlashAlpha += s.FlashStep;
   if (s.FlashAlpha >= 255) {
@@ -313,32 +314,33 @@ static void drawShoot() {
       s.ShootWaiting = true;
     }
   }
-  if (s.FlashAlpha > 0) {
-    gfxSetBlend(kBlendAlpha, s.FlashAlpha);
+  s.ShootDrawn = true;
+  s.ShootFlashDrawn = s.FlashAlpha;
+}
+
+static void drawShoot() {
+  const StageState& s = stageView();
+  if (s.ShootFlashDrawn > 0) {
+    gfxSetBlend(kBlendAlpha, s.ShootFlashDrawn);
     fillScreen(colorOf(255, 255, 255));
   }
   gfxSetBlend(kBlendNone, 0);
 }
 
-static void drawBlood() {
+// One step of the blood splash; records how the frame draws its flash and its picture.
+static void stepBlood() {
   StageState& s = stageState();
   s.FlashAlpha += s.FlashStep;
   if (s.FlashAlpha >= 255) {
     s.FlashAlpha = 255;
     s.FlashStep = -std::abs(s.FlashStep);
   }
-  if (s.FlashAlpha > 0) {
-    gfxSetBlend(kBlendAlpha, s.FlashAlpha);
-    fillScreen(colorOf(136, 0, 0));
-  }
-  gfxSetBlend(kBlendNone, 0);
+  s.BloodDrawn = true;
+  s.BloodFlashDrawn = s.FlashAlpha;
+  s.BloodFading = s.FlashStep < 0;
   if (s.FlashStep < 0) {
     s.BloodAlpha -= 3;
-    if (s.BloodAlpha > 0) {
-      gfxSetBlend(kBlendAlpha, s.BloodAlpha);
-      drawOverScreen(s.BloodImage);
-    }
-    gfxSetBlend(kBlendNone, 0);
+    s.BloodPictureDrawn = s.BloodAlpha;
     if (s.BloodAlpha <= 0) {
       s.EffectMode = kEffectNone;
       setStageHold(false);
@@ -346,10 +348,28 @@ static void drawBlood() {
   }
 }
 
-static void drawTimePassed() {
+static void drawBlood() {
+  const StageState& s = stageView();
+  if (s.BloodFlashDrawn > 0) {
+    gfxSetBlend(kBlendAlpha, s.BloodFlashDrawn);
+    fillScreen(colorOf(136, 0, 0));
+  }
+  gfxSetBlend(kBlendNone, 0);
+  if (s.BloodFading) {
+    if (s.BloodPictureDrawn > 0) {
+      gfxSetBlend(kBlendAlpha, s.BloodPictureDrawn);
+      drawOverScreen(s.BloodImage);
+    }
+    gfxSetBlend(kBlendNone, 0);
+  }
+}
+
+// One step of the clock wipe; the new background comes halfway, the hold ends with the wipe.
+static void stepTimePassed() {
   StageState& s = stageState();
   if (s.EffectMode == kEffectTimePassed && !s.TimePassedActive) s.EffectMode = kEffectNone;
   if (!s.TimePassedActive) return;
+  s.WipeDrawn = true;
   if (!s.WipePhase) {
     s.WipeIn += 1.0;
     if (s.WipeIn >= 100.0) {
@@ -368,23 +388,20 @@ static void drawTimePassed() {
       setStageHold(false);
     }
   }
-  if (s.WipeSurface > 0) {
-    gfxDrawCircleGauge(display().ScreenWidth / 2, display().ScreenHeight / 2, s.WipeIn,
-                       s.WipeSurface, s.WipeOut);
-  }
 }
 
-void effectsDraw() {
+void effectsStep() {
   StageState& s = stageState();
-  gfxSetBlend(kBlendNone, 0);
+  s.EffectsDrawn = effectsActive();
+  s.PastDrawn = s.BlueDrawn = s.DashDrawn = false;
+  s.ShootDrawn = s.BloodDrawn = s.WipeDrawn = false;
+  if (!s.EffectsDrawn) return;
   if (s.EffectMode == kEffectPast || s.PastFilter) {
-    gfxSetBlend(kBlendAlpha, 85);
-    drawOverScreen(s.PastImage);
+    s.PastDrawn = true;
     std::strcpy(s.AttackName, "null");
   }
   if (s.EffectMode == kEffectBlue || s.BlueFilter) {
-    gfxSetBlend(kBlendAlpha, 180);
-    drawOverScreen(s.BlueImage);
+    s.BlueDrawn = true;
     std::strcpy(s.AttackName, "null");
   }
   if (s.EffectMode == kEffectDash || s.DashLines) {
@@ -393,12 +410,35 @@ void effectsDraw() {
       s.DashFrame = s.DashFrame == 0 ? 1 : 0;
       s.DashTime = now;
     }
-    drawOverScreen(s.DashImages[s.DashFrame == 0 ? 0 : 1]);
+    s.DashDrawn = true;
   }
+  if (s.EffectMode == kEffectShoot) stepShoot();
+  if (s.EffectMode == kEffectBlood) stepBlood();
+  stepTimePassed();
+}
+
+bool effectsDrawnThisFrame() { return stageView().EffectsDrawn; }
+
+void effectsDraw() {
+  const StageState& s = stageView();
+  if (!s.EffectsDrawn) return;
   gfxSetBlend(kBlendNone, 0);
-  if (s.EffectMode == kEffectShoot) drawShoot();
-  if (s.EffectMode == kEffectBlood) drawBlood();
-  drawTimePassed();
+  if (s.PastDrawn) {
+    gfxSetBlend(kBlendAlpha, 85);
+    drawOverScreen(s.PastImage);
+  }
+  if (s.BlueDrawn) {
+    gfxSetBlend(kBlendAlpha, 180);
+    drawOverScreen(s.BlueImage);
+  }
+  if (s.DashDrawn) drawOverScreen(s.DashImages[s.DashFrame == 0 ? 0 : 1]);
+  gfxSetBlend(kBlendNone, 0);
+  if (s.ShootDrawn) drawShoot();
+  if (s.BloodDrawn) drawBlood();
+  if (s.WipeDrawn && s.WipeSurface > 0) {
+    gfxDrawCircleGauge(display().ScreenWidth / 2, display().ScreenHeight / 2, s.WipeIn,
+                       s.WipeSurface, s.WipeOut);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -457,8 +497,10 @@ int attackStart(const char* path, int transition, int duration) {
   return rc;
 }
 
-void attackDraw() {
+void attackStep() {
   StageState& s = stageState();
+  s.AttackDrawn = attackActive();
+  if (!s.AttackDrawn) return;
   const double w = 1920 * display().ScaleX;
   const double h = 1080 * display().ScaleY;
   switch (s.BackTransition) {
@@ -477,6 +519,19 @@ void attackDraw() {
     default:
       break;
   }
+  s.AttackFrame += 1;
+  if (s.AttackFinishArmed && s.CoverX >= w) {
+    s.AttackFinishArmed = false;
+    debugPrint("\nwait time: %d finish time: %d\n", runFlags().FrameDelayMs,
+               sysNowMs() - s.AttackStartMs);
+  }
+}
+
+void attackDraw() {
+  const StageState& s = stageView();
+  if (!s.AttackDrawn) return;
+  const double w = 1920 * display().ScaleX;
+  const double h = 1080 * display().ScaleY;
   gfxSetBlend(kBlendNone, 0);
   if (s.AttackImage > 0) {
     gfxDrawImageStretched(0, 0, static_cast<int>(w), static_cast<int>(h), s.AttackImage, 0);
@@ -485,12 +540,6 @@ void attackDraw() {
     gfxDrawImageStretched(static_cast<int>(s.CoverX), static_cast<int>(s.CoverY),
                           static_cast<int>(w + s.CoverX), static_cast<int>(h + s.CoverY),
                           s.AttackCover, 0);
-  }
-  s.AttackFrame += 1;
-  if (s.AttackFinishArmed && s.CoverX >= w) {
-    s.AttackFinishArmed = false;
-    debugPrint("\nwait time: %d finish time: %d\n", runFlags().FrameDelayMs,
-               sysNowMs() - s.AttackStartMs);
   }
 }
 
@@ -540,16 +589,17 @@ bool cgLayerOn() { return stageState().CgLayerOn; }
 
 void cgSetLayerOn(bool on) { stageState().CgLayerOn = on; }
 
-void cgDraw() {
+void cgStep() {
   StageState& s = stageState();
+  s.CgDrawn = false;
+  if (!s.CgLayerOn) return;
   const CgLayer& a = s.CgLayers[0];
   const CgLayer& b = s.CgLayers[1];
   if (a.state == kCgIdle && a.alpha == 0 && b.state == kCgIdle && b.alpha == 0) {
     s.CgLayerOn = false;
     return;
   }
-  gfxSetBlend(kBlendNone, 0);
-  fillScreen(colorOf(0, 0, 0));
+  s.CgDrawn = true;
   for (int k = 0; k < 2; ++k) {
     CgLayer& layer = s.CgLayers[k == 0 ? s.CgIndex : 1 - s.CgIndex];
     if (layer.state == kCgIdle && layer.alpha == 0) continue;
@@ -563,10 +613,18 @@ void cgDraw() {
       layer.alpha -= 5;
     }
     // A layer that has faded out completely is released and becomes idle.
-    if (layer.state == kCgFadingOut && layer.alpha <= 0) {
-      clearLayer(layer);
-      continue;
-    }
+    if (layer.state == kCgFadingOut && layer.alpha <= 0) clearLayer(layer);
+  }
+}
+
+void cgDraw() {
+  const StageState& s = stageView();
+  if (!s.CgDrawn) return;
+  gfxSetBlend(kBlendNone, 0);
+  fillScreen(colorOf(0, 0, 0));
+  for (int k = 0; k < 2; ++k) {
+    const CgLayer& layer = s.CgLayers[k == 0 ? s.CgIndex : 1 - s.CgIndex];
+    if (layer.state == kCgIdle && layer.alpha == 0) continue;
     if (layer.alpha != 0) {
       gfxSetBlend(kBlendAlpha, layer.alpha);
       gfxSetBrightness(layer.alpha, layer.alpha, layer.alpha);

@@ -21,12 +21,21 @@ bool attackActive();
 int attackStart(const char* path, int transition, int duration);
 // Ends the attack picture: BackTransition off, the picture released, the cover reloaded.
 void attackReset();
+// One frame of the attack picture while it runs: its cover slides on, its frames are counted.
+void attackStep();
+// Draws the attack picture and its cover as the last attackStep left them; changes nothing.
 void attackDraw();
 
 // True when effectsDraw has something to draw (an effect, a filter, the lines, a running clock
 // wipe), or the overlay is on (the frame draws it right after the effects).
 bool effectsActive();
-// Draws the filters, the speed lines and the running timed effect, and steps their counters.
+// One step of the effects when effectsActive: the speed lines' picture, the shoot flashes, the
+// blood and the clock wipe (their ends release StageHold). Records what the frame draws.
+void effectsStep();
+// Whether the last effectsStep found something to draw (the overlay is drawn after it then).
+bool effectsDrawnThisFrame();
+// Draws the filters, the speed lines and the running timed effect as the last effectsStep left
+// them; changes nothing.
 void effectsDraw();
 
 // Starts the shoot sequence: count + 1 flashes (count 0..10), the waits in ms before the later
@@ -70,7 +79,11 @@ void cgSetLayerOn(bool on);
 // text is a picture path that cross-fades in. The caller switches the layer on (CgLayerOn).
 void cgShow(const char* arg);
 bool cgLayerOn();
-// Draws the layer over the stage; brightness and blend are back to normal afterwards.
+// One step of the CG layer's cross-fade while it is on: a layer that has faded out is released,
+// and with both idle and clear the layer goes off. Records whether the frame draws it.
+void cgStep();
+// Draws the layer over the stage as the last cgStep left it; brightness and blend are back to
+// normal afterwards; changes nothing.
 void cgDraw();
 // Both layers lose their images and file names, positions 0, layer off.
 void cgClear();

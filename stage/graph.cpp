@@ -345,8 +345,9 @@ static void fallStep(int slot) {
   s.FallFrame = 0;
 }
 
-// Returns true when it set the eyelid clip for the rest of this frame's stage.
-static bool blinkStep() {
+// One step of the background's blink; when the blink goes on, the eyelid clip the frame draws
+// the rest of the stage with (BlinkClipLid), and when it ends, BlinkEnded.
+static void blinkStep() {
   StageState& s = stageState();
   GraphView& v = s.GraphViews[1];
   s.BlinkLid = static_cast<int>(s.BlinkLid + s.BlinkSpeed);
@@ -365,16 +366,13 @@ static bool blinkStep() {
       debugPrint("残り瞬き回数は%d回だよ\n", s.BlinkCount);
     } else {
       v.mode = kViewIdle;
-      fullScreenClip();
+      s.BlinkEnded = true;
       debugPrint("瞬き終わり！\n");
       if (s.BlinkHoldsScript) setStageHold(false);
       s.BlinkHoldsScript = false;
     }
   }
-  if (v.mode != kViewBlink) return false;
-  int lid = static_cast<int>(s.BlinkLid * display().ScaleY);
-  gfxSetClipRect(0, lid, display().ScreenWidth, display().ScreenHeight - lid);
-  return true;
+  if (v.mode == kViewBlink) s.BlinkClipLid = static_cast<int>(s.BlinkLid * display().ScaleY);
 }
 
 // Runs one step of the slot's mode. Returns false when the slot was freed.
@@ -444,10 +442,9 @@ static bool runMode(int slot) {
   return true;
 }
 
-// Draws one slot. Returns true when slot 1's blink step set the eyelid clip.
-static bool drawSlot(int slot) {
-  StageState& s = stageState();
-  GraphView& v = s.GraphViews[slot];
+// Draws one slot as this frame shows it (v). Returns true when it set the eyelid clip.
+static bool drawSlot(int slot, const GraphView& v) {
+  const StageState& s = stageView();
   const double sx = display().ScaleX;
   const double sy = display().ScaleY;
   if (slot >= 2) {
@@ -466,7 +463,13 @@ static bool drawSlot(int slot) {
                           static_cast<int>(v.y + (1080 / z + 1080) * sy), v.image, 1);
     return false;
   }
-  bool clipped = v.mode == kViewBlink && blinkStep();
+  // The blink's end puts the whole screen back; while it goes on its lids clip the stage.
+  if (s.BlinkEnded) fullScreenClip();
+  const bool clipped = s.BlinkClipLid >= 0;
+  if (clipped) {
+    const int lid = s.BlinkClipLid;
+    gfxSetClipRect(0, lid, display().ScreenWidth, display().ScreenHeight - lid);
+  }
   if (v.image >= 1) {
     gfxDrawImageStretched(v.x, v.y, static_cast<int>(v.x + 1920 * sx),
                           static_cast<int>(v.y + 1080 * sy), v.image, 1);
@@ -490,10 +493,12 @@ static void allDeleteSlot(int slot) {
   freeSlot(slot);
 }
 
-void stageDrawViews() {
+void stageStepViews() {
   StageState& s = stageState();
-  bool clipped = false;  // the blink step set the eyelid clip this frame
+  s.BlinkClipLid = -1;
+  s.BlinkEnded = false;
   for (int slot = 1; slot <= 20; ++slot) {
+    s.SlotDrawn[slot] = false;
     if (s.GraphViews[slot].slot == 0) continue;
     if (s.AllDeleteRequest && slot >= 3) {
       allDeleteSlot(slot);
@@ -501,21 +506,35 @@ void stageDrawViews() {
     }
     if (!runMode(slot)) continue;
     GraphView& v = s.GraphViews[slot];
+    if (slot == 1 && v.slot != 0 && v.mode == kViewBlink) blinkStep();
+    // The slot as this frame draws it: a later slot's step (a fall's end setting the background
+    // quaking) shows from the next frame on.
+    s.DrawnViews[slot] = v;
+    s.SlotDrawn[slot] = true;
+  }
+  if (s.AllDeleteRequest) {
+    debugPrint("全消し解除！・・・どう、かな？\n");
+    s.AllDeleteRequest = false;
+  }
+}
+
+void stageDrawViews() {
+  const StageState& s = stageView();
+  bool clipped = false;  // the blink set the eyelid clip this frame
+  for (int slot = 1; slot <= 20; ++slot) {
+    if (!s.SlotDrawn[slot]) continue;
+    const GraphView& v = s.DrawnViews[slot];
     int b = v.bright;
     if (currentScene() == Scene::Backlog) b /= 2;
     gfxSetBrightness(b, b, b);
     gfxSetBlend(kBlendAlpha, v.bright);
-    if (v.slot != 0 && drawSlot(slot)) clipped = true;
+    if (v.slot != 0 && drawSlot(slot, v)) clipped = true;
   }
   gfxSetBrightness(255, 255, 255);
   gfxSetBlend(kBlendNone, 0);
   // The clip goes back even when a later slot ended the blink in this frame (a fall's end sets
   // the background quaking): the platform keeps a clip across frames.
   if (clipped) fullScreenClip();
-  if (s.AllDeleteRequest) {
-    debugPrint("全消し解除！・・・どう、かな？\n");
-    s.AllDeleteRequest = false;
-  }
 }
 
 void stageReset() {

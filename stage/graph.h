@@ -60,7 +60,10 @@ void stageReset();
 // The path registered under imageId ("" for a free entry or an id out of range).
 const char* stageImagePath(int imageId);
 
-// Draws slots 1..20 and advances their animations one step.
+// One step of every slot's animation (fades, quake, slide, blur, fall, blink, zoom, all-delete);
+// a held animation's end releases StageHold. Records how the frame draws the slots.
+void stageStepViews();
+// Draws slots 1..20 as the last stageStepViews left them; changes nothing.
 void stageDrawViews();
 // Clears the table of character slots and StageCharaCount (start-up, once).
 void stageClearCharacterTable();

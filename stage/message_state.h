@@ -31,6 +31,9 @@ enum ToolbarButton {
   kToolbarLog = 6,
   kToolbarReturn = 7,
 };
+// What the message window draws in a frame (WindowShows).
+enum WindowFrame : int32_t { kShowsNothing = 0, kShowsBacklog = 1, kShowsWindow = 2 };
+
 // Looks of a toolbar button (last index of ToolbarImages).
 enum ToolbarLook { kLookOff = 0, kLookOn = 1, kLookOver = 2, kLookOut = 3 };
 
@@ -72,6 +75,14 @@ struct MessageState {
   uint32_t ColourLog = 0;   // grey (155, 155, 155), backlog text
   uint32_t ColourRead = 0;  // light cyan (136, 255, 255), read text
 
+  // The window as this frame draws it, set by messageWindowStep
+  int32_t WindowShows = kShowsNothing;  // WindowFrame: nothing, the backlog view, the window
+  bool WindowTextDrawn = false;         // the window and its text are drawn (a first line,
+                                        // or the overlay on)
+  ImageHandle ToolbarDrawn[kToolbarButtons] = {-1, -1, -1, -1, -1, -1, -1};  // the looks drawn
+  bool TypewriterRan = false;   // the reveal took its step this frame
+  bool ClickWaitDrawn = false;  // the click-wait icon (the message is complete)
+
   // Pictures
   bool PicturesLoaded = false;                               // the first messageWindowInit ran
   ImageHandle WindowImages[kWindowVariants] = {-1, -1, -1};  // window of views 0, 1, 2
@@ -79,7 +90,7 @@ struct MessageState {
   ImageHandle ClickWaitImage = -1;                           // "./01/Click_Wait.png"
   // [set][button - 1][look]; a button without a second set holds -1 there and uses the plain set
   ImageHandle ToolbarImages[kToolbarSets][kToolbarButtons][kToolbarLooks] = {};
-  ImageHandle ToolbarCurrent[kToolbarButtons] = {-1, -1, -1, -1, -1, -1, -1};  // drawn this frame
+  ImageHandle ToolbarCurrent[kToolbarButtons] = {-1, -1, -1, -1, -1, -1, -1};  // look shown now
   bool ToolbarHover = false;       // the mouse was over a button this frame
   int32_t ToolbarHoverButton = 0;  // that button, 1..7 (ToolbarButton)
 };

@@ -337,7 +337,7 @@ bool typewriterStep(MessageState& m) {
 
 // Draws the revealed part of the message, the first line at layout y textTop.
 static void drawText(double textTop) {
-  MessageState& m = messageState();
+  const MessageState& m = messageView();
   double fx = display().ScreenWidth / 1280.0;
   double fy = display().ScreenHeight / 720.0;
 
@@ -372,32 +372,24 @@ static void drawText(double textTop) {
   }
 }
 
-void messageWindowDraw(bool lineBeyondRead) {
+void messageWindowStep(bool lineBeyondRead) {
   MessageState& m = messageState();
   const BacklogState& b = backlogState();
+  m.WindowShows = kShowsNothing;
+  m.TypewriterRan = false;
+  m.ClickWaitDrawn = false;
   if (currentScene() == Scene::Backlog && b.InBacklog) {
-    backlogDraw();
+    m.WindowShows = kShowsBacklog;
     return;
   }
   m.TextColour = (settingsRow().skip && !lineBeyondRead) ? m.ColourRead : m.ColourText;
   if (m.WindowHidden) return;
+  m.WindowShows = kShowsWindow;
   // A message whose first line is empty is not drawn, but its reveal still runs so that it
   // completes and the script can go on.
-  bool drawn = m.MessageLines[0][0] != '\0' || overlayActive();
-
-  if (drawn && !m.CenterText) {
-    if (m.ViewIndex != 3) {
-      gfxSetBlend(kBlendAlpha, messageWindowAlpha());
-      gfxDrawImageStretched(0, scaledY(770), scaledX(1920), scaledY(1090), m.WindowCurrent, 1);
-    }
-    if (!overlayActive() || overlayMainMonitorUp()) {
-      gfxSetBlend(kBlendNone, 0);
-      for (int i = 0; i < kToolbarButtons; ++i) {
-        const LayoutRect& r = kToolbarRects[i];
-        drawLayoutImage(r.x1, r.y1, r.x2, r.y2, m.ToolbarCurrent[i]);
-      }
-    }
-  }
+  m.WindowTextDrawn = m.MessageLines[0][0] != '\0' || overlayActive();
+  // The toolbar shows this frame as it stood before the step (the skip's end shows next frame).
+  for (int i = 0; i < kToolbarButtons; ++i) m.ToolbarDrawn[i] = m.ToolbarCurrent[i];
 
   if (runFlags().SkipMode && m.KeySkip) {
     revealAll(m);
@@ -419,16 +411,40 @@ void messageWindowDraw(bool lineBeyondRead) {
       revealAll(m);
     }
   } else {
-    gfxSetBlend(kBlendNone, 0);
+    m.TypewriterRan = true;
     if (typewriterStep(m)) {
       if (!m.TextComplete) m.TextCompleteTime = sysNowMs();
       m.TextComplete = true;
-      if (drawn && !m.CenterText && !overlayBooting()) {
-        drawLayoutImage(1340, 1000, 1396, 1054, m.ClickWaitImage);
+      m.ClickWaitDrawn = m.WindowTextDrawn && !m.CenterText && !overlayBooting();
+    }
+  }
+}
+
+void messageWindowDraw() {
+  const MessageState& m = messageView();
+  if (m.WindowShows == kShowsBacklog) {
+    backlogDraw();
+    return;
+  }
+  if (m.WindowShows != kShowsWindow) return;
+  const bool drawn = m.WindowTextDrawn;
+  if (drawn && !m.CenterText) {
+    if (m.ViewIndex != 3) {
+      gfxSetBlend(kBlendAlpha, messageWindowAlpha());
+      gfxDrawImageStretched(0, scaledY(770), scaledX(1920), scaledY(1090), m.WindowCurrent, 1);
+    }
+    if (!overlayActive() || overlayMainMonitorUp()) {
+      gfxSetBlend(kBlendNone, 0);
+      for (int i = 0; i < kToolbarButtons; ++i) {
+        const LayoutRect& r = kToolbarRects[i];
+        drawLayoutImage(r.x1, r.y1, r.x2, r.y2, m.ToolbarDrawn[i]);
       }
     }
   }
-
+  if (m.TypewriterRan) {
+    gfxSetBlend(kBlendNone, 0);
+    if (m.ClickWaitDrawn) drawLayoutImage(1340, 1000, 1396, 1054, m.ClickWaitImage);
+  }
   if (!drawn) return;
   double textTop = m.CenterText ? display().ScreenHeight / 2 : 870;
   drawText(textTop);

@@ -14,11 +14,15 @@ void messageWindowInit();
 // messageWindowInit, and the window shown again without its display modes (not hidden, no centred
 // or black text).
 void messageWindowReset();
-// Per frame: draws the window, toolbar, name and text (or the backlog view in the backlog scene)
-// and advances the typewriter by one character; releases AwaitClick while skipping.
+// Per frame: advances the typewriter by one character (once the message is whole it is complete),
+// shows the message whole and releases AwaitClick while skipping, and records what the frame
+// draws (the backlog view in the backlog scene, else the window unless it is hidden).
 // lineBeyondRead: the script's line to run lies beyond its read progress (the skip rule stops
 // there, and the text shows in the read colour only before it).
-void messageWindowDraw(bool lineBeyondRead);
+void messageWindowStep(bool lineBeyondRead);
+// Draws the window, toolbar, click-wait icon, name and text (or the backlog view) as the last
+// messageWindowStep left them; changes nothing.
+void messageWindowDraw();
 // Hover, press and actions of the toolbar, with the mouse position (mouseX, mouseY) the cursor
 // upkeep sampled; lineBeyondRead as for messageWindowDraw (the skip button then refuses).
 // Returns 1 when a button fired this frame, else 0.

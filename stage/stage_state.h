@@ -112,6 +112,13 @@ struct StageState {
   // "./se/ねちょ.mp3", loaded at the first fall's end, kept until the title
   SoundHandle FallSe = -1;
 
+  // The slots as this frame draws them, set by stageStepViews (a slot's step shows in the frame
+  // it runs in; a later slot's step changes it for the next frame)
+  GraphView DrawnViews[kGraphViewCount];  // each slot after its step
+  bool SlotDrawn[kGraphViewCount] = {};   // the slot is drawn this frame
+  int32_t BlinkClipLid = -1;  // pixel rows the background's blink hides at top and bottom; -1 none
+  bool BlinkEnded = false;    // the blink ended this frame: the whole screen is the clip again
+
   // Holds taken by slot animations: an animation's end releases StageHold only when it took it
   bool QuakeHoldsScript = false;  // the running quake holds the script (a fall's end started it)
   bool BlinkHoldsScript = false;  // the running blink holds the script (started with "true")
@@ -139,8 +146,22 @@ struct StageState {
   ImageHandle WipeSurface = -1;                        // off-screen surface holding the wipe disc
   int32_t WipeSurfaceSize = 0;  // its side in pixels (reused while the screen size stays)
 
+  // The effects as this frame draws them, set by effectsStep
+  bool EffectsDrawn = false;      // the frame draws the effects (and the overlay over them)
+  bool PastDrawn = false;         // the past filter
+  bool BlueDrawn = false;         // the blue filter
+  bool DashDrawn = false;         // the speed lines
+  bool ShootDrawn = false;        // the shoot flash (not between two flashes)
+  int32_t ShootFlashDrawn = 0;    // its opacity
+  bool BloodDrawn = false;        // the blood splash
+  int32_t BloodFlashDrawn = 0;    // its flash's opacity
+  bool BloodFading = false;       // its picture fades (the flash has turned)
+  int32_t BloodPictureDrawn = 0;  // the picture's opacity
+  bool WipeDrawn = false;         // the clock wipe's disc
+
   // Attack picture
   AttackTransition BackTransition = kAttackOff;  // the attack picture runs unless it is off
+  bool AttackDrawn = false;                      // the frame draws it (set by attackStep)
   ImageHandle AttackImage = -1;                  // the attack picture
   ImageHandle AttackCover = -1;                  // "./back/black.jpg"
   double AttackFrames = 1.0;                     // frames the cover takes to slide one screen
@@ -159,6 +180,7 @@ struct StageState {
   CgLayer CgLayers[2];     // the two cross-fading layers
   int32_t CgIndex = 0;     // the layer that holds the newest picture
   bool CgLayerOn = false;  // the layer is drawn this frame
+  bool CgDrawn = false;    // the frame draws the layer (set by cgStep)
 
   // Effect pictures, loaded once (the speed lines only while they run, unless the developer
   // build keeps them from start-up)

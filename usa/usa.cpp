@@ -6,8 +6,8 @@
 // [SECTION] On and off
 // [SECTION] Lamps, modes and alert
 // [SECTION] Windows
-// [SECTION] Drawing: the boot
-// [SECTION] Drawing: the panels
+// [SECTION] The boot
+// [SECTION] The panels
 #include "usa/usa.h"
 
 #include <algorithm>
@@ -300,6 +300,7 @@ void zoomWindowOpen(int x, int y, int w, int h) {
     gfxSetDrawTarget(u.UsaZoomSurface);
     gfxClearScreen();  // the surface is reused: the last capture goes
     gfxSetClipRect(lx(x), ly(y), lx(x + w), ly(y + h));
+    stageStepViews();  // the capture runs one step of the slots, as a frame does
     stageDrawViews();
     gfxSetDrawTarget(kBackBuffer);
     gfxResetClipRect();
@@ -328,12 +329,12 @@ void zoomWindowClose() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] Drawing: the boot
+// [SECTION] The boot
 // ---------------------------------------------------------------------------------------------
 
 // The monitor panel opened to UsaPanelW either side of the screen's middle, at opacity 200.
 static void drawMonitorPanel() {
-  const UsaState& u = usaState();
+  const UsaState& u = usaView();
   gfxSetClipRect(display().ScreenWidth / 2 - u.UsaPanelW, 0,
                  display().ScreenWidth / 2 + u.UsaPanelW, display().ScreenHeight);
   gfxSetBlend(kBlendAlpha, 200);
@@ -341,11 +342,12 @@ static void drawMonitorPanel() {
   gfxResetClipRect();
 }
 
-// The white circle grows and cuts the boot picture away (subtractive), the cut-in fades, the
-// monitor panel opens; the surface is drawn over the screen.
-static void drawCutIn() {
+// One step of the cut-in: the white circle grows, then the cut-in fades and the monitor panel
+// opens; once it is open the main monitor is up.
+static void stepCutIn() {
   UsaState& u = usaState();
   const int W = display().ScreenWidth, H = display().ScreenHeight;
+  u.UsaCutInBrightness = false;
   if (u.UsaCircleW < 10 * W) {
     u.UsaCircleW += W / 10;
     u.UsaCircleH += H / 10;
@@ -353,7 +355,7 @@ static void drawCutIn() {
     u.UsaFlashAlpha -= 10;
     if (u.UsaFlashAlpha <= 0) {
       u.UsaFlashAlpha = 0;
-      gfxSetBrightness(255, 255, 255);
+      u.UsaCutInBrightness = true;
     }
   }
   if (u.UsaFlashAlpha <= 100) {
@@ -366,6 +368,14 @@ static void drawCutIn() {
     }
   }
   screenSurface(u.UsaCutInSurface);
+}
+
+// The white circle cuts the boot picture away (subtractive) in the cut-in surface, which is
+// drawn over the screen at the cut-in's opacity.
+static void drawCutIn() {
+  const UsaState& u = usaView();
+  const int W = display().ScreenWidth, H = display().ScreenHeight;
+  if (u.UsaCutInBrightness) gfxSetBrightness(255, 255, 255);
   if (u.UsaCutInSurface < 1) return;
   gfxSetDrawTarget(u.UsaCutInSurface);
   gfxClearScreen();
@@ -381,14 +391,11 @@ static void drawCutIn() {
   gfxDrawImage(0, 0, u.UsaCutInSurface, 1);
 }
 
-// One frame of the boot: the backdrop, the load graph's three half-turns, the centre message
-// sweeping in, then the cut-in and the monitor panel.
-static void drawBoot() {
+// One step of the boot: the load graph's three half-turns, the centre message sweeping in, then
+// the cut-in and the monitor panel.
+static void stepBoot() {
   UsaState& u = usaState();
-  const int W = display().ScreenWidth, H = display().ScreenHeight;
-  gfxSetBlend(kBlendAlpha, u.UsaFlashAlpha);
-  drawOverScreen(u.UsaBackdropImage);
-
+  u.UsaBackdropAlpha = u.UsaFlashAlpha;  // the backdrop shows at the opacity before the cut-in's
   // Counted in whole steps: 18 steps make 3.1415 radians exactly, which summed up in floating
   // point falls short of it and would take a 19th frame.
   u.UsaGraphSteps += 1;
@@ -401,35 +408,44 @@ static void drawBoot() {
       debugPrint("OSロード中……第%d段階クリア\n", u.UsaBootStage);
     }
   }
+  if (u.UsaBootStage == 3 && u.UsaCenterW < 1920) {
+    u.UsaCenterW += 120;
+    if (u.UsaCenterW >= 1920) {
+      u.UsaCenterW = 1920;
+      debugPrint("……OS起動準備完了\n");
+    }
+  }
+  if (u.UsaCenterW == 1920) stepCutIn();
+}
+
+// One frame of the boot as the last step left it: the backdrop, the load graph, the centre
+// message, the cut-in and the monitor panel.
+static void drawBoot() {
+  const UsaState& u = usaView();
+  const int W = display().ScreenWidth, H = display().ScreenHeight;
+  gfxSetBlend(kBlendAlpha, u.UsaBackdropAlpha);
+  drawOverScreen(u.UsaBackdropImage);
   if (u.UsaGraphImage > 0) {
     gfxDrawImageRotated(W / 2, H / 2, 250, 250, display().ScaleX, u.UsaGraphAngle, u.UsaGraphImage,
                         1, 0, 0);
   }
-
   if (u.UsaBootStage == 3) {
-    if (u.UsaCenterW < 1920) {
-      u.UsaCenterW += 120;
-      if (u.UsaCenterW >= 1920) {
-        u.UsaCenterW = 1920;
-        debugPrint("……OS起動準備完了\n");
-      }
-    }
     gfxSetClipRect(0, 0, lx(u.UsaCenterW), H);
     drawOverScreen(u.UsaCenterMessImage);
     gfxResetClipRect();
   }
-
   if (u.UsaCenterW == 1920) drawCutIn();
   drawMonitorPanel();
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] Drawing: the panels
+// [SECTION] The panels
 // ---------------------------------------------------------------------------------------------
 
-// The message monitor, the mode lamps, the radar and the two batteries, each opening once the
-// one before is up.
-static void drawPanels() {
+// One step of the panels: the message monitor, the mode lamps, the radar and the two batteries,
+// each opening once the one before is up; the zoom and communication windows open, the alert
+// pulses. The zoom window's hold ends once it is fully open.
+static void stepPanels() {
   UsaState& u = usaState();
   if (u.UsaMessageMonitor) {
     if (u.UsaMessageH <= 320 * display().ScaleY) {
@@ -437,53 +453,24 @@ static void drawPanels() {
     } else {
       raise(u.UsaMessageUp, "メインモニター正常起動\n");
     }
-    gfxSetBlend(kBlendAlpha, messageWindowAlpha());
-    const int top = ly(770);
-    gfxSetClipRect(0, top, display().ScreenWidth, top + u.UsaMessageH);
-    if (!messageView().WindowHidden) drawLayout(0, 770, 1920, 1090, u.UsaMessageImage);
   }
-  if (u.UsaMessageUp) {
-    gfxSetBlend(kBlendAlpha, 255);
-    if (u.UsaLampW <= lx(406)) {
-      if (u.UsaLampW >= lx(140)) raise(u.UsaLampsUp, "……各種モード設定確認\n");
-      u.UsaLampW += lx(20);
-    }
-    gfxSetClipRect(lx(757), ly(59), lx(757) + u.UsaLampW, ly(87));
-    drawLayout(757, 59, 879, 87, u.UsaLampImages[kUsaLampStandBy][u.UsaLampOn[kUsaLampStandBy]]);
-    drawLayout(899, 59, 1021, 87,
-               u.UsaLampImages[kUsaLampSuppression][u.UsaLampOn[kUsaLampSuppression]]);
-    drawLayout(1041, 59, 1163, 87,
-               u.UsaLampImages[kUsaLampHighFration][u.UsaLampOn[kUsaLampHighFration]]);
+  if (u.UsaMessageUp && u.UsaLampW <= lx(406)) {
+    if (u.UsaLampW >= lx(140)) raise(u.UsaLampsUp, "……各種モード設定確認\n");
+    u.UsaLampW += lx(20);
   }
-  if (u.UsaLampsUp) {
-    if (u.UsaRadarW <= 402) {
-      if (u.UsaRadarW > 181) raise(u.UsaRadarUp, "……全方位電探起動\n");
-      u.UsaRadarW += 26;
-    }
-    clipLayout(28, 212, 28 + u.UsaRadarW, 776);
-    drawLayout(190, 212, 358, 369, u.UsaLampImages[kUsaLampEcm][u.UsaLampOn[kUsaLampEcm]]);
-    drawLayout(28, 282, 430, 564, u.UsaLampImages[kUsaLampRadar][u.UsaLampOn[kUsaLampRadar]]);
+  if (u.UsaLampsUp && u.UsaRadarW <= 402) {
+    if (u.UsaRadarW > 181) raise(u.UsaRadarUp, "……全方位電探起動\n");
+    u.UsaRadarW += 26;
   }
-  if (u.UsaRadarUp) {
-    if (u.UsaBodyW <= 330) {
-      if (u.UsaBodyW > 111) raise(u.UsaBodyUp, "……本体電源チェック\n");
-      u.UsaBodyW += 16;
-    }
-    clipLayout(60, 80, 60 + u.UsaBodyW, 136);
-    drawLayout(60, 80, 390, 136, u.UsaArmorBattery);
+  if (u.UsaRadarUp && u.UsaBodyW <= 330) {
+    if (u.UsaBodyW > 111) raise(u.UsaBodyUp, "……本体電源チェック\n");
+    u.UsaBodyW += 16;
   }
-  if (u.UsaBodyUp) {
-    if (u.UsaArmsW <= 330) {
-      u.UsaArmsW += 16;
-      if (u.UsaArmsW > 329) raise(u.UsaArmsUp, "……武装電源チェック\n");
-    }
-    clipLayout(60, 136, 60 + u.UsaArmsW, 192);
-    drawLayout(60, 136, 390, 192, u.UsaCartridgeBattery);
+  if (u.UsaBodyUp && u.UsaArmsW <= 330) {
+    u.UsaArmsW += 16;
+    if (u.UsaArmsW > 329) raise(u.UsaArmsUp, "……武装電源チェック\n");
   }
-  gfxResetClipRect();
-
   if (u.UsaZoomOn) {
-    gfxSetBlend(kBlendAlpha, 180);
     if (u.UsaZoomW <= 257) {
       u.UsaZoomW += 25;
     } else if (u.UsaZoomHolds) {
@@ -491,6 +478,55 @@ static void drawPanels() {
       u.UsaZoomHolds = false;
       setStageHold(false);
     }
+  }
+  if (u.UsaComOn) {
+    if (u.UsaComW < 169) {
+      u.UsaComW += 16;
+    } else {
+      u.UsaComW = 169;
+    }
+  }
+  if (u.UsaAlertOn) {
+    u.UsaAlertAlpha += u.UsaAlertStep;
+    if (u.UsaAlertAlpha >= 255 || u.UsaAlertAlpha <= 0) u.UsaAlertStep = -u.UsaAlertStep;
+  }
+}
+
+// The panels as the last step left them, the lamps in the looks they had before the boot's end.
+static void drawPanels() {
+  const UsaState& u = usaView();
+  const int W = display().ScreenWidth;
+  auto lamp = [&u](UsaLamp l) { return u.UsaLampImages[l][u.UsaLampShown[l]]; };
+  if (u.UsaMessageMonitor) {
+    gfxSetBlend(kBlendAlpha, messageWindowAlpha());
+    const int top = ly(770);
+    gfxSetClipRect(0, top, W, top + u.UsaMessageH);
+    if (!messageView().WindowHidden) drawLayout(0, 770, 1920, 1090, u.UsaMessageImage);
+  }
+  if (u.UsaMessageUp) {
+    gfxSetBlend(kBlendAlpha, 255);
+    gfxSetClipRect(lx(757), ly(59), lx(757) + u.UsaLampW, ly(87));
+    drawLayout(757, 59, 879, 87, lamp(kUsaLampStandBy));
+    drawLayout(899, 59, 1021, 87, lamp(kUsaLampSuppression));
+    drawLayout(1041, 59, 1163, 87, lamp(kUsaLampHighFration));
+  }
+  if (u.UsaLampsUp) {
+    clipLayout(28, 212, 28 + u.UsaRadarW, 776);
+    drawLayout(190, 212, 358, 369, lamp(kUsaLampEcm));
+    drawLayout(28, 282, 430, 564, lamp(kUsaLampRadar));
+  }
+  if (u.UsaRadarUp) {
+    clipLayout(60, 80, 60 + u.UsaBodyW, 136);
+    drawLayout(60, 80, 390, 136, u.UsaArmorBattery);
+  }
+  if (u.UsaBodyUp) {
+    clipLayout(60, 136, 60 + u.UsaArmsW, 192);
+    drawLayout(60, 136, 390, 192, u.UsaCartridgeBattery);
+  }
+  gfxResetClipRect();
+
+  if (u.UsaZoomOn) {
+    gfxSetBlend(kBlendAlpha, 180);
     drawLayout(1631 - u.UsaZoomW, 245, 1631 + u.UsaZoomW, 722, u.UsaZoomImage);
     // The frame is 72 layout pixels narrower than the picture: until the window is wider than
     // that its rectangle is turned over, and nothing of it is drawn.
@@ -500,17 +536,10 @@ static void drawPanels() {
   }
   if (u.UsaComOn) {
     if (u.UsaZoomOn) gfxSetBlend(kBlendAlpha, 180);
-    if (u.UsaComW < 169) {
-      u.UsaComW += 16;
-    } else {
-      u.UsaComW = 169;
-    }
     drawLayout(1693 - u.UsaComW, 183, 1693 + u.UsaComW, 497, u.UsaComFaceImage);
     drawLayout(1693 - u.UsaComW, 183, 1693 + u.UsaComW, 497, u.UsaComWinImage);
   }
   if (u.UsaAlertOn) {
-    u.UsaAlertAlpha += u.UsaAlertStep;
-    if (u.UsaAlertAlpha >= 255 || u.UsaAlertAlpha <= 0) u.UsaAlertStep = -u.UsaAlertStep;
     gfxSetBlend(kBlendAlpha, u.UsaAlertAlpha);
     drawOverScreen(u.UsaAlertImage);
   }
@@ -528,13 +557,25 @@ static void endOfBoot() {
   effectModeOff();
 }
 
+void usaStep() {
+  UsaState& u = usaState();
+  u.UsaDrawn = effectsDrawnThisFrame() && usaShown();
+  if (!u.UsaDrawn) return;
+  u.UsaBootDrawn = !u.UsaMainMonitor;
+  if (u.UsaBootDrawn) stepBoot();
+  if (u.UsaMainMonitor) stepPanels();
+  // The lamps show this frame as they were before the boot's end switches the standby lamp on.
+  for (int l = 0; l < kUsaLampCount; ++l) u.UsaLampShown[l] = u.UsaLampOn[l];
+  endOfBoot();
+}
+
 void usaDraw() {
-  const UsaState& u = usaState();
-  if (!u.UsaMainMonitor) drawBoot();
+  const UsaState& u = usaView();
+  if (!u.UsaDrawn) return;
+  if (u.UsaBootDrawn) drawBoot();
   // Drawn during the boot too, so the opening panel shows twice there.
   if (u.UsaPanelW != 0) drawMonitorPanel();
   if (u.UsaMainMonitor) drawPanels();
-  endOfBoot();
   gfxResetClipRect();
   gfxSetBlend(kBlendNone, 0);
 }

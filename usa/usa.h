@@ -30,9 +30,12 @@ void usaStart(bool on);
 void usaArmourOff();
 // The overlay shown fully booted at once (a restored save): every panel up, the cut-in gone.
 void usaSetBooted();
-// Draws the overlay over the effects and runs one step of its animations (called by the frame
-// while the overlay is on and the message window is in variant 3). The end of the boot releases
-// StageHold, switches the standby lamp on and sets no effect mode.
+// One step of the overlay's animations when the frame draws it (the effects are drawn, the overlay
+// on and the message window in variant 3): the boot, then the panels and windows opening. The end
+// of the boot releases StageHold, switches the standby lamp on and sets no effect mode; a fully
+// open zoom window releases its hold.
+void usaStep();
+// Draws the overlay over the effects as the last usaStep left it; changes nothing.
 void usaDraw();
 
 // A lamp's off or on picture (and, for standby and radar, the switch a save stores).

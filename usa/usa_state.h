@@ -67,6 +67,13 @@ struct UsaState {
   int32_t UsaEnemyNum = 0;  // number of enemy markers
   int32_t UsaTags[5] = {};  // the overlay's five tag values
 
+  // What this frame draws of the overlay, set by usaStep
+  bool UsaDrawn = false;                  // the frame draws the overlay (over the effects)
+  bool UsaBootDrawn = false;              // it draws the boot (the main monitor was not up)
+  int32_t UsaBackdropAlpha = 255;         // the boot's backdrop opacity (before the cut-in's step)
+  bool UsaCutInBrightness = false;        // the cut-in has faded out: brightness back to normal
+  bool UsaLampShown[kUsaLampCount] = {};  // each lamp's look as drawn (before the boot's end)
+
   // Pictures (loaded together while UsaImagesPending is set; -1 none)
   ImageHandle UsaCutInImage = -1;        // "./06/cutIn_boot.png"
   ImageHandle UsaCircleMask = -1;        // "./back/whiteCircle2.png" (rule image)

@@ -5,19 +5,32 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "app/input_state.h"
+#include "core/display.h"
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "db/settings.h"
+#include "menus/menus_state.h"
 #include "platform/test_hooks.h"
 #include "script/interpreter.h"
 #include "script/loader.h"
 #include "script/script_state.h"
+#include "stage/backlog_state.h"
+#include "stage/choice_state.h"
+#include "stage/message_state.h"
+#include "stage/notice.h"
+#include "stage/sound_state.h"
+#include "stage/stage_state.h"
 #include "tests/support/game_test.h"
+#include "tests/support/script_scene.h"
+#include "usa/usa_state.h"
 
 namespace {
 
@@ -193,3 +206,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, PendingScene, ::testing::ValuesIn(kPendingSceneC
                          });
 
 }  // namespace
+
+// Drawing a frame changes nothing the game keeps: at moments of a scene where every layer moves
+// (a character fading in over a quaking background, the attack's cover sliding, the past
+// filter, a CG fading in, the overlay booting, then the message typing), the frame drawn once
+// more leaves every record as the frame's steps left it, and draws the same commands again.
+class FrameDraw : public ScriptScene {
+ protected:
+  template <typename Record>
+  static std::string bytesOf(const Record& r) {
+    static_assert(std::is_trivially_copyable_v<Record>, "compared byte for byte");
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  // Every record a draw could touch, byte for byte, and the scene.
+  static std::string records() {
+    return bytesOf(stageView()) + bytesOf(messageView()) + bytesOf(backlogView()) +
+           bytesOf(soundView()) + bytesOf(choiceView()) + bytesOf(usaView()) + bytesOf(runFlags()) +
+           bytesOf(latchState()) + bytesOf(display()) + bytesOf(inputView()) +
+           bytesOf(menusView()) + bytesOf(currentScene()) + bytesOf(scriptView().cursor) +
+           bytesOf(scriptView().CurrentMovie) + noticeText();
+  }
+  // The commands of the frame drawn once more on its own (the platform forced to render it).
+  static std::vector<std::string> drawnAgain() {
+    gfxClearScreen();
+    drawFrame();
+    testForceFullRedraw();
+    gfxPresent();
+    std::vector<std::string> commands;
+    for (const TestDrawCommand& c : testLastDrawList()) {
+      commands.push_back(c.kind + " " + std::to_string(c.handle) + " " + std::to_string(c.x1) +
+                         "," + std::to_string(c.y1) + "," + std::to_string(c.x2) + "," +
+                         std::to_string(c.y2));
+    }
+    return commands;
+  }
+};
+
+TEST_F(FrameDraw, DrawingAFrameAgainChangesNothing) {
+  startScript(
+      "@@back,./back/room.jpg\n@@chara,560,80,3,3,./07/akane_normal.png\n@@quake,l\n"
+      "@@attack,./back/attack_slash.jpg,2,10\n@@filter,past\n@@cg,com_a,1\n@@armerOn\n"
+      "@@message,まだ打っている途中の一行目。$二行目も続くよ。$emp\n");
+  struct Moment {
+    const char* name;
+    std::function<bool()> reached;
+  };
+  const Moment moments[] = {
+      {"every layer moves",
+       [] {
+         const StageState& s = stageView();
+         return s.AttackDrawn && s.EffectsDrawn && s.CgDrawn && usaView().UsaDrawn &&
+                s.SlotDrawn[3] && s.DrawnViews[3].mode == kViewFadeIn;
+       }},
+      {"the overlay's cut-in", [] { return usaView().UsaDrawn && usaView().UsaCenterW == 1920; }},
+      {"the message types",
+       [] { return line0() != "" && messageView().TypewriterRan && !messageView().TextComplete; }},
+  };
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.name);
+    ASSERT_TRUE(runUntil(m.reached, 900));
+    const std::string before = records();
+    const std::vector<std::string> first = drawnAgain();
+    EXPECT_EQ(records(), before) << "a draw changed the game";
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(drawnAgain(), first) << "the same frame drew other commands";
+    EXPECT_EQ(records(), before);
+  }
+}

@@ -44,6 +44,7 @@ TEST_F(LineNotice, StaysFiveSecondsAndFitsTheScreen) {
   bool fits = true;
   auto draw = [&] {
     gfxClearScreen();
+    lineNoticeStep();  // as the frame runs it: the notice goes once its time has passed
     lineNoticeDraw();
     gfxPresent();
     lines = 0;

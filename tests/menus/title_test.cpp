@@ -476,7 +476,7 @@ TEST_F(TitleScene, EntryReleasesWhatTheEffectsKeepBetweenUses) {
   ASSERT_EQ(stageRegisterImage(3, "./07/akane_normal.png"), 0);
   stageShowImage(3, 3, 0, 0, 1);
   stageSetSlotMode(3, kViewFall);
-  for (int i = 0; i < 600 && stageView().FallSe < 1; ++i) drawStageLayers();
+  for (int i = 0; i < 600 && stageView().FallSe < 1; ++i) stepStageLayers();
   ASSERT_GT(stageView().WipeSurface, 0);
   ASSERT_GT(stageView().ShootSound, 0);
   ASSERT_GT(stageView().FallSe, 0);

@@ -87,7 +87,7 @@ TEST_F(TextCommands, MessageSetsLinesAndItsLastLine) {
   for (const MessageCase& c : cases) {
     setAwaitClick(0);
     messageRevealAll();  // the message before is complete: the window showed it whole
-    messageWindowDraw(false);
+    messageWindowStep(false);
     ASSERT_TRUE(messageView().TextComplete);
     run(c.command);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(line(i), c.lines[i]) << c.label << " line " << i;

@@ -306,7 +306,9 @@ TEST_F(Effects, WhatIsDrawnAboveTheStageKeepsItsLook) {
     c.setUp();
     ticks(c.framesBefore);
     gfxClearScreen();
-    drawStageLayers();  // the stage as the frame draws it, before the choices and the window
+    stepStageLayers();  // the stage as the frame runs and draws it, before the choices and the
+                        // window
+    drawStageLayers();
     gfxFillBox(0, 0, 20, 20, colorOf(255, 255, 255));  // above the lids' top band
     gfxFillBox(0, 700, 20, 720, colorOf(255, 255, 255));
     gfxPresent();

@@ -110,9 +110,11 @@ class StageTest : public ::testing::Test {
     writeFile("bgm/b.wav", toneWav(1.0));
   }
 
-  // One stage frame as the frame loop draws it (drawStageLayers), then the present.
+  // One stage frame as the frame loop runs it (stepStageLayers, drawStageLayers), then the
+  // present.
   static void frame() {
     gfxClearScreen();
+    stepStageLayers();
     drawStageLayers();
     gfxPresent();
   }
