@@ -117,19 +117,17 @@ static void systemCursorUpkeep(int mouseY) {
   }
 }
 
-bool extrasFrameStart(int& mouseX, int& mouseY) {
-  if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) return false;
-  gfxClearScreen();
-  inMousePos(&mouseX, &mouseY);
-  fillFrameKeys();
-  systemCursorUpkeep(extrasState().nav.MouseY);
-  extrasState().nav.MouseY = mouseY;
-  return true;
+ModalScreen extrasModalScreen() {
+  ModalScreen screen;
+  screen.escape = EscapeRule::kDown;  // Escape returns to the opener
+  screen.sleepMs = kExtrasFrameSleepMs;
+  return screen;
 }
 
-void extrasFrameEnd() {
-  sysWait(kExtrasFrameSleepMs);
-  gfxPresent();
+void extrasFrameMouse(int& mouseX, int& mouseY) {
+  inMousePos(&mouseX, &mouseY);
+  systemCursorUpkeep(extrasState().nav.MouseY);
+  extrasState().nav.MouseY = mouseY;
 }
 
 void extrasDrawCursor(int mouseX, int mouseY) {

@@ -6,6 +6,7 @@
 
 #include "db/database.h"
 #include "extras/extras_state.h"
+#include "stage/modal_loop.h"
 
 // Write access to the extras' record (its type, read-only view and reset are in
 // extras/extras_state.h).
@@ -32,12 +33,12 @@ int extrasPageButtonAt(int x, int y);
 // True when (x, y) lies in the exit button's hit area.
 bool extrasExitAt(int x, int y);
 
-// The head of a frame of either screen: false when the window was closed or Escape is down (the
-// screen is left); otherwise clears the screen, reads the mouse and the keys (into the game's key
-// array) and, windowed with the game's cursor, shows the system cursor while the pointer is above
-// the client area.
-bool extrasFrameStart(int& mouseX, int& mouseY);
-// The tail of a frame: the 40 ms sleep, then the present.
-void extrasFrameEnd();
+// Either screen in the one loop of the screens (stage/modal_loop.h): Escape down at a frame's head
+// leaves it, the sleep is 40 ms; goesOn, step, draw and afterPresent are the screen's. The step
+// reads the mouse first (extrasFrameMouse).
+ModalScreen extrasModalScreen();
+// The mouse of the frame, and, windowed with the game's cursor, the system cursor shown while the
+// pointer is above the client area.
+void extrasFrameMouse(int& mouseX, int& mouseY);
 // Draws the game's cursor at the mouse unless the system cursor is shown or mouse_design is off.
 void extrasDrawCursor(int mouseX, int mouseY);

@@ -10,6 +10,7 @@
 #include "core/scene.h"
 #include "db/database.h"
 #include "extras/extras_internal.h"
+#include "stage/modal_loop.h"
 #include "stage/sound.h"
 
 static_assert(kDbCgPages == kExtrasPages, "the gallery reads the pages it has buttons for");
@@ -264,18 +265,22 @@ Scene cgGalleryRun() {
   enterGallery();
   const uint8_t* keys = frameKeys();
   bool leaving = false;
-  while (!leaving && currentScene() == Scene::Gallery) {
-    int mx = 0, my = 0;
-    if (!extrasFrameStart(mx, my)) break;
+  int mx = 0, my = 0;
+  ModalScreen screen = extrasModalScreen();
+  screen.goesOn = [&] { return !leaving && currentScene() == Scene::Gallery; };
+  screen.step = [&](const ModalFrame&) {
+    extrasFrameMouse(mx, my);
     releaseLock(keys);
     if (s.CgViewing) {
       viewerInput(keys);
     } else {
       leaving = browseInput(mx, my);
     }
-    drawGallery(mx, my);
-    extrasFrameEnd();
+  };
+  screen.draw = [&] { drawGallery(mx, my); };
+  screen.afterPresent = [&] {
     if (!leaving) extrasNavRest(s.CgPage);
-  }
+  };
+  runModalLoop(screen);
   return leaveGallery();
 }

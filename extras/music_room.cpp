@@ -16,6 +16,7 @@
 #include "db/database.h"
 #include "extras/extras_internal.h"
 #include "stage/message_window.h"
+#include "stage/modal_loop.h"
 #include "stage/sound.h"
 
 static_assert(kDbMusicPages == kExtrasPages, "the music room reads the pages it has buttons for");
@@ -328,9 +329,11 @@ static Scene leaveMusicRoom() {
 Scene musicRoomRun() {
   enterMusicRoom();
   bool leaving = false;
-  while (!leaving && currentScene() == Scene::MusicRoom) {
-    int mx = 0, my = 0;
-    if (!extrasFrameStart(mx, my)) break;
+  int mx = 0, my = 0;
+  ModalScreen screen = extrasModalScreen();
+  screen.goesOn = [&] { return !leaving && currentScene() == Scene::MusicRoom; };
+  screen.step = [&](const ModalFrame&) {
+    extrasFrameMouse(mx, my);
     restImages();
     const bool left = (inMouseButtons() & kMouseLeft) != 0;
     if (latchState().InputLock) {
@@ -345,8 +348,8 @@ Scene musicRoomRun() {
         controlInput(mx, my, left);
       }
     }
-    drawMusicRoom(mx, my);
-    extrasFrameEnd();
-  }
+  };
+  screen.draw = [&] { drawMusicRoom(mx, my); };
+  runModalLoop(screen);
   return leaveMusicRoom();
 }

@@ -26,6 +26,7 @@
 #include "menus/settings.h"
 #include "stage/backlog_state.h"
 #include "stage/message_window.h"
+#include "stage/modal_loop.h"
 #include "stage/sound.h"
 
 // [SECTION] Layout (1920 x 1080 layout units)
@@ -885,22 +886,15 @@ static Scene leaveConfig() {
 Scene configScene() {
   ConfigState& c = configState();
   enterConfig();
-  bool escaping = false;  // Escape was pressed: the screen waits for its release
-  while (!c.Leave) {
-    if (sysProcessMessages() != 0) {
-      gfxClearScreen();
-      return c.ResultScene;
-    }
-    if (c.Keys[kKeyEscape]) escaping = true;
-    gfxClearScreen();
+  ModalScreen screen;
+  // Left with Escape once it is let go: nothing stored, nothing read back. The key is up, so the
+  // scene that comes next does not take the same press as its own.
+  screen.escape = EscapeRule::kReleaseAtOnce;
+  screen.sleepMs = kModalFrameDelay;
+  screen.keys = c.Keys;
+  screen.goesOn = [&c] { return !c.Leave; };
+  screen.step = [&c](const ModalFrame& frame) {
     inMousePos(&c.MouseX, &c.MouseY);
-    inAllKeys(c.Keys);
-    if (escaping && !c.Keys[kKeyEscape]) {
-      // Left with Escape: nothing stored, nothing read back. The key is up, so the scene that
-      // comes next does not take the same press as its own.
-      gfxClearScreen();
-      return c.ResultScene;
-    }
     followWindowMode();
     menusSystemCursorUpkeep(c.MouseY, c.SystemCursorShown);
     const bool sliderShown = c.FontListOpen && c.Page == kConfigPageText;
@@ -908,7 +902,7 @@ Scene configScene() {
       sliderDrag(c.FontSlider, c.MouseX, c.MouseY, (inMouseButtons() & kMouseLeft) != 0,
                  display().ScaleX, display().ScaleY);
     }
-    if (!escaping) {
+    if (!frame.escaping) {
       if (!latchState().InputLock) {
         handleInput(c.MouseX, c.MouseY);
       } else if (!c.Keys[kKeyEnter] && (inMouseButtons() & kMouseLeft) == 0) {
@@ -916,14 +910,19 @@ Scene configScene() {
         debugPrint("ロックを解除したよ\n");
       }
     }
-    drawScreen();
-    sysWait(runFlags().FrameDelayMs);
-    gfxPresent();
+  };
+  screen.draw = drawScreen;
+  screen.afterPresent = [&c] {
     if (c.HoverResetPending) {
       if (c.Hovered != kCfgNone) c.Current[c.Hovered] = restingImage(c.Hovered);
       c.HoverResetPending = false;
       c.Hovered = kCfgNone;
     }
+  };
+  if (runModalLoop(screen) != ModalEnd::kLeft) {
+    // The window closed, or Escape was let go.
+    gfxClearScreen();
+    return c.ResultScene;
   }
   return leaveConfig();
 }

@@ -16,6 +16,7 @@
 #include "stage/choice.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
+#include "stage/modal_loop.h"
 
 // [SECTION] The route table: label and script of each entry, row x 2 + column.
 
@@ -189,23 +190,18 @@ void routeSelectScene() {
   MenusState& m = menusState();
   enterRouteSelect();
   const uint8_t* keys = frameKeys();
-  while (currentScene() == Scene::RouteSelect) {
-    if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) {
-      releaseSound(m.RouteQuestionSe);
-      releaseImage(m.RouteBack);
-      askForProgramEnd();
-      return;
-    }
+  int mx = 0, my = 0;
+  ModalScreen screen;
+  screen.escape = EscapeRule::kDown;  // Escape ends the program
+  screen.sleepMs = kRouteFrameSleepMs;
+  screen.goesOn = [] { return currentScene() == Scene::RouteSelect; };
+  screen.step = [&](const ModalFrame&) {
     if (!m.RouteQuestionPlayed && sysNowMs() - m.RouteStartMs >= kQuestionDelayMs) {
       sndPlay(m.RouteQuestionSe, kPlayOnce, 1);
       m.RouteQuestionPlayed = true;
     }
-    gfxClearScreen();
-    fillFrameKeys();
-    int mx = 0, my = 0;
     inMousePos(&mx, &my);
     menusSystemCursorUpkeep(my, m.RouteSystemCursorShown);
-
     // The latch is released only in full screen or while the window is active.
     const bool active = display().FullScreen || winIsActive();
     if (latchState().InputLock) {
@@ -218,11 +214,18 @@ void routeSelectScene() {
       if (active) screenshotKeyRule();
     }
     hitTest(keys, mx, my);
-    drawRouteSelect(mx, my);
-    sysWait(kRouteFrameSleepMs);
-    gfxPresent();
+  };
+  screen.draw = [&] { drawRouteSelect(mx, my); };
+  screen.afterPresent = [&] {
     screenshotAfterPresent();
     if (m.RouteSelected != kRouteNone) m.RouteCurrent[m.RouteSelected] = buttonImages().off;
+  };
+  if (runModalLoop(screen) != ModalEnd::kLeft) {
+    // The window closed or Escape: the program ends.
+    releaseSound(m.RouteQuestionSe);
+    releaseImage(m.RouteBack);
+    askForProgramEnd();
+    return;
   }
   leaveRouteSelect();
 }

@@ -16,6 +16,7 @@
 #include "stage/effects.h"
 #include "stage/graph.h"
 #include "stage/message_window.h"
+#include "stage/modal_loop.h"
 #include "stage/sound.h"
 
 // [SECTION] Layout (1920 x 1080 layout units)
@@ -356,21 +357,21 @@ Scene titleScene() {
   MenusState& m = menusState();
   enterTitle();
   const uint8_t* keys = frameKeys();
-  while (currentScene() == Scene::Title) {
-    if (sysProcessMessages() != 0 || inKeyDown(kKeyEscape)) break;
-    gfxClearScreen();
-    fillFrameKeys();
+  int mx = 0, my = 0;
+  bool returned = false;  // the extras' return button was pressed this frame
+  ModalScreen screen;
+  screen.escape = EscapeRule::kDown;  // Escape ends the program, as the exit button does
+  screen.sleepMs = kTitleFrameSleepMs;
+  screen.goesOn = [] { return currentScene() == Scene::Title; };
+  screen.step = [&](const ModalFrame&) {
     menusSystemCursorUpkeep(m.TitleMouseY, m.TitleSystemCursorShown);
     keysAndWheel(keys);
-
-    int mx = 0, my = 0;
-    inMousePos(&mx, &my);
+    inMousePos(&mx, &my);  // after the keys, which may have moved the pointer to a button
     m.TitleMouseY = my;
-    const bool returned = hitTest(keys, mx, my);
-    drawTitle(mx, my);
-    sysWait(kTitleFrameSleepMs);
-    gfxPresent();
-
+    returned = hitTest(keys, mx, my);
+  };
+  screen.draw = [&] { drawTitle(mx, my); };
+  screen.afterPresent = [&] {
     if (returned) {
       reloadDecideSe();
       sndPlay(m.DecideSe, kPlayOnce, 1);
@@ -386,7 +387,8 @@ Scene titleScene() {
       gfxSetBrightness(127, 127, 127);
       if (m.SubCursor < kTitleSubButtons) m.SubCurrent[m.SubCursor] = m.SubButtons[m.SubCursor].off;
     }
-  }
+  };
+  runModalLoop(screen);
   if (currentScene() == Scene::QuitChosen || currentScene() == Scene::Title) {
     return quitFromTitle();
   }

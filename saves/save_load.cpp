@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 #include "core/display.h"
 #include "core/input.h"
@@ -30,6 +31,7 @@
 #include "stage/graph.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
+#include "stage/modal_loop.h"
 #include "stage/notice.h"
 #include "stage/stage_save.h"
 #include "text/sjis.h"
@@ -404,48 +406,50 @@ static void enterSlotScreen() {
   s.HoverItem = kSlotItemNone;
   s.HoverPending = false;
   s.ExitLook = kSlotLookOff;
-  s.EscapePressed = false;
   if (!display().FullScreen) debugPrint("ここからしばらくは僕はサポートから離れるよ\n");
   readSlotPage(s.CurrentSlotPage - 1);
 }
 
-// One frame of a slot screen: input, the hit test, the page drawn and presented. A right click
-// leaves (the save screen for the script, the load screen for its opener), and so does Escape
-// once it is let go: a key still down would also end the frame loop behind the screen. Returns
-// false when the window was closed.
-static bool slotScreenFrame(SlotPageVariant variant) {
-  SaveState& s = saveState();
-  if (sysProcessMessages() != 0) return false;
-  if (frameKeys()[kKeyEscape] == 1) s.EscapePressed = true;
-  gfxClearScreen();
-  int mx = 0, my = 0;
-  inMousePos(&mx, &my);
-  fillFrameKeys();
-  slotPageCursorUpkeep(my);
-  const bool leave =
-      (s.EscapePressed && frameKeys()[kKeyEscape] != 1) ||
-      (!s.EscapePressed && !latchState().InputLock && (inMouseButtons() & kMouseRight) != 0);
-  if (leave) {
-    s.EscapePressed = false;
-    if (variant == SlotPageVariant::Save) {
-      changeScene(Scene::Script);
+// A slot screen in the one loop of the screens: input, the hit test, the page drawn. A right
+// click leaves (the save screen for the script, the load screen for its opener), and so does
+// Escape once it is let go, in the frame of its release: a key still down would also end the
+// frame loop behind the screen. goesOn is the screen's.
+static ModalScreen slotScreen(SlotPageVariant variant, std::function<bool()> goesOn) {
+  ModalScreen screen;
+  screen.escape = EscapeRule::kReleaseInFrame;
+  screen.sleepMs = kModalFrameDelay;
+  screen.goesOn = std::move(goesOn);
+  screen.step = [variant](const ModalFrame& frame) {
+    SaveState& s = saveState();
+    int mx = 0, my = 0;
+    inMousePos(&mx, &my);
+    slotPageCursorUpkeep(my);
+    const bool leave = frame.escapeReleased || (!frame.escaping && !latchState().InputLock &&
+                                                (inMouseButtons() & kMouseRight) != 0);
+    if (leave) {
+      if (variant == SlotPageVariant::Save) {
+        changeScene(Scene::Script);
+      } else {
+        s.LeaveRequested = true;
+      }
+    } else if (frame.escaping) {
+      // Escape is held: nothing else is taken until it is let go.
+    } else if (latchState().InputLock) {
+      releaseScreenLatch();
     } else {
-      s.LeaveRequested = true;
+      slotPageHandleMouse(variant);
     }
-  } else if (s.EscapePressed) {
-    // Escape is held: nothing else is taken until it is let go.
-  } else if (latchState().InputLock) {
-    releaseScreenLatch();
-  } else {
-    slotPageHandleMouse(variant);
-  }
-  drawSlotPage();
-  slotPageDrawCursor(mx, my);
-  noticeDraw();
-  sysWait(runFlags().FrameDelayMs);
-  gfxPresent();
-  if (s.HoverPending) endHoverFrame();
-  return true;
+  };
+  screen.draw = [] {
+    drawSlotPage();
+    int mx = 0, my = 0;
+    inMousePos(&mx, &my);  // the frame's pointer, as its step read it
+    slotPageDrawCursor(mx, my);
+  };
+  screen.afterPresent = [] {
+    if (saveView().HoverPending) endHoverFrame();
+  };
+  return screen;
 }
 
 // Leaving a slot screen by its exit or a right click: the latch held through a short wait, so
@@ -461,17 +465,15 @@ void saveScreenRun() {
   SaveState& s = saveState();
   enterSlotScreen();
   s.ScreenPicture = gfxLoadImage(kScreenPicture, 0);  // each save's thumbnail shows it
-  while (currentScene() == Scene::Save) {
-    if (!slotScreenFrame(SlotPageVariant::Save)) break;
-    if (currentScene() == Scene::Script) {
-      leaveSlotScreen();
-      for (SlotRecord& rec : s.SlotRecords) rec = SlotRecord{};
-      debugPrint("やあ、ただいま\n");
-      gfxClearScreen();
-      return;
-    }
+  runModalLoop(slotScreen(SlotPageVariant::Save, [] { return currentScene() == Scene::Save; }));
+  if (currentScene() == Scene::Script) {
+    leaveSlotScreen();
+    for (SlotRecord& rec : s.SlotRecords) rec = SlotRecord{};
+    debugPrint("やあ、ただいま\n");
+    gfxClearScreen();
+    return;
   }
-  gfxClearScreen();
+  gfxClearScreen();  // the window was closed
   changeScene(Scene::Script);
 }
 
@@ -714,14 +716,13 @@ Scene loadScreenRun() {
   s.LeaveRequested = false;
   gPlan = LoadPlan{};
   enterSlotScreen();
-  while (currentScene() == Scene::Load) {
-    if (!slotScreenFrame(SlotPageVariant::Load)) break;
-    if (s.LeaveRequested) {
-      leaveSlotScreen();
-      debugPrint("やあ、ただいま\n");
-      s.LoadSlotChoice = kNoSlotChosen;
-      return prev;
-    }
+  runModalLoop(slotScreen(SlotPageVariant::Load,
+                          [&s] { return currentScene() == Scene::Load && !s.LeaveRequested; }));
+  if (s.LeaveRequested) {
+    leaveSlotScreen();
+    debugPrint("やあ、ただいま\n");
+    s.LoadSlotChoice = kNoSlotChosen;
+    return prev;
   }
   gfxClearScreen();
   if (s.LoadRequested) {

@@ -61,7 +61,6 @@ struct SaveState {
   int32_t PageLook[kSlotPageCount] = {};    // SlotLook of page button p
   int32_t ExitLook = kSlotLookOff;          // SlotLook of the exit button
   bool LeaveRequested = false;              // load screen: a right click asked to leave
-  bool EscapePressed = false;               // Escape went down: the screen leaves when it is let go
   bool ScreenPictureFailed = false;         // the save screen's picture could not be written
   uint8_t SlotDamaged[kSlotsPerPage] = {};  // 1 = slot k holds a save that cannot be loaded
   bool SystemCursorShown = false;           // the system cursor shows (pointer above the window)
