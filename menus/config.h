@@ -1,4 +1,4 @@
-// The configuration screen: the settings record on two pages, every change in effect at once.
+// The configuration screen: the settings row on two pages, every change in effect at once.
 #pragma once
 
 #include "core/scene.h"

@@ -1,5 +1,6 @@
-// The settings loader: reads the one t_parameter row of "Description" and applies it to the
-// settings record, the display mode, the frame pacing, the message fonts and the volume levels.
+// The settings loader: reads the one t_parameter row of "Description" into the settings row in
+// force (db/settings.h) and applies it to the display mode, the frame pacing, the message fonts
+// and the volume levels.
 // Before the platform is up only the plain values apply; fonts and sound follow on the next load.
 #include "menus/settings.h"
 

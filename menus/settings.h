@@ -1,4 +1,5 @@
-// The settings record (t_parameter) and its loader.
+// The settings loader: the t_parameter row read into the settings row in force (db/settings.h)
+// and applied.
 #pragma once
 
 // Reads the settings row from "Description" and applies it: levels and volumes, display mode and
