@@ -289,4 +289,71 @@ TEST_F(DamageScene, AStretchedWindowShowsWhatAFullShowShows) {
   EXPECT_EQ(window, full);
 }
 
+// A character with soft alpha edges drawn scaled (at a scale no fixed-point step holds exactly)
+// over a background: a frame drawn again only where a small box changed equals the same frame
+// drawn whole, wherever the damage cuts the character. The back buffer is large enough for the
+// full redraw to be split into bands.
+class ScaledCharacterDamage : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    start(640, 400);
+    std::vector<uint32_t> bg(640 * 400);
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 640; ++x)
+        bg[y * 640 + x] = argb(255, (x * 7 + y * 3) % 256, (x * 13) % 256, (y * 11) % 256);
+    background_ = picture(640, 400, bg);
+    // 300 x 375: an ellipse whose alpha falls off over its outer rim, with a colour that varies
+    // in every texel so each bilinear weight shows in the result.
+    std::vector<uint32_t> ch(300 * 375);
+    for (int y = 0; y < 375; ++y)
+      for (int x = 0; x < 300; ++x) {
+        double dx = (x - 150) / 150.0, dy = (y - 187) / 187.0, d = dx * dx + dy * dy;
+        int a = d >= 1 ? 0 : d < 0.6 ? 255 : static_cast<int>((1 - d) / 0.4 * 255);
+        ch[y * 300 + x] = argb(a, (x * 5 + y) % 256, (y * 3) % 256, (x ^ y) % 256);
+      }
+    character_ = picture(300, 375, ch);
+    ASSERT_GT(background_, 0);
+    ASSERT_GT(character_, 0);
+  }
+
+  // The frame: the background, the character at 2/3 of its size (200 x 250 would be exact; 199 x
+  // 251 is not), alpha-blended, and a small opaque box at (boxX, boxY) when boxX >= 0.
+  void draw(int boxX, int boxY) {
+    gfxSetFilterMode(1);
+    gfxClearScreen();
+    gfxSetBlend(kBlendNone, 0);
+    gfxDrawImageStretched(0, 0, 640, 400, background_, 0);
+    gfxSetBlend(kBlendAlpha, 230);
+    gfxDrawImageStretched(131, 67, 131 + 199, 67 + 251, character_, 1);
+    gfxSetBlend(kBlendNone, 0);
+    if (boxX >= 0) gfxFillBox(boxX, boxY, boxX + 9, boxY + 7, colorOf(250, 250, 250));
+  }
+
+  ImageHandle background_ = -1, character_ = -1;
+};
+
+TEST_F(ScaledCharacterDamage, APartialRedrawEqualsTheFullOne) {
+  draw(-1, 0);
+  presentAndRead();
+  // Boxes over the character's left, top, right and bottom edges and its middle, at odd places.
+  const int boxes[][2] = {{128, 150}, {190, 63}, {321, 201}, {233, 313}, {217, 171}, {137, 93}};
+  for (const auto& box : boxes) {
+    SCOPED_TRACE(::testing::Message() << "box at " << box[0] << "," << box[1]);
+    draw(box[0], box[1]);
+    presentAndRead();
+    ASSERT_LT(areaOf(testLastDamage()), 640 * 400 / 4) << "the box's frame was drawn whole";
+    draw(-1, 0);
+    presentAndRead();
+    ASSERT_LT(areaOf(testLastDamage()), 640 * 400 / 4);
+    const std::vector<uint32_t> damaged = frame_;
+    testForceFullRedraw();
+    draw(-1, 0);
+    presentAndRead();
+    size_t differing = 0;
+    for (size_t i = 0; i < frame_.size(); ++i) differing += frame_[i] != damaged[i];
+    EXPECT_EQ(differing, 0u) << "pixels of the damaged frame that differ from a full redraw";
+  }
+}
+
 }  // namespace
