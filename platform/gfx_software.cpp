@@ -129,21 +129,25 @@ inline __m128i blendLanes(__m128i s, __m128i d, __m128i mod, __m128i alphaLanes,
   return d;
 }
 
-// The loop over a row, for one vector width: V the vector type, with its operations.
+// The loop over a row, for one vector width: V the vector type, with its operations. Source
+// pixels whose alpha is 0 change nothing in any blend but a copy (whatever the blend parameter
+// and brightness: the equations give the target back exactly), so a run of them is passed over;
+// an unmodulated blend of opaque pixels is a copy.
 #define LANTERNFALL_BLEND_LOOP(V, STEP, ZERO, LOAD, STORE, SET16, SET32, AND, OR, ANDNOT, CMPEQ32, \
                                MOVEMASK, FULLMASK, UNPACKLO, UNPACKHI, PACKUS, LANES)              \
   const V zero = ZERO();                                                                           \
   const V mod = SET16(m);                                                                          \
   const V alphaLanes = LANES();                                                                    \
+  const bool skipClear = m.op != kOpCopy && !m.opaque;                                             \
   const bool plainBlend = m.plain() && m.op == kOpBlend && !m.opaque;                              \
   const V alphaBytes = SET32(static_cast<int>(0xFF000000u));                                       \
   int i = 0;                                                                                       \
   for (; i + STEP <= n; i += STEP) {                                                               \
     V s = LOAD(src + i);                                                                           \
-    if (plainBlend) {                                                                              \
+    if (skipClear) {                                                                               \
       V alpha = AND(s, alphaBytes);                                                                \
       if (MOVEMASK(CMPEQ32(alpha, zero)) == FULLMASK) continue;                                    \
-      if (MOVEMASK(CMPEQ32(alpha, alphaBytes)) == FULLMASK) {                                      \
+      if (plainBlend && MOVEMASK(CMPEQ32(alpha, alphaBytes)) == FULLMASK) {                        \
         STORE(dst + i, s);                                                                         \
         continue;                                                                                  \
       }                                                                                            \

@@ -734,20 +734,33 @@ static bool decodePicture(const std::vector<uint8_t>& bytes, bool grey,
   const bool png = bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P';
   SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, png ? "PNG" : "JPG");
   if (!loaded) return fail(IMG_GetError());
-  SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!conv) return fail(SDL_GetError());
-  w = conv->w;
-  h = conv->h;
+  w = loaded->w;
+  h = loaded->h;
   pixels.resize(static_cast<size_t>(w) * h);
-  SDL_LockSurface(conv);
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(&pixels[static_cast<size_t>(y) * w],
-                static_cast<const uint8_t*>(conv->pixels) + static_cast<size_t>(y) * conv->pitch,
-                static_cast<size_t>(w) * 4);
+  // The decoded rows go straight into the pixels in one conversion; a picture with a palette or
+  // a colour key (which that conversion does not read) is converted as a surface first.
+  SDL_LockSurface(loaded);
+  const bool converted =
+      !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded) &&
+      SDL_ConvertPixels(w, h, loaded->format->format, loaded->pixels, loaded->pitch,
+                        SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+  SDL_UnlockSurface(loaded);
+  if (!converted) {
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!conv) {
+      SDL_FreeSurface(loaded);
+      return fail(SDL_GetError());
+    }
+    SDL_LockSurface(conv);
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(&pixels[static_cast<size_t>(y) * w],
+                  static_cast<const uint8_t*>(conv->pixels) + static_cast<size_t>(y) * conv->pitch,
+                  static_cast<size_t>(w) * 4);
+    }
+    SDL_UnlockSurface(conv);
+    SDL_FreeSurface(conv);
   }
-  SDL_UnlockSurface(conv);
-  SDL_FreeSurface(conv);
+  SDL_FreeSurface(loaded);
   if (grey) {
     for (uint32_t& p : pixels) {
       uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
