@@ -134,10 +134,73 @@ bool changedInPlace(const GfxCmd& a, const GfxCmd& b, SDL_Rect& changed) {
 
 }  // namespace
 
+void gfxNoteVisible(GfxTexture& tex, const std::vector<uint32_t>& pixels) {
+  int x0 = tex.width, y0 = tex.height, x1 = 0, y1 = 0;
+  bool alpha = false;
+  for (int y = 0; y < tex.height; ++y) {
+    const uint32_t* row = pixels.data() + static_cast<size_t>(y) * tex.width;
+    int l = 0, r = tex.width;
+    while (l < r && (row[l] >> 24) == 0) ++l;
+    if (l == r) {
+      alpha = true;
+      continue;
+    }
+    while ((row[r - 1] >> 24) == 0) --r;
+    alpha = alpha || l > 0 || r < tex.width;
+    for (int x = l; x < r && !alpha; ++x) alpha = (row[x] >> 24) != 0xFF;
+    x0 = std::min(x0, l);
+    x1 = std::max(x1, r);
+    y0 = std::min(y0, y);
+    y1 = y + 1;
+  }
+  tex.hasAlpha = alpha;
+  tex.visible = x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+  tex.visibleVersion = tex.version;
+}
+
+// The part of a plain or stretched draw's destination where its picture's visible texels land,
+// one texel wider on each side (the bilinear filter reaches that far). False when the draw has
+// none known: it may change every pixel of its rectangle.
+static bool visibleDestination(const GfxCmd& c, double& x1, double& y1, double& x2, double& y2) {
+  if (c.kind != kCmdImage && c.kind != kCmdStretch && c.kind != kCmdText) return false;
+  // Without transparency a draw sets every pixel, the clear ones included.
+  if (!c.transparent || !c.tex || c.tex->isTarget || c.tex->visibleVersion != c.version ||
+      c.src.w <= 0 || c.src.h <= 0)
+    return false;
+  const SDL_Rect& v = c.tex->visible;
+  // The visible texels inside the source rectangle, relative to it, widened by a texel.
+  int u0 = std::max(v.x - 1, c.src.x) - c.src.x,
+      u1 = std::min(v.x + v.w + 1, c.src.x + c.src.w) - c.src.x;
+  int w0 = std::max(v.y - 1, c.src.y) - c.src.y,
+      w1 = std::min(v.y + v.h + 1, c.src.y + c.src.h) - c.src.y;
+  if (v.w <= 0 || u1 <= u0 || w1 <= w0) {
+    x1 = x2 = c.dst.x;
+    y1 = y2 = c.dst.y;
+    return true;
+  }
+  if (c.flip & SDL_FLIP_HORIZONTAL) {
+    std::swap(u0, u1);
+    u0 = c.src.w - u0;
+    u1 = c.src.w - u1;
+  }
+  if (c.flip & SDL_FLIP_VERTICAL) {
+    std::swap(w0, w1);
+    w0 = c.src.h - w0;
+    w1 = c.src.h - w1;
+  }
+  const double sx = c.dst.w / c.src.w, sy = c.dst.h / c.src.h;
+  x1 = c.dst.x + u0 * sx;
+  x2 = c.dst.x + u1 * sx;
+  y1 = c.dst.y + w0 * sy;
+  y2 = c.dst.y + w1 * sy;
+  return true;
+}
+
 SDL_Rect gfxCommandBounds(const GfxCmd& c, int width, int height) {
   const SDL_Rect full{0, 0, width, height};
   if (c.kind == kCmdClear) return full;
   double x1 = c.dst.x, y1 = c.dst.y, x2 = c.dst.x + c.dst.w, y2 = c.dst.y + c.dst.h;
+  if (visibleDestination(c, x1, y1, x2, y2) && (x2 <= x1 || y2 <= y1)) return {0, 0, 0, 0};
   if (c.kind == kCmdRotate && c.angle != 0) {
     // The turned rectangle's corners about the centre point.
     const double a = c.angle * M_PI / 180.0, ca = std::cos(a), sa = std::sin(a);

@@ -127,10 +127,9 @@ GfxTexturePtr gfxTextureFromPixels(int width, int height, std::vector<uint32_t>&
   auto tex = std::make_shared<GfxTexture>();
   tex->width = width;
   tex->height = height;
-  tex->hasAlpha =
-      std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0xFF; });
-  if (!s.backend->adopt(*tex, pixels)) return nullptr;
   tex->version = gfxNextVersion();
+  gfxNoteVisible(*tex, pixels);
+  if (!s.backend->adopt(*tex, pixels)) return nullptr;
   return tex;
 }
 
@@ -778,8 +777,7 @@ static void storeDecoded(GfxTexture& tex, std::vector<uint32_t>& pixels, int w, 
   tex.encoded.shrink_to_fit();
   if (w != tex.width || h != tex.height)
     pixels.assign(static_cast<size_t>(tex.width) * tex.height, 0u);
-  tex.hasAlpha =
-      std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0xFF; });
+  gfxNoteVisible(tex, pixels);
   gfx().backend->adopt(tex, pixels);
 }
 
@@ -1089,6 +1087,17 @@ int gfxDrawTextTexture(int x, int y, double scaleX, double scaleY, const GfxText
 // [SECTION] Present
 // =============================================================================================
 
+// The back buffer's commands whose pictures were decoded after the draw was recorded: their
+// bounds again, now that the pictures' visible rectangles are known.
+static void narrowBounds(GfxCmd* cmds, size_t count) {
+  Gfx& s = gfx();
+  for (size_t i = 0; i < count; ++i) {
+    GfxCmd& c = cmds[i];
+    if (c.tex && c.tex->visibleVersion == c.version)
+      c.bounds = gfxCommandBounds(c, s.width, s.height);
+  }
+}
+
 // Renders this frame into the screen: only the damage when the frame and the previous one both
 // start at a clear, the whole list otherwise. Returns false when nothing needs drawing; damage
 // is then what changed (empty: the whole screen).
@@ -1105,14 +1114,16 @@ static bool renderFrame(std::vector<SDL_Rect>& damage) {
     // A frame without a clear draws over the last picture; a forced frame is drawn whole.
     size_t from = start == s.frame.size() ? 0 : start;
     decodeFor(s.frame.data() + from, s.frame.size() - from);
+    narrowBounds(s.frame.data() + from, s.frame.size() - from);
     s.backend->render(*s.screen, s.frame.data() + from, s.frame.size() - from, {});
     return true;
   }
+  decodeFor(s.frame.data() + start, s.frame.size() - start);
+  narrowBounds(s.frame.data() + start, s.frame.size() - start);
   damage = gfxFrameDamage(s.previous, s.previousStart, s.frame, start, s.width, s.height);
   if (damage.empty()) return false;
   bool all = damage.size() == 1 && SDL_RectEquals(&damage[0], &whole);
   if (all) damage.clear();
-  decodeFor(s.frame.data() + start, s.frame.size() - start);
   s.backend->render(*s.screen, s.frame.data() + start, s.frame.size() - start, damage);
   return true;
 }

@@ -24,9 +24,11 @@ struct DamageCase {
   const char* name;
   std::function<void(SceneState&)> first;   // the first frame's state
   std::function<void(SceneState&)> change;  // what the second frame changes
-  TestRect mustCover;                       // pixels the damage has to include (w 0: none)
-  bool drawsAgain;                          // the second frame is drawn at all
-  bool wholeScreen;                         // the second frame is drawn whole
+  TestRect mustCover;                       // pixels the damage has to include (w 0: none): some
+                                            // that change (the sprite is a disc; its corners and
+  // the text's margins are clear and may stay as they are)
+  bool drawsAgain;   // the second frame is drawn at all
+  bool wholeScreen;  // the second frame is drawn whole
 };
 
 class DamageScene : public GfxTest {
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    s.spriteX += 7;
                                    s.spriteY += 3;
                                  },
-                                 {60, 40, 67, 63},
+                                 {72, 52, 43, 39},
                                  true,
                                  false},
                       DamageCase{"ImageContentChanged",
@@ -181,37 +183,37 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"CommandRemoved",
                                  same,
                                  [](SceneState& s) { s.sprite = false; },
-                                 {60, 40, 60, 60},
+                                 {72, 52, 36, 36},
                                  true,
                                  false},
                       DamageCase{"CommandAdded",
                                  [](SceneState& s) { s.sprite = false; },
                                  [](SceneState& s) { s.sprite = true; },
-                                 {60, 40, 60, 60},
+                                 {72, 52, 36, 36},
                                  true,
                                  false},
                       DamageCase{"BlendParameterChanged",
                                  same,
                                  [](SceneState& s) { s.param = 90; },
-                                 {60, 40, 60, 60},
+                                 {72, 52, 36, 36},
                                  true,
                                  false},
                       DamageCase{"BlendModeChanged",
                                  same,
                                  [](SceneState& s) { s.blend = kBlendAdd; },
-                                 {60, 40, 60, 60},
+                                 {72, 52, 36, 36},
                                  true,
                                  false},
                       DamageCase{"BrightnessChanged",
                                  same,
                                  [](SceneState& s) { s.bright = 120; },
-                                 {60, 40, 60, 60},
+                                 {72, 52, 36, 36},
                                  true,
                                  false},
                       DamageCase{"ClipChanged",
                                  same,
                                  [](SceneState& s) { s.clip = true; },
-                                 {60, 40, 60, 60},
+                                 {72, 52, 36, 36},
                                  true,
                                  false},
                       DamageCase{"OrderOfOverlappingCommandsChanged",
@@ -220,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    s.spriteY = 70;
                                  },
                                  [](SceneState& s) { s.boxFirst = true; },
-                                 {150, 70, 50, 50},
+                                 {152, 72, 48, 48},
                                  true,
                                  false},
                       DamageCase{"TextGrewByACharacter",
@@ -232,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"TextShrankToNothing",
                                  [](SceneState& s) { s.text = "あいうえ"; },
                                  [](SceneState& s) { s.text = ""; },
-                                 {40, 125, 90, 20},
+                                 {50, 128, 60, 8},
                                  true,
                                  false},
                       DamageCase{"WholeScreenChanged",
@@ -260,6 +262,37 @@ TEST_F(DamageScene, AMovingPictureLeavesNothingBehindOverManyFrames) {
   draw(st);
   presentAndRead();
   EXPECT_EQ(frame_, damaged);
+}
+
+// A picture that is clear but for a small part, drawn stretched and mirrored while it fades: the
+// frame is drawn again only where that part lands (not over the picture's whole rectangle), and
+// equals a full redraw.
+TEST_F(DamageScene, AFadingPictureIsDrawnAgainOnlyWhereItIsNotClear) {
+  std::vector<uint32_t> px(100 * 80, 0);
+  for (int y = 10; y < 30; ++y)
+    for (int x = 60; x < 80; ++x) px[y * 100 + x] = argb(120 + x, 200, 3 * y, 250 - x);
+  const ImageHandle mark = picture(100, 80, px);
+  ASSERT_GT(mark, 0);
+  auto frame = [&](int param) {
+    gfxClearScreen();
+    gfxSetBlend(kBlendNone, 0);
+    gfxDrawImageStretched(0, 0, 320, 180, background_, 0);
+    gfxSetBlend(kBlendAlpha, param);
+    gfxDrawImageStretched(220, 10, 20, 170, mark, 1);  // mirrored left to right
+    presentAndRead();
+  };
+  frame(100);
+  frame(180);
+  const std::vector<TestRect> damage = testLastDamage();
+  // The visible texels 60..79 x 10..29 mirrored and doubled: x 60..100, y 30..70.
+  EXPECT_LT(areaOf(damage), 50 * 50) << "drawn again over the picture's clear part";
+  for (int y = 30; y < 70; ++y)
+    for (int x = 60; x < 100; ++x)
+      ASSERT_TRUE(covered(damage, x, y)) << "pixel " << x << "," << y << " not drawn again";
+  const std::vector<uint32_t> damaged = frame_;
+  testForceFullRedraw();
+  frame(180);
+  EXPECT_EQ(frame_, damaged) << "the damaged frame differs from a full redraw";
 }
 
 // A window stretched to another size than the back buffer gets every changed pixel too: the
