@@ -47,6 +47,11 @@ void ffmpegLoadInBackground();
 // Waits until the libraries are opened (or found missing), starting the loading if need be.
 void ffmpegWaitLoaded();
 
+// --- Fonts (sdl_font.cpp) ---
+// Starts fontconfig (its configuration and font cache) on a thread of its own, once; the first
+// face lookup waits for it. Called beside ffmpegLoadInBackground.
+void fontStartInBackground();
+
 // --- Movies (sdl_movie.cpp) ---
 // Opens a movie file (path Shift-JIS); returns a new handle or -1. The handle is also drawable.
 int32_t movieOpen(const char* path);

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/gfx_internal.h"
@@ -52,9 +54,29 @@ bool ttfUp() {
   return TTF_Init() == 0;
 }
 
+// fontconfig reads its configuration and font cache once, on a thread of its own started while
+// the start-up question waits (fontStartInBackground); the first face lookup waits for it.
+struct FontconfigStart {
+  std::once_flag started, joined;
+  std::thread thread;
+  bool up = false;
+  ~FontconfigStart() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+FontconfigStart& fontconfigStart() {
+  static FontconfigStart s;
+  return s;
+}
+
 bool fontconfigUp() {
-  static bool up = FcInit() == FcTrue;
-  return up;
+  fontStartInBackground();
+  FontconfigStart& s = fontconfigStart();
+  std::call_once(s.joined, [&s] {
+    if (s.thread.joinable()) s.thread.join();
+  });
+  return s.up;
 }
 
 // The file and face index fontconfig matches for a family name; false when the match does not
@@ -324,6 +346,11 @@ void fontCacheEndFrame() {
       ++it;
     }
   }
+}
+
+void fontStartInBackground() {
+  FontconfigStart& s = fontconfigStart();
+  std::call_once(s.started, [&s] { s.thread = std::thread([&s] { s.up = FcInit() == FcTrue; }); });
 }
 
 TTF_Font* fontOpenDefaultFace(int pixelSize) {

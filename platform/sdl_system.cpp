@@ -94,6 +94,7 @@ bool sysVideoUp() {
   System& s = sys();
   if (s.videoUp) return true;
   ffmpegLoadInBackground();  // sounds and movies need it only after the question
+  fontStartInBackground();   // and the fonts only once the window is open
   s.videoProblem.clear();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     s.videoProblem = SDL_GetError();
