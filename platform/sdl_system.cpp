@@ -183,8 +183,11 @@ int sysProcessMessages() {
 #endif
   System& s = sys();
   if (!s.up) return -1;
+  // One pump a frame, then the queue as it stands: SDL_PollEvent would ask the display server
+  // again before every event it returns.
+  SDL_PumpEvents();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (e.type == SDL_QUIT) {
       s.closed = true;
     } else if (e.type == SDL_WINDOWEVENT) {

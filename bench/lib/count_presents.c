@@ -1,27 +1,38 @@
 /* An LD_PRELOAD shim that counts the presents of SDL 1.2 and SDL 2 programs and the pixels they
    cover: SDL_UpdateRect(s) and SDL_Flip (SDL 1.2), SDL_RenderPresent and
    SDL_UpdateWindowSurface(Rects) (SDL 2). The counts "PRESENTS PIXELS" are rewritten at the start
-   of the file named by PRESENTS_FILE at every present. */
+   of the file named by PRESENTS_FILE (64 bytes, NUL-padded) at every present. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
 #include <unistd.h>
 static long long calls, pixels;
-static int fd = -2;
+/* The file is mapped, so a present costs no system call of its own: the counter would otherwise
+   add a write to every present of the program it measures. */
+static char* map = NULL;
+static int tried = 0;
 static void note(long long px) {
   calls += 1;
   pixels += px;
-  if (fd == -2) {
+  if (!tried) {
+    tried = 1;
     const char* p = getenv("PRESENTS_FILE");
-    fd = p ? open(p, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+    int fd = p ? open(p, O_RDWR | O_CREAT | O_TRUNC, 0644) : -1;
+    if (fd >= 0 && ftruncate(fd, 64) == 0) {
+      void* m = mmap(NULL, 64, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+      if (m != MAP_FAILED) map = (char*)m;
+    }
+    if (fd >= 0) close(fd);
   }
-  if (fd >= 0) {
-    char b[48];
+  if (map) {
+    char b[64];
     int n = snprintf(b, sizeof b, "%20lld %20lld\n", calls, pixels);
-    if (pwrite(fd, b, (size_t)n, 0) < 0) fd = -1;
+    memcpy(map, b, (size_t)n < sizeof b ? (size_t)n : sizeof b);
   }
 }
 typedef struct {
