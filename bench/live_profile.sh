@@ -100,6 +100,15 @@ lanternfall_start() {
   fi
 }
 
+# Starts lanternfall full screen in folder $1 and enters the usa route (START, then the route
+# question's first answer); 1 when the title does not show.
+enter_route() {
+  settle 1498 527
+  lanternfall_start "$1" yes || return 1
+  "$work/pixwait" 1498 527 20000 >/dev/null || { stop; return 1; }
+  sleep 1.5; click 1497 527; sleep 1.5; click 480 380; sleep 3
+}
+
 # A copy of the game folder whose usa route is the UTF-8 script on stdin.
 lanternfall_folder() {
   rm -rf "$1"; cp -a "$game_dir" "$1"; rm -f "$1/errors.txt"
@@ -137,10 +146,7 @@ typing)
   }
   lf="" ons="" lf_fps="" ons_fps="" lf_px="" ons_px=""
   for r in $(seq "$runs"); do
-    settle 1498 527
-    lanternfall_start "$work/lf-route" yes || continue
-    "$work/pixwait" 1498 527 20000 >/dev/null || { stop; continue; }
-    sleep 1.5; click 1497 527; sleep 1.5; click 480 380; sleep 3
+    enter_route "$work/lf-route" || continue
     perf_begin "typing-lanternfall-$r"
     read -r a b c <<<"$(measure 960 600)"
     perf_end; stop
@@ -173,10 +179,7 @@ clicks)
   cp -a "$game_dir" "$work/lf-game"; rm -f "$work/lf-game/errors.txt"
   per=""
   for r in $(seq "$runs"); do
-    settle 1498 527
-    lanternfall_start "$work/lf-game" yes || continue
-    "$work/pixwait" 1498 527 20000 >/dev/null || { stop; continue; }
-    sleep 1.5; click 1497 527; sleep 1.5; click 480 380; sleep 3
+    enter_route "$work/lf-game" || continue
     perf_begin "clicks-$r"
     o0=$(cpu_ns "$gpid")
     for _ in $(seq 10); do click 960 250; sleep 0.5; done
