@@ -54,17 +54,21 @@ check-options:
 		CMAKE_FLAGS="-DLANTERNFALL_DEBUG_START=ON -DLANTERNFALL_BENCH=OFF -DLANTERNFALL_TESTS=ON"
 
 # The scenario writer's loop: after editing demo/scripts/*.txt, `make game` scrambles the changed
-# scripts into $(BUILD)/game/script (well under a second), `make lint` checks every script against
-# the game folder, and F5 in the developer build reads the running script again.
+# scripts into $(BUILD)/game/script and lints them against the game folder (well under a second;
+# a lint error fails it, the folder written), `make lint` checks every script, and F5 in the
+# developer build reads the running script again.
 # make game brings the game folder up to date with the tool already built (make build rebuilds the
 # program and the tool).
+GAME_FOLDER = bash demo/build-game.sh --tool $(BUILD)/lanternfall-tool --src demo \
+	--out $(BUILD)/game --work $(BUILD)/demo-work --jobs $(JOBS)
 game:
 	@if [ -x $(BUILD)/lanternfall-tool ] && [ -x $(BUILD)/game/lanternfall ]; then \
-		bash demo/build-game.sh --tool $(BUILD)/lanternfall-tool --src demo --out $(BUILD)/game \
-			--work $(BUILD)/demo-work --jobs $(JOBS); \
-	else $(MAKE) build; fi
+		$(GAME_FOLDER) --lint; \
+	else $(MAKE) build && $(GAME_FOLDER) --lint; fi
 
-lint: game
+lint:
+	@if [ -x $(BUILD)/lanternfall-tool ] && [ -x $(BUILD)/game/lanternfall ]; then \
+		$(GAME_FOLDER); else $(MAKE) build; fi
 	@status=0; for f in demo/scripts/*.txt; do \
 		$(BUILD)/lanternfall-tool lint "$$f" --game $(BUILD)/game || status=1; done; exit $$status
 

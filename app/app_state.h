@@ -32,4 +32,11 @@ struct AppState {
   std::string FailedLine;         // the text of that line (Shift-JIS)
   char LineNotice[512] = {};      // developer build: the last failed line's warning (Shift-JIS)
   int32_t LineNoticeUntilMs = 0;  // when that notice goes (sysNowMs)
+  int32_t WarpLine = -1;          // developer build: the line index --warp starts at; -1 none
+  // Developer build: the stop screen of a failed script line (app/line_notice.cpp)
+  bool LineStopped = false;    // the script waits on the stop screen
+  std::string LineStopWhere;   // "FILE:LINE" of the failed line (UTF-8)
+  std::string LineStopReason;  // what failed (UTF-8)
+  std::string LineStopFile;    // the source file's full path, "" when not known (native)
+  int32_t LineStopLine = 0;    // its line in that file (1-based)
 };

@@ -67,8 +67,9 @@
 //   5. the choice panel (script scene, window shown), the message window, the game cursor
 //                                                                      frameTail (here)
 //      (a movie scene draws its movie instead of steps 4 and 5); in the developer build the
-//      notice of a failed line over them                               lineNoticeDraw
-//      (app/line_notice.cpp)
+//      band of a warning and the stop screen of a failed line over them   lineNoticeDraw,
+//      lineStopDraw (app/line_notice.cpp; while the stop screen waits, the script scene's work
+//      is only its keys, lineStopKeys)
 //   6. the frame delay slept, the frame presented                      frameTail
 //   7. after the present: the save picture, the screenshot, the toolbar's looks   frameTail
 //
@@ -268,10 +269,17 @@ static bool sceneWork() {
     }
     case Scene::Script: {
 #ifdef LANTERNFALL_DEV_BUILD
-      // A warning of this frame's line (or choice, or reload) is also shown on screen.
+      // The stop screen of a failed line holds the script until the writer answers it.
+      if (lineStopActive()) {
+        readKeys();
+        lineStopKeys();
+        return true;
+      }
+      // A warning of this frame's line (or choice) stops the script on the stop screen; any
+      // other warning (a reload, a database step) shows on the band.
       const int warnings = warnCount();
       const bool goOn = scriptScene();
-      if (warnCount() != warnings) lineNoticeShow(warnLastText());
+      if (warnCount() != warnings) lineNoticeTake(g.shared.SceneId == Scene::Script);
       return goOn;
 #else
       return scriptScene();
@@ -360,7 +368,10 @@ static void frameTail() {
     }
   }
 #ifdef LANTERNFALL_DEV_BUILD
-  if (scene != Scene::Save) lineNoticeDraw();  // over everything, but not in a save's picture
+  if (scene != Scene::Save) {  // over everything, but not in a save's picture
+    lineNoticeDraw();
+    if (scene == Scene::Script) lineStopDraw();
+  }
 #endif
   if (scene != Scene::Save) noticeDraw();
   sysWait(g.shared.FrameDelayMs);

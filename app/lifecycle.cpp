@@ -14,7 +14,9 @@
 //                                   hands it to onScriptLineException, which shuts down
 #include "app/lifecycle.h"
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/frame_loop.h"
 #include "app/game_state.h"
@@ -22,6 +24,7 @@
 #include "menus/settings.h"
 #include "persist/database.h"
 #include "platform/platform.h"
+#include "script/interpreter.h"
 #include "script/loader.h"
 #include "stage/choice.h"
 #include "stage/effects.h"
@@ -36,18 +39,9 @@ static void applyScale() {
   g.shared.ScaleY = g.shared.ScreenHeight / 1080.0;
 }
 
-// The window question: asked only once Enter is up, so the press that launched the program
-// cannot answer it. Returns 1 to go on, 0 when the player chose Cancel.
-static int askWindowSize() {
+// The display mode of an answer to the window question. Returns 1 to go on, 0 for Cancel.
+static int takeWindowAnswer(int answer) {
   GameState& g = game();
-  while (g.shared.InputLock) {
-    if (sysEnterKeyState() == 0) {
-      releaseInputLock();
-    } else {
-      sysWait(10);
-    }
-  }
-  int answer = sysAskYesNoCancel("ウィンドウサイズ確認", "フルウィンドウで起動しますか？");
   if (answer == kAnswerYes) {
     g.app.StartMode = kStartFullScreen;
     g.shared.FullScreen = true;
@@ -80,6 +74,21 @@ static int askWindowSize() {
   return 1;
 }
 
+// The window question: asked only once Enter is up, so the press that launched the program
+// cannot answer it. Returns 1 to go on, 0 when the player chose Cancel.
+static int askWindowSize() {
+  GameState& g = game();
+  while (g.shared.InputLock) {
+    if (sysEnterKeyState() == 0) {
+      releaseInputLock();
+    } else {
+      sysWait(10);
+    }
+  }
+  return takeWindowAnswer(
+      sysAskYesNoCancel("ウィンドウサイズ確認", "フルウィンドウで起動しますか？"));
+}
+
 int startUp() {
   GameState& g = game();
   sysEnableLogFile(0);
@@ -95,6 +104,8 @@ int startUp() {
     return -1;
   }
   g.app.InstanceMutex = guard;
+  // This copy owns the game folder now: its warnings of this run also go to the log file.
+  warnLogStart(kWarningLogFile);
 
   // Without a display the question would open where nobody sees it and wait for ever.
   std::string displayProblem;
@@ -113,6 +124,10 @@ int startUp() {
   sysVirtualScreenSize(&g.app.VirtualScreenWidth, &g.app.VirtualScreenHeight);
 #ifdef LANTERNFALL_DEBUG_START
   g.app.StartMode = kStartDebugConsole;
+#endif
+#ifdef LANTERNFALL_DEV_BUILD
+  // A warp goes straight to its line: a window of the stored size, no question.
+  if (g.app.WarpLine >= 0 && g.app.StartMode == kStartAskWindowSize) takeWindowAnswer(kAnswerNo);
 #endif
   if (g.app.StartMode == kStartAskWindowSize && askWindowSize() == 0) return 0;
 
@@ -238,8 +253,90 @@ int runFrameLoop() {
   return 0;
 }
 
+#ifdef LANTERNFALL_DEV_BUILD
+int warpPrepare(const char* fileAndLine) {
+  GameState& g = game();
+  g.app.WarpLine = -1;
+  const std::string spec = fileAndLine != nullptr ? fileAndLine : "";
+  const size_t colon = spec.rfind(':');
+  char* end = nullptr;
+  const long line =
+      colon == std::string::npos ? 0 : std::strtol(spec.c_str() + colon + 1, &end, 10);
+  if (colon == std::string::npos || colon == 0 || end == nullptr || *end != '\0' || line < 1) {
+    warnPrint(
+        "--warp %s: give FILE:LINE, the script's source file and a line from 1 "
+        "(--warp demo/scripts/usa.txt:120)",
+        spec.c_str());
+    return -1;
+  }
+  // The stored script the name stands for: from the sources map, else by the name's stem.
+  const std::string utf8Name = spec.substr(0, colon);
+  std::vector<char> sjis(utf8Name.size() * 2 + 1);
+  if (convertCodePage(65001, utf8Name.c_str(), 932, sjis.data(), static_cast<int>(sjis.size())) <
+      0) {
+    warnPrint("--warp %s: the file name has no Shift-JIS form", spec.c_str());
+    return -1;
+  }
+  std::string path = scriptStoredPathOf(sjis.data());
+  if (path.empty()) {
+    std::string stem = sjis.data();
+    const size_t slash = stem.find_last_of('/');
+    if (slash != std::string::npos) stem.erase(0, slash + 1);
+    const size_t dot = stem.rfind('.');
+    if (dot != std::string::npos) stem.erase(dot);
+    path = "./script/" + stem + ".rvk5";
+  }
+  if (loadScript(path.c_str(), g.script.cursor) != 0) return -1;  // loadScript said why
+  const int lines = scriptLinesToRun(g.script.cursor);
+  for (int i = 0; i < lines; ++i) {
+    if (scriptFileLine(i) >= line) {
+      g.app.WarpLine = i;
+      return 0;
+    }
+  }
+  warnPrint("--warp %s: %s has no command at line %ld or after it (its last is line %d)",
+            spec.c_str(), sjisToUtf8(path).c_str(), line,
+            lines > 0 ? scriptFileLine(lines - 1) : 0);
+  return -1;
+}
+
+void warpStart() {
+  GameState& g = game();
+  if (g.app.WarpLine < 0) return;
+  // As a route's start from the route question: nothing pending, the window and its toolbar
+  // fresh, the stage empty.
+  g.shared.ChoicePending = false;
+  g.shared.ScriptStopped = false;
+  g.shared.SkipMode = false;
+  messageWindowInit();
+  toolbarLoadImages();
+  goToLine(g.script.cursor, g.app.WarpLine);
+  debugPrint("%sの%d行目から始めるよ\n", g.script.cursor.path, g.app.WarpLine);
+  changeScene(Scene::Script);
+  g.app.WarpLine = -1;
+}
+
+int lanternfallMainWithArguments(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--warp" && i + 1 < argc) {
+      if (warpPrepare(argv[++i]) != 0) return 2;
+    } else {
+      warnPrint("unknown argument %s (the developer build takes --warp FILE:LINE)", arg.c_str());
+      return 2;
+    }
+  }
+  const int r = startUp();
+  if (r == 1) warpStart();
+  const int result = r == 1 ? runFrameLoop() : r;
+  warnLogStop();
+  return result;
+}
+#endif
+
 int lanternfallMain() {
-  int r = startUp();
-  if (r != 1) return r;
-  return runFrameLoop();
+  const int r = startUp();
+  const int result = r == 1 ? runFrameLoop() : r;
+  warnLogStop();
+  return result;
 }

@@ -2,9 +2,29 @@
 // path and the handler of a failed script line.
 #pragma once
 
+// The copy of the warning channel in the game folder: the warnings of the last run (the lines
+// standard error shows, for a game started from a launcher).
+constexpr const char* kWarningLogFile = "log.txt";
+
 // The whole program (what main runs): start-up, the frame loop, the end. Returns the exit code
 // (0 normal end or Cancel, -1 another copy runs or the platform failed to start).
 int lanternfallMain();
+
+#ifdef LANTERNFALL_DEV_BUILD
+// The developer build's command line, then the whole program. "--warp FILE:LINE" starts the
+// script FILE at its line LINE (the editor's line) with an empty stage, without the window
+// question (a window of the stored size) and the title. FILE is the source file as lint names it
+// ("demo/scripts/usa.txt"), its bare name ("usa.txt"), or the stored script ("./script/usa.rvk5",
+// "usa.rvk5"). Returns the exit code; 2 with the fault on standard error for a command line it
+// cannot follow.
+int lanternfallMainWithArguments(int argc, char** argv);
+// Loads the script a warp names and finds its line: the first stored line at or after the
+// editor's line (a blank or comment line starts at the command after it). 0 when the warp can
+// start (startUp then skips the window question), -1 with the fault on the warning channel.
+int warpPrepare(const char* fileAndLine);
+// After start-up: the script scene at the warp's line, the script running from there.
+void warpStart();
+#endif
 
 // Start-up up to the frame loop (the single-instance guard, the window question, the screen
 // mode, sysInit, initGame). Returns 1 to enter the frame loop, else the exit code (0 or -1).

@@ -11,4 +11,9 @@ extern "C" const char* __lsan_default_suppressions() { return leakSuppressionsOf
 extern "C" const char* __asan_default_options() { return sanitizerRuntimeOptions(); }
 #endif
 
+#ifdef LANTERNFALL_DEV_BUILD
+// The developer build reads its command line (--warp FILE:LINE); the shipped game reads none.
+int main(int argc, char** argv) { return lanternfallMainWithArguments(argc, argv); }
+#else
 int main() { return lanternfallMain(); }
+#endif

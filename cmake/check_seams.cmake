@@ -1,5 +1,5 @@
-# Fails the build when a platform header (SDL, FFmpeg, iconv, fontconfig, pixman) is included outside
-# platform/, or sqlite3.h outside persist/ and tools/.
+# Fails the build when a platform header (SDL, FFmpeg, iconv, fontconfig, pixman, espeak-ng, MeCab)
+# is included outside platform/, or sqlite3.h outside persist/ and tools/.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/app/* ${SOURCE_DIR}/text/* ${SOURCE_DIR}/script/* ${SOURCE_DIR}/stage/* ${SOURCE_DIR}/usa/*
   ${SOURCE_DIR}/persist/* ${SOURCE_DIR}/menus/* ${SOURCE_DIR}/extras/* ${SOURCE_DIR}/tests/*
@@ -11,7 +11,7 @@ foreach(f ${sources})
   endif()
   file(STRINGS ${SOURCE_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(l ${lines})
-    if(l MATCHES "[<\"](SDL|libav|libsw|iconv\\.h|fontconfig|pixman)")
+    if(l MATCHES "[<\"](SDL|libav|libsw|iconv\\.h|fontconfig|pixman|espeak|mecab\\.h)")
       list(APPEND bad "${f}: ${l}")
     endif()
     if(l MATCHES "[<\"]sqlite3\\.h" AND NOT f MATCHES "^(persist|tools)/")

@@ -2,12 +2,15 @@
 # Builds the game folder from the readable sources in demo/: the asset folders, the generated
 # pictures, sounds and movies of demo/assets.tsv, the database files (only when missing, so the
 # saves and settings of a played game survive), the scrambled scripts and the archive ./06.rvk5.
-#   build-game.sh --tool TOOL --src DEMO_DIR --out GAME_DIR [--work DIR] [--jobs N]
+#   build-game.sh --tool TOOL --src DEMO_DIR --out GAME_DIR [--work DIR] [--jobs N] [--lint]
 # DIR (default: GAME_DIR/../demo-work) holds what the build keeps between runs outside the game
 # folder: the record of made assets and the overlay pictures packed into ./06.rvk5.
+# --lint (make game): once the folder is written, every script changed since it last linted
+# without an error is linted against it; its errors and warnings go to standard error in the
+# compilers' form, and an error makes the exit status 1 (the folder stays written).
 set -eu
 
-tool="" src="" out="" work="" jobs=""
+tool="" src="" out="" work="" jobs="" lint=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --tool) tool=$2; shift 2 ;;
@@ -15,13 +18,15 @@ while [ $# -gt 0 ]; do
     --out) out=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
+    --lint) lint=1; shift ;;
     *) echo "build-game: unknown argument $1" >&2; exit 2 ;;
   esac
 done
 if [ -z "$src" ] || [ -z "$out" ]; then
-  echo "usage: build-game.sh --tool TOOL --src DEMO_DIR --out GAME_DIR [--work DIR] [--jobs N]" >&2
+  echo "usage: build-game.sh --tool TOOL --src DEMO_DIR --out GAME_DIR [--work DIR] [--jobs N] [--lint]" >&2
   exit 2
 fi
+src_named=${src%/}  # the sources as the caller named them: lint names the scripts so
 src=$(cd "$src" && pwd)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -43,16 +48,19 @@ if [ -n "$tool" ] && [ -x "$tool" ]; then tool_help=$("$tool" --help 2>&1 || tru
 tool_has() { printf '%s\n' "$tool_help" | grep -qw -- "$1"; }
 
 # ---------------------------------------------------------------------------------------------
-# Database files: made when missing, and given the t_scenario rows of scripts added since. mkdb
-# keeps an existing file as it is apart from those rows, so saves and settings survive.
+# Database files: made when missing, and given the rows added to the data since (the t_scenario
+# rows of new scripts, new gallery entries and tracks). mkdb keeps every row of an existing file
+# as it is, so saves, settings and unlocks survive.
 # ---------------------------------------------------------------------------------------------
 shopt -s nullglob
 sources=("$src"/scripts/*.txt)
 shopt -u nullglob
 script_names=$(for txt in "${sources[@]}"; do echo "${txt##*/}"; done)
 scripts_record="$work/scripts.known"
+data_merged="$work/db.merged"
 if [ ! -f "$out/Description" ] || [ ! -f "$out/vector" ] ||
-  [ "$script_names" != "$(cat "$scripts_record" 2>/dev/null)" ]; then
+  [ "$script_names" != "$(cat "$scripts_record" 2>/dev/null)" ] || [ ! -f "$data_merged" ] ||
+  { [ -d "$src/db" ] && [ -n "$(find "$src/db" -newer "$data_merged" -print -quit)" ]; }; then
   if ! tool_has mkdb; then
     say "lanternfall-tool has no 'mkdb' yet: the database files are not made"
   elif [ ! -d "$src/db" ]; then
@@ -61,7 +69,7 @@ if [ ! -f "$out/Description" ] || [ ! -f "$out/vector" ] ||
     if [ ! -f "$out/Description" ] || [ ! -f "$out/vector" ]; then
       say "creating the database files"
     else
-      say "adding the read-progress rows of new scripts to Description"
+      say "adding the new rows of the data and the scripts to Description"
     fi
     scripts="$src/scripts"
     [ -d "$scripts" ] || { scripts="$work/no-scripts"; mkdir -p "$scripts"; }
@@ -70,6 +78,7 @@ if [ ! -f "$out/Description" ] || [ ! -f "$out/vector" ] ||
       exit 1
     fi
     printf '%s' "$script_names" >"$scripts_record"
+    touch "$data_merged"
   fi
 fi
 
@@ -121,6 +130,18 @@ else
     done
   fi
 fi
+
+# The sources map beside the game folder (GAME_DIR.sources): each stored script, the source file
+# it comes from as lint names it and that file's full path, so that the game's warnings name the
+# file a writer edits and the developer build can open it in the writer's editor.
+sources_map="$out.sources"
+{
+  for txt in "${sources[@]}"; do
+    base=${txt##*/}
+    printf './script/%s.rvk5\t%s/scripts/%s\t%s\n' "${base%.txt}" "${src##*/}" "$base" "$txt"
+  done
+} >"$sources_map.part"
+if cmp -s "$sources_map.part" "$sources_map"; then rm -f "$sources_map.part"; else mv -f "$sources_map.part" "$sources_map"; fi
 
 # ---------------------------------------------------------------------------------------------
 # Assets: every row of assets.tsv whose file is missing or whose row (or generator) changed since
@@ -247,4 +268,50 @@ else
   cp -pur "$staged"/. "$out/06/"
 fi
 
+# ---------------------------------------------------------------------------------------------
+# Lint (--lint): the scripts changed since their last clean lint, and those whose last lint found
+# an error, checked against the finished folder. The record holds each clean script's digest.
+# ---------------------------------------------------------------------------------------------
+lint_errors=0
+lint_failed=()
+if [ -n "$lint" ] && tool_has lint && [ ${#sources[@]} -gt 0 ]; then
+  lint_record="$work/lint.clean"
+  declare -A clean=()
+  if [ -f "$lint_record" ]; then
+    while IFS=$'\t' read -r sum base; do clean[$base]=$sum; done <"$lint_record"
+  fi
+  linted=0 warnings=0 record=()
+  for txt in "${sources[@]}"; do
+    base=${txt##*/}
+    sum=$(md5sum <"$txt" | cut -c1-32)
+    if [ "${clean[$base]-}" = "$sum" ]; then
+      record+=("$sum"$'\t'"$base")
+      continue
+    fi
+    linted=$((linted + 1))
+    named="$src_named/scripts/$base"
+    [ -f "$named" ] || named=$txt
+    status=0
+    report=$("$tool" lint "$named" --game "$out" 2>&1) || status=$?
+    # The findings without the totals line.
+    printf '%s\n' "$report" | grep -Ev ': [0-9]+ errors?, [0-9]+ warnings?$' | grep -v '^$' >&2 || true
+    totals=$(printf '%s\n' "$report" | sed -nE 's/.*: ([0-9]+) errors?, ([0-9]+) warnings?$/\1 \2/p' | tail -1)
+    errors=${totals%% *}
+    [ -n "$totals" ] && warnings=$((warnings + ${totals##* }))
+    if [ "$status" -eq 0 ]; then
+      record+=("$sum"$'\t'"$base")
+    else
+      lint_errors=$((lint_errors + ${errors:-1}))
+      lint_failed+=("$named")
+    fi
+  done
+  printf '%s\n' ${record[@]+"${record[@]}"} >"$lint_record.part"
+  mv -f "$lint_record.part" "$lint_record"
+  [ "$linted" -gt 0 ] && say "linted $linted of ${#sources[@]} scripts: $lint_errors errors, $warnings warnings"
+fi
+
 say "game folder $out ready ($(since "$started") s)"
+if [ "$lint_errors" -gt 0 ]; then
+  echo "build-game: lint found $lint_errors errors in ${lint_failed[*]}; the game folder is written and runs the scripts as they are" >&2
+  exit 1
+fi

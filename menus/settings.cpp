@@ -65,8 +65,8 @@ static void createMessageFonts(const char* face) {
   SettingsState& s = game().settings;
   if (s.FontPlain > 0) fontDelete(s.FontPlain);
   if (s.FontEdged > 0) fontDelete(s.FontEdged);
-  s.FontPlain = fontCreate(face, 28, -1, kFontAntialias, -1, -1, 0, -1);
-  s.FontEdged = fontCreate(face, 28, -1, kFontAntialiasEdge, -1, -1, 0, -1);
+  s.FontPlain = fontCreate(face, kMessageFontSize, -1, kFontAntialias, -1, -1, 0, -1);
+  s.FontEdged = fontCreate(face, kMessageFontSize, -1, kFontAntialiasEdge, -1, -1, 0, -1);
 }
 
 // The row step: every column arrives as decimal text (the face name as UTF-8). context points

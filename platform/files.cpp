@@ -2,11 +2,13 @@
 // is UTF-8. Reads are served loose first, then from the archive of the file's folder.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -175,4 +177,39 @@ int fileAppendText(const char* path, const char* text) {
   const size_t n = std::char_traits<char>::length(text);
   const bool ok = std::fwrite(text, 1, n, f) == n;
   return (std::fclose(f) == 0 && ok) ? 0 : -1;
+}
+
+std::string sysEditorCommand() {
+  for (const char* name : {"VISUAL", "EDITOR"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "";
+}
+
+int sysOpenInEditor(const char* nativePath, int line) {
+  if (nativePath == nullptr || *nativePath == '\0' || sysEditorCommand().empty()) return -1;
+  const std::string at = "+" + std::to_string(line);
+  // The shell splits the editor's command ("code -w") as a user's shell would; the line and the
+  // file go in as arguments of their own, never as shell text. A second fork leaves the editor
+  // to init, so the game neither waits for it nor keeps a finished child.
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (fork() == 0) {
+      setsid();
+      // Nothing of the game's stays open in the editor (the single-instance guard among them).
+      if (close_range(3, ~0U, 0) != 0) {
+        for (int fd = 3; fd < 1024; ++fd) close(fd);
+      }
+      execl("/bin/sh", "sh", "-c", "exec ${VISUAL:-$EDITOR} \"$@\"", "sh", at.c_str(), nativePath,
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return 0;
 }

@@ -204,6 +204,17 @@ void inputReset();
 int inputEnterPolled();
 void inputInstallEnterWatch();
 
+// --- Game pads (sdl_pad.cpp) ---
+// Starts SDL's game controller subsystem and opens the pads plugged in (sysInit).
+void padInit();
+// Closes every pad and the subsystem; forgets every pad state (sysEnd).
+void padShutdown();
+// Takes a pad event (plug, unplug, button, axis); false when the event is not a pad's.
+bool padHandleEvent(const SDL_Event& event);
+// Folds the pads into this frame's state: adds mouse bits to *buttons and sets key codes in keys
+// (platform.h tells which), with the direction codes down only in the frames of a move.
+void padLatch(int* buttons, uint8_t keys[256]);
+
 #ifdef LANTERNFALL_TEST_BUILD
 // --- Test build: scripted input and window state (test_hooks.cpp) ---
 struct TestInputState {

@@ -28,6 +28,33 @@ void audioStreamVoiceSetVolume(int32_t voice, int volume);  // 0-255, the sound 
 bool audioStreamVoiceIsPlaying(int32_t voice);
 void audioStreamVoiceRelease(int32_t voice);
 
+// --- The voice for the text (sdl_audio.cpp, fed by speech.cpp) ---
+// True while the audio device is open (after sysInit, on the dummy driver if need be).
+bool audioIsUp();
+// Drops every queued speech sample and starts a new generation, which it returns: appends made
+// for an older generation are refused, so nothing said before a stop plays after it.
+uint64_t audioSpeechCut();
+// Queues mono samples (kRate, -1 .. 1) after those waiting. False when generation is not the
+// current one or the device is down.
+bool audioSpeechAppend(uint64_t generation, const float* samples, size_t count);
+// Samples queued and not played yet.
+size_t audioSpeechQueued();
+// Volume 0-255 of the speech voice, the sound volume curve; kept while the device is down, back
+// to 255 when it closes.
+void audioSpeechSetVolume(int volume);
+// The mixer's rate: every voice is mixed at this many frames a second.
+constexpr int kAudioRate = 44100;
+
+// --- The synthesiser (speech.cpp) ---
+// Stops the synthesis thread, drops what waits and closes the reading dictionary (the
+// synthesiser itself stays for the process). Called by audioShutdown, before the device closes.
+void speechShutdown();
+// The text (UTF-8) as the synthesiser is given it: each word turned into its pronunciation in
+// katakana by the reading dictionary where it knows the word, the rest as written, then any
+// ideograph still left taken out (the Japanese voice reads only kana and would name every
+// ideograph aloud). Without the dictionary only the last step is made.
+std::string speechReading(const std::string& utf8);
+
 // Probes for tests: how many voices of a sound are playing (-1 bad handle), and how many frames
 // (44.1 kHz) the voice started last has played since its top (-1 bad handle).
 int audioPlayingVoiceCount(int32_t sound);

@@ -74,10 +74,18 @@ void warnPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // (Shift-JIS); each warning line then names it first: "lanternfall: FILE:LINE: text", the form
 // editors jump to. nullptr or "" for none.
 void warnSetContext(const char* sjisContext);
+// A copy of the warning channel in a file, for a game started where nobody sees standard error:
+// from now on every warning line also goes to path (native), which is emptied first, so it holds
+// the warnings of this run only. 0, or -1 when the file cannot be written (said on standard
+// error; the warnings still go there). warnLogStop closes the file.
+int warnLogStart(const char* path);
+void warnLogStop();
 // How many warnings were written since the program started, and the last one's text (UTF-8, its
 // context included, without "lanternfall: ").
 int warnCount();
 std::string warnLastText();
+// The context the last warning named ("FILE:LINE", UTF-8), "" when it named none.
+std::string warnLastContext();
 
 // ---------------------------------------------------------------------------------------------
 // Files (paths are Shift-JIS, relative to the working directory)
@@ -108,6 +116,12 @@ int fileAppendText(const char* path, const char* text);
 std::string filePathToNative(const char* path);
 // The current directory, Shift-JIS.
 std::string fileCurrentDirectory();
+// The writer's editor: $VISUAL, else $EDITOR ("" when neither is set).
+std::string sysEditorCommand();
+// Opens a text file (native path) at a line in the writer's editor, as "EDITOR +LINE FILE", in a
+// process of its own that the game does not wait for. 0 when it was started, -1 when no editor is
+// set or it could not be started.
+int sysOpenInEditor(const char* nativePath, int line);
 
 // ---------------------------------------------------------------------------------------------
 // Window and screen mode
@@ -200,6 +214,24 @@ int sndDelete(SoundHandle sound);
 int sndSetVolume(int volume, SoundHandle sound);
 
 // ---------------------------------------------------------------------------------------------
+// The voice for the text (self-voicing): Japanese speech synthesised into the mixer as one more
+// voice, so it plays beside the music and sounds at a volume of its own. Synthesis runs on a
+// thread of the platform's; no call waits for it.
+// ---------------------------------------------------------------------------------------------
+
+// Starts saying text (Shift-JIS). queue 0: what is being said stops and the text replaces it;
+// 1: the text follows what is being said. 0 when the text was taken; -1 before sysInit, for
+// nullptr, or when the synthesiser could not be started (a warning said why, once).
+int ttsSpeak(const char* text, int queue = 0);
+// Stops the voice at once: nothing taken before the call is heard after it. Always 0.
+int ttsStop();
+// 1 while text waits, is being synthesised or its sound is still playing; 0 otherwise.
+int ttsIsSpeaking();
+// Volume 0-255 of the voice, the curve of sndSetVolume (0 or less silent). 255 when the platform
+// starts; applies at once, to speech already playing too. Always 0.
+int ttsSetVolume(int volume);
+
+// ---------------------------------------------------------------------------------------------
 // Input (sampled once per frame by sysProcessMessages)
 // ---------------------------------------------------------------------------------------------
 
@@ -211,7 +243,24 @@ int inWheel(int clear);  // notches since the last clearing call; > 0 away from 
 int inKeyDown(int code);
 int inAllKeys(uint8_t keys[256]);
 
-// Key codes (DirectInput scan codes).
+// Game pads (every pad SDL's game controller API knows, opened when the platform starts and
+// whenever one is plugged in; one unplugged is closed and its buttons read as up). All pads read
+// together as one, through the functions above:
+// - A reads as the left mouse button and B as the right one (inMouseButtons), the right shoulder
+//   as the left Ctrl key (kKeyLCtrl): with a pad the script scene plays as with the mouse.
+// - A, B, X, Y, Back and Start also read as keys of their own (kKeyPadA ...), down while held,
+//   so a screen can bind them and can tell a pad's press from a click.
+// - The d-pad and the left stick move a focus: kKeyPadUp, kKeyPadDown, kKeyPadLeft and
+//   kKeyPadRight read as down for one frame when the direction is pushed, then once more every
+//   kPadRepeatMs after the first kPadRepeatDelayMs while it is held, and up in the frames between
+//   (a frame at least), so a screen acting on each press of the code moves once per move.
+//   The d-pad wins over the stick; a direction pushed while another is held moves at once.
+constexpr int kPadRepeatDelayMs = 400;
+constexpr int kPadRepeatMs = 150;
+// Number of pads open now.
+int inPadCount();
+
+// Key codes (DirectInput scan codes; the pad's codes are above the keyboard's).
 enum KeyCode {
   kKeyEscape = 1,
   kKeyE = 18,
@@ -229,6 +278,16 @@ enum KeyCode {
   kKeyLeft = 203,
   kKeyRight = 205,
   kKeyDown = 208,
+  kKeyPadA = 240,
+  kKeyPadB = 241,
+  kKeyPadX = 242,
+  kKeyPadY = 243,
+  kKeyPadBack = 244,
+  kKeyPadStart = 245,
+  kKeyPadUp = 246,
+  kKeyPadDown = 247,
+  kKeyPadLeft = 248,
+  kKeyPadRight = 249,
 };
 
 // ---------------------------------------------------------------------------------------------

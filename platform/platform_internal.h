@@ -66,6 +66,11 @@ void movieReleaseAll();
 int movieLiveHandleCount();
 
 // --- Fonts (sdl_font.cpp) ---
+// A font opened without a window, for measuring text as the game lays it out (the scenario
+// writer's tool measures message lines with the game's face and size): a handle for
+// fontTextWidth, released by gfxDeleteImage; -1 when no face can be opened. face is Shift-JIS,
+// nullptr or "" for the default face.
+int32_t fontCreateForMeasuring(const char* face, int size);
 bool fontReleaseHandle(int32_t handle);
 void fontReleaseAll();
 int fontLiveHandleCount();

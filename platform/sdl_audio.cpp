@@ -19,6 +19,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -32,7 +33,7 @@ extern "C" {
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = kAudioRate;
 constexpr int kChannels = 2;
 constexpr int kMaxBuffers = 8;
 
@@ -192,6 +193,14 @@ struct Sound {
   float gain = 1.0f;                                  // from the volume
 };
 
+// The voice for the text: mono samples at kRate queued by the synthesiser, played once.
+struct SpeechVoice {
+  std::vector<float> samples;  // queued; samples[at] is the next one played
+  size_t at = 0;
+  float gain = 1.0f;        // from ttsSetVolume
+  uint64_t generation = 0;  // raised by every cut; appends of an older generation are dropped
+};
+
 struct AudioState {
   bool up = false;           // between audioInit and audioShutdown
   bool dummyDirect = false;  // opened with SDL_AudioInit("dummy")
@@ -201,6 +210,7 @@ struct AudioState {
   int32_t nextStreamVoice = 1;                        // ids of movie voices
   std::map<int32_t, std::unique_ptr<Sound>> sounds;   // by handle
   std::map<int32_t, std::unique_ptr<Sound>> streams;  // movie voices by voice id
+  SpeechVoice speech;                                 // the voice for the text
   std::vector<float> scratch;                         // mixer work buffer (audio thread)
 };
 AudioState& audio() {
@@ -272,6 +282,20 @@ void mixSound(Sound& s, float* out, int frames, std::vector<float>& scratch) {
   }
 }
 
+void mixSpeech(SpeechVoice& v, float* out, int frames) {
+  const size_t n = std::min(static_cast<size_t>(frames), v.samples.size() - v.at);
+  for (size_t i = 0; i < n; ++i) {
+    const float x = v.samples[v.at + i] * v.gain;
+    out[i * kChannels] += x;
+    out[i * kChannels + 1] += x;
+  }
+  v.at += n;
+  if (v.at == v.samples.size()) {
+    v.samples.clear();
+    v.at = 0;
+  }
+}
+
 void SDLCALL mixCallback(void*, Uint8* stream, int length) {
   AudioState& a = audio();
   auto* out = reinterpret_cast<float*>(stream);
@@ -281,6 +305,7 @@ void SDLCALL mixCallback(void*, Uint8* stream, int length) {
   if (a.scratch.size() < static_cast<size_t>(samples)) a.scratch.resize(samples);
   for (auto& [handle, sound] : a.sounds) mixSound(*sound, out, frames, a.scratch);
   for (auto& [id, sound] : a.streams) mixSound(*sound, out, frames, a.scratch);
+  mixSpeech(a.speech, out, frames);
   for (int i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
@@ -361,11 +386,15 @@ void audioInit() {
 }
 
 void audioShutdown() {
+  speechShutdown();  // the synthesiser feeds the device: it stops first
   AudioState& a = audio();
   if (a.device) SDL_CloseAudioDevice(a.device);  // the callback has stopped when this returns
   a.device = 0;
   a.sounds.clear();
   a.streams.clear();
+  a.speech.samples.clear();
+  a.speech.at = 0;
+  a.speech.gain = 1.0f;
   if (a.up) {
     if (a.dummyDirect)
       SDL_AudioQuit();
@@ -586,4 +615,41 @@ void audioStreamVoiceRelease(int32_t voice) {
   if (it == streams.end()) return;
   gone = std::move(it->second);
   streams.erase(it);
+}
+
+// --- The voice for the text ---
+
+bool audioIsUp() { return audio().up; }
+
+uint64_t audioSpeechCut() {
+  DeviceLock lock;
+  SpeechVoice& v = audio().speech;
+  v.samples.clear();
+  v.at = 0;
+  return ++v.generation;
+}
+
+bool audioSpeechAppend(uint64_t generation, const float* samples, size_t count) {
+  AudioState& a = audio();
+  if (!a.up) return false;
+  DeviceLock lock;
+  SpeechVoice& v = a.speech;
+  if (generation != v.generation) return false;
+  if (v.at > 0 && v.at >= v.samples.size() / 2) {  // played samples go before the queue grows
+    v.samples.erase(v.samples.begin(), v.samples.begin() + static_cast<std::ptrdiff_t>(v.at));
+    v.at = 0;
+  }
+  v.samples.insert(v.samples.end(), samples, samples + count);
+  return true;
+}
+
+size_t audioSpeechQueued() {
+  DeviceLock lock;
+  const SpeechVoice& v = audio().speech;
+  return v.samples.size() - v.at;
+}
+
+void audioSpeechSetVolume(int volume) {
+  DeviceLock lock;
+  audio().speech.gain = audioGainOfVolume(volume);
 }

@@ -381,6 +381,15 @@ FontHandle fontCreate(const char* face, int size, int thickness, int type, int, 
   return handle;
 }
 
+int32_t fontCreateForMeasuring(const char* face, int size) {
+  std::string utf8 = face && *face ? sjisToUtf8(face) : std::string();
+  Font f;
+  if (!openFont(utf8, size, -1, kFontAntialias, -1, 0, f, nullptr)) return -1;
+  const int32_t handle = platformNewHandle();
+  fonts().fonts[handle] = f;
+  return handle;
+}
+
 bool fontReleaseHandle(int32_t handle) {
   Fonts& s = fonts();
   auto it = s.fonts.find(handle);

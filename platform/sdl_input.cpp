@@ -1,5 +1,6 @@
 // Mouse and keyboard: SDL events gathered into a live state, latched once per frame by
 // sysProcessMessages, with the game's key codes (DirectInput scan codes) mapped from SDL scancodes.
+// The game pads (sdl_pad.cpp) join the same frame state.
 #include <cstring>
 
 #include "platform/gfx_internal.h"
@@ -205,6 +206,7 @@ int SDLCALL enterWatch(void*, SDL_Event* event) {
 int inputKeyCodeOf(SDL_Scancode scancode) { return keyCodeOfScancode(scancode); }
 
 void inputHandleEvent(const SDL_Event& event) {
+  if (padHandleEvent(event)) return;
   InputState& s = input();
   switch (event.type) {
     case SDL_KEYDOWN:
@@ -308,6 +310,7 @@ void inputLatch() {
   std::memset(s.pressedKeys, 0, sizeof(s.pressedKeys));
   s.buttons = s.liveButtons | s.pressedButtons;
   s.pressedButtons = 0;
+  padLatch(&s.buttons, s.keys);
   s.wheel += s.pendingWheel;
   s.pendingWheel = 0;
   int wx = 0, wy = 0;

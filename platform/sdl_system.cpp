@@ -152,6 +152,7 @@ int sysInit() {
   inputInstallEnterWatch();
   SDL_ShowCursor(s.cursorShown ? SDL_ENABLE : SDL_DISABLE);
   audioInit();
+  padInit();
   return 0;
 }
 
@@ -162,6 +163,7 @@ void sysEnd() {
   fontReleaseAll();
   movieReleaseAll();
   audioShutdown();
+  padShutdown();
   gfxClose();
   platformParallelStop();
   fontShutdown();
@@ -552,6 +554,8 @@ struct WarningState {
   std::string context;  // Shift-JIS, "" for none
   int count = 0;
   std::string last;
+  std::string lastContext;  // UTF-8, "" for none
+  FILE* log = nullptr;      // the copy of the channel (warnLogStart), nullptr for none
 };
 WarningState& warnings() {
   static WarningState w;
@@ -577,6 +581,33 @@ std::string warnLastText() {
   return w.last;
 }
 
+std::string warnLastContext() {
+  WarningState& w = warnings();
+  std::lock_guard<std::mutex> hold(w.lock);
+  return w.lastContext;
+}
+
+int warnLogStart(const char* path) {
+  WarningState& w = warnings();
+  {
+    std::lock_guard<std::mutex> hold(w.lock);
+    if (w.log != nullptr) std::fclose(w.log);
+    w.log = path != nullptr ? std::fopen(path, "w") : nullptr;
+    if (w.log != nullptr || path == nullptr) return 0;
+  }
+  const std::string line =
+      std::string("lanternfall: ") + path + " not written: " + std::strerror(errno) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  return -1;
+}
+
+void warnLogStop() {
+  WarningState& w = warnings();
+  std::lock_guard<std::mutex> hold(w.lock);
+  if (w.log != nullptr) std::fclose(w.log);
+  w.log = nullptr;
+}
+
 void warnPrint(const char* format, ...) {
   if (!format) return;
   va_list ap;
@@ -586,12 +617,19 @@ void warnPrint(const char* format, ...) {
   {
     WarningState& w = warnings();
     std::lock_guard<std::mutex> hold(w.lock);
+    w.lastContext.clear();
     if (!w.context.empty()) {
       std::string context = sjisToUtf8(w.context);
-      text = (context.empty() ? w.context : context) + ": " + text;
+      w.lastContext = context.empty() ? w.context : context;
+      text = w.lastContext + ": " + text;
     }
     w.count += 1;
     w.last = text;
+    if (w.log != nullptr) {
+      const std::string line = "lanternfall: " + text + "\n";
+      std::fwrite(line.data(), 1, line.size(), w.log);
+      std::fflush(w.log);
+    }
   }
   std::fflush(stdout);  // the diagnostic lines before it come first on a shared terminal
   std::string line = "lanternfall: " + text + "\n";

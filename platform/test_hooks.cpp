@@ -3,6 +3,7 @@
 #include "platform/test_hooks.h"
 
 #include <deque>
+#include <map>
 
 #include "platform/gfx_internal.h"
 #include "platform/platform_internal.h"
@@ -18,6 +19,8 @@ struct Hooks {
   int frames = 0;
   TestInputState input;
   int lastMotionX = 0, lastMotionY = 0;
+  std::map<int, SDL_Joystick*> pads;  // virtual pads plugged in by testPadAttach, by id
+  int nextPad = 0;
 };
 
 Hooks& hooks() {
@@ -134,10 +137,76 @@ int testLiveHandleCount() {
 
 bool testImageDecoded(int32_t image) { return imageIsDecoded(image); }
 
+// --- Game pads ---
+
+int testPadAttach() {
+  const int index = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0) return -1;
+  SDL_Joystick* j = SDL_JoystickOpen(index);  // the handle the virtual state is set through
+  if (!j) {
+    SDL_JoystickDetachVirtual(index);
+    return -1;
+  }
+  Hooks& h = hooks();
+  const int pad = ++h.nextPad;
+  h.pads[pad] = j;
+  return pad;
+}
+
+void testPadDetach(int pad) {
+  Hooks& h = hooks();
+  auto it = h.pads.find(pad);
+  if (it == h.pads.end()) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(it->second);
+  SDL_JoystickClose(it->second);
+  h.pads.erase(it);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+      SDL_JoystickDetachVirtual(i);
+      return;
+    }
+  }
+}
+
+void testPadSetButton(int pad, int control, bool down) {
+  static const SDL_GameControllerButton kButtons[] = {SDL_CONTROLLER_BUTTON_A,
+                                                      SDL_CONTROLLER_BUTTON_B,
+                                                      SDL_CONTROLLER_BUTTON_X,
+                                                      SDL_CONTROLLER_BUTTON_Y,
+                                                      SDL_CONTROLLER_BUTTON_BACK,
+                                                      SDL_CONTROLLER_BUTTON_START,
+                                                      SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                                      SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                                      SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                      SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                      SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+  auto it = hooks().pads.find(pad);
+  if (it == hooks().pads.end() || control < 0 ||
+      control >= static_cast<int>(sizeof kButtons / sizeof kButtons[0]))
+    return;
+  // SDL's virtual pad of the game-controller type numbers its buttons as SDL_GameControllerButton.
+  SDL_JoystickSetVirtualButton(it->second, kButtons[control], down ? SDL_PRESSED : SDL_RELEASED);
+}
+
+void testPadSetStick(int pad, int x, int y) {
+  auto it = hooks().pads.find(pad);
+  if (it == hooks().pads.end()) return;
+  auto axis = [](int v) {
+    return static_cast<Sint16>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+  };
+  SDL_JoystickSetVirtualAxis(it->second, SDL_CONTROLLER_AXIS_LEFTX, axis(x));
+  SDL_JoystickSetVirtualAxis(it->second, SDL_CONTROLLER_AXIS_LEFTY, axis(y));
+}
+
 // --- Reset ---
 
 void testResetPlatform() {
   warnSetContext(nullptr);
+  warnLogStop();
+  // The virtual pads go with the game controller subsystem as the platform ends.
+  for (auto& [pad, joystick] : hooks().pads) SDL_JoystickClose(joystick);
+  hooks().pads.clear();
   sysTestReset();
   imageReleaseAll();
   fontReleaseAll();

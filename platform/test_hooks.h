@@ -31,6 +31,30 @@ void testSetPrimaryScreen(int width, int height);  // what sysPrimaryScreenSize 
 // The installed family names fontEnumerate lists (UTF-8, in this order) instead of the machine's.
 void testSetFontFamilies(const std::vector<std::string>& utf8Names);
 
+// --- Game pads: virtual pads of SDL's (standard layout), so a test takes the real event path:
+// plugging in, the game controller mapping, button and axis events, unplugging. After sysInit;
+// a change is seen at the next sysProcessMessages.
+enum TestPadControl {
+  kTestPadA,
+  kTestPadB,
+  kTestPadX,
+  kTestPadY,
+  kTestPadBack,
+  kTestPadStart,
+  kTestPadRightShoulder,
+  kTestPadUp,  // the d-pad
+  kTestPadDown,
+  kTestPadLeft,
+  kTestPadRight,
+};
+// Plugs in a virtual pad; its id (> 0), -1 when SDL refuses.
+int testPadAttach();
+// Unplugs it (its buttons read as up from then on).
+void testPadDetach(int pad);
+void testPadSetButton(int pad, int control, bool down);
+// The left stick, -32768 .. 32767 each way (y grows downwards).
+void testPadSetStick(int pad, int x, int y);
+
 // Answers for sysAskYesNoCancel, taken in order; with none queued the question returns Cancel.
 void testQueueAnswer(int answer);
 // Caption and text (UTF-8) of every question asked since the last testResetPlatform.

@@ -103,7 +103,9 @@ int executeLine(const char* lineText, ScriptCursor& cursor) {
 std::string scriptLineName(const ScriptCursor& cursor, int index) {
   const int fileLine = scriptFileLine(index);
   if (cursor.path[0] == '\0' || fileLine < 1) return "";
-  return std::string(cursor.path) + ":" + std::to_string(fileLine);
+  // The source file the writer edits, where the sources map names it; the line is the same.
+  const std::string& source = game().script.SourceName;
+  return (source.empty() ? std::string(cursor.path) : source) + ":" + std::to_string(fileLine);
 }
 
 int scriptFileLine(int index) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/game_state.h"
 #include "persist/database.h"
@@ -123,7 +124,76 @@ int splitFile(FILE* file, ScriptLines& out, uint8_t elem, uint8_t key) {
   return lines;
 }
 
+// UTF-8 text in Shift-JIS; "" when it has no Shift-JIS form.
+std::string utf8ToSjis(const std::string& utf8) {
+  std::vector<char> sjis(utf8.size() * 2 + 1);
+  if (convertCodePage(65001, utf8.c_str(), 932, sjis.data(), static_cast<int>(sjis.size())) < 0) {
+    return "";
+  }
+  return sjis.data();
+}
+
+// One line of the sources map.
+struct SourceEntry {
+  std::string stored;  // the stored script's path, Shift-JIS
+  std::string name;    // its source as the writer's tools name it, Shift-JIS
+  std::string file;    // the source file's full path (native, UTF-8); "" when not given
+};
+
+// The lines of the sources map.
+std::vector<SourceEntry> readSourcesMap() {
+  std::vector<SourceEntry> map;
+  std::string folder = fileCurrentDirectory();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  FILE* file = fileOpenRegular((folder + ".sources").c_str());
+  if (file == nullptr) return map;
+  char line[4096];
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const size_t tab = text.find('\t');
+    if (tab == std::string::npos || tab == 0 || tab + 1 == text.size()) continue;
+    const size_t second = text.find('\t', tab + 1);
+    const std::string name =
+        text.substr(tab + 1, second == std::string::npos ? std::string::npos : second - tab - 1);
+    map.push_back({utf8ToSjis(text.substr(0, tab)), utf8ToSjis(name),
+                   second == std::string::npos ? std::string() : text.substr(second + 1)});
+  }
+  std::fclose(file);
+  return map;
+}
+
+// The last part of a path ("usa.txt" of "demo/scripts/usa.txt").
+std::string baseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
+
+std::string scriptSourceOf(const char* storedPath, std::string* file) {
+  if (file != nullptr) file->clear();
+  if (storedPath == nullptr || *storedPath == '\0') return "";
+  for (const SourceEntry& e : readSourcesMap()) {
+    if (e.stored != storedPath) continue;
+    if (file != nullptr) *file = e.file;
+    return e.name;
+  }
+  return "";
+}
+
+std::string scriptStoredPathOf(const char* name) {
+  const std::string wanted = name != nullptr ? name : "";
+  if (wanted.empty()) return "";
+  const auto map = readSourcesMap();
+  for (const SourceEntry& e : map) {
+    if (wanted == e.name || wanted == e.stored) return e.stored;
+  }
+  for (const SourceEntry& e : map) {
+    if (wanted == baseName(e.name) || wanted == baseName(e.stored)) return e.stored;
+  }
+  return "";
+}
 
 void setReadProgress(int line) { game().script.ReadProgress = line; }
 
@@ -189,6 +259,7 @@ void installScript(const char* path, ScriptLines&& lines, int lineCount, const S
                static_cast<int>(sizeof cursor.path - 1));
   }
   sjisCopyBounded(cursor.name, sizeof cursor.name, nameText.c_str());
+  g.script.SourceName = scriptSourceOf(cursor.path, &g.script.SourceFile);
 
   // Read progress of this script: the key of t_scenario is the path as passed.
   int progress = 0;
@@ -216,6 +287,8 @@ int loadScript(const char* path, ScriptCursor& cursor) {
     cursor = ScriptCursor{};
     g.script.ScriptBuffer = ScriptLines{};
     g.script.ReadProgress = 0;
+    g.script.SourceName.clear();
+    g.script.SourceFile.clear();
     if (lineCount == kScriptKeysMissing) {
       g.script.ScriptKeyElem = 0;
       g.script.ScriptKeyKey = 0;
@@ -280,29 +353,73 @@ std::string scriptMessageFirstLine(const char* lineText) {
   return shown;
 }
 
-int scriptFindMessageLine(const ScriptLines& lines, int count, int nearLine,
-                          const char* firstLine) {
-  if (firstLine == nullptr || firstLine[0] == '\0') return -1;
+// Line i of lines ("" outside them).
+static const char* lineOf(const ScriptLines& lines, int i) {
+  if (i < 0 || static_cast<size_t>(i) >= lines.starts.size()) return "";
+  return lines.text.data() + lines.starts[static_cast<size_t>(i)];
+}
+
+// The line of the first count lines nearest to nearLine (the nearer side first, the earlier line
+// at a tie) for which matches(line text) holds; -1 when none does.
+template <typename Matches>
+static int nearestLine(const ScriptLines& lines, int count, int nearLine, Matches matches) {
   if (count > static_cast<int>(lines.starts.size())) count = static_cast<int>(lines.starts.size());
   if (count <= 0) return -1;
   if (nearLine < 0) nearLine = 0;
   if (nearLine >= count) nearLine = count - 1;
-  auto shows = [&](int i) {
-    return scriptMessageFirstLine(lines.text.data() + lines.starts[static_cast<size_t>(i)]) ==
-           firstLine;
-  };
   for (int d = 0; nearLine - d >= 0 || nearLine + d < count; ++d) {
-    if (nearLine - d >= 0 && shows(nearLine - d)) return nearLine - d;
-    if (d > 0 && nearLine + d < count && shows(nearLine + d)) return nearLine + d;
+    if (nearLine - d >= 0 && matches(lineOf(lines, nearLine - d))) return nearLine - d;
+    if (d > 0 && nearLine + d < count && matches(lineOf(lines, nearLine + d))) return nearLine + d;
   }
   return -1;
+}
+
+int scriptFindMessageLine(const ScriptLines& lines, int count, int nearLine,
+                          const char* firstLine) {
+  if (firstLine == nullptr || firstLine[0] == '\0') return -1;
+  return nearestLine(lines, count, nearLine, [firstLine](const char* text) {
+    return scriptMessageFirstLine(text) == firstLine;
+  });
+}
+
+// How far above a changed line reloadScript looks for a line still there to place it by.
+constexpr int kReloadAnchorLines = 50;
+
+// The line of the new script (fresh, its first freshCount lines) that stands where line at of the
+// running script (old, oldCount lines) stood, found by text: the same line nearest to its old
+// number; else a @@message that shows the same first line; else, for a line changed where it
+// stood, the place of the nearest line above it that is still there, when the line found there
+// is the same command and is not the line that followed it (then it was removed). -1 when it is
+// gone.
+static int lineInNewScript(const ScriptLines& old, int oldCount, int at, const ScriptLines& fresh,
+                           int freshCount) {
+  const std::string shown = lineOf(old, at);
+  const int same =
+      nearestLine(fresh, freshCount, at, [&shown](const char* text) { return shown == text; });
+  if (same >= 0) return same;
+  const int message =
+      scriptFindMessageLine(fresh, freshCount, at, scriptMessageFirstLine(shown.c_str()).c_str());
+  if (message >= 0) return message;
+  const std::string command = scriptLineCommand(shown.c_str());
+  const std::string following = at + 1 < oldCount ? lineOf(old, at + 1) : "";
+  auto changedHere = [&](int k) {
+    return k >= 0 && k < freshCount && scriptLineCommand(lineOf(fresh, k)) == command &&
+           (following.empty() || following != lineOf(fresh, k));
+  };
+  for (int above = at - 1; above >= 0 && at - above <= kReloadAnchorLines; --above) {
+    const std::string anchor = lineOf(old, above);
+    const int moved = nearestLine(fresh, freshCount, above,
+                                  [&anchor](const char* text) { return anchor == text; });
+    if (moved >= 0) return changedHere(moved + (at - above)) ? moved + (at - above) : -1;
+  }
+  return changedHere(at) ? at : -1;
 }
 
 int reloadScript(ScriptCursor& cursor) {
   GameState& g = game();
   const std::string path = cursor.path;
   if (path.empty()) return -1;
-  // A script that cannot be read now keeps running as it was (a load that fails would end it).
+  // The new text is read beside the running script, which keeps running when it cannot be read.
   FILE* probe = fileOpenRegular(path.c_str());
   if (probe == nullptr) {
     warnPrint("script \"%s\" not reloaded: %s", sjisToUtf8(path).c_str(),
@@ -310,13 +427,37 @@ int reloadScript(ScriptCursor& cursor) {
     return -1;
   }
   std::fclose(probe);
-  // The line shown is the one that ran last; a script that ran past its end goes on with the
-  // lines added after it.
-  const bool ranOut = cursor.lineIndex >= scriptLinesToRun(cursor);
-  const int line = ranOut ? cursor.lineIndex : (cursor.lineIndex > 0 ? cursor.lineIndex - 1 : 0);
-  if (loadScript(path.c_str(), cursor) != 0) return -1;
+  ScriptLines fresh;
+  ScriptKeys keys;
+  const int freshCounted = readScriptFile(path.c_str(), fresh, &keys);
+  if (freshCounted < 0) return -1;  // named on the warning channel
+  // The line on screen is the one that ran last; a script that ran past its end goes on after
+  // its last line, with the lines added after it.
+  const int oldCount = scriptLinesToRun(cursor);
+  const bool ranOut = cursor.lineIndex >= oldCount;
+  const int shown = ranOut ? oldCount - 1 : (cursor.lineIndex > 0 ? cursor.lineIndex - 1 : 0);
+  const int freshCount =
+      freshCounted < kScriptMaxLines && fresh.starts.size() > static_cast<size_t>(freshCounted)
+          ? freshCounted + 1
+          : freshCounted;
+  int line =
+      shown < 0 ? -1 : lineInNewScript(g.script.ScriptBuffer, oldCount, shown, fresh, freshCount);
+  if (line < 0 && ranOut) line = shown;  // the old last line changed: on after the same number
+  if (line < 0) {
+    // Named by its start, cut on a character boundary.
+    const char* text = scriptLineText(shown);
+    const std::string start(text, sjisBoundedLength(text, std::strlen(text), 60));
+    warnPrint(
+        "script \"%s\" not reloaded: line %d (%s) is gone from it; the script runs on as it "
+        "was (start the scene anew to see the new text)",
+        sjisToUtf8(g.script.SourceName.empty() ? path : g.script.SourceName).c_str(),
+        scriptFileLine(shown), sjisToUtf8(start).c_str());
+    return -1;
+  }
+  installScript(path.c_str(), std::move(fresh), freshCounted, keys, cursor);
   const int last = scriptLinesToRun(cursor);
-  cursor.lineIndex = line < last ? line : (ranOut ? last : (last > 0 ? last - 1 : 0));
+  if (ranOut) line += 1;
+  cursor.lineIndex = line < last ? line : last;
   clearPendingChoice();  // a choice shown comes back when its line runs again
   g.shared.AwaitClick = 0;
   if (ranOut) g.shared.ScriptStopped = false;

@@ -1,6 +1,8 @@
 // Loading a scenario script: read byte by byte, unscrambled, split into lines, read progress.
 #pragma once
 
+#include <string>
+
 // The read progress the message colours and the skip follow (ReadProgress, the last line read).
 void setReadProgress(int line);
 
@@ -29,6 +31,19 @@ int readScriptFile(const char* path, ScriptLines& lines, ScriptKeys* keys);
 void installScript(const char* path, ScriptLines&& lines, int lineCount, const ScriptKeys& keys,
                    ScriptCursor& cursor);
 
+// The sources map the game-folder build writes beside the game folder, "<folder>.sources" (for
+// build/game, build/game.sources): one line per script, its stored path, a tab, its source file
+// as the writer's tools name it, a tab and the source's full path
+// ("./script/usa.rvk5\tdemo/scripts/usa.txt\t/home/w/game/demo/scripts/usa.txt"), UTF-8. The
+// stored script keeps every line of its source at its number, so a line of one is the same line
+// of the other.
+// The source of the stored script path as the tools name it (Shift-JIS), and in *file its full
+// path (native); "" when the map is missing or has none.
+std::string scriptSourceOf(const char* storedPath, std::string* file = nullptr);
+// The stored path (Shift-JIS) of a script named by its source file, its stored path, or the bare
+// name of either ("usa.txt", "usa.rvk5"); "" when it names none of the map's scripts.
+std::string scriptStoredPathOf(const char* name);
+
 // Loads the script at path (Shift-JIS, relative to the working directory) into the script buffer.
 // 0 on success (lineIndex 0), -1 when the file cannot be opened (the title scene then follows).
 int loadScript(const char* path, ScriptCursor& cursor);
@@ -50,6 +65,10 @@ std::string scriptMessageFirstLine(const char* lineText);
 
 // Reads the running script again from disk and goes on at the line on screen: the line that ran
 // last runs again with its new text (a script that ran past its last line goes on with the lines
-// added after it). The stage, the music and the message window stay; a choice shown is raised
-// again by its line. 0 on success; -1 when the file cannot be read (the script runs on as it was).
+// added after it). That line is found in the new text by its text, nearest to its old number, so
+// lines added or removed above it do not move the game to another line: the same line, else a
+// message with the same first line, else the line changed where it stood (placed by the nearest
+// line above it that is still there). The stage, the music and the message window stay; a choice
+// shown is raised again by its line. 0 on success; -1 when the file cannot be read or the line on
+// screen is gone from it (named on the warning channel; the script runs on as it was).
 int reloadScript(ScriptCursor& cursor);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -51,6 +52,9 @@ struct ScriptState {
   int32_t ReadProgress = 0;   // currentLine of t_scenario, 0 none
   uint8_t ScriptKeyElem = 0;  // unscrambling value added at odd positions
   uint8_t ScriptKeyKey = 0;   // unscrambling value subtracted at even positions
+  std::string SourceName;     // the loaded script's source file from the sources map
+                              // (Shift-JIS, "demo/scripts/usa.txt"); "" when the map has none
+  std::string SourceFile;     // that source's full path (native), "" when not known
 
   // Interpreter work buffers, each 2000 bytes, filled per line
   char ScriptFields[kScriptFieldMax][kScriptFieldBytes] =

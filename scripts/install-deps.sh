@@ -6,7 +6,7 @@ set -eu
 packages="make cmake g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libavformat-dev
 libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libsqlite3-dev libfontconfig-dev
 libpixman-1-dev fonts-noto-cjk ffmpeg xvfb xauth xdotool x11-utils imagemagick xfonts-base libgtest-dev
-libbenchmark-dev clang-format"
+libbenchmark-dev clang-format libespeak-ng-dev libmecab-dev mecab-ipadic-utf8"
 if [ "${1:-}" = "fuzz" ]; then
   packages="clang libclang-rt-dev python3"
 fi

@@ -16,6 +16,9 @@ constexpr int kWindowVariants = 3;     // window pictures of views 0, 1 and 2 (v
 constexpr int kToolbarButtons = 7;     // Save, Load, Auto, Skip, Config, Log, Return
 constexpr int kToolbarSets = 2;        // the plain set (views 0, 2, 3) and the second set (view 1)
 constexpr int kToolbarLooks = 4;       // Off, On, Over, Out
+constexpr int kMessageTextX = 206;     // layout x where every message line starts (1920 wide)
+constexpr int kToolbarLeftX = 1460;    // layout x of the toolbar's left column (SAVE, LOAD, AUTO)
+constexpr int kMessageFontSize = 28;   // size of the message fonts, laid out at 1280 x 720
 
 // Toolbar button numbers (ToolbarHoverButton; index = number - 1).
 enum ToolbarButton {

@@ -30,13 +30,13 @@ struct LayoutRect {
   int x1, y1, x2, y2;
 };
 static constexpr LayoutRect kToolbarRects[kToolbarButtons] = {
-    {1460, 844, 1646, 884},  // Save
-    {1460, 900, 1646, 940},  // Load
-    {1460, 956, 1646, 996},  // Auto
-    {1691, 844, 1877, 884},  // Skip
-    {1691, 900, 1877, 940},  // Config
-    {1691, 956, 1778, 996},  // Log
-    {1790, 956, 1877, 996},  // Return
+    {kToolbarLeftX, 844, 1646, 884},  // Save
+    {kToolbarLeftX, 900, 1646, 940},  // Load
+    {kToolbarLeftX, 956, 1646, 996},  // Auto
+    {1691, 844, 1877, 884},           // Skip
+    {1691, 900, 1877, 940},           // Config
+    {1691, 956, 1778, 996},           // Log
+    {1790, 956, 1877, 996},           // Return
 };
 static const char* const kToolbarBase[kToolbarButtons] = {"Save",   "Load", "Auto",  "Skip",
                                                           "Config", "Log",  "Return"};
@@ -354,8 +354,8 @@ static void drawText(double textTop) {
     } else if (m.OutlineText || m.CenterText || m.ViewIndex == 1) {
       font = s.FontEdged;
     }
-    fontDrawTextScaled(scaledX(206), scaledY(i * 67.5 + textTop), fx, fy, visible, colour, font,
-                       m.ColourEdge, 0);
+    fontDrawTextScaled(scaledX(kMessageTextX), scaledY(i * 67.5 + textTop), fx, fy, visible, colour,
+                       font, m.ColourEdge, 0);
   }
 }
 

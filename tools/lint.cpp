@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "script/commands.h"
 #include "script/flow.h"
 #include "script/scramble.h"
 #include "script/script_state.h"
+#include "stage/message_state.h"
 #include "text/sjis.h"
 #include "tools/tool.h"
 
@@ -51,11 +53,19 @@ struct Linter {
   std::map<std::string, bool> archiveReadable;
   std::string archiveKey;
   bool archiveKeyRead = false;
+  // The gallery entries, the music room's tracks and the message font of the game folder's
+  // Description.
+  bool tablesRead = false;
+  GameTables tables;
+  // The message font, opened at the first line measured (-1 when no face could be opened).
+  bool fontTried = false;
+  int32_t font = -1;
   // The message window's lines as the script so far leaves them (file order), for @@mescat;
   // unknown after a label, which a jump may reach from anywhere.
   bool messageKnown = false;
-  size_t messageBytes[kWindowLines] = {};
+  std::string messageText[kWindowLines];  // each line as the window keeps it
   int messageLast = 0;
+  bool centerText = false;  // "center" mode: no window and no toolbar under the lines
 
   struct Diagnostic {
     int line;    // 0 for the whole file
@@ -63,6 +73,13 @@ struct Linter {
     std::string text;
   };
   std::vector<Diagnostic> diagnostics;  // printed in the order of the file by print()
+
+  Linter() = default;
+  Linter(const Linter&) = delete;
+  Linter& operator=(const Linter&) = delete;
+  ~Linter() {
+    if (font > 0) gfxDeleteImage(font);
+  }
 
   // "NAME:LINE[:COLUMN]: error: MESSAGE"; without a line, "NAME: error: MESSAGE".
   void report(Severity severity, const ScriptLine* l, const std::string& message, int column = 0) {
@@ -227,6 +244,16 @@ LabelSearch findLabel(const Linter& lint, const std::string& name) {
   return r;
 }
 
+// True when a label line for name stands after the line stop (where the game's search ends).
+bool labelAfter(const Linter& lint, const ScriptLine& stop, const std::string& name) {
+  for (const ScriptLine& l : lint.lines) {
+    if (l.fileLine <= stop.fileLine) continue;
+    std::vector<std::string> f = splitFields(l.text, ' ');
+    if (f.size() > 1 && f[0] == "@@label" && f[1] == name) return true;
+  }
+  return false;
+}
+
 void checkLabelReference(Linter& lint, const ScriptLine& l, const std::string& label,
                          const char* what) {
   if (label.empty()) {
@@ -240,7 +267,7 @@ void checkLabelReference(Linter& lint, const ScriptLine& l, const std::string& l
                       std::to_string(s.index + 1) + ", past the " +
                       std::to_string(kScriptMaxLines) +
                       " lines the game reads, so the jump never reaches it");
-  } else if (s.stop != nullptr && s.index < 0) {
+  } else if (s.stop != nullptr && s.index < 0 && labelAfter(lint, *s.stop, label)) {
     lint.error(l, std::string(what) + " " + sjisForMessage(label) +
                       ": the label search stops at line " + std::to_string(s.stop->fileLine) +
                       " (a line of spaces only) and never reaches the label");
@@ -269,9 +296,68 @@ std::string assetPath(const char* pattern, const std::string& value, const Comma
   return out;
 }
 
+bool assetFound(Linter& lint, const std::string& sjisPath, std::string& note);
+
+std::string lowerAscii(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+// The file of the game folder whose path differs from rel (UTF-8, relative) only in the case of
+// its letters, "" when there is none: the game's file names are case-sensitive.
+std::string sameButForCase(const Linter& lint, const std::string& rel) {
+  fs::path at = lint.gameDir;
+  std::string found;
+  for (const std::string& part : splitFields(rel, '/')) {
+    if (part == ".") continue;
+    std::error_code ec;
+    if (fs::exists(at / part, ec)) {
+      at /= part;
+      found += "/" + part;
+      continue;
+    }
+    std::string match;
+    for (const fs::directory_entry& e : fs::directory_iterator(at, ec)) {
+      const std::string name = e.path().filename().string();
+      if (lowerAscii(name) == lowerAscii(part)) {
+        match = name;
+        break;
+      }
+    }
+    if (match.empty()) return "";
+    at /= match;
+    found += "/" + match;
+  }
+  std::error_code ec;
+  return fs::is_regular_file(at, ec) ? "." + found : "";
+}
+
 // True when the game folder holds path (Shift-JIS, "./folder/file"), loose or in the archive of
-// its folder.
+// its folder. A path that names a file only in other letter cases gets a note that says which.
 bool assetExists(Linter& lint, const std::string& sjisPath, std::string& note) {
+  if (assetFound(lint, sjisPath, note)) return true;
+  if (!note.empty()) return false;
+  std::string utf8 = sjisForMessage(sjisPath);
+  std::string rel = utf8.compare(0, 2, "./") == 0 ? utf8.substr(2) : utf8;
+  std::string other = sameButForCase(lint, rel);
+  if (other.empty()) {
+    // Inside the archive of its folder.
+    size_t slash = rel.find('/');
+    auto entries =
+        slash == std::string::npos ? lint.archives.end() : lint.archives.find(rel.substr(0, slash));
+    if (entries != lint.archives.end()) {
+      for (const ArchiveEntry& e : entries->second) {
+        if (lowerAscii(e.name) == lowerAscii(rel.substr(slash + 1))) {
+          other = "./" + rel.substr(0, slash) + "/" + e.name;
+        }
+      }
+    }
+  }
+  if (!other.empty()) note = "; did you mean " + other + "? (file names are case-sensitive)";
+  return false;
+}
+
+bool assetFound(Linter& lint, const std::string& sjisPath, std::string& note) {
   std::string utf8 = sjisForMessage(sjisPath);
   fs::path loose = fs::path(lint.gameDir) / utf8;
   std::error_code ec;
@@ -497,18 +583,66 @@ void checkFieldValues(Linter& lint, const CommandLine& c) {
   }
 }
 
+// The width of a message line in the game's message font (1280 x 720 layout pixels); -1 when no
+// font could be opened.
+int lineWidth(Linter& lint, const std::string& sjis) {
+  if (!lint.fontTried) {
+    lint.fontTried = true;
+    lint.font = fontCreateForMeasuring(lint.tables.font.c_str(), kMessageFontSize);
+  }
+  return lint.font > 0 ? fontTextWidth(lint.font, sjis.c_str()) : -1;
+}
+
+// A line that fits its 52 bytes but not the room the window gives it: the text runs on under the
+// toolbar (or, in centred mode without the window, off the screen).
+void checkLineWidth(Linter& lint, const CommandLine& c, int line, const std::string& text,
+                    const char* what) {
+  if (text.size() > kWindowLineBytes) return;  // cut: reported as such
+  const int width = lineWidth(lint, text);
+  const int start = kMessageTextX * 1280 / 1920;
+  const int room =
+      (lint.centerText ? 1920 - kMessageTextX : kToolbarLeftX - kMessageTextX) * 1280 / 1920;
+  if (width <= room) return;
+  size_t fits = 0;  // the bytes that still end before the edge
+  for (size_t i = 0; i < text.size();) {
+    const size_t step =
+        sjisIsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    if (lineWidth(lint, text.substr(0, i + step)) > room) break;
+    i += step;
+    fits = i;
+  }
+  const std::string face =
+      lint.tables.font.empty() ? "the default face" : sjisForMessage(lint.tables.font);
+  lint.warning(
+      c.line,
+      std::string(what) + std::to_string(line) + " is " + std::to_string(width) +
+          " pixels wide in " + face + " (at 1280 x 720); the window has room for " +
+          std::to_string(room) + " from x " + std::to_string(start) + ", so " +
+          inQuotes(text.substr(fits)) +
+          (lint.centerText ? " runs off the screen" : " runs under the toolbar's SAVE button"));
+}
+
 // The window's three lines of 52 bytes: @@message fills them, @@mescat goes on from the last one.
 void checkMessageWindow(Linter& lint, const CommandLine& c) {
   const bool message = std::strcmp(c.row.name, "@@message") == 0;
   if (!message && std::strcmp(c.row.name, "@@mescat") != 0) return;
   std::vector<std::string> parts = splitFields(c.field(1), '$', kScriptPartMax);
   if (message) {
+    if (c.field(2) == "center") lint.centerText = true;
+    if (c.field(2) == "normal") lint.centerText = false;
+    if (!parts.empty() && parts[0] == "emp") {
+      lint.warning(c.line,
+                   "the first line is emp: the game draws neither the window nor the text of a "
+                   "message whose first line is empty, and waits for a click on the bare stage");
+    }
     lint.messageKnown = true;
     lint.messageLast = 0;
     for (int k = 0; k < kWindowLines; ++k) {
       const std::string part = k < static_cast<int>(parts.size()) ? parts[k] : "";
-      lint.messageBytes[k] = part == "emp" ? 0 : std::min(part.size(), size_t{kWindowLineBytes});
-      if (part != "emp") lint.messageLast = k;
+      lint.messageText[k] = part == "emp" ? "" : part.substr(0, keptBytes(part, kWindowLineBytes));
+      if (part == "emp") continue;
+      lint.messageLast = k;
+      checkLineWidth(lint, c, k + 1, part, "line ");
     }
     return;
   }
@@ -523,7 +657,7 @@ void checkMessageWindow(Linter& lint, const CommandLine& c) {
                              " lines; the window has three and the game drops " + inQuotes(part));
       break;
     }
-    const size_t before = lint.messageBytes[line];
+    const size_t before = lint.messageText[line].size();
     if (part.size() <= kWindowLineBytes && before + part.size() > kWindowLineBytes) {
       const size_t room = kWindowLineBytes - before;
       lint.error(c.line, "line " + std::to_string(line + 1) + " of the message holds " +
@@ -532,7 +666,9 @@ void checkMessageWindow(Linter& lint, const CommandLine& c) {
                              "characters), so " +
                              inQuotes(part.substr(keptBytes(part, room))) + " is cut off");
     }
-    lint.messageBytes[line] = std::min(before + part.size(), size_t{kWindowLineBytes});
+    const std::string joined = lint.messageText[line] + part;
+    lint.messageText[line] = joined.substr(0, keptBytes(joined, kWindowLineBytes));
+    checkLineWidth(lint, c, line + 1, joined, "with this continuation, line ");
     lint.messageLast = line;
   }
 }
@@ -560,10 +696,58 @@ void checkShootPauses(Linter& lint, const CommandLine& c) {
   }
 }
 
+// What the gallery and the music room offer: a @@cg whose entry the gallery lacks unlocks
+// nothing, a track the music room lacks is never offered there.
+void checkUnlockTables(Linter& lint, const CommandLine& c) {
+  if (!lint.tablesRead) return;
+  if (std::strcmp(c.row.name, "@@cg") == 0 && !c.field(1).empty()) {
+    const std::string name = c.field(1);
+    auto entry = lint.tables.gallery.find(name);
+    if (entry == lint.tables.gallery.end()) {
+      lint.warning(c.line, "the gallery has no entry " + sjisForMessage(name) +
+                               " (t_cg of Description, from demo/db/gallery.tsv): the picture "
+                               "shows but unlocks nothing");
+      return;
+    }
+    const long long n = gameNumber(c.field(2));
+    if (n >= 1 && n <= 20 && entry->second[static_cast<size_t>(n - 1)] == 2) {
+      lint.warning(c.line, "the gallery entry " + sjisForMessage(name) + " has no picture " +
+                               std::to_string(n) +
+                               " (its flag holds 2; raise variants in demo/db/gallery.tsv)");
+    }
+    return;
+  }
+  if (std::strcmp(c.row.name, "@@bgm") == 0 && !c.field(1).empty()) {
+    const FieldSpec* f = c.row.field(1);
+    const std::string path = c.field(1);
+    if (f == nullptr || isWord(f->words, path)) return;
+    static const std::string kFolder = "./bgm/", kExtension = ".mp3";
+    const bool inFolder =
+        path.size() > kFolder.size() + kExtension.size() &&
+        path.compare(0, kFolder.size(), kFolder) == 0 &&
+        path.compare(path.size() - kExtension.size(), kExtension.size(), kExtension) == 0;
+    const std::string name =
+        inFolder ? path.substr(kFolder.size(), path.size() - kFolder.size() - kExtension.size())
+                 : std::string();
+    // A name that differs from a track's only in letter case is the path's own fault, which the
+    // check of the file names with the file meant.
+    bool caseOnly = false;
+    for (const std::string& track : lint.tables.music) {
+      caseOnly = caseOnly || (inFolder && track != name && lowerAscii(track) == lowerAscii(name));
+    }
+    if (!caseOnly && (!inFolder || lint.tables.music.count(name) == 0)) {
+      lint.warning(c.line, sjisForMessage(path) +
+                               " is not a track of the music room (t_music of Description, from "
+                               "demo/db/music.tsv, offers ./bgm/NAME.mp3): it plays, but the "
+                               "music room never offers it");
+    }
+  }
+}
+
 using CommandCheck = void (*)(Linter&, const CommandLine&);
 const CommandCheck kCommandChecks[] = {
-    checkEmptyFields,   checkFieldsGiven, checkFieldValues,
-    checkMessageWindow, checkZoomDivisor, checkShootPauses,
+    checkEmptyFields, checkFieldsGiven, checkFieldValues,  checkMessageWindow,
+    checkZoomDivisor, checkShootPauses, checkUnlockTables,
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -753,6 +937,12 @@ int cmdLint(const std::vector<std::string>& argv) {
   if (!lint.gameDir.empty() && !fs::is_directory(lint.gameDir, ec)) {
     return toolError(kExitFault, "no game folder " + lint.gameDir);
   }
+  if (!lint.gameDir.empty()) {
+    const fs::path description = fs::path(lint.gameDir) / "Description";
+    std::string error;
+    lint.tablesRead = fs::is_regular_file(description, ec) &&
+                      readGameTables(description.string(), lint.tables, error);
+  }
   std::string bytes, why;
   if (!readWholeFile(lint.name, bytes, &why)) {
     return toolError(kExitFault, "cannot read " + lint.name + ": " + why);
@@ -766,7 +956,7 @@ int cmdLint(const std::vector<std::string>& argv) {
     if (rc != kExitOk) return rc;
   } else {
     // Every character without a Shift-JIS form is reported; lint goes on with "?" in its place.
-    for (const SourceFault& f : sourceToSjisAll(bytes, plain)) {
+    for (const SourceFault& f : sourceToSjisAll(bytes, plain, SourceKind::kScript)) {
       ScriptLine at{f.line, -1, ""};
       lint.report(Severity::kError, &at, f.message, f.column);
     }

@@ -1,7 +1,8 @@
 // mkdb: builds the two database files of a game folder, "Description" and "vector", with every
 // table the game reads or writes and every row it expects, from the readable data files of a
 // data folder. An existing file is kept (it holds a player's saves and settings) unless --force;
-// an existing "Description" only gains the t_scenario rows of scripts it does not know yet.
+// an existing "Description" only gains the shipped rows it lacks (new scripts' read progress, new
+// gallery entries and pictures, new tracks), every row already there kept as it is.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -434,6 +435,99 @@ bool insertScenarios(sqlite3* db, const ShippedData& d, int& added, std::string&
   return ins.ok;
 }
 
+// The values of a t_cg row as shipped: the entry's pictures locked (0), the flags beyond them 2.
+std::vector<Insert::V> galleryRow(const ShippedData::Cg& cg) {
+  std::vector<Insert::V> values{cg.id};
+  for (int f = 1; f <= 20; ++f) values.emplace_back(f <= cg.variants ? 0 : 2);
+  values.emplace_back(cg.name);
+  return values;
+}
+
+std::string galleryInsertSql(const char* verb) {
+  std::string sql = std::string(verb) + " INTO t_cg VALUES (?";
+  for (int i = 0; i < 21; ++i) sql += ", ?";
+  return sql + ")";
+}
+
+// True when the existing row id of table (t_cg or t_music, its id column idColumn) has the name
+// the data file gives it; else the row, which is kept as it is, is named on standard error.
+bool keepsItsName(sqlite3* db, const char* table, const char* idColumn, long id,
+                  const std::string& name, const char* dataFile) {
+  const std::string sql = std::string("SELECT name FROM ") + table + " WHERE " + idColumn + " = ?";
+  sqlite3_stmt* st = nullptr;
+  std::string stored;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_int64(st, 1, id);
+    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0) != nullptr) {
+      stored = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+  }
+  sqlite3_finalize(st);
+  if (stored == name) return true;
+  toolWarning(std::string(table) + " row " + std::to_string(id) + " is named " + stored +
+              " in the existing Description, " + name + " in " + dataFile +
+              "; the row is kept as it is (make reset-game takes the new name)");
+  return false;
+}
+
+// What merging the shipped rows into an existing file added.
+struct Merged {
+  int scenarios = 0;  // new t_scenario rows
+  int gallery = 0;    // new t_cg rows
+  int pictures = 0;   // flags of existing t_cg rows that now stand for a picture (2 -> 0)
+  int music = 0;      // new t_music rows
+};
+
+// Adds to an existing Description every shipped row it lacks: the read progress of new scripts,
+// new gallery entries (locked) and new tracks (as shipped). The rows already there keep every
+// value (saves, settings, read progress, unlocks, opened tracks); of a gallery entry that has
+// gained pictures, only the flags that stood for no picture (2) become locked pictures (0). A row
+// whose name differs from the data's is kept and named on standard error.
+bool mergeShippedRows(sqlite3* db, const ShippedData& d, Merged& merged, std::string& error) {
+  if (!exec(db, "BEGIN", error)) return false;
+  bool ok = insertScenarios(db, d, merged.scenarios, error);
+  if (ok) {
+    Insert ins(db, galleryInsertSql("INSERT OR IGNORE").c_str(), &error);
+    for (const ShippedData::Cg& cg : d.gallery) {
+      ins.row(galleryRow(cg));
+      if (!ins.ok) break;
+      if (sqlite3_changes(db) > 0) {
+        ++merged.gallery;
+        continue;
+      }
+      if (!keepsItsName(db, "t_cg", "cg_id", cg.id, cg.name, "gallery.tsv")) continue;
+      for (long f = 1; f <= cg.variants && ins.ok; ++f) {
+        const std::string sql = "UPDATE t_cg SET flg" + std::to_string(f) +
+                                " = 0 WHERE cg_id = ? AND flg" + std::to_string(f) + " = 2";
+        Insert grow(db, sql.c_str(), &error);
+        grow.row({cg.id});
+        if (!grow.ok) ins.ok = false;
+        merged.pictures += grow.ok ? sqlite3_changes(db) : 0;
+      }
+    }
+    ok = ins.ok;
+  }
+  if (ok) {
+    Insert ins(db, "INSERT OR IGNORE INTO t_music VALUES (?, ?, ?, ?, ?, ?)", &error);
+    for (const ShippedData::Track& t : d.music) {
+      ins.row({t.id, t.name, t.dispName, t.loopMs, t.loopSp, t.opened});
+      if (!ins.ok) break;
+      if (sqlite3_changes(db) > 0) {
+        ++merged.music;
+      } else {
+        keepsItsName(db, "t_music", "id", t.id, t.name, "music.tsv");
+      }
+    }
+    ok = ins.ok;
+  }
+  std::string ignored;
+  if (!ok) {
+    exec(db, "ROLLBACK", ignored);
+    return false;
+  }
+  return exec(db, "COMMIT", error);
+}
+
 bool fillDescription(sqlite3* db, const ShippedData& d, std::string& error) {
   if (!exec(db, "BEGIN", error) || !exec(db, kDescriptionSchema, error)) return false;
   const std::vector<long>& s = d.settingsInts;
@@ -478,17 +572,8 @@ bool fillDescription(sqlite3* db, const ShippedData& d, std::string& error) {
     if (!save.ok || !detail.ok || !usa.ok || !effect.ok || !gnode.ok || !gvnode.ok) return false;
   }
   {
-    std::string sql = "INSERT INTO t_cg VALUES (?";
-    for (int i = 0; i < 21; ++i) sql += ", ?";
-    sql += ")";
-    Insert ins(db, sql.c_str(), &error);
-    for (const ShippedData::Cg& cg : d.gallery) {
-      // Variants the entry has start locked (0); the flags beyond them hold 2.
-      std::vector<Insert::V> values{cg.id};
-      for (int f = 1; f <= 20; ++f) values.emplace_back(f <= cg.variants ? 0 : 2);
-      values.emplace_back(cg.name);
-      ins.row(values);
-    }
+    Insert ins(db, galleryInsertSql("INSERT").c_str(), &error);
+    for (const ShippedData::Cg& cg : d.gallery) ins.row(galleryRow(cg));
     if (!ins.ok) return false;
   }
   {
@@ -583,19 +668,22 @@ int cmdMkdb(const std::vector<std::string>& argv) {
 
   fs::path description = outDir / kDescriptionFile;
   if (present(description) && !force) {
-    // Keep the player's file; only scripts it does not know yet get their progress row.
+    // Keep the player's file; it only gains the shipped rows it does not hold yet.
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(description.string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
               SQLITE_OK;
-    int added = 0;
-    ok = ok && insertScenarios(db, d, added, error);
+    Merged merged;
+    ok = ok && mergeShippedRows(db, d, merged, error);
     if (!ok && error.empty()) error = db ? sqlite3_errmsg(db) : "cannot open";
     sqlite3_close(db);
     if (!ok) {
       return toolError(kExitFault, description.string() + ": " + error +
                                        " (not a game database? --force builds it anew)");
     }
-    std::printf("mkdb: kept %s (%d new t_scenario rows)\n", description.string().c_str(), added);
+    std::printf("mkdb: kept %s (%d new t_scenario rows, %d new t_cg rows, %d new t_music rows",
+                description.string().c_str(), merged.scenarios, merged.gallery, merged.music);
+    if (merged.pictures > 0) std::printf(", %d new gallery pictures", merged.pictures);
+    std::printf(")\n");
   } else {
     if (!buildFile(description, fillDescription, d, error)) return toolError(kExitFault, error);
     std::printf("mkdb: wrote %s (%zu scripts, %zu gallery entries, %zu tracks, %d slots)\n",

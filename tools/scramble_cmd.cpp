@@ -47,7 +47,9 @@ int cmdScramble(const std::vector<std::string>& argv) {
   if (!readWholeFile(in, source, &why))
     return toolError(kExitFault, "cannot read " + in + ": " + why);
   std::string plain, error;
-  if (!sourceToSjis(source, in, plain, error)) return toolError(kExitFault, error);
+  if (!sourceToSjis(source, in, plain, error, SourceKind::kScript)) {
+    return toolError(kExitFault, error);
+  }
 
   ScrambleFault fault = scrambleCheck(plain, elem, key);
   if (fault.kind != kScrambleIntact) {

@@ -48,6 +48,15 @@ bool parseByteValue(const std::string& text, int& value);
 bool readScriptKeysFile(const std::string& path, int& elem, int& key, std::string& error);
 // The archive key (Shift-JIS, as the game hands it to the platform) from a "Description" file.
 bool readArchiveKeyFile(const std::string& path, std::string& key, std::string& error);
+// What lint reads of a game's "Description": the gallery entries (t_cg: name -> its twenty
+// flags), the music room's tracks (t_music names) and the message font's face (t_parameter),
+// all in Shift-JIS as the game holds them.
+struct GameTables {
+  std::map<std::string, std::vector<int>> gallery;
+  std::set<std::string> music;
+  std::string font;  // "" when the settings row names none
+};
+bool readGameTables(const std::string& path, GameTables& out, std::string& error);
 // The pair from --elem/--key or --vector. Returns kExitOk, or prints the fault and returns its
 // exit code.
 int scriptKeysFromArgs(const ToolArgs& args, int& elem, int& key);
@@ -58,13 +67,19 @@ struct SourceFault {
   int column;  // 1-based, in characters
   std::string message;
 };
-// A script source converted to the text the game reads: UTF-8 (a leading BOM dropped) to
-// Shift-JIS, CR LF line ends read as LF. Every character that does not convert is reported and
-// written as "?"; the result holds the faults in the order of the text.
-std::vector<SourceFault> sourceToSjisAll(const std::string& utf8, std::string& sjis);
+// What a source holds: plain text (a data value, a key), or a script, whose comment lines (the
+// first character that is not a space or a tab is ";") become empty lines.
+enum class SourceKind { kText, kScript };
+// True for a script's comment line (UTF-8 or Shift-JIS, without its line end).
+bool isCommentLine(const std::string& line);
+// A source converted to the text the game reads: UTF-8 (a leading BOM dropped) to Shift-JIS,
+// CR LF line ends read as LF. Every character that does not convert is reported and written as
+// "?"; the result holds the faults in the order of the text.
+std::vector<SourceFault> sourceToSjisAll(const std::string& utf8, std::string& sjis,
+                                         SourceKind kind = SourceKind::kText);
 // The same, false with the first fault as "NAME:LINE:COLUMN: MESSAGE".
 bool sourceToSjis(const std::string& utf8, const std::string& name, std::string& sjis,
-                  std::string& error);
+                  std::string& error, SourceKind kind = SourceKind::kText);
 // Shift-JIS text to UTF-8; false with a message naming the line when it is not Shift-JIS.
 bool sjisToUtf8Text(const std::string& sjis, const std::string& name, std::string& utf8,
                     std::string& error);

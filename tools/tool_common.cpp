@@ -159,6 +159,55 @@ bool readArchiveKeyFile(const std::string& path, std::string& key, std::string& 
   return ok;
 }
 
+// UTF-8 text of the database as the game holds it in memory (Shift-JIS); false when it has no
+// Shift-JIS form.
+static bool databaseTextToSjis(const unsigned char* text, std::string& sjis) {
+  const std::string utf8 = text ? reinterpret_cast<const char*>(text) : "";
+  sjis.clear();
+  if (utf8.empty()) return true;
+  std::vector<char> buf(utf8.size() * 2 + 1);
+  if (convertCodePage(65001, utf8.c_str(), 932, buf.data(), static_cast<int>(buf.size())) < 0) {
+    return false;
+  }
+  sjis = buf.data();
+  return true;
+}
+
+bool readGameTables(const std::string& path, GameTables& out, std::string& error) {
+  sqlite3* db = openReadOnly(path, error);
+  if (db == nullptr) return false;
+  std::string sql = "SELECT name";
+  for (int f = 1; f <= 20; ++f) sql += ", flg" + std::to_string(f);
+  sql += " FROM t_cg";
+  sqlite3_stmt* st = nullptr;
+  bool ok = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+  while (ok && sqlite3_step(st) == SQLITE_ROW) {
+    std::string name;
+    if (!databaseTextToSjis(sqlite3_column_text(st, 0), name)) continue;
+    std::vector<int>& flags = out.gallery[name];
+    flags.resize(20);
+    for (int f = 0; f < 20; ++f) flags[f] = sqlite3_column_int(st, f + 1);
+  }
+  sqlite3_finalize(st);
+  st = nullptr;
+  ok = ok && sqlite3_prepare_v2(db, "SELECT name FROM t_music", -1, &st, nullptr) == SQLITE_OK;
+  while (ok && sqlite3_step(st) == SQLITE_ROW) {
+    std::string name;
+    if (databaseTextToSjis(sqlite3_column_text(st, 0), name)) out.music.insert(name);
+  }
+  sqlite3_finalize(st);
+  st = nullptr;
+  ok = ok && sqlite3_prepare_v2(db, "SELECT font FROM t_parameter", -1, &st, nullptr) == SQLITE_OK;
+  if (ok && sqlite3_step(st) == SQLITE_ROW &&
+      !databaseTextToSjis(sqlite3_column_text(st, 0), out.font)) {
+    out.font.clear();
+  }
+  if (!ok) error = path + ": not a Description database (" + sqlite3_errmsg(db) + ")";
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return ok;
+}
+
 int scriptKeysFromArgs(const ToolArgs& args, int& elem, int& key) {
   if (args.has("--vector")) {
     if (args.has("--elem") || args.has("--key")) {
@@ -251,7 +300,13 @@ static void lineToSjis(const std::string& line, int lineNo, std::string& out,
   }
 }
 
-std::vector<SourceFault> sourceToSjisAll(const std::string& utf8In, std::string& sjis) {
+bool isCommentLine(const std::string& line) {
+  const size_t first = line.find_first_not_of(" \t");
+  return first != std::string::npos && line[first] == ';';
+}
+
+std::vector<SourceFault> sourceToSjisAll(const std::string& utf8In, std::string& sjis,
+                                         SourceKind kind) {
   std::vector<SourceFault> faults;
   std::string utf8 = utf8In;
   if (utf8.compare(0, 3, "\xEF\xBB\xBF") == 0) utf8.erase(0, 3);
@@ -266,7 +321,10 @@ std::vector<SourceFault> sourceToSjisAll(const std::string& utf8In, std::string&
     if (!last && !line.empty() && line.back() == '\r') line.pop_back();
     if (last && line.empty()) break;
     std::string converted;
-    lineToSjis(line, lineNo, converted, faults);
+    // A comment is stored as an empty line: the lines after it keep their numbers.
+    if (kind != SourceKind::kScript || !isCommentLine(line)) {
+      lineToSjis(line, lineNo, converted, faults);
+    }
     sjis += converted;
     if (last) break;
     sjis += '\n';
@@ -277,8 +335,8 @@ std::vector<SourceFault> sourceToSjisAll(const std::string& utf8In, std::string&
 }
 
 bool sourceToSjis(const std::string& utf8, const std::string& name, std::string& sjis,
-                  std::string& error) {
-  std::vector<SourceFault> faults = sourceToSjisAll(utf8, sjis);
+                  std::string& error, SourceKind kind) {
+  std::vector<SourceFault> faults = sourceToSjisAll(utf8, sjis, kind);
   if (faults.empty()) return true;
   const SourceFault& f = faults.front();
   error = name + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + f.message;

@@ -114,6 +114,25 @@ TEST(PlatformSystem, DebugPrintWritesUtf8) {
   EXPECT_EQ(out, std::string(u8"ロックを解除したよ 42\n") + longLine + "\n");
 }
 
+TEST(PlatformSystem, TheWarningLogHoldsTheWarningsOfOneRun) {
+  TempDir folder("lanternfall-log");
+  const std::string log = folder.path() + "/log.txt";
+  ASSERT_TRUE(writeFile(log, "lanternfall: a warning of the run before\n"));
+  ASSERT_EQ(warnLogStart(log.c_str()), 0);
+  warnSetContext("./script/usa.rvk5:12");
+  warnPrint("picture \"%s\" not loaded", "./back/none.jpg");
+  warnSetContext(nullptr);
+  warnPrint("second");
+  EXPECT_EQ(readFile(log),
+            "lanternfall: ./script/usa.rvk5:12: picture \"./back/none.jpg\" not loaded\n"
+            "lanternfall: second\n");  // on disk at once, before the file is closed
+  warnLogStop();
+  warnPrint("after the run");
+  EXPECT_EQ(readFile(log).find("after the run"), std::string::npos);
+  // A folder that cannot hold the file: the warnings still reach standard error.
+  EXPECT_EQ(warnLogStart((folder.path() + "/none/log.txt").c_str()), -1);
+}
+
 TEST(PlatformSystem, InitAndEndTwice) {
   testResetPlatform();
   EXPECT_FALSE(sysIsUp());

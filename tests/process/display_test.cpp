@@ -29,6 +29,7 @@ TEST_P(NoDisplay, TheProgramSaysSoAndEndsWithAnError) {
   const DisplayCase& c = GetParam();
   TempDir folder("lanternfall-display");
   const std::string dir = folder.path();
+  ASSERT_TRUE(writeFile(dir + "/log.txt", "lanternfall: a warning of the run before\n"));
   pid_t pid = startHeadlessProgram(dir, c.videoDriver);
   ASSERT_GT(pid, 0);
   int code = -1;
@@ -48,6 +49,11 @@ TEST_P(NoDisplay, TheProgramSaysSoAndEndsWithAnError) {
   EXPECT_NE(code, 0);
   const std::string text = readFile(dir + "/stderr.txt");
   EXPECT_NE(text.find("lanternfall: no usable video driver"), std::string::npos) << text;
+  // A player who started the game from a launcher finds the same line in the game folder, and
+  // only this run's.
+  const std::string log = readFile(dir + "/log.txt");
+  EXPECT_EQ(log.rfind("lanternfall: no usable video driver", 0), 0u) << log;
+  EXPECT_NE(text.find(log), std::string::npos) << log << "---\n" << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, NoDisplay,

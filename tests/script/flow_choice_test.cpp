@@ -264,11 +264,21 @@ TEST_F(Choices, LongTextsAndLabelsAreCutOnACharacterBoundary) {
   // The cut label names no line: the click prints its line naming it, and the script goes on
   // with the line after the choice (it does not start again from its top).
   StdoutCapture out;
+  StderrCapture err;
   clickAt(kRowX, rowY(1));
   EXPECT_TRUE(untilMessage("at a", 30));
   EXPECT_NE(out.text().find(u8"スクリプトエラー；条件分岐のラベルが間違っているよ(-1 行目 " +
                             label.substr(0, 52) + " )\n"),
             std::string::npos);
+  // The warning channel names the label and the line of the choice (line 2 of the file).
+  const std::string warning = err.text();
+  EXPECT_NE(warning.find("lanternfall: ./script/scene_test.rvk5:2: the choice \"a"),
+            std::string::npos)
+      << warning;
+  EXPECT_NE(warning.find("jumps to the label " + label.substr(0, 52) +
+                         ", which the script does not have\n"),
+            std::string::npos)
+      << warning;
   EXPECT_FALSE(game().shared.ChoicePending);
   EXPECT_FALSE(game().choice.ChoicePanelActive);
 }

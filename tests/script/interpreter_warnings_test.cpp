@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "script/loader.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -67,6 +68,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineWarnings, ::testing::ValuesIn(kWarnings),
                          [](const ::testing::TestParamInfo<WarningCase>& info) {
                            return std::string(info.param.name);
                          });
+
+TEST_F(FlowScene, AWarningNamesTheSourceFileTheSourcesMapGives) {
+  const SourcesMap map(dir,
+                       "./script/usa.rvk5\tdemo/scripts/usa.txt\n"
+                       "./script/scene_test.rvk5\tdemo/scripts/scene_test.txt\n");
+  startScript("@@message,a$emp$emp\n\n@@mesage,b\n@@message,c$emp$emp\n");
+  StderrCapture err;
+  ASSERT_TRUE(untilMessage("a"));
+  advance();
+  ASSERT_TRUE(untilMessage("c"));
+  EXPECT_NE(
+      err.text().find("lanternfall: demo/scripts/scene_test.txt:3: unknown command @@mesage\n"),
+      std::string::npos)
+      << err.text();
+  EXPECT_EQ(scriptStoredPathOf("demo/scripts/usa.txt"), "./script/usa.rvk5");
+  EXPECT_EQ(scriptStoredPathOf("scene_test.txt"), "./script/scene_test.rvk5");
+  EXPECT_EQ(scriptStoredPathOf("usa.rvk5"), "./script/usa.rvk5");
+  EXPECT_EQ(scriptStoredPathOf("wav.txt"), "");
+}
 
 TEST_F(FlowScene, AWarningOutsideAScriptLineNamesNoLine) {
   startScript("@@message,a$emp$emp\n");

@@ -51,6 +51,84 @@ TEST_F(Reload, TheLineOnScreenShowsItsNewTextAndTheStageStays) {
   EXPECT_TRUE(untilMessage("after"));
 }
 
+// The line on screen is found in the new script by its text, near its old number: lines added or
+// removed above it move it.
+struct MovedCase {
+  const char* name;
+  const char* after;    // the new script (the old one is kMoved)
+  const char* shown;    // the message shown after the reload
+  const char* speaker;  // its speaker
+  const char* next;     // the message after it
+};
+
+const char* const kMoved =
+    "@@name,akane\n@@message,first$emp$emp\n@@name,shion\n@@message,on screen$two$emp\n"
+    "@@message,after$emp$emp\n";
+
+const MovedCase kMovedCases[] = {
+    {"FourMessagesAddedAbove",
+     "@@name,akane\n@@message,first$emp$emp\n@@message,new 1$emp$emp\n@@message,new 2$emp$emp\n"
+     "@@message,new 3$emp$emp\n@@message,new 4$emp$emp\n@@name,shion\n"
+     "@@message,on screen$two$emp\n@@message,after$emp$emp\n",
+     "on screen", "shion", "after"},
+    {"AddedAboveAndItsSecondLineChanged",
+     "@@name,akane\n@@message,first$emp$emp\n@@message,new 1$emp$emp\n@@message,new 2$emp$emp\n"
+     "@@name,shion\n@@message,on screen$second$emp\n@@message,after$emp$emp\n",
+     "on screen", "shion", "after"},
+    {"AddedAboveAndChangedWhole",
+     "@@name,akane\n@@message,first$emp$emp\n@@message,new 1$emp$emp\n@@message,new 2$emp$emp\n"
+     "@@name,shion\n@@message,rewritten$emp$emp\n@@message,after$emp$emp\n",
+     "rewritten", "shion", "after"},
+    {"LinesRemovedAbove", "@@name,shion\n@@message,on screen$two$emp\n@@message,after$emp$emp\n",
+     "on screen", "shion", "after"},
+};
+
+void PrintTo(const MovedCase& c, std::ostream* os) { *os << c.name; }
+
+class ReloadMoved : public Reload, public ::testing::WithParamInterface<MovedCase> {};
+
+TEST_P(ReloadMoved, TheLineOnScreenIsFoundByItsText) {
+  const MovedCase& c = GetParam();
+  startScript(kMoved);
+  ASSERT_TRUE(untilMessage("first"));
+  advance();
+  ASSERT_TRUE(untilMessage("on screen"));
+  addScript("scene_test", c.after);
+  GameState& g = game();
+  ASSERT_EQ(reloadScript(g.script.cursor), 0);
+  ASSERT_TRUE(untilMessage(c.shown, 60));
+  EXPECT_STREQ(g.msg.SpeakerName, c.speaker);
+  advance();
+  EXPECT_TRUE(untilMessage(c.next, 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReloadMoved, ::testing::ValuesIn(kMovedCases),
+                         [](const ::testing::TestParamInfo<MovedCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+TEST_F(Reload, ALineThatIsGoneIsNamedAndTheScriptRunsOnAsItWas) {
+  startScript(kMoved);
+  ASSERT_TRUE(untilMessage("first"));
+  advance();
+  ASSERT_TRUE(untilMessage("on screen"));
+  GameState& g = game();
+  const int line = g.script.cursor.lineIndex;
+  // The message on screen is taken out: the one after it moves up into its place.
+  addScript("scene_test",
+            "@@name,akane\n@@message,first$emp$emp\n@@name,shion\n@@message,after$emp$emp\n");
+  StderrCapture err;
+  EXPECT_EQ(reloadScript(g.script.cursor), -1);
+  EXPECT_NE(err.text().find("lanternfall: script \"./script/scene_test.rvk5\" not reloaded: line "
+                            "4 (@@message,on screen$two$emp) is gone from it; the script runs on "
+                            "as it was"),
+            std::string::npos);
+  EXPECT_EQ(g.script.cursor.lineIndex, line);
+  EXPECT_STREQ(g.msg.MessageLines[0], "on screen");
+  advance();
+  EXPECT_TRUE(untilMessage("after"));
+}
+
 TEST_F(Reload, AScriptThatRanPastItsEndGoesOnWithTheLinesAdded) {
   startScript("@@message,only$emp$emp\n");
   ASSERT_TRUE(untilMessage("only"));

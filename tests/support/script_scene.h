@@ -3,10 +3,25 @@
 // helpers that wait for the input latch, click and convert layout units to back-buffer pixels.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "script/loader.h"
 #include "tests/support/game_test.h"
+
+// The sources map beside the game folder, as the game-folder build writes it; removed when the
+// test ends (it lies outside the folder copy).
+class SourcesMap {
+ public:
+  explicit SourcesMap(const std::string& gameDir, const std::string& text)
+      : path_(gameDir + ".sources") {
+    EXPECT_TRUE(writeFile(path_, text));
+  }
+  ~SourcesMap() { std::remove(path_.c_str()); }
+
+ private:
+  std::string path_;
+};
 
 class ScriptScene : public GameTest {
  protected:

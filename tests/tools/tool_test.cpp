@@ -35,6 +35,22 @@ TEST_F(ToolTest, ScrambleConvertsToShiftJisAndUnscrambleGivesTheSourceBack) {
   EXPECT_EQ(readFile("back.sjis"), "@@name,漣\n\n@@message,貴方に$①髙～\n");
 }
 
+TEST_F(ToolTest, CommentLinesAreStoredEmptyAndLintSkipsThem) {
+  // A comment may hold anything, a character without a Shift-JIS form or a misspelt command.
+  const char* source = u8"; the first scene 😀\n\t ;@@mesage\n@@oops\n@@end\n";
+  ASSERT_TRUE(writeFile("in.txt", source));
+  std::string out;
+  ASSERT_EQ(runTool("scramble --elem 49 --key 0x57 in.txt out.rvk5", &out), 0) << out;
+  ASSERT_EQ(runTool("unscramble --elem 49 --key 87 out.rvk5 back.txt", &out), 0) << out;
+  EXPECT_EQ(readFile("back.txt"), "\n\n@@oops\n@@end\n");  // every line where it was
+  EXPECT_EQ(runTool("lint in.txt", &out), 1) << out;
+  EXPECT_TRUE(contains(out,
+                       u8"in.txt:3: error: unknown command @@oops (the game prints "
+                       u8"スクリプトエラー(0行目))"))
+      << out;
+  EXPECT_TRUE(contains(out, "in.txt: 1 error, 0 warnings")) << out;
+}
+
 TEST_F(ToolTest, TheShippedPairScramblesEveryDemoScript) {
   ASSERT_TRUE(buildDemoDatabases());
   for (const auto& e : fs::directory_iterator(demoDir() + "/scripts")) {
@@ -135,6 +151,26 @@ TEST_F(ToolTest, HelpNamesEveryCommand) {
 }
 
 // [SECTION] commands
+
+TEST_F(ToolTest, EachCommandsHelpIsItsOwnUsage) {
+  const std::vector<std::string> names = {"scramble", "unscramble", "mkdb",    "pack",
+                                          "list",     "lint",       "commands"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::string out;
+    EXPECT_EQ(runTool(name + " --help", &out), 0) << out;
+    EXPECT_EQ(out.rfind("usage: lanternfall-tool " + name + " ", 0), 0u) << out;
+    for (const std::string& other : names) {
+      if (other != name) {
+        EXPECT_FALSE(contains(out, "\n  " + other + " ")) << out;
+      }
+    }
+    EXPECT_TRUE(contains(out, "Exit status:")) << out;
+    std::string again;
+    EXPECT_EQ(runTool("help " + name, &again), 0);
+    EXPECT_EQ(again, out);
+  }
+}
 
 TEST_F(ToolTest, TheCommandReferenceIsTheTablesMarkdown) {
   std::string out;
@@ -277,6 +313,62 @@ TEST_F(ToolTest, MkdbKeepsAPlayedGameAndAddsOnlyNewScripts) {
   EXPECT_EQ(count("SELECT window_size FROM t_parameter"), 2);
 }
 
+// Runs SQL on "Description" in the working directory.
+void execSql(const char* sql) {
+  DbConnection* db = dbOpen(kDescriptionFile);
+  EXPECT_EQ(dbExec(db, sql), 0) << sql;
+  dbClose(db);
+}
+
+TEST_F(ToolTest, MkdbAddsNewGalleryAndMusicRowsAndKeepsEveryRowThere) {
+  writeData("data");
+  std::string out;
+  ASSERT_EQ(runTool("mkdb --data data --out game", &out), 0) << out;
+  // A played game: a save, an unlocked picture, an opened track, a changed setting.
+  fs::current_path("game");
+  execSql("UPDATE t_save SET line = 12, scriptName = './script/usa.rvk5' WHERE id = 1");
+  execSql("UPDATE t_cg SET flg1 = 1 WHERE cg_id = 1");
+  execSql("UPDATE t_music SET opened = 1 WHERE id = 1");
+  execSql("UPDATE t_scenario SET currentLine = 30 WHERE scriptName = './script/usa.rvk5'");
+  ASSERT_EQ(dbStoreWindowSize(3), 0);
+  fs::current_path("..");
+
+  // The data grows: com_a gains a picture, a new entry and a new track arrive.
+  writeData("data", "cg_id\tname\tvariants\n1\tcom_a\t3\n2\tusa_a\t20\n3\tlan_a\t2\n");
+  writeFile("data/music.tsv",
+            u8"id\tname\tdispName\tloopMs\tloopSp\topened\n"
+            u8"1\tMenu\tメニュー\t0\t0\t0\n2\tHope\t希望\t0\t0\t0\n");
+  ASSERT_EQ(runTool("mkdb --data data --out game", &out), 0) << out;
+  EXPECT_TRUE(contains(out,
+                       "0 new t_scenario rows, 1 new t_cg rows, 1 new t_music rows, 1 new "
+                       "gallery pictures"))
+      << out;
+  fs::current_path("game");
+  EXPECT_EQ(count("SELECT line FROM t_save WHERE id = 1"), 12);
+  EXPECT_EQ(count("SELECT currentLine FROM t_scenario"), 30);
+  EXPECT_EQ(count("SELECT window_size FROM t_parameter"), 3);
+  EXPECT_EQ(count("SELECT flg1 * 1000 + flg2 * 100 + flg3 * 10 + flg4 FROM t_cg WHERE cg_id = 1"),
+            1002);  // unlocked, locked, the new picture locked, still no fourth
+  EXPECT_EQ(count("SELECT flg1 * 100 + flg2 * 10 + flg3 FROM t_cg WHERE cg_id = 3 AND name = "
+                  "'lan_a'"),
+            2);
+  EXPECT_EQ(count("SELECT opened FROM t_music WHERE id = 1"), 1);
+  EXPECT_EQ(count("SELECT opened FROM t_music WHERE id = 2 AND name = 'Hope'"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM t_cg"), 3);
+  fs::current_path("..");
+
+  // A second run adds nothing; a row the data renames is kept and named.
+  writeData("data", "cg_id\tname\tvariants\n1\tcom_a\t3\n2\tusa_z\t20\n3\tlan_a\t2\n");
+  ASSERT_EQ(runTool("mkdb --data data --out game", &out), 0) << out;
+  EXPECT_TRUE(contains(out, "0 new t_scenario rows, 0 new t_cg rows, 0 new t_music rows)")) << out;
+  EXPECT_TRUE(contains(out,
+                       "t_cg row 2 is named usa_a in the existing Description, usa_z in "
+                       "gallery.tsv; the row is kept"))
+      << out;
+  fs::current_path("game");
+  EXPECT_EQ(count("SELECT flg1 FROM t_cg WHERE cg_id = 1"), 1);
+}
+
 struct DataFault {
   const char* name;
   const char* file;
@@ -322,6 +414,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, MkdbFaults, ::testing::ValuesIn(kDataFaults),
                          [](const ::testing::TestParamInfo<DataFault>& info) {
                            return std::string(info.param.name);
                          });
+
+// [SECTION] the game-folder build
+
+// Runs the game-folder build on the demo sources in src (with --lint); returns its exit status,
+// its standard error in *errors and its standard output in *output.
+int buildGameFolder(std::string* errors, std::string* output) {
+  const std::string cmd = std::string("bash '") + LANTERNFALL_SOURCE_DIR +
+                          "/demo/build-game.sh' --tool '" + LANTERNFALL_TOOL +
+                          "' --src src --out game --work work --jobs 2 --lint 2>errors.txt";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return -1;
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+  const int status = pclose(p);
+  *output = text;
+  *errors = readFile("errors.txt");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ToolTest, TheGameBuildLintsTheScriptsThatChanged) {
+  // A demo source folder of its own: the data, no assets, two scripts.
+  writeData("src/db");
+  writeFile("src/assets.tsv", "# no assets\n");
+  for (const char* gen : {"common.sh", "asset.sh", "picture.sh", "sound.sh", "movie.sh"}) {
+    writeFile(std::string("src/gen/") + gen, "");
+  }
+  writeFile("src/scripts/good.txt", u8"@@message,yes$emp$emp\n@@end\n");
+  writeFile("src/scripts/bad.txt",
+            u8"@@mesage,yes$emp$emp\n@@back,./back/none.jpg\n@@goto,nowhere\n@@end\n");
+  std::string errors, output;
+  EXPECT_EQ(buildGameFolder(&errors, &output), 1) << output << errors;
+  EXPECT_TRUE(contains(errors, "src/scripts/bad.txt:1: error: unknown command @@mesage")) << errors;
+  EXPECT_TRUE(contains(errors,
+                       "src/scripts/bad.txt:2: error: field 1 (file) names "
+                       "./back/none.jpg, which is not in the game folder"))
+      << errors;
+  EXPECT_TRUE(contains(errors, "src/scripts/bad.txt:3: error: the jump to nowhere")) << errors;
+  EXPECT_FALSE(contains(errors, "good.txt")) << errors;
+  EXPECT_TRUE(contains(output, "linted 2 of 2 scripts: 3 errors, 0 warnings")) << output;
+  // The folder is written all the same: the game can run the script as it is.
+  EXPECT_TRUE(fs::is_regular_file("game/script/bad.rvk5"));
+  EXPECT_TRUE(fs::is_regular_file("game/script/good.rvk5"));
+
+  // Unchanged, the clean script is not linted again; the faulty one is, until it is clean.
+  EXPECT_EQ(buildGameFolder(&errors, &output), 1) << output << errors;
+  EXPECT_TRUE(contains(output, "linted 1 of 2 scripts")) << output;
+  writeFile("src/scripts/bad.txt", u8"@@message,yes$emp$emp\n@@end\n");
+  EXPECT_EQ(buildGameFolder(&errors, &output), 0) << output << errors;
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(buildGameFolder(&errors, &output), 0) << output << errors;
+  EXPECT_FALSE(contains(output, "linted")) << output;
+}
 
 // [SECTION] pack / list
 
@@ -515,6 +660,46 @@ const LintCase kLintCases[] = {
     {"FewerPausesThanFlashes", u8"@@shoot,3,500$300\n",
      "s.txt:1: warning: count is 3 but times gives 2 pauses; the missing ones last 0 ms", 0,
      "s.txt"},
+    {"CgEntryTheGalleryLacks", u8"@@cg,lost,1\n",
+     "s.txt:1: warning: the gallery has no entry lost (t_cg of Description, from "
+     "demo/db/gallery.tsv): the picture shows but unlocks nothing",
+     0, "s.txt"},
+    {"CgPictureTheGalleryEntryLacks", u8"@@cg,com_a,3\n",
+     "s.txt:1: warning: the gallery entry com_a has no picture 3 (its flag holds 2; raise "
+     "variants in demo/db/gallery.tsv)",
+     0, "s.txt"},
+    {"FirstLineEmp", u8"@@message,emp$はい。$emp\n",
+     "s.txt:1: warning: the first line is emp: the game draws neither the window nor the text of "
+     "a message whose first line is empty, and waits for a click on the bare stage",
+     0, "s.txt"},
+    {"LineWiderThanTheWindowInItsFont",
+     u8"@@message,ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ$emp$emp\n",
+     "s.txt:1: warning: line 1 is \n"
+     "pixels wide in Noto Sans CJK JP (at 1280 x 720); the window has room for 836 from x 137\n"
+     "runs under the toolbar's SAVE button",
+     0, "s.txt"},
+    {"ContinuationWiderThanTheWindowInItsFont",
+     u8"@@message,ABCDEFGHIJKLMNOPQRSTUVWXYZ$emp$emp\n@@mescat,ABCDEFGHIJKLMNOPQRSTUVWXYZ\n",
+     "s.txt:2: warning: with this continuation, line 1 is", 0, "s.txt"},
+    {"CentredLineWiderThanTheScreen",
+     u8"@@message,WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW$emp$emp,center\n",
+     "s.txt:1: warning: line 1 is \nruns off the screen", 0, "s.txt"},
+    {"TrackInAnotherCase", u8"@@bgm,./bgm/menu.mp3\n",
+     "s.txt:1: error: field 1 (file) names ./bgm/menu.mp3, which is not in the game folder; did "
+     "you mean ./bgm/Menu.mp3? (file names are case-sensitive)\n"
+     "s.txt: 1 error, 0 warnings",
+     1, "s.txt"},
+    {"PathInAnotherCase", u8"@@back,./Back/Room.jpg\n",
+     "s.txt:1: error: field 1 (file) names ./Back/Room.jpg, which is not in the game folder; did "
+     "you mean ./back/room.jpg? (file names are case-sensitive)",
+     1, "s.txt"},
+    {"JumpPastALineOfSpacesToALabelNowhere", u8"@@goto,nowhere\n   \n",
+     "s.txt:1: error: the jump to nowhere: no line \"@@label nowhere\"", 1, "s.txt"},
+    {"TrackTheMusicRoomLacks", u8"@@bgm,./bgm/Lost.mp3\n",
+     "s.txt:1: warning: ./bgm/Lost.mp3 is not a track of the music room (t_music of Description, "
+     "from demo/db/music.tsv, offers ./bgm/NAME.mp3): it plays, but the music room never offers "
+     "it",
+     0, "s.txt"},
 };
 
 class LintCases : public TempDirTest, public ::testing::WithParamInterface<LintCase> {};
@@ -527,6 +712,10 @@ TEST_P(LintCases, ReportTheFaultAtItsLine) {
   ASSERT_EQ(runTool("mkdb --data data --out game", &out), 0) << out;
   ASSERT_TRUE(writeFile("game/back/room.jpg", "picture"));
   ASSERT_TRUE(writeFile("game/se/beep.mp3", "sound"));
+  ASSERT_TRUE(writeFile("game/08/lost1.png", "picture"));
+  ASSERT_TRUE(writeFile("game/08/com_a3.png", "picture"));
+  ASSERT_TRUE(writeFile("game/bgm/Lost.mp3", "sound"));
+  ASSERT_TRUE(writeFile("game/bgm/Menu.mp3", "sound"));
   ASSERT_TRUE(writeFile(c.file, c.script));
   EXPECT_EQ(runTool(std::string("lint ") + c.file + " --game game", &out), c.exit) << out;
   std::istringstream lines(c.expected);

@@ -1,0 +1,96 @@
+// The developer build's warp: --warp FILE:LINE starts a script at the editor's line of its source
+// file, without the window question and the title, on an empty stage.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/lifecycle.h"
+#include "tests/support/flow_scene.h"
+
+namespace {
+
+class DeveloperWarp : public FlowScene {
+ protected:
+  // Lines 1 and 2 blank (as a comment is stored), 4 and 5 the first messages, 6 blank.
+  const std::string kScript =
+      "\n\n@@back,./back/room.jpg\n@@message,first$emp$emp\n@@message,fifth$emp$emp\n"
+      "\n@@message,seventh$emp$emp\n";
+};
+
+#ifdef LANTERNFALL_DEV_BUILD
+struct WarpCase {
+  const char* name;
+  const char* warp;
+  const char* reached;  // the first message shown
+};
+
+void PrintTo(const WarpCase& c, std::ostream* os) { *os << c.name; }
+
+const WarpCase kWarps[] = {
+    {"TheSourceFileAsLintNamesIt", "demo/scripts/scene_test.txt:5", "fifth"},
+    {"ItsBareName", "scene_test.txt:5", "fifth"},
+    {"TheStoredScript", "./script/scene_test.rvk5:5", "fifth"},
+    {"TheStoredScriptsBareName", "scene_test.rvk5:4", "first"},
+    {"ABlankLineStartsAtTheCommandAfterIt", "scene_test.txt:6", "seventh"},
+};
+
+class DeveloperWarpTo : public DeveloperWarp, public ::testing::WithParamInterface<WarpCase> {};
+
+TEST_P(DeveloperWarpTo, TheLineIsTheFirstToRun) {
+  const WarpCase& c = GetParam();
+  const SourcesMap map(dir, "./script/scene_test.rvk5\tdemo/scripts/scene_test.txt\n");
+  addScript("scene_test", kScript);
+  ASSERT_EQ(warpPrepare(c.warp), 0);
+  // No answer queued: a question would be answered Cancel and start-up would end.
+  ASSERT_EQ(startUp(), 1);
+  warpStart();
+  GameState& g = game();
+  EXPECT_EQ(g.shared.SceneId, Scene::Script);
+  EXPECT_FALSE(g.shared.FullScreen);
+  ASSERT_TRUE(untilMessage(c.reached, 60));
+  EXPECT_EQ(g.stage.GraphViews[1].slot, 0) << "the stage is empty: the background line did not run";
+  EXPECT_EQ(game().menus.TitleBack, -1) << "the title never ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Developer, DeveloperWarpTo, ::testing::ValuesIn(kWarps),
+                         [](const ::testing::TestParamInfo<WarpCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+struct WarpFault {
+  const char* name;
+  const char* warp;
+  const char* warning;
+};
+
+void PrintTo(const WarpFault& c, std::ostream* os) { *os << c.name; }
+
+const WarpFault kWarpFaults[] = {
+    {"NoLine", "scene_test.txt", "lanternfall: --warp scene_test.txt: give FILE:LINE"},
+    {"LineZero", "scene_test.txt:0", "lanternfall: --warp scene_test.txt:0: give FILE:LINE"},
+    {"PastTheLastCommand", "scene_test.txt:8",
+     "lanternfall: --warp scene_test.txt:8: ./script/scene_test.rvk5 has no command at line 8 or "
+     "after it (its last is line 7)"},
+    {"NoSuchScript", "none.txt:3", "lanternfall: script \"./script/none.rvk5\" not loaded: "},
+};
+
+class DeveloperWarpRefused : public DeveloperWarp,
+                             public ::testing::WithParamInterface<WarpFault> {};
+
+TEST_P(DeveloperWarpRefused, WithTheReasonOnTheWarningChannel) {
+  const WarpFault& c = GetParam();
+  addScript("scene_test", kScript);
+  StderrCapture err;
+  EXPECT_EQ(warpPrepare(c.warp), -1);
+  const std::string text = err.text();
+  EXPECT_NE(text.find(c.warning), std::string::npos) << text;
+  EXPECT_EQ(game().app.WarpLine, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Developer, DeveloperWarpRefused, ::testing::ValuesIn(kWarpFaults),
+                         [](const ::testing::TestParamInfo<WarpFault>& i) {
+                           return std::string(i.param.name);
+                         });
+#endif
+
+}  // namespace
