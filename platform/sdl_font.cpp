@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <set>
-#include <thread>
 #include <unordered_map>
 
 #include "platform/gfx_internal.h"
@@ -54,29 +52,13 @@ bool ttfUp() {
   return TTF_Init() == 0;
 }
 
-// fontconfig reads its configuration and font cache once, on a thread of its own started while
-// the start-up question waits (fontStartInBackground); the first face lookup waits for it.
-struct FontconfigStart {
-  std::once_flag started, joined;
-  std::thread thread;
-  bool up = false;
-  ~FontconfigStart() {
-    if (thread.joinable()) thread.join();
-  }
-};
-
-FontconfigStart& fontconfigStart() {
-  static FontconfigStart s;
-  return s;
-}
+// fontconfig reads its configuration and font cache once, on the start-up loader's thread
+// (ffmpeg_loader.cpp) while the start-up question waits; the first face lookup waits for it.
+bool gFontconfigUp = false;
 
 bool fontconfigUp() {
-  fontStartInBackground();
-  FontconfigStart& s = fontconfigStart();
-  std::call_once(s.joined, [&s] {
-    if (s.thread.joinable()) s.thread.join();
-  });
-  return s.up;
+  ffmpegWaitLoaded();
+  return gFontconfigUp;
 }
 
 // The file and face index fontconfig matches for a family name; false when the match does not
@@ -348,10 +330,7 @@ void fontCacheEndFrame() {
   }
 }
 
-void fontStartInBackground() {
-  FontconfigStart& s = fontconfigStart();
-  std::call_once(s.started, [&s] { s.thread = std::thread([&s] { s.up = FcInit() == FcTrue; }); });
-}
+void fontLoadConfiguration() { gFontconfigUp = FcInit() == FcTrue; }
 
 TTF_Font* fontOpenDefaultFace(int pixelSize) {
   if (!ttfUp()) return nullptr;

@@ -93,8 +93,7 @@ static bool invisibleDriver(const char* name) {
 bool sysVideoUp() {
   System& s = sys();
   if (s.videoUp) return true;
-  ffmpegLoadInBackground();  // sounds and movies need it only after the question
-  fontStartInBackground();   // and the fonts only once the window is open
+  ffmpegLoadInBackground();  // sounds, movies and fonts need it only after the question
   s.videoProblem.clear();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     s.videoProblem = SDL_GetError();
