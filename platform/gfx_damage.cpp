@@ -128,7 +128,7 @@ bool changedInPlace(const GfxCmd& a, const GfxCmd& b, SDL_Rect& changed) {
   changed.w = static_cast<int>(std::ceil(fx1)) + 1 - changed.x;
   changed.h = static_cast<int>(std::ceil(fy1)) + 1 - changed.y;
   // Never more than the two draws' own bounds.
-  changed = intersectionOf(changed, unionOf(a.bounds, b.bounds));
+  changed = intersectionOf(changed, unionOf(a.changes, b.changes));
   return true;
 }
 
@@ -196,19 +196,20 @@ static bool visibleDestination(const GfxCmd& c, double& x1, double& y1, double& 
   return true;
 }
 
-SDL_Rect gfxCommandBounds(const GfxCmd& c, int width, int height) {
+// The pixels of a target of width x height that a destination rectangle (x1, y1)-(x2, y2) of the
+// command touches, its turn and clip included.
+static SDL_Rect touchedPixels(const GfxCmd& c, double x1, double y1, double x2, double y2,
+                              int width, int height) {
   const SDL_Rect full{0, 0, width, height};
-  if (c.kind == kCmdClear) return full;
-  double x1 = c.dst.x, y1 = c.dst.y, x2 = c.dst.x + c.dst.w, y2 = c.dst.y + c.dst.h;
-  if (visibleDestination(c, x1, y1, x2, y2) && (x2 <= x1 || y2 <= y1)) return {0, 0, 0, 0};
   if (c.kind == kCmdRotate && c.angle != 0) {
     // The turned rectangle's corners about the centre point.
     const double a = c.angle * M_PI / 180.0, ca = std::cos(a), sa = std::sin(a);
     const double ox = c.dst.x + c.centre.x, oy = c.dst.y + c.centre.y;
+    const double corners[2][2] = {{x1, x2}, {y1, y2}};
     x1 = y1 = 1e30;
     x2 = y2 = -1e30;
-    for (double px : {static_cast<double>(c.dst.x), static_cast<double>(c.dst.x + c.dst.w)}) {
-      for (double py : {static_cast<double>(c.dst.y), static_cast<double>(c.dst.y + c.dst.h)}) {
+    for (double px : corners[0]) {
+      for (double py : corners[1]) {
         double rx = ox + (px - ox) * ca - (py - oy) * sa;
         double ry = oy + (px - ox) * sa + (py - oy) * ca;
         x1 = std::min(x1, rx);
@@ -231,6 +232,19 @@ SDL_Rect gfxCommandBounds(const GfxCmd& c, int width, int height) {
   r = intersectionOf(r, full);
   if (c.clip) r = intersectionOf(r, c.clipRect);
   return r;
+}
+
+SDL_Rect gfxCommandBounds(const GfxCmd& c, int width, int height) {
+  if (c.kind == kCmdClear) return {0, 0, width, height};
+  return touchedPixels(c, c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h, width, height);
+}
+
+SDL_Rect gfxCommandChanges(const GfxCmd& c, int width, int height) {
+  double x1, y1, x2, y2;
+  if (c.kind == kCmdClear || !visibleDestination(c, x1, y1, x2, y2))
+    return gfxCommandBounds(c, width, height);
+  if (x2 <= x1 || y2 <= y1) return {0, 0, 0, 0};
+  return touchedPixels(c, x1, y1, x2, y2, width, height);
 }
 
 bool gfxSameCommand(const GfxCmd& a, const GfxCmd& b) {
@@ -281,7 +295,7 @@ std::vector<SDL_Rect> gfxFrameDamage(const std::vector<GfxCmd>& before, size_t b
   }
   std::vector<SDL_Rect> rects;
   auto add = [&](const GfxCmd& c) {
-    if (c.bounds.w > 0 && c.bounds.h > 0) rects.push_back(intersectionOf(c.bounds, full));
+    if (c.changes.w > 0 && c.changes.h > 0) rects.push_back(intersectionOf(c.changes, full));
   };
   // A picture that changed in place (the typewriter's next text, at the same place and scale):
   // only where its pixels differ, when both pictures are in memory.

@@ -93,17 +93,20 @@ struct GfxCmd {
   int fill = 1;
   float cx = 0, cy = 0, radius = 0, thickness = 1;
   double percent = 0, start = 0;
-  std::string text;             // text commands: the Shift-JIS text (probe)
-  SDL_Rect bounds{0, 0, 0, 0};  // the target pixels the command may change (gfx_damage.cpp)
+  std::string text;              // text commands: the Shift-JIS text (probe)
+  SDL_Rect bounds{0, 0, 0, 0};   // the target pixels the command draws over (gfx_damage.cpp)
+  SDL_Rect changes{0, 0, 0, 0};  // those of them it can change: less where its picture is clear
 };
 
 // --- Damage (gfx_damage.cpp) ---
 // Sets hasAlpha, visible and visibleVersion (the texture's version) from a whole picture's pixels.
 void gfxNoteVisible(GfxTexture& tex, const std::vector<uint32_t>& pixels);
-// Pixels of a target of width x height that the command may change, its own clip included. A
-// draw with transparency of a picture whose visible rectangle is known covers only what that
-// rectangle (one texel wider, for the filter) maps to.
+// Pixels of a target of width x height that the command draws over, its own clip included.
 SDL_Rect gfxCommandBounds(const GfxCmd& c, int width, int height);
+// The part of its bounds that the command can change: for a draw with transparency of a picture
+// whose visible rectangle is known, what that rectangle (one texel wider, for the filter) maps
+// to; else the bounds. The damage of a frame is made of these.
+SDL_Rect gfxCommandChanges(const GfxCmd& c, int width, int height);
 // True when the two commands draw the same pixels (same picture and version, geometry, state).
 bool gfxSameCommand(const GfxCmd& a, const GfxCmd& b);
 // The part of a width x height screen that differs between two frames' command lists (each

@@ -213,6 +213,7 @@ static int submit(GfxCmd&& c) {
   if (c.tex) c.version = c.tex->version;
   SDL_Rect area = targetRect();
   c.bounds = gfxCommandBounds(c, area.w, area.h);
+  c.changes = gfxCommandChanges(c, area.w, area.h);
   if (s.target == kBackBuffer || !s.targetTex) {
     if (c.tex) c.tex->pendingFrame = s.frameSerial;
     s.frame.push_back(std::move(c));
@@ -1087,14 +1088,14 @@ int gfxDrawTextTexture(int x, int y, double scaleX, double scaleY, const GfxText
 // [SECTION] Present
 // =============================================================================================
 
-// The back buffer's commands whose pictures were decoded after the draw was recorded: their
-// bounds again, now that the pictures' visible rectangles are known.
+// The back buffer's commands whose pictures were decoded after the draw was recorded: the pixels
+// they can change again, now that the pictures' visible rectangles are known.
 static void narrowBounds(GfxCmd* cmds, size_t count) {
   Gfx& s = gfx();
   for (size_t i = 0; i < count; ++i) {
     GfxCmd& c = cmds[i];
     if (c.tex && c.tex->visibleVersion == c.version)
-      c.bounds = gfxCommandBounds(c, s.width, s.height);
+      c.changes = gfxCommandChanges(c, s.width, s.height);
   }
 }
 
