@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test bench sanitize crash-test check-options reset-game clean \
-	format check-format fuzz soak game lint docs layers
+	format check-format fuzz soak game lint docs layers screenshots deb dist
 
 all: build
 
@@ -59,12 +59,15 @@ check-options:
 # developer build reads the running script again.
 # make game brings the game folder up to date with the tool already built (make build rebuilds the
 # program and the tool).
+# LABELS=1 writes each picture's file name, label and state over it, for checking the assets; the
+# next make game or make build without it makes them again as they ship.
+LABELS ?= 0
 GAME_FOLDER = bash demo/build-game.sh --tool $(BUILD)/lanternfall-tool --src demo \
 	--out $(BUILD)/game --work $(BUILD)/demo-work --jobs $(JOBS)
 game:
 	@if [ -x $(BUILD)/lanternfall-tool ] && [ -x $(BUILD)/game/lanternfall ]; then \
-		$(GAME_FOLDER) --lint; \
-	else $(MAKE) build && $(GAME_FOLDER) --lint; fi
+		$(GAME_FOLDER) --lint $(if $(filter 1,$(LABELS)),--labels); \
+	else $(MAKE) build && $(GAME_FOLDER) --lint $(if $(filter 1,$(LABELS)),--labels); fi
 
 lint:
 	@if [ -x $(BUILD)/lanternfall-tool ] && [ -x $(BUILD)/game/lanternfall ]; then \
@@ -97,6 +100,11 @@ FRAMES ?= 100000
 soak: build
 	@cd $(BUILD) && LANTERNFALL_SOAK_FRAMES=$(FRAMES) ./tests/tests_soak
 
+# The README's screenshots (docs/screenshots/), taken from the real game under a private X server.
+# Run it inside a network namespace of its own: unshare -n make screenshots.
+screenshots: build
+	@bash scripts/screenshots.sh $(BUILD) docs/screenshots
+
 reset-game:
 	@rm -f $(BUILD)/game/Description $(BUILD)/game/vector
 	@cmake --build $(BUILD) --target game_folder
@@ -115,3 +123,24 @@ check-format:
 # the circles between modules (each inside one part). The build runs the check without the report.
 layers:
 	@cmake -DSOURCE_DIR=$(CURDIR) -DREPORT=ON -P cmake/check_layers.cmake
+
+# Shipping a game to players. make deb: the Debian package $(PROGRAM)_<version>_<arch>.deb;
+# make dist: the archive lanternfall-$(NAME)-linux-<machine>.tar.gz, unpacked and started
+# anywhere; both in build-ship/. GAME is the game folder (default the demo's), NAME its name (the
+# folders share/lanternfall/NAME/ and ~/.local/share/lanternfall/NAME/); PROGRAM the command and
+# package (lanternfall for the demo, else NAME); VERSION, TITLE, SUMMARY, DESCRIPTION, ICON (a
+# square picture), LICENSE (SPDX), MAINTAINER ("Name <mail>") describe it; DB the folder of its
+# Description and vector as shipped (default the pristine ones make game keeps beside GAME).
+GAME ?= $(BUILD)/game
+NAME ?= demo
+SHIP_ARGS = --game "$(GAME)" --name "$(NAME)" --program "$(PROGRAM)" --version "$(or $(VERSION),0.1.0)" \
+	--title "$(TITLE)" --summary "$(SUMMARY)" --description "$(DESCRIPTION)" --icon "$(ICON)" \
+	--db "$(DB)" --license "$(or $(LICENSE),LicenseRef-proprietary)" --maintainer "$(MAINTAINER)" \
+	--tool $(BUILD)/lanternfall-tool --build build-ship --out build-ship --jobs $(JOBS)
+
+deb: build
+	@bash scripts/install-deps.sh ship
+	@bash scripts/ship.sh deb $(SHIP_ARGS)
+
+dist: build
+	@bash scripts/ship.sh dist $(SHIP_ARGS)

@@ -2,15 +2,17 @@
 # Builds the game folder from the readable sources in demo/: the asset folders, the generated
 # pictures, sounds and movies of demo/assets.tsv, the database files (only when missing, so the
 # saves and settings of a played game survive), the scrambled scripts and the archive ./06.rvk5.
-#   build-game.sh --tool TOOL --src DEMO_DIR --out GAME_DIR [--work DIR] [--jobs N] [--lint]
+#   build-game.sh --tool TOOL --src DEMO_DIR --out GAME_DIR [--work DIR] [--jobs N] [--lint] [--labels]
 # DIR (default: GAME_DIR/../demo-work) holds what the build keeps between runs outside the game
 # folder: the record of made assets and the overlay pictures packed into ./06.rvk5.
 # --lint (make game): once the folder is written, every script changed since it last linted
 # without an error is linted against it; its errors and warnings go to standard error in the
 # compilers' form, and an error makes the exit status 1 (the folder stays written).
+# --labels writes each picture's file name, label and state over it (for checking the assets;
+# make game LABELS=1); a build without it makes every picture again without them.
 set -eu
 
-tool="" src="" out="" work="" jobs="" lint=""
+tool="" src="" out="" work="" jobs="" lint="" labels=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --tool) tool=$2; shift 2 ;;
@@ -19,11 +21,12 @@ while [ $# -gt 0 ]; do
     --work) work=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --lint) lint=1; shift ;;
+    --labels) labels=1; shift ;;
     *) echo "build-game: unknown argument $1" >&2; exit 2 ;;
   esac
 done
 if [ -z "$src" ] || [ -z "$out" ]; then
-  echo "usage: build-game.sh --tool TOOL --src DEMO_DIR --out GAME_DIR [--work DIR] [--jobs N] [--lint]" >&2
+  echo "usage: build-game.sh --tool TOOL --src DEMO_DIR --out GAME_DIR [--work DIR] [--jobs N] [--lint] [--labels]" >&2
   exit 2
 fi
 src_named=${src%/}  # the sources as the caller named them: lint names the scripts so
@@ -151,11 +154,19 @@ list="$src/assets.tsv"
 record="$work/assets.made"
 # Files an interrupted build left half made.
 find "$out" "$work" -maxdepth 2 -type f -name '*.part' -delete
-# The record holds, per made file, the version of its generator and its row.
-version() { cat "$src/gen/common.sh" "$src/gen/asset.sh" "$src/gen/$1" | md5sum | cut -c1-12; }
-picture_version=$(version picture.sh)
+# The record holds, per made file, the version of its generator (the files it reads) and its row;
+# a picture's version also says whether the label step ran, so switching --labels remakes them.
+# A generator folder may hold only some of the files (a writer's own demo): those there count.
+version() {
+  (cd "$src/gen" && for f in common.sh asset.sh "$@"; do if [ -f "$f" ]; then cat "$f"; fi; done) |
+    md5sum | cut -c1-12
+}
+picture_files=(picture.sh ui.sh scene.sh hud.sh label.sh shapes.awk figure.awk)
+picture_version=$(version "${picture_files[@]}")
+[ "$labels" = 1 ] && picture_version+=" labels"
 sound_version=$(version sound.sh)
-movie_version=$(version movie.sh)
+movie_version=$(version movie.sh sound.sh "${picture_files[@]}")
+export DEMO_LABELS=$labels
 declare -A made=()
 if [ -f "$record" ]; then
   while IFS= read -r line; do

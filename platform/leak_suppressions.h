@@ -1,7 +1,7 @@
-// LeakSanitizer suppressions for system libraries (Mesa, fontconfig, X11, D-Bus, ALSA) whose own
-// allocations outlive their use. A sanitizer build of the program and of the tests returns this
-// list from __lsan_default_suppressions; the game's own code is never listed. It also returns the
-// runtime options below from __asan_default_options.
+// LeakSanitizer suppressions for system libraries (Mesa, fontconfig, X11, D-Bus, ALSA, the TLS and
+// SRT libraries FFmpeg loads) whose own allocations outlive their use. A sanitizer build of the
+// program and of the tests returns this list from __lsan_default_suppressions; the game's own
+// code is never listed. It also returns the runtime options below from __asan_default_options.
 #pragma once
 
 inline const char* leakSuppressionsOfSystemLibraries() {
@@ -15,7 +15,9 @@ inline const char* leakSuppressionsOfSystemLibraries() {
          "leak:libxcb\n"
          "leak:libdbus\n"
          "leak:libEGL\n"
-         "leak:libasound\n";
+         "leak:libasound\n"
+         "leak:libsrt\n"  // FFmpeg's network protocols, loaded with libavformat
+         "leak:libgnutls\n";
 }
 
 // intercept_tls_get_addr=0: the sanitizer runtime of GCC 12 (and of LLVM before 17) guesses, on

@@ -329,3 +329,34 @@ std::string utf8ToSjis(const std::string& utf8);
 int archEnable(int flag);
 int archSetExtension(const char* extension);
 int archSetKey(const char* key);
+
+// ---------------------------------------------------------------------------------------------
+// The installed game and the player's game folder (native paths, UTF-8; player_folder.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// The running program's executable, its links resolved; "" when the system does not say.
+std::string sysExecutablePath();
+// The read-only game folder of an installed game: PREFIX/<datadir>/lanternfall/<game> when
+// executable is PREFIX/<bindir>/<file> and that folder holds the game's "Description" and
+// "vector" as regular files; "" otherwise (a program in a game folder of its own, as in the
+// build's). bindir and datadir are relative to the prefix ("bin", "share").
+std::string sysInstalledGameFolder(const std::string& executable, const char* bindir,
+                                   const char* datadir, const char* game);
+// Where the user's data lives: $XDG_DATA_HOME when it holds an absolute path, else
+// $HOME/.local/share (the home of the user database when HOME is unset or relative); "" when
+// there is no home.
+std::string sysUserDataFolder();
+// Makes player, the player's own game folder of the installed game in shipped, ready, then makes
+// it the working directory:
+//   - the folder made when missing (a missing parent with permissions 0700);
+//   - "Description" copied from shipped when it is missing (*copiedDescription set) and kept
+//     otherwise: it holds the player's saves, settings and unlocks;
+//   - "vector" copied when it is missing or differs from the shipped one (it holds only shipped
+//     values); each copy is written beside its name, made writable and renamed into place;
+//   - save/ and saved_screen/ made;
+//   - every other entry of shipped given a symbolic link of its name to it (a link that points
+//     elsewhere, as after the game moved, is pointed again); a link into shipped whose entry is
+//     gone is removed; a file or folder of the player's own under such a name is left as it is.
+// 0 ok; -1 with the reason in *problem (nothing of the player's is removed then).
+int sysEnterPlayerFolder(const std::string& shipped, const std::string& player,
+                         bool* copiedDescription, std::string* problem);

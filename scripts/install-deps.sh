@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need; only the missing ones.
 # "install-deps.sh fuzz" installs what the fuzzing targets need instead (clang and its runtime
-# libraries with libFuzzer), only when fuzzing is asked for.
+# libraries with libFuzzer), only when fuzzing is asked for; "install-deps.sh ship" what make deb
+# needs beside the build's packages (dpkg-shlibdeps and lintian).
 set -eu
 packages="make cmake g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libavformat-dev
 libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libsqlite3-dev libfontconfig-dev
@@ -9,6 +10,8 @@ libpixman-1-dev fonts-noto-cjk ffmpeg xvfb xauth xdotool x11-utils imagemagick x
 libbenchmark-dev clang-format libespeak-ng-dev libmecab-dev mecab-ipadic-utf8"
 if [ "${1:-}" = "fuzz" ]; then
   packages="clang libclang-rt-dev python3"
+elif [ "${1:-}" = "ship" ]; then
+  packages="dpkg-dev lintian"
 fi
 missing=""
 for p in $packages; do

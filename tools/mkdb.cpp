@@ -2,7 +2,8 @@
 // table the game reads or writes and every row it expects, from the readable data files of a
 // data folder. An existing file is kept (it holds a player's saves and settings) unless --force;
 // an existing "Description" only gains the shipped rows it lacks (new scripts' read progress, new
-// gallery entries and pictures, new tracks), every row already there kept as it is.
+// gallery entries and pictures, new tracks), every row already there kept as it is: the merge an
+// installed game makes into each player's file (persist/shipped_rows.h).
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "persist/database.h"
+#include "persist/shipped_rows.h"
 #include "tools/tool.h"
 
 namespace fs = std::filesystem;
@@ -186,15 +188,9 @@ struct ShippedData {
   std::vector<long> settingsInts;  // dgm_vol .. speed (8), then skip, check_flg
   std::string font, rightFlg, archiveKey;
   long elem = 0, key = 0;
-  struct Cg {
-    long id, variants;
-    std::string name;
-  };
+  using Cg = ShippedRows::Cg;
   std::vector<Cg> gallery;
-  struct Track {
-    long id, loopMs, loopSp, opened;
-    std::string name, dispName;
-  };
+  using Track = ShippedRows::Track;
   std::vector<Track> music;
   std::vector<std::string> scripts;  // paths as the game passes them, UTF-8
 };
@@ -449,85 +445,6 @@ std::string galleryInsertSql(const char* verb) {
   return sql + ")";
 }
 
-// True when the existing row id of table (t_cg or t_music, its id column idColumn) has the name
-// the data file gives it; else the row, which is kept as it is, is named on standard error.
-bool keepsItsName(sqlite3* db, const char* table, const char* idColumn, long id,
-                  const std::string& name, const char* dataFile) {
-  const std::string sql = std::string("SELECT name FROM ") + table + " WHERE " + idColumn + " = ?";
-  sqlite3_stmt* st = nullptr;
-  std::string stored;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-    sqlite3_bind_int64(st, 1, id);
-    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0) != nullptr) {
-      stored = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    }
-  }
-  sqlite3_finalize(st);
-  if (stored == name) return true;
-  toolWarning(std::string(table) + " row " + std::to_string(id) + " is named " + stored +
-              " in the existing Description, " + name + " in " + dataFile +
-              "; the row is kept as it is (make reset-game takes the new name)");
-  return false;
-}
-
-// What merging the shipped rows into an existing file added.
-struct Merged {
-  int scenarios = 0;  // new t_scenario rows
-  int gallery = 0;    // new t_cg rows
-  int pictures = 0;   // flags of existing t_cg rows that now stand for a picture (2 -> 0)
-  int music = 0;      // new t_music rows
-};
-
-// Adds to an existing Description every shipped row it lacks: the read progress of new scripts,
-// new gallery entries (locked) and new tracks (as shipped). The rows already there keep every
-// value (saves, settings, read progress, unlocks, opened tracks); of a gallery entry that has
-// gained pictures, only the flags that stood for no picture (2) become locked pictures (0). A row
-// whose name differs from the data's is kept and named on standard error.
-bool mergeShippedRows(sqlite3* db, const ShippedData& d, Merged& merged, std::string& error) {
-  if (!exec(db, "BEGIN", error)) return false;
-  bool ok = insertScenarios(db, d, merged.scenarios, error);
-  if (ok) {
-    Insert ins(db, galleryInsertSql("INSERT OR IGNORE").c_str(), &error);
-    for (const ShippedData::Cg& cg : d.gallery) {
-      ins.row(galleryRow(cg));
-      if (!ins.ok) break;
-      if (sqlite3_changes(db) > 0) {
-        ++merged.gallery;
-        continue;
-      }
-      if (!keepsItsName(db, "t_cg", "cg_id", cg.id, cg.name, "gallery.tsv")) continue;
-      for (long f = 1; f <= cg.variants && ins.ok; ++f) {
-        const std::string sql = "UPDATE t_cg SET flg" + std::to_string(f) +
-                                " = 0 WHERE cg_id = ? AND flg" + std::to_string(f) + " = 2";
-        Insert grow(db, sql.c_str(), &error);
-        grow.row({cg.id});
-        if (!grow.ok) ins.ok = false;
-        merged.pictures += grow.ok ? sqlite3_changes(db) : 0;
-      }
-    }
-    ok = ins.ok;
-  }
-  if (ok) {
-    Insert ins(db, "INSERT OR IGNORE INTO t_music VALUES (?, ?, ?, ?, ?, ?)", &error);
-    for (const ShippedData::Track& t : d.music) {
-      ins.row({t.id, t.name, t.dispName, t.loopMs, t.loopSp, t.opened});
-      if (!ins.ok) break;
-      if (sqlite3_changes(db) > 0) {
-        ++merged.music;
-      } else {
-        keepsItsName(db, "t_music", "id", t.id, t.name, "music.tsv");
-      }
-    }
-    ok = ins.ok;
-  }
-  std::string ignored;
-  if (!ok) {
-    exec(db, "ROLLBACK", ignored);
-    return false;
-  }
-  return exec(db, "COMMIT", error);
-}
-
 bool fillDescription(sqlite3* db, const ShippedData& d, std::string& error) {
   if (!exec(db, "BEGIN", error) || !exec(db, kDescriptionSchema, error)) return false;
   const std::vector<long>& s = d.settingsInts;
@@ -669,14 +586,16 @@ int cmdMkdb(const std::vector<std::string>& argv) {
   fs::path description = outDir / kDescriptionFile;
   if (present(description) && !force) {
     // Keep the player's file; it only gains the shipped rows it does not hold yet.
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(description.string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-              SQLITE_OK;
-    Merged merged;
-    ok = ok && mergeShippedRows(db, d, merged, error);
-    if (!ok && error.empty()) error = db ? sqlite3_errmsg(db) : "cannot open";
-    sqlite3_close(db);
-    if (!ok) {
+    MergedRows merged;
+    const int rc =
+        dbMergeShippedRows(description.string(), {d.scripts, d.gallery, d.music}, &merged, &error);
+    for (const RenamedRow& r : merged.renamed) {
+      toolWarning(r.table + " row " + std::to_string(r.id) + " is named " + r.stored +
+                  " in the existing Description, " + r.shipped + " in " +
+                  (r.table == "t_cg" ? "gallery.tsv" : "music.tsv") +
+                  "; the row is kept as it is (make reset-game takes the new name)");
+    }
+    if (rc != 0) {
       return toolError(kExitFault, description.string() + ": " + error +
                                        " (not a game database? --force builds it anew)");
     }

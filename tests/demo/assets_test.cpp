@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,9 @@ bool isPicture(const Asset& a) { return !isSound(a) && !isMovie(a); }
 bool inOverlayFolder(const Asset& a) {
   return a.path.rfind("./06/", 0) == 0 || a.path.rfind("06/", 0) == 0;
 }
+
+// What the label step of the checking build (make game LABELS=1) writes into each picture.
+constexpr const char* kLabelMark = "lanternfall-labels";
 
 std::string where(const Asset& a) {
   return u8"assets.tsv:" + std::to_string(a.line) + " " + a.path;
@@ -127,6 +131,34 @@ TEST_F(DemoAssets, EveryMovieOpensAsAnImage) {
     if (movie > 0) {
       EXPECT_EQ(0, gfxDeleteImage(movie)) << where(a);
     }
+  }
+}
+
+// Every picture is in the format its name says: a ".jpg" holds JPEG bytes, a ".png" PNG bytes.
+TEST_F(DemoAssets, EveryPictureIsInTheFormatItsNameSays) {
+  for (const Asset& a : assets) {
+    if (!isPicture(a)) continue;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(0, fileReadAll(utf8ToSjis(a.path).c_str(), bytes)) << where(a);
+    const std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 8));
+    const std::string ext = fs::path(a.path).extension().string();
+    if (ext == ".png") {
+      EXPECT_EQ(head, std::string("\x89PNG\r\n\x1a\n", 8)) << where(a);
+    } else {
+      EXPECT_EQ(head.substr(0, 3), std::string("\xff\xd8\xff", 3)) << where(a);
+    }
+  }
+}
+
+// The checking build's label step marks each picture it writes on (demo/gen/label.sh); no picture
+// of the game folder carries that mark, loose or in its archive.
+TEST_F(DemoAssets, NoPictureCarriesTheCheckingLabels) {
+  for (const Asset& a : assets) {
+    if (!isPicture(a)) continue;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(0, fileReadAll(utf8ToSjis(a.path).c_str(), bytes)) << where(a);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.find(kLabelMark), std::string::npos) << where(a) << " carries the labels";
   }
 }
 

@@ -1,6 +1,7 @@
 // Starts the real program in a game folder without a display: no DISPLAY or WAYLAND_DISPLAY, the
 // given SDL video driver (nullptr: none set), the dummy sound driver, standard input and output
-// on /dev/null and standard error in the folder's "stderr.txt".
+// on /dev/null and standard error in the folder's "stderr.txt". The program is the build's unless
+// another is given.
 #pragma once
 
 #include <fcntl.h>
@@ -10,7 +11,8 @@
 
 #include <string>
 
-inline pid_t startHeadlessProgram(const std::string& dir, const char* videoDriver) {
+inline pid_t startHeadlessProgram(const std::string& dir, const char* videoDriver,
+                                  const char* program = LANTERNFALL_PROGRAM) {
   pid_t pid = fork();
   if (pid != 0) return pid;
   if (chdir(dir.c_str()) != 0) _exit(120);
@@ -29,6 +31,6 @@ inline pid_t startHeadlessProgram(const std::string& dir, const char* videoDrive
   }
   int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (err >= 0) dup2(err, 2);
-  execl(LANTERNFALL_PROGRAM, LANTERNFALL_PROGRAM, static_cast<char*>(nullptr));
+  execl(program, program, static_cast<char*>(nullptr));
   _exit(121);
 }
