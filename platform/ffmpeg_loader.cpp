@@ -1,10 +1,11 @@
 // FFmpeg, loaded when the program starts rather than linked: its libraries (and the hundred they
 // need) would make every start wait some 50 ms before main. ffmpegLoadInBackground opens them
 // on a thread of its own while the start-up goes on (the window question waits for the player
-// meanwhile); the functions the platform calls are defined here under their own names and wait
-// for that thread the first time. A library that cannot be opened makes every call fail the way
-// FFmpeg reports failures (a null pointer or an error code), so sounds and movies fail to load
-// and the game goes on without them.
+// meanwhile), and then has fontconfig read its configuration there too. The functions the
+// platform calls are defined here under their own names and wait for that thread the first
+// time. A library that cannot be opened makes every call fail the way FFmpeg reports failures
+// (a null pointer or an error code), so sounds and movies fail to load and the game goes on
+// without them.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -154,6 +155,9 @@ void load() {
   LANTERNFALL_FFMPEG_TAKE(scale, sws_scale)
   LANTERNFALL_FFMPEG_TAKE(scale, sws_freeContext)
 #undef LANTERNFALL_FFMPEG_TAKE
+  // fontconfig's configuration and font cache, which the first font needs once the window is
+  // open, are read on the same thread while the question waits.
+  fontLoadConfiguration();
 }
 
 // The entry points, the loading finished.

@@ -128,24 +128,88 @@ bool changedInPlace(const GfxCmd& a, const GfxCmd& b, SDL_Rect& changed) {
   changed.w = static_cast<int>(std::ceil(fx1)) + 1 - changed.x;
   changed.h = static_cast<int>(std::ceil(fy1)) + 1 - changed.y;
   // Never more than the two draws' own bounds.
-  changed = intersectionOf(changed, unionOf(a.bounds, b.bounds));
+  changed = intersectionOf(changed, unionOf(a.changes, b.changes));
   return true;
 }
 
 }  // namespace
 
-SDL_Rect gfxCommandBounds(const GfxCmd& c, int width, int height) {
+void gfxNoteVisible(GfxTexture& tex, const std::vector<uint32_t>& pixels) {
+  int x0 = tex.width, y0 = tex.height, x1 = 0, y1 = 0;
+  bool alpha = false;
+  for (int y = 0; y < tex.height; ++y) {
+    const uint32_t* row = pixels.data() + static_cast<size_t>(y) * tex.width;
+    int l = 0, r = tex.width;
+    while (l < r && (row[l] >> 24) == 0) ++l;
+    if (l == r) {
+      alpha = true;
+      continue;
+    }
+    while ((row[r - 1] >> 24) == 0) --r;
+    alpha = alpha || l > 0 || r < tex.width;
+    for (int x = l; x < r && !alpha; ++x) alpha = (row[x] >> 24) != 0xFF;
+    x0 = std::min(x0, l);
+    x1 = std::max(x1, r);
+    y0 = std::min(y0, y);
+    y1 = y + 1;
+  }
+  tex.hasAlpha = alpha;
+  tex.visible = x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+  tex.visibleVersion = tex.version;
+}
+
+// The part of a plain or stretched draw's destination where its picture's visible texels land,
+// one texel wider on each side (the bilinear filter reaches that far). False when the draw has
+// none known: it may change every pixel of its rectangle.
+static bool visibleDestination(const GfxCmd& c, double& x1, double& y1, double& x2, double& y2) {
+  if (c.kind != kCmdImage && c.kind != kCmdStretch && c.kind != kCmdText) return false;
+  // Without transparency a draw sets every pixel, the clear ones included.
+  if (!c.transparent || !c.tex || c.tex->isTarget || c.tex->visibleVersion != c.version ||
+      c.src.w <= 0 || c.src.h <= 0)
+    return false;
+  const SDL_Rect& v = c.tex->visible;
+  // The visible texels inside the source rectangle, relative to it, widened by a texel.
+  int u0 = std::max(v.x - 1, c.src.x) - c.src.x,
+      u1 = std::min(v.x + v.w + 1, c.src.x + c.src.w) - c.src.x;
+  int w0 = std::max(v.y - 1, c.src.y) - c.src.y,
+      w1 = std::min(v.y + v.h + 1, c.src.y + c.src.h) - c.src.y;
+  if (v.w <= 0 || u1 <= u0 || w1 <= w0) {
+    x1 = x2 = c.dst.x;
+    y1 = y2 = c.dst.y;
+    return true;
+  }
+  if (c.flip & SDL_FLIP_HORIZONTAL) {
+    std::swap(u0, u1);
+    u0 = c.src.w - u0;
+    u1 = c.src.w - u1;
+  }
+  if (c.flip & SDL_FLIP_VERTICAL) {
+    std::swap(w0, w1);
+    w0 = c.src.h - w0;
+    w1 = c.src.h - w1;
+  }
+  const double sx = c.dst.w / c.src.w, sy = c.dst.h / c.src.h;
+  x1 = c.dst.x + u0 * sx;
+  x2 = c.dst.x + u1 * sx;
+  y1 = c.dst.y + w0 * sy;
+  y2 = c.dst.y + w1 * sy;
+  return true;
+}
+
+// The pixels of a target of width x height that a destination rectangle (x1, y1)-(x2, y2) of the
+// command touches, its turn and clip included.
+static SDL_Rect touchedPixels(const GfxCmd& c, double x1, double y1, double x2, double y2,
+                              int width, int height) {
   const SDL_Rect full{0, 0, width, height};
-  if (c.kind == kCmdClear) return full;
-  double x1 = c.dst.x, y1 = c.dst.y, x2 = c.dst.x + c.dst.w, y2 = c.dst.y + c.dst.h;
   if (c.kind == kCmdRotate && c.angle != 0) {
     // The turned rectangle's corners about the centre point.
     const double a = c.angle * M_PI / 180.0, ca = std::cos(a), sa = std::sin(a);
     const double ox = c.dst.x + c.centre.x, oy = c.dst.y + c.centre.y;
+    const double corners[2][2] = {{x1, x2}, {y1, y2}};
     x1 = y1 = 1e30;
     x2 = y2 = -1e30;
-    for (double px : {static_cast<double>(c.dst.x), static_cast<double>(c.dst.x + c.dst.w)}) {
-      for (double py : {static_cast<double>(c.dst.y), static_cast<double>(c.dst.y + c.dst.h)}) {
+    for (double px : corners[0]) {
+      for (double py : corners[1]) {
         double rx = ox + (px - ox) * ca - (py - oy) * sa;
         double ry = oy + (px - ox) * sa + (py - oy) * ca;
         x1 = std::min(x1, rx);
@@ -168,6 +232,19 @@ SDL_Rect gfxCommandBounds(const GfxCmd& c, int width, int height) {
   r = intersectionOf(r, full);
   if (c.clip) r = intersectionOf(r, c.clipRect);
   return r;
+}
+
+SDL_Rect gfxCommandBounds(const GfxCmd& c, int width, int height) {
+  if (c.kind == kCmdClear) return {0, 0, width, height};
+  return touchedPixels(c, c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h, width, height);
+}
+
+SDL_Rect gfxCommandChanges(const GfxCmd& c, int width, int height) {
+  double x1, y1, x2, y2;
+  if (c.kind == kCmdClear || !visibleDestination(c, x1, y1, x2, y2))
+    return gfxCommandBounds(c, width, height);
+  if (x2 <= x1 || y2 <= y1) return {0, 0, 0, 0};
+  return touchedPixels(c, x1, y1, x2, y2, width, height);
 }
 
 bool gfxSameCommand(const GfxCmd& a, const GfxCmd& b) {
@@ -218,7 +295,7 @@ std::vector<SDL_Rect> gfxFrameDamage(const std::vector<GfxCmd>& before, size_t b
   }
   std::vector<SDL_Rect> rects;
   auto add = [&](const GfxCmd& c) {
-    if (c.bounds.w > 0 && c.bounds.h > 0) rects.push_back(intersectionOf(c.bounds, full));
+    if (c.changes.w > 0 && c.changes.h > 0) rects.push_back(intersectionOf(c.changes, full));
   };
   // A picture that changed in place (the typewriter's next text, at the same place and scale):
   // only where its pixels differ, when both pictures are in memory.

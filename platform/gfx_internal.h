@@ -26,6 +26,10 @@ struct GfxTexture {
   bool hasAlpha = false;      // some pixel is not opaque (or a surface with alpha)
   bool isTarget = false;      // a surface or the back buffer: drawable
   uint64_t pendingFrame = 0;  // frame serial of the last deferred draw that reads it
+  // Every texel whose alpha is above 0 lies inside visible, while the version is still
+  // visibleVersion (0: not known). Kept for pictures and text, whose pixels are set whole.
+  SDL_Rect visible{0, 0, 0, 0};
+  uint64_t visibleVersion = 0;
   // A picture not decoded yet: the file's bytes, and whether it becomes grey (a rule image).
   std::vector<uint8_t> encoded;
   bool greyOnDecode = false;
@@ -44,7 +48,8 @@ using GfxTexturePtr = std::shared_ptr<GfxTexture>;
 // backend refuses. target: a drawable surface.
 GfxTexturePtr gfxNewTexture(int width, int height, bool target);
 // A new texture holding a whole picture (width * height pixels, taken over), version set,
-// hasAlpha computed. nullptr when the platform is down or the backend refuses.
+// hasAlpha and the visible rectangle computed. nullptr when the platform is down or the backend
+// refuses.
 GfxTexturePtr gfxTextureFromPixels(int width, int height, std::vector<uint32_t>&& pixels);
 // Uploads 0xAARRGGBB pixels (width * height) into a texture and bumps its version.
 void gfxUploadPixels(GfxTexture& tex, const uint32_t* pixels);
@@ -88,13 +93,20 @@ struct GfxCmd {
   int fill = 1;
   float cx = 0, cy = 0, radius = 0, thickness = 1;
   double percent = 0, start = 0;
-  std::string text;             // text commands: the Shift-JIS text (probe)
-  SDL_Rect bounds{0, 0, 0, 0};  // the target pixels the command may change (gfx_damage.cpp)
+  std::string text;              // text commands: the Shift-JIS text (probe)
+  SDL_Rect bounds{0, 0, 0, 0};   // the target pixels the command draws over (gfx_damage.cpp)
+  SDL_Rect changes{0, 0, 0, 0};  // those of them it can change: less where its picture is clear
 };
 
 // --- Damage (gfx_damage.cpp) ---
-// Pixels of a target of width x height that the command may change, its own clip included.
+// Sets hasAlpha, visible and visibleVersion (the texture's version) from a whole picture's pixels.
+void gfxNoteVisible(GfxTexture& tex, const std::vector<uint32_t>& pixels);
+// Pixels of a target of width x height that the command draws over, its own clip included.
 SDL_Rect gfxCommandBounds(const GfxCmd& c, int width, int height);
+// The part of its bounds that the command can change: for a draw with transparency of a picture
+// whose visible rectangle is known, what that rectangle (one texel wider, for the filter) maps
+// to; else the bounds. The damage of a frame is made of these.
+SDL_Rect gfxCommandChanges(const GfxCmd& c, int width, int height);
 // True when the two commands draw the same pixels (same picture and version, geometry, state).
 bool gfxSameCommand(const GfxCmd& a, const GfxCmd& b);
 // The part of a width x height screen that differs between two frames' command lists (each

@@ -129,21 +129,25 @@ inline __m128i blendLanes(__m128i s, __m128i d, __m128i mod, __m128i alphaLanes,
   return d;
 }
 
-// The loop over a row, for one vector width: V the vector type, with its operations.
+// The loop over a row, for one vector width: V the vector type, with its operations. Source
+// pixels whose alpha is 0 change nothing in any blend but a copy (whatever the blend parameter
+// and brightness: the equations give the target back exactly), so a run of them is passed over;
+// an unmodulated blend of opaque pixels is a copy.
 #define LANTERNFALL_BLEND_LOOP(V, STEP, ZERO, LOAD, STORE, SET16, SET32, AND, OR, ANDNOT, CMPEQ32, \
                                MOVEMASK, FULLMASK, UNPACKLO, UNPACKHI, PACKUS, LANES)              \
   const V zero = ZERO();                                                                           \
   const V mod = SET16(m);                                                                          \
   const V alphaLanes = LANES();                                                                    \
+  const bool skipClear = m.op != kOpCopy && !m.opaque;                                             \
   const bool plainBlend = m.plain() && m.op == kOpBlend && !m.opaque;                              \
   const V alphaBytes = SET32(static_cast<int>(0xFF000000u));                                       \
   int i = 0;                                                                                       \
   for (; i + STEP <= n; i += STEP) {                                                               \
     V s = LOAD(src + i);                                                                           \
-    if (plainBlend) {                                                                              \
+    if (skipClear) {                                                                               \
       V alpha = AND(s, alphaBytes);                                                                \
       if (MOVEMASK(CMPEQ32(alpha, zero)) == FULLMASK) continue;                                    \
-      if (MOVEMASK(CMPEQ32(alpha, alphaBytes)) == FULLMASK) {                                      \
+      if (plainBlend && MOVEMASK(CMPEQ32(alpha, alphaBytes)) == FULLMASK) {                        \
         STORE(dst + i, s);                                                                         \
         continue;                                                                                  \
       }                                                                                            \
@@ -477,30 +481,44 @@ int gaugeSpans(const GfxCmd& c, int y, int x0, int x1, Span* out) {
 constexpr double kFixedLimit = 32767.0;
 
 // Samples the texture through the map into out (area.w x area.h), edges clamped: with pixman
-// (bilinear or nearest) when the map, taken from the area's top-left corner, fits its fixed
-// point; else texel by texel at each pixel's centre (a picture squeezed so far that a pixel
-// spans thousands of texels, where one texel is as good as a filtered pair).
+// (bilinear or nearest) when the map fits its fixed point; else texel by texel at each pixel's
+// centre (a picture squeezed so far that a pixel spans thousands of texels, where one texel is
+// as good as a filtered pair).
+//
+// A pixel's sample does not depend on the area it is drawn in: the map is put in fixed point once,
+// for the target's origin, and the area's own translation is derived from it in whole fixed-point
+// steps (pixman then steps by the same fixed-point increments from there). A frame drawn from its
+// damage, in bands or in strips therefore equals the same frame drawn whole, pixel for pixel.
 void sample(const GfxTexture& tex, const Affine& m, bool linear, const SDL_Rect& area,
             uint32_t* out) {
-  // The map from the area's own pixels (0, 0 at its top-left corner), so the translation is the
-  // texture position there rather than at the target's origin.
-  Affine local = m;
-  local.c = m.a * area.x + m.b * area.y + m.c;
-  local.f = m.d * area.x + m.e * area.y + m.f;
   bool fits = true;
-  for (double v : {local.a, local.b, local.d, local.e}) fits = fits && std::fabs(v) < kFixedLimit;
+  for (double v : {m.a, m.b, m.d, m.e}) fits = fits && std::fabs(v) < kFixedLimit;
   // The texture position at the area's four corners bounds every position inside it.
   for (double x : {0.0, static_cast<double>(area.w)}) {
     for (double y : {0.0, static_cast<double>(area.h)}) {
-      fits = fits && std::fabs(local.a * x + local.b * y + local.c) < kFixedLimit &&
-             std::fabs(local.d * x + local.e * y + local.f) < kFixedLimit;
+      const double gx = area.x + x, gy = area.y + y;
+      fits = fits && std::fabs(m.a * gx + m.b * gy + m.c) < kFixedLimit &&
+             std::fabs(m.d * gx + m.e * gy + m.f) < kFixedLimit;
     }
   }
+  // The translation at the target's origin may lie outside the fixed-point range while the
+  // area's does not (a picture far from the origin); it is kept in 64 bits until the area's
+  // translation is derived.
+  const int64_t fa = pixman_double_to_fixed(fits ? m.a : 0),
+                fb = pixman_double_to_fixed(fits ? m.b : 0);
+  const int64_t fd = pixman_double_to_fixed(fits ? m.d : 0),
+                fe = pixman_double_to_fixed(fits ? m.e : 0);
+  const int64_t fc = fits ? static_cast<int64_t>(std::llround(m.c * 65536.0)) : 0;
+  const int64_t ff = fits ? static_cast<int64_t>(std::llround(m.f * 65536.0)) : 0;
+  const int64_t lc = fc + fa * area.x + fb * area.y, lf = ff + fd * area.x + fe * area.y;
+  constexpr int64_t kFixedMax = static_cast<int64_t>(kFixedLimit) << 16;
+  fits = fits && std::llabs(lc) < kFixedMax && std::llabs(lf) < kFixedMax;
   if (!fits) {
     for (int y = 0; y < area.h; ++y) {
       for (int x = 0; x < area.w; ++x) {
-        const double u = local.a * (x + 0.5) + local.b * (y + 0.5) + local.c;
-        const double v = local.d * (x + 0.5) + local.e * (y + 0.5) + local.f;
+        const double px = area.x + x + 0.5, py = area.y + y + 0.5;
+        const double u = m.a * px + m.b * py + m.c;
+        const double v = m.d * px + m.e * py + m.f;
         const int tu = static_cast<int>(std::clamp(std::floor(u), 0.0, tex.width - 1.0));
         const int tv = static_cast<int>(std::clamp(std::floor(v), 0.0, tex.height - 1.0));
         out[static_cast<size_t>(y) * area.w + x] =
@@ -516,12 +534,12 @@ void sample(const GfxTexture& tex, const Affine& m, bool linear, const SDL_Rect&
   if (src && dst) {
     pixman_transform_t t;
     pixman_transform_init_identity(&t);
-    t.matrix[0][0] = pixman_double_to_fixed(local.a);
-    t.matrix[0][1] = pixman_double_to_fixed(local.b);
-    t.matrix[0][2] = pixman_double_to_fixed(local.c);
-    t.matrix[1][0] = pixman_double_to_fixed(local.d);
-    t.matrix[1][1] = pixman_double_to_fixed(local.e);
-    t.matrix[1][2] = pixman_double_to_fixed(local.f);
+    t.matrix[0][0] = static_cast<pixman_fixed_t>(fa);
+    t.matrix[0][1] = static_cast<pixman_fixed_t>(fb);
+    t.matrix[0][2] = static_cast<pixman_fixed_t>(lc);
+    t.matrix[1][0] = static_cast<pixman_fixed_t>(fd);
+    t.matrix[1][1] = static_cast<pixman_fixed_t>(fe);
+    t.matrix[1][2] = static_cast<pixman_fixed_t>(lf);
     pixman_image_set_transform(src, &t);
     pixman_image_set_filter(src, linear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr,
                             0);

@@ -50,10 +50,15 @@ class Workers {
     started_ = false;
   }
 
-  // The threads that take tasks once started, the caller included.
+  // The threads that take tasks once started, the caller included. Read once: the C library
+  // counts the processors by reading a file of the system each time it is asked, and the
+  // software backend asks at every frame.
   static int size() {
-    unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::min(cores == 0 ? 1u : cores, 4u));
+    static const int threads = [] {
+      unsigned cores = std::thread::hardware_concurrency();
+      return static_cast<int>(std::min(cores == 0 ? 1u : cores, 4u));
+    }();
+    return threads;
   }
 
  private:

@@ -41,11 +41,17 @@ bool audioReleaseHandle(int32_t handle);
 int audioLiveHandleCount();
 
 // --- FFmpeg (ffmpeg_loader.cpp) ---
-// Starts opening the FFmpeg libraries on a thread of their own (once); the first FFmpeg call
-// waits for it. Called as the platform starts its video, before the window question.
+// Starts opening the FFmpeg libraries, then fontconfig's configuration, on a thread of their own
+// (once); the first FFmpeg call and the first face lookup wait for it. Called as the platform
+// starts its video, before the window question.
 void ffmpegLoadInBackground();
 // Waits until the libraries are opened (or found missing), starting the loading if need be.
 void ffmpegWaitLoaded();
+
+// --- Fonts (sdl_font.cpp) ---
+// Reads fontconfig's configuration and font cache. Run once, on the start-up loader's thread
+// after the FFmpeg libraries (the first face lookup waits for that thread).
+void fontLoadConfiguration();
 
 // --- Movies (sdl_movie.cpp) ---
 // Opens a movie file (path Shift-JIS); returns a new handle or -1. The handle is also drawable.

@@ -52,9 +52,13 @@ bool ttfUp() {
   return TTF_Init() == 0;
 }
 
+// fontconfig reads its configuration and font cache once, on the start-up loader's thread
+// (ffmpeg_loader.cpp) while the start-up question waits; the first face lookup waits for it.
+bool gFontconfigUp = false;
+
 bool fontconfigUp() {
-  static bool up = FcInit() == FcTrue;
-  return up;
+  ffmpegWaitLoaded();
+  return gFontconfigUp;
 }
 
 // The file and face index fontconfig matches for a family name; false when the match does not
@@ -325,6 +329,8 @@ void fontCacheEndFrame() {
     }
   }
 }
+
+void fontLoadConfiguration() { gFontconfigUp = FcInit() == FcTrue; }
 
 TTF_Font* fontOpenDefaultFace(int pixelSize) {
   if (!ttfUp()) return nullptr;

@@ -127,10 +127,9 @@ GfxTexturePtr gfxTextureFromPixels(int width, int height, std::vector<uint32_t>&
   auto tex = std::make_shared<GfxTexture>();
   tex->width = width;
   tex->height = height;
-  tex->hasAlpha =
-      std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0xFF; });
-  if (!s.backend->adopt(*tex, pixels)) return nullptr;
   tex->version = gfxNextVersion();
+  gfxNoteVisible(*tex, pixels);
+  if (!s.backend->adopt(*tex, pixels)) return nullptr;
   return tex;
 }
 
@@ -214,6 +213,7 @@ static int submit(GfxCmd&& c) {
   if (c.tex) c.version = c.tex->version;
   SDL_Rect area = targetRect();
   c.bounds = gfxCommandBounds(c, area.w, area.h);
+  c.changes = gfxCommandChanges(c, area.w, area.h);
   if (s.target == kBackBuffer || !s.targetTex) {
     if (c.tex) c.tex->pendingFrame = s.frameSerial;
     s.frame.push_back(std::move(c));
@@ -734,20 +734,33 @@ static bool decodePicture(const std::vector<uint8_t>& bytes, bool grey,
   const bool png = bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P';
   SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, png ? "PNG" : "JPG");
   if (!loaded) return fail(IMG_GetError());
-  SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!conv) return fail(SDL_GetError());
-  w = conv->w;
-  h = conv->h;
+  w = loaded->w;
+  h = loaded->h;
   pixels.resize(static_cast<size_t>(w) * h);
-  SDL_LockSurface(conv);
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(&pixels[static_cast<size_t>(y) * w],
-                static_cast<const uint8_t*>(conv->pixels) + static_cast<size_t>(y) * conv->pitch,
-                static_cast<size_t>(w) * 4);
+  // The decoded rows go straight into the pixels in one conversion; a picture with a palette or
+  // a colour key (which that conversion does not read) is converted as a surface first.
+  SDL_LockSurface(loaded);
+  const bool converted =
+      !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded) &&
+      SDL_ConvertPixels(w, h, loaded->format->format, loaded->pixels, loaded->pitch,
+                        SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+  SDL_UnlockSurface(loaded);
+  if (!converted) {
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!conv) {
+      SDL_FreeSurface(loaded);
+      return fail(SDL_GetError());
+    }
+    SDL_LockSurface(conv);
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(&pixels[static_cast<size_t>(y) * w],
+                  static_cast<const uint8_t*>(conv->pixels) + static_cast<size_t>(y) * conv->pitch,
+                  static_cast<size_t>(w) * 4);
+    }
+    SDL_UnlockSurface(conv);
+    SDL_FreeSurface(conv);
   }
-  SDL_UnlockSurface(conv);
-  SDL_FreeSurface(conv);
+  SDL_FreeSurface(loaded);
   if (grey) {
     for (uint32_t& p : pixels) {
       uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
@@ -765,8 +778,7 @@ static void storeDecoded(GfxTexture& tex, std::vector<uint32_t>& pixels, int w, 
   tex.encoded.shrink_to_fit();
   if (w != tex.width || h != tex.height)
     pixels.assign(static_cast<size_t>(tex.width) * tex.height, 0u);
-  tex.hasAlpha =
-      std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0xFF; });
+  gfxNoteVisible(tex, pixels);
   gfx().backend->adopt(tex, pixels);
 }
 
@@ -1076,6 +1088,17 @@ int gfxDrawTextTexture(int x, int y, double scaleX, double scaleY, const GfxText
 // [SECTION] Present
 // =============================================================================================
 
+// The back buffer's commands whose pictures were decoded after the draw was recorded: the pixels
+// they can change again, now that the pictures' visible rectangles are known.
+static void narrowBounds(GfxCmd* cmds, size_t count) {
+  Gfx& s = gfx();
+  for (size_t i = 0; i < count; ++i) {
+    GfxCmd& c = cmds[i];
+    if (c.tex && c.tex->visibleVersion == c.version)
+      c.changes = gfxCommandChanges(c, s.width, s.height);
+  }
+}
+
 // Renders this frame into the screen: only the damage when the frame and the previous one both
 // start at a clear, the whole list otherwise. Returns false when nothing needs drawing; damage
 // is then what changed (empty: the whole screen).
@@ -1092,14 +1115,16 @@ static bool renderFrame(std::vector<SDL_Rect>& damage) {
     // A frame without a clear draws over the last picture; a forced frame is drawn whole.
     size_t from = start == s.frame.size() ? 0 : start;
     decodeFor(s.frame.data() + from, s.frame.size() - from);
+    narrowBounds(s.frame.data() + from, s.frame.size() - from);
     s.backend->render(*s.screen, s.frame.data() + from, s.frame.size() - from, {});
     return true;
   }
+  decodeFor(s.frame.data() + start, s.frame.size() - start);
+  narrowBounds(s.frame.data() + start, s.frame.size() - start);
   damage = gfxFrameDamage(s.previous, s.previousStart, s.frame, start, s.width, s.height);
   if (damage.empty()) return false;
   bool all = damage.size() == 1 && SDL_RectEquals(&damage[0], &whole);
   if (all) damage.clear();
-  decodeFor(s.frame.data() + start, s.frame.size() - start);
   s.backend->render(*s.screen, s.frame.data() + start, s.frame.size() - start, damage);
   return true;
 }

@@ -93,7 +93,7 @@ static bool invisibleDriver(const char* name) {
 bool sysVideoUp() {
   System& s = sys();
   if (s.videoUp) return true;
-  ffmpegLoadInBackground();  // sounds and movies need it only after the question
+  ffmpegLoadInBackground();  // sounds, movies and fonts need it only after the question
   s.videoProblem.clear();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     s.videoProblem = SDL_GetError();
@@ -184,8 +184,11 @@ int sysProcessMessages() {
 #endif
   System& s = sys();
   if (!s.up) return -1;
+  // One pump a frame, then the queue as it stands: SDL_PollEvent would ask the display server
+  // again before every event it returns.
+  SDL_PumpEvents();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (e.type == SDL_QUIT) {
       s.closed = true;
     } else if (e.type == SDL_WINDOWEVENT) {

@@ -24,9 +24,11 @@ struct DamageCase {
   const char* name;
   std::function<void(SceneState&)> first;   // the first frame's state
   std::function<void(SceneState&)> change;  // what the second frame changes
-  TestRect mustCover;                       // pixels the damage has to include (w 0: none)
-  bool drawsAgain;                          // the second frame is drawn at all
-  bool wholeScreen;                         // the second frame is drawn whole
+  TestRect mustCover;                       // pixels the damage has to include (w 0: none): some
+                                            // that change (the sprite is a disc; its corners and
+  // the text's margins are clear and may stay as they are)
+  bool drawsAgain;   // the second frame is drawn at all
+  bool wholeScreen;  // the second frame is drawn whole
 };
 
 class DamageScene : public GfxTest {
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    s.spriteX += 7;
                                    s.spriteY += 3;
                                  },
-                                 {60, 40, 67, 63},
+                                 {72, 52, 43, 39},
                                  true,
                                  false},
                       DamageCase{"ImageContentChanged",
@@ -181,37 +183,37 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"CommandRemoved",
                                  same,
                                  [](SceneState& s) { s.sprite = false; },
-                                 {60, 40, 60, 60},
+                                 {72, 52, 36, 36},
                                  true,
                                  false},
                       DamageCase{"CommandAdded",
                                  [](SceneState& s) { s.sprite = false; },
                                  [](SceneState& s) { s.sprite = true; },
-                                 {60, 40, 60, 60},
+                                 {72, 52, 36, 36},
                                  true,
                                  false},
                       DamageCase{"BlendParameterChanged",
                                  same,
                                  [](SceneState& s) { s.param = 90; },
-                                 {60, 40, 60, 60},
+                                 {72, 52, 36, 36},
                                  true,
                                  false},
                       DamageCase{"BlendModeChanged",
                                  same,
                                  [](SceneState& s) { s.blend = kBlendAdd; },
-                                 {60, 40, 60, 60},
+                                 {72, 52, 36, 36},
                                  true,
                                  false},
                       DamageCase{"BrightnessChanged",
                                  same,
                                  [](SceneState& s) { s.bright = 120; },
-                                 {60, 40, 60, 60},
+                                 {72, 52, 36, 36},
                                  true,
                                  false},
                       DamageCase{"ClipChanged",
                                  same,
                                  [](SceneState& s) { s.clip = true; },
-                                 {60, 40, 60, 60},
+                                 {72, 52, 36, 36},
                                  true,
                                  false},
                       DamageCase{"OrderOfOverlappingCommandsChanged",
@@ -220,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    s.spriteY = 70;
                                  },
                                  [](SceneState& s) { s.boxFirst = true; },
-                                 {150, 70, 50, 50},
+                                 {152, 72, 48, 48},
                                  true,
                                  false},
                       DamageCase{"TextGrewByACharacter",
@@ -232,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"TextShrankToNothing",
                                  [](SceneState& s) { s.text = "あいうえ"; },
                                  [](SceneState& s) { s.text = ""; },
-                                 {40, 125, 90, 20},
+                                 {50, 128, 60, 8},
                                  true,
                                  false},
                       DamageCase{"WholeScreenChanged",
@@ -262,6 +264,37 @@ TEST_F(DamageScene, AMovingPictureLeavesNothingBehindOverManyFrames) {
   EXPECT_EQ(frame_, damaged);
 }
 
+// A picture that is clear but for a small part, drawn stretched and mirrored while it fades: the
+// frame is drawn again only where that part lands (not over the picture's whole rectangle), and
+// equals a full redraw.
+TEST_F(DamageScene, AFadingPictureIsDrawnAgainOnlyWhereItIsNotClear) {
+  std::vector<uint32_t> px(100 * 80, 0);
+  for (int y = 10; y < 30; ++y)
+    for (int x = 60; x < 80; ++x) px[y * 100 + x] = argb(120 + x, 200, 3 * y, 250 - x);
+  const ImageHandle mark = picture(100, 80, px);
+  ASSERT_GT(mark, 0);
+  auto frame = [&](int param) {
+    gfxClearScreen();
+    gfxSetBlend(kBlendNone, 0);
+    gfxDrawImageStretched(0, 0, 320, 180, background_, 0);
+    gfxSetBlend(kBlendAlpha, param);
+    gfxDrawImageStretched(220, 10, 20, 170, mark, 1);  // mirrored left to right
+    presentAndRead();
+  };
+  frame(100);
+  frame(180);
+  const std::vector<TestRect> damage = testLastDamage();
+  // The visible texels 60..79 x 10..29 mirrored and doubled: x 60..100, y 30..70.
+  EXPECT_LT(areaOf(damage), 50 * 50) << "drawn again over the picture's clear part";
+  for (int y = 30; y < 70; ++y)
+    for (int x = 60; x < 100; ++x)
+      ASSERT_TRUE(covered(damage, x, y)) << "pixel " << x << "," << y << " not drawn again";
+  const std::vector<uint32_t> damaged = frame_;
+  testForceFullRedraw();
+  frame(180);
+  EXPECT_EQ(frame_, damaged) << "the damaged frame differs from a full redraw";
+}
+
 // A window stretched to another size than the back buffer gets every changed pixel too: the
 // damaged rectangles, scaled, equal a full show of the same frame.
 TEST_F(DamageScene, AStretchedWindowShowsWhatAFullShowShows) {
@@ -287,6 +320,73 @@ TEST_F(DamageScene, AStretchedWindowShowsWhatAFullShowShows) {
   std::vector<uint32_t> full;
   ASSERT_TRUE(testReadWindow(full, w, h));
   EXPECT_EQ(window, full);
+}
+
+// A character with soft alpha edges drawn scaled (at a scale no fixed-point step holds exactly)
+// over a background: a frame drawn again only where a small box changed equals the same frame
+// drawn whole, wherever the damage cuts the character. The back buffer is large enough for the
+// full redraw to be split into bands.
+class ScaledCharacterDamage : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    start(640, 400);
+    std::vector<uint32_t> bg(640 * 400);
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 640; ++x)
+        bg[y * 640 + x] = argb(255, (x * 7 + y * 3) % 256, (x * 13) % 256, (y * 11) % 256);
+    background_ = picture(640, 400, bg);
+    // 300 x 375: an ellipse whose alpha falls off over its outer rim, with a colour that varies
+    // in every texel so each bilinear weight shows in the result.
+    std::vector<uint32_t> ch(300 * 375);
+    for (int y = 0; y < 375; ++y)
+      for (int x = 0; x < 300; ++x) {
+        double dx = (x - 150) / 150.0, dy = (y - 187) / 187.0, d = dx * dx + dy * dy;
+        int a = d >= 1 ? 0 : d < 0.6 ? 255 : static_cast<int>((1 - d) / 0.4 * 255);
+        ch[y * 300 + x] = argb(a, (x * 5 + y) % 256, (y * 3) % 256, (x ^ y) % 256);
+      }
+    character_ = picture(300, 375, ch);
+    ASSERT_GT(background_, 0);
+    ASSERT_GT(character_, 0);
+  }
+
+  // The frame: the background, the character at 2/3 of its size (200 x 250 would be exact; 199 x
+  // 251 is not), alpha-blended, and a small opaque box at (boxX, boxY) when boxX >= 0.
+  void draw(int boxX, int boxY) {
+    gfxSetFilterMode(1);
+    gfxClearScreen();
+    gfxSetBlend(kBlendNone, 0);
+    gfxDrawImageStretched(0, 0, 640, 400, background_, 0);
+    gfxSetBlend(kBlendAlpha, 230);
+    gfxDrawImageStretched(131, 67, 131 + 199, 67 + 251, character_, 1);
+    gfxSetBlend(kBlendNone, 0);
+    if (boxX >= 0) gfxFillBox(boxX, boxY, boxX + 9, boxY + 7, colorOf(250, 250, 250));
+  }
+
+  ImageHandle background_ = -1, character_ = -1;
+};
+
+TEST_F(ScaledCharacterDamage, APartialRedrawEqualsTheFullOne) {
+  draw(-1, 0);
+  presentAndRead();
+  // Boxes over the character's left, top, right and bottom edges and its middle, at odd places.
+  const int boxes[][2] = {{128, 150}, {190, 63}, {321, 201}, {233, 313}, {217, 171}, {137, 93}};
+  for (const auto& box : boxes) {
+    SCOPED_TRACE(::testing::Message() << "box at " << box[0] << "," << box[1]);
+    draw(box[0], box[1]);
+    presentAndRead();
+    ASSERT_LT(areaOf(testLastDamage()), 640 * 400 / 4) << "the box's frame was drawn whole";
+    draw(-1, 0);
+    presentAndRead();
+    ASSERT_LT(areaOf(testLastDamage()), 640 * 400 / 4);
+    const std::vector<uint32_t> damaged = frame_;
+    testForceFullRedraw();
+    draw(-1, 0);
+    presentAndRead();
+    size_t differing = 0;
+    for (size_t i = 0; i < frame_.size(); ++i) differing += frame_[i] != damaged[i];
+    EXPECT_EQ(differing, 0u) << "pixels of the damaged frame that differ from a full redraw";
+  }
 }
 
 }  // namespace
