@@ -71,13 +71,12 @@ static int forEachChoicePart(const char* field, int maxCount, Part part) {
 }
 
 int splitChoice(const char* field) {
-  FlowBuffers& s = gFlow;
   const int count =
-      forEachChoicePart(field, kScriptFieldMax, [&s](int i, const char* start, size_t keep) {
-        std::memcpy(s.ChoiceParts[i], start, keep);
-        s.ChoiceParts[i][keep] = '\0';
+      forEachChoicePart(field, kScriptFieldMax, [](int i, const char* start, size_t keep) {
+        std::memcpy(gFlow.ChoiceParts[i], start, keep);
+        gFlow.ChoiceParts[i][keep] = '\0';
       });
-  for (int i = count; i < kScriptFieldMax; ++i) s.ChoiceParts[i][0] = '\0';
+  for (int i = count; i < kScriptFieldMax; ++i) gFlow.ChoiceParts[i][0] = '\0';
   return count;
 }
 
