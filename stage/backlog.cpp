@@ -9,7 +9,6 @@
 #include "platform/platform.h"
 #include "stage/backlog_state.h"
 #include "stage/message_state.h"
-#include "stage/message_window.h"
 #include "stage/stage_internal.h"
 #include "text/sjis.h"
 
@@ -286,8 +285,8 @@ void backlogDraw() {
     if (b.LogView[i][0] == '\0') continue;
     int x = static_cast<int>(116 * display().ScaleX);
     int y = static_cast<int>((i * 67.5 + 110) * display().ScaleY);
-    fontDrawTextScaled(x, y, fx, fy, b.LogView[i], messageState().ColourLog, messageFontPlain(),
-                       messageState().ColourEdge, 0);
+    fontDrawTextScaled(x, y, fx, fy, b.LogView[i], messageState().ColourLog,
+                       messageState().FontPlain, messageState().ColourEdge, 0);
   }
   sliderDraw(b.BacklogSlider, b.SliderOff);
 }
