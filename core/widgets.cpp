@@ -99,4 +99,15 @@ void cursorDraw(int x, int y) {
                         static_cast<int>(57 * d.ScaleY + y), gCursorImage, 1);
 }
 
+void systemCursorUpkeep(int mouseY, bool gameCursor, bool& shown) {
+  if (display().FullScreen || !gameCursor) return;
+  if (mouseY < 0 && !shown) {
+    winShowCursor(1);
+    shown = true;
+  } else if (mouseY >= 0 && shown) {
+    winShowCursor(0);
+    shown = false;
+  }
+}
+
 void widgetsReset() { gCursorImage = -1; }

@@ -49,5 +49,9 @@ void cursorLoadImage();
 ImageHandle cursorImage();
 // Draws the cursor picture, 57 x 57 layout units, with its top left at the pixel (x, y).
 void cursorDraw(int x, int y);
+// Windowed with the game-drawn cursor (gameCursor: the mouse_design setting): the system cursor
+// shows while the pointer is above the client area (mouseY < 0) and hides again below it.
+// `shown` is the screen's own flag.
+void systemCursorUpkeep(int mouseY, bool gameCursor, bool& shown);
 // No cursor picture (a new game; the handle is not released).
 void widgetsReset();

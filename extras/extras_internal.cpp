@@ -103,20 +103,6 @@ bool extrasExitAt(int x, int y) {
 
 constexpr int kExtrasFrameSleepMs = 40;
 
-// Windowed mode with the game's cursor: the system cursor shows while the pointer is above the
-// client area and hides again below it.
-static void systemCursorUpkeep(int mouseY) {
-  ExtrasNav& n = extrasState().nav;
-  if (display().FullScreen || !settingsRow().mouse_design) return;
-  if (mouseY < 0 && !n.SystemCursorShown) {
-    winShowCursor(1);
-    n.SystemCursorShown = true;
-  } else if (mouseY >= 0 && n.SystemCursorShown) {
-    winShowCursor(0);
-    n.SystemCursorShown = false;
-  }
-}
-
 ModalScreen extrasModalScreen() {
   ModalScreen screen;
   screen.escape = EscapeRule::kDown;  // Escape returns to the opener
@@ -126,8 +112,9 @@ ModalScreen extrasModalScreen() {
 
 void extrasFrameMouse(int& mouseX, int& mouseY) {
   inMousePos(&mouseX, &mouseY);
-  systemCursorUpkeep(extrasState().nav.MouseY);
-  extrasState().nav.MouseY = mouseY;
+  ExtrasNav& n = extrasState().nav;
+  systemCursorUpkeep(n.MouseY, settingsRow().mouse_design, n.SystemCursorShown);
+  n.MouseY = mouseY;
 }
 
 void extrasDrawCursor(int mouseX, int mouseY) {

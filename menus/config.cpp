@@ -896,7 +896,7 @@ Scene configScene() {
   screen.step = [&c](const ModalFrame& frame) {
     inMousePos(&c.MouseX, &c.MouseY);
     followWindowMode();
-    menusSystemCursorUpkeep(c.MouseY, c.SystemCursorShown);
+    systemCursorUpkeep(c.MouseY, menusMouseDesign(), c.SystemCursorShown);
     const bool sliderShown = c.FontListOpen && c.Page == kConfigPageText;
     if (sliderShown) {
       sliderDrag(c.FontSlider, c.MouseX, c.MouseY, (inMouseButtons() & kMouseLeft) != 0,

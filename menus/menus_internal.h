@@ -17,8 +17,5 @@ int menusBgmVolume();
 int menusSeVolume();
 // The mouse_design setting: the game draws its own cursor.
 bool menusMouseDesign();
-// Windowed mode with mouse_design: the system cursor shows while the pointer is above the client
-// area (mouseY < 0) and hides again below it. `shown` is the scene's flag.
-void menusSystemCursorUpkeep(int mouseY, bool& shown);
 // Draws the game cursor, 57 x 57 layout units, at the mouse position.
 void menusDrawCursor(int mouseX, int mouseY);

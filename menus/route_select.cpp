@@ -201,7 +201,7 @@ void routeSelectScene() {
       m.RouteQuestionPlayed = true;
     }
     inMousePos(&mx, &my);
-    menusSystemCursorUpkeep(my, m.RouteSystemCursorShown);
+    systemCursorUpkeep(my, menusMouseDesign(), m.RouteSystemCursorShown);
     // The latch is released only in full screen or while the window is active.
     const bool active = display().FullScreen || winIsActive();
     if (latchState().InputLock) {

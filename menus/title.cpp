@@ -364,7 +364,7 @@ Scene titleScene() {
   screen.sleepMs = kTitleFrameSleepMs;
   screen.goesOn = [] { return currentScene() == Scene::Title; };
   screen.step = [&](const ModalFrame&) {
-    menusSystemCursorUpkeep(m.TitleMouseY, m.TitleSystemCursorShown);
+    systemCursorUpkeep(m.TitleMouseY, menusMouseDesign(), m.TitleSystemCursorShown);
     keysAndWheel(keys);
     inMousePos(&mx, &my);  // after the keys, which may have moved the pointer to a button
     m.TitleMouseY = my;

@@ -18,6 +18,7 @@
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "core/widgets.h"
 #include "db/database.h"
 #include "db/settings.h"
 #include "saves/saves_internal.h"
@@ -423,7 +424,7 @@ static ModalScreen slotScreen(SlotPageVariant variant, std::function<bool()> goe
     SaveState& s = saveState();
     int mx = 0, my = 0;
     inMousePos(&mx, &my);
-    slotPageCursorUpkeep(my);
+    systemCursorUpkeep(my, settingsRow().mouse_design, s.SystemCursorShown);
     const bool leave = frame.escapeReleased || (!frame.escaping && !latchState().InputLock &&
                                                 (inMouseButtons() & kMouseRight) != 0);
     if (leave) {

@@ -277,18 +277,6 @@ void drawSlotPage() {
   drawRect(kExitX1, kExitY1, kExitX2, kExitY2, s.ExitImages[s.ExitLook]);
 }
 
-void slotPageCursorUpkeep(int mouseY) {
-  SaveState& s = saveState();
-  if (display().FullScreen || !settingsRow().mouse_design) return;
-  if (mouseY < 0 && !s.SystemCursorShown) {
-    winShowCursor(1);
-    s.SystemCursorShown = true;
-  } else if (mouseY >= 0 && s.SystemCursorShown) {
-    winShowCursor(0);
-    s.SystemCursorShown = false;
-  }
-}
-
 void slotPageDrawCursor(int mouseX, int mouseY) {
   if (!settingsRow().mouse_design || saveState().SystemCursorShown) return;
   cursorDraw(mouseX, mouseY);

@@ -32,6 +32,5 @@ void releaseSlotPageImages();
 struct SlotRecord;
 void slotPageShowSaved(int k, const SlotRecord& record, ImageHandle thumbnail = -1);
 // The game's own cursor on a screen of its own (when mouse_design and the system cursor is
-// hidden), and the system cursor while the pointer is above the client area of a window.
-void slotPageCursorUpkeep(int mouseY);
+// hidden).
 void slotPageDrawCursor(int mouseX, int mouseY);
