@@ -126,8 +126,8 @@ void fuzzBootGame() {
   static bool ending = false;
   if (!ending) std::atexit([] { sysEnd(); });
   ending = true;
-  gfxSetScreenMode(320, 180, 32, 60);
-  setScreenSize(320, 180);
+  gfxSetScreenMode(160, 90, 32, 60);
+  setScreenSize(160, 90);
   testSetWindowActive(true);
   changeScene(Scene::Script);
   setScriptStopped(true);

@@ -14,7 +14,9 @@
 // removed when the process ends. Ends the process with a message when the folder is missing.
 void fuzzEnterGameCopy(bool tinyPictures = false);
 // Starts the game as the program does (the window question answered No), then shrinks the back
-// buffer to 320 x 180 so that frames cost little. The script scene is current, the script stopped.
+// buffer to 160 x 90 so that frames cost little (its pixels stay within the sanitizer
+// allocator's small-block sizes instead of a fresh mapping at every frame). The script scene is
+// current, the script stopped.
 void fuzzBootGame();
 // Runs n frames of the real frame loop; a scene that would run its own loop of frames (a menu)
 // is left for the script scene first, so a frame never waits for input.

@@ -42,6 +42,9 @@ seed() {  # seed TARGET DIR
   if [ -d "$here/fuzz/seeds/$t" ]; then cp "$here/fuzz/seeds/$t"/* "$dir"/; fi
 }
 
+# Reports keep the faulting access and its stack but not the allocation's (rerun a finding
+# without these options for it): a quarter more inputs a second.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0:max_malloc_fill_size=0}
 mkdir -p "$build/fuzz-logs" "$build/fuzz-crashes"
 running=0
 for t in $targets; do
