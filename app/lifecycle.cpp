@@ -195,7 +195,17 @@ void initGame() {
   winAllowModeToggle(1);
   archEnable(1);
   archSetExtension("rvk5");
-  archSetKey(dbReadArchiveKey().c_str());
+  // A key that cannot be read leaves the key in force (the packed pictures stay readable when it
+  // was read before) and tells the player.
+  int keyRead = kDbRow;
+  const std::string archiveKey = dbReadArchiveKey(kDescriptionFile, &keyRead);
+  if (keyRead == kDbRow || keyRead == kDbDone) {
+    archSetKey(archiveKey.c_str());
+  } else {
+    warnPrint("the archive key of \"%s\" could not be read; the key in force stays",
+              kDescriptionFile);
+    noticeShowf("Pictures not unpacked: %s.", dbFailureForThePlayer(keyRead));
+  }
   sndSetLoadMode(2);
   fileMakeDir("./save");  // the slots' pictures go there; a folder someone removed is made again
 

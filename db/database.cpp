@@ -208,12 +208,20 @@ DbConnection* dbOpen(const char* sjisPath, int* result) {
     sqlite3_close(handle);
     return nullptr;
   }
+  sqlite3_busy_timeout(handle, kDbWaitMs);
   return new DbConnection{handle};
 }
 
 int dbSetBusyTimeout(DbConnection* db, int ms) {
   if (db == nullptr) return kDbMisuse;
   return sqlite3_busy_timeout(db->handle, ms);
+}
+
+bool dbHeldElsewhere(int rc) { return rc == kDbBusy || rc == kDbLocked; }
+
+const char* dbFailureForThePlayer(int rc) {
+  return dbHeldElsewhere(rc) ? "another program is using the save file"
+                             : "the save file cannot be read";
 }
 
 int dbClose(DbConnection* db) {
@@ -432,13 +440,18 @@ int dbStoreWindowSize(int windowSize) {
   return ok ? 0 : -1;
 }
 
-std::string dbReadArchiveKey(const char* sjisPath) {
-  DbConnection* db = dbOpen(sjisPath);
-  DbStatement* st = dbPrepare(db, kSqlSelectArchiveKey);
+std::string dbReadArchiveKey(const char* sjisPath, int* result) {
+  int rc = SQLITE_OK;
+  DbConnection* db = dbOpen(sjisPath, &rc);
   std::string key;
-  if (dbStep(st) == SQLITE_ROW) key = dbColumnText(st, 0);
-  dbFinalize(st);
+  if (db != nullptr) {
+    DbStatement* st = dbPrepare(db, kSqlSelectArchiveKey, &rc);
+    if (st != nullptr) rc = dbStep(st);
+    if (rc == SQLITE_ROW) key = dbColumnText(st, 0);
+    dbFinalize(st);
+  }
   dbClose(db);
+  if (result) *result = rc;
   return key;
 }
 
@@ -665,12 +678,15 @@ int dbWriteSlotEffects(DbConnection* db, int id, const DbSlotEffects& e) {
   return rc;
 }
 
-int dbReadStoredProgress(DbConnection* db, const char* sjisPath) {
-  DbStatement* st = dbPrepare(db, kSqlSelectReadProgress);
+int dbReadStoredProgress(DbConnection* db, const char* sjisPath, int* result) {
+  int rc = SQLITE_OK;
+  DbStatement* st = dbPrepare(db, kSqlSelectReadProgress, &rc);
   dbReset(st);
   dbBindText(st, 1, sjisPath);
-  int value = dbStep(st) == SQLITE_ROW ? dbColumnInt(st, 0) : -1;
+  if (st != nullptr) rc = dbStep(st);
+  int value = rc == SQLITE_ROW ? dbColumnInt(st, 0) : -1;
   dbFinalize(st);
+  if (result) *result = rc;
   return value;
 }
 
@@ -821,6 +837,7 @@ int dbUnlockCgVariant(const char* sjisName, int n) {
   std::string sql = dbSqlUnlockCgVariant(n);
   if (sql.empty()) return kDbRange;
   DbConnection* db = dbOpen(kDescriptionFile);
+  dbSetBusyTimeout(db, kDbFrameWaitMs);
   int rc = SQLITE_OK;
   DbStatement* st = dbPrepare(db, sql.c_str(), &rc);
   if (st != nullptr) {
@@ -850,6 +867,7 @@ int dbWriteCgFlags(DbStatement* update, int cgId, const int flags[20]) {
 
 int dbOpenAllMusic() {
   DbConnection* db = dbOpen(kDescriptionFile);
+  dbSetBusyTimeout(db, kDbFrameWaitMs);
   int rc = dbExec(db, kSqlOpenAllMusic);
   dbClose(db);
   return rc;

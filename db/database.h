@@ -84,14 +84,27 @@ std::vector<DbCatalogueEntry> dbStatementCatalogue();
 struct DbConnection;  // one open database file; lives for one operation
 struct DbStatement;   // one prepared statement of that connection
 
+// How long a statement waits for a lock that another program holds on the file (a backup, a
+// save editor, the sqlite3 shell): about a second for what the player asked for (a save, a
+// page, the settings, a route start), less for what a script line does inside a frame.
+constexpr int kDbWaitMs = 1000;
+constexpr int kDbFrameWaitMs = 200;
+
 // Opens an existing database file for reading and writing by its path (Shift-JIS, relative to
-// the working directory); a missing file is not created. nullptr when the open fails; every call
-// below accepts nullptr and then fails with kDbMisuse (reads give "" and 0). *result, when given,
-// receives the open's result code.
+// the working directory); a missing file is not created. Its statements wait up to kDbWaitMs for
+// a lock another program holds. nullptr when the open fails; every call below accepts nullptr
+// and then fails with kDbMisuse (reads give "" and 0). *result, when given, receives the open's
+// result code.
 DbConnection* dbOpen(const char* sjisPath, int* result = nullptr);
 // Makes the connection's statements wait up to ms for a lock another program holds (a reader or
 // a writer of the same file), then fail with kDbBusy. 0 ok.
 int dbSetBusyTimeout(DbConnection* db, int ms);
+// True for the result codes of a file that another connection holds (kDbBusy, kDbLocked).
+bool dbHeldElsewhere(int rc);
+// What the player is told of a read or write of "Description" that failed with rc: "another
+// program is using the save file" when it is held elsewhere, else "the save file cannot be
+// read".
+const char* dbFailureForThePlayer(int rc);
 // Closes the connection (finalize its statements first). Returns the close result (0 ok; closing
 // nullptr is 0).
 int dbClose(DbConnection* db);
@@ -151,7 +164,9 @@ int dbColumnCount(DbStatement* st);
 // connection. 0 ok, -1 failure (another size, the open failed, or the row is missing).
 int dbStoreWindowSize(int windowSize);
 // Start-up: the archive key (Shift-JIS) from m_pass; "" when there is no row or no file.
-std::string dbReadArchiveKey(const char* sjisPath = kDescriptionFile);
+// *result, when given, receives the step's result (kDbRow when the key was read; the open's
+// code when the open failed).
+std::string dbReadArchiveKey(const char* sjisPath = kDescriptionFile, int* result = nullptr);
 
 // Script loader: the two unscrambling values of "vector" (first m_pass row; only their low
 // 8 bits are meant). 0 when a row was read; -1 otherwise, with both values 0.
@@ -270,8 +285,9 @@ int dbWriteSlotUsa(DbConnection* db, int id, const DbSlotUsa& usa);
 int dbWriteGraphNodes(DbConnection* db, int id, const DbGraphNodeRow nodes[20]);
 int dbWriteGraphViews(DbConnection* db, int id, const DbGraphViewRow views[20]);
 int dbWriteSlotEffects(DbConnection* db, int id, const DbSlotEffects& effects);
-// The stored read progress of a script on db: currentLine, or -1 when the script has no row.
-int dbReadStoredProgress(DbConnection* db, const char* sjisPath);
+// The stored read progress of a script on db: currentLine, or -1 when the script has no row or
+// the read failed. *result, when given, receives the step's result (kDbRow, kDbDone: no row).
+int dbReadStoredProgress(DbConnection* db, const char* sjisPath, int* result = nullptr);
 
 // Reads every row of slot id (1-100) into *save. Returns kDbRow when the slot row (t_save
 // joined with t_save_detail and t_usa) was found, else the step's result (kDbDone: no row;
@@ -284,7 +300,7 @@ int dbReadSave(DbConnection* db, int id, DbSave* save);
 uint64_t dbSlotDigest(DbConnection* db, int id);
 
 // @@cg: sets flag column flgN (1-20) to 1 in the t_cg rows named sjisName where it does not hold
-// 2 (no such variant), on its own connection.
+// 2 (no such variant), on its own connection (waiting kDbFrameWaitMs: a script line runs it).
 // Returns the step result (kDbDone also when no row has the name), kDbRange for another N.
 int dbUnlockCgVariant(const char* sjisName, int n);
 // Route end: the twenty flags of row cgId through a statement prepared from kSqlSelectCgFlags
@@ -293,7 +309,8 @@ int dbReadCgFlags(DbStatement* select, int cgId, int flags[20]);
 // Route end: writes twenty flags of row cgId through a statement prepared from
 // kSqlUpdateCgFlags. Returns the step result (kDbDone also when the row is missing).
 int dbWriteCgFlags(DbStatement* update, int cgId, const int flags[20]);
-// Route end: opens every music track, on its own connection. Returns the execution result.
+// Route end: opens every music track, on its own connection (waiting kDbFrameWaitMs). Returns the
+// execution result.
 int dbOpenAllMusic();
 
 // The gallery and the music room each have three pages (page 0..2).

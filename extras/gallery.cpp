@@ -11,6 +11,7 @@
 #include "db/database.h"
 #include "extras/extras_internal.h"
 #include "stage/modal_loop.h"
+#include "stage/notice.h"
 #include "stage/sound.h"
 
 static_assert(kDbCgPages == kExtrasPages, "the gallery reads the pages it has buttons for");
@@ -75,6 +76,7 @@ static void readPage() {
   for (CgEntry& e : s.CgEntries) e = CgEntry{};
   const int rc = dbReadCgPage(s.CgPage, galleryRow, nullptr);
   debugPrint("SQLの実行結果は　%d　だよ\n", rc);
+  if (rc != kDbOk) noticeShowf("Gallery not shown: %s.", dbFailureForThePlayer(rc));
 }
 
 static void releaseThumbnails() {

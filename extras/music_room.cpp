@@ -17,6 +17,7 @@
 #include "extras/extras_internal.h"
 #include "stage/message_window.h"
 #include "stage/modal_loop.h"
+#include "stage/notice.h"
 #include "stage/sound.h"
 
 static_assert(kDbMusicPages == kExtrasPages, "the music room reads the pages it has buttons for");
@@ -92,6 +93,7 @@ static void readPage() {
   s.MusicMaxIndex = 0;
   const int rc = dbReadMusicPage(s.MusicPage, musicRow, nullptr);
   debugPrint("一応結果を伝えておくよ %d……これで満足かい？\n", rc);
+  if (rc != kDbOk) noticeShowf("Tracks not shown: %s.", dbFailureForThePlayer(rc));
 }
 
 // [SECTION] Playing

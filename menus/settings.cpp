@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
+#include "stage/notice.h"
 #include "stage/sound.h"
 
 // 0..255 volume of a 0..10 level: int(level x 25.5), clamped.
@@ -128,6 +129,8 @@ void settingsLoad() {
   int rc = dbReadSettingsRow(db, applySettingsRow, &applied);
   if (rc != kDbOk) {
     debugPrint("失敗……？そんなはずは……\n");
+    // The settings in force stay (what the last read gave, else the start values).
+    noticeShowf("Settings not read: %s.", dbFailureForThePlayer(db != nullptr ? rc : openResult));
   } else {
     debugPrint("設定を読み込んでおいたよ\n読み込んだフォント名は%sだけどあってるかな？\n",
                settingsRow().font);

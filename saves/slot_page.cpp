@@ -22,6 +22,7 @@
 #include "saves/saves_internal.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
+#include "stage/notice.h"
 #include "text/sjis.h"
 
 static SaveState gSave;
@@ -222,7 +223,10 @@ int readSlotPage(int pageIndex) {
   }
   PageRead read{pageIndex};
   const int rc = dbReadSlotPage(db, pageIndex, slotRowCallback, &read);
-  if (rc != kDbOk) debugPrint("失敗……？そんなはずは……\n");
+  if (rc != kDbOk) {
+    debugPrint("失敗……？そんなはずは……\n");
+    noticeShowf("Saves not shown: %s.", dbFailureForThePlayer(rc));
+  }
   dbClose(db);
   return rc == kDbOk ? 0 : -1;
 }

@@ -18,6 +18,7 @@
 #include "script/unlocks.h"
 #include "stage/effects.h"
 #include "stage/message_window.h"
+#include "stage/notice.h"
 #include "stage/sound.h"
 #include "text/sjis.h"
 #include "usa/usa.h"
@@ -185,7 +186,10 @@ int cmdCg(ScriptCursor& c) {
   const int number = (n > 2147483647L || n < -2147483647L) ? 0 : static_cast<int>(n);
   const std::string name = scriptField(1);
   const std::string path = "./08/" + name + std::to_string(number) + ".png";
-  dbUnlockCgVariant(name.c_str(), number);  // a number outside 1..20 changes nothing
+  // A number outside 1..20 changes nothing (kDbRange).
+  const int unlocked = dbUnlockCgVariant(name.c_str(), number);
+  if (unlocked != kDbDone && unlocked != kDbRange)
+    noticeShowf("Unlock not stored: %s.", dbFailureForThePlayer(unlocked));
   cgShow(path.c_str());
   cgSetLayerOn(true);
   return 0;

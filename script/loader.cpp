@@ -17,6 +17,7 @@
 #include "script/interpreter.h"
 #include "script/script_internal.h"
 #include "stage/message_state.h"
+#include "stage/notice.h"
 #include "text/sjis.h"
 
 namespace {
@@ -277,6 +278,8 @@ void installScript(const char* path, ScriptLines&& lines, int lineCount, const S
     debugPrint("%sの既読行数は%dだね\n", cursor.name, scriptState().ReadProgress);
   } else {
     debugPrint("%d?シナリオ%sの既読行数が取得できないね......\n", step, cursor.name);
+    // The script runs with no lines marked read: skipping then stops at every line.
+    noticeShowf("Read marks not read: %s.", dbFailureForThePlayer(step));
   }
 }
 
@@ -312,20 +315,24 @@ void storeReadProgress() {
   const ScriptCursor& c = scriptState().cursor;
   if (c.path[0] == '\0' || c.lineIndex < 0) return;
   const int line = c.lineIndex < c.lineCount ? c.lineIndex : c.lineCount;
-  DbConnection* db = dbOpen(kDescriptionFile);
-  if (db == nullptr || dbBegin(db) != kDbOk) {
-    dbClose(db);
-    return;
+  int rc = kDbOk;
+  DbConnection* db = dbOpen(kDescriptionFile, &rc);
+  // A script line runs this inside a frame: a shorter wait for another program's lock.
+  dbSetBusyTimeout(db, kDbFrameWaitMs);
+  if (db != nullptr) rc = dbBegin(db);
+  if (db != nullptr && rc == kDbOk) {
+    const int stored = dbReadStoredProgress(db, c.path, &rc);
+    if (stored >= 0 && line > stored) rc = dbWriteReadProgress(db, c.path, line);
+    if (rc == kDbRow || rc == kDbDone) rc = dbCommit(db);
+    if (rc == kDbOk) {
+      dbClose(db);
+      return;
+    }
+    dbRollback(db);
   }
-  const int stored = dbReadStoredProgress(db, c.path);
-  bool ok = true;
-  if (stored >= 0 && line > stored) ok = dbWriteReadProgress(db, c.path, line) == kDbDone;
-  if (ok && dbCommit(db) == kDbOk) {
-    dbClose(db);
-    return;
-  }
-  dbRollback(db);
   dbClose(db);
+  warnPrint("the read progress of %s was not stored", c.path);
+  noticeShowf("Read marks not stored: %s.", dbFailureForThePlayer(rc));
 }
 
 // The piece number index of text split at sep as the interpreter splits it (runs of separators

@@ -6,6 +6,7 @@
 
 #include "db/database.h"
 #include "platform/platform.h"
+#include "stage/notice.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ constexpr int kKeptFlag = 2;  // a flag value the unlock never overwrites
 // result of the update.
 int unlockRow(DbStatement* select, DbStatement* update, int cgId, bool common) {
   int flags[kFlagCount] = {};
-  dbReadCgFlags(select, cgId, flags);
+  // Flags that were not read are not written: a 2 (no such variant) would become 1.
+  const int read = dbReadCgFlags(select, cgId, flags);
+  if (read != kDbRow) return read == kDbDone ? kDbDone : read;
   debugPrint(common ? "UNI ID is %d " : "ID is %d ", cgId);
   for (int i = 0; i < kFlagCount; ++i) {
     const bool kept = flags[i] == kKeptFlag;
@@ -65,7 +68,9 @@ int unlockRouteCgs(const char* route) {
     return 0;
   }
   DbConnection* db = dbOpen(kDescriptionFile);
-  dbBegin(db);
+  // The route's last line runs this inside a frame: a shorter wait for another program's lock.
+  dbSetBusyTimeout(db, kDbFrameWaitMs);
+  int failed = dbBegin(db);
   DbStatement* select = dbPrepare(db, kSqlSelectCgFlags);
   DbStatement* update = dbPrepare(db, kSqlUpdateCgFlags);
   for (int id = first; id <= last; ++id) {
@@ -74,6 +79,7 @@ int unlockRouteCgs(const char* route) {
       debugPrint("\nCGの開放に成功したね\n");
     } else {
       debugPrint("\n%d?……どうやら僕はCGの開放に失敗したみたいだ\n", rc);
+      if (failed == kDbOk) failed = rc;
     }
   }
   for (int id = 1; id <= 2; ++id) {
@@ -82,16 +88,24 @@ int unlockRouteCgs(const char* route) {
       debugPrint("\n共通CGの開放に成功したね\n");
     } else {
       debugPrint("\n%d?……どうやら僕は共通CGの開放に失敗したみたいだ\n", rc);
+      if (failed == kDbOk) failed = rc;
     }
   }
-  dbCommit(db);
   dbFinalize(select);
   dbFinalize(update);
+  const int commit = dbCommit(db);
+  if (failed == kDbOk) failed = commit;
+  if (commit != kDbOk) dbRollback(db);
   dbClose(db);
+  if (failed != kDbOk) {
+    warnPrint("the gallery pictures of route %s were not all unlocked", route);
+    noticeShowf("Unlocks not stored: %s.", dbFailureForThePlayer(failed));
+  }
   return 0;
 }
 
 void openAllMusic() {
   int rc = dbOpenAllMusic();
   debugPrint("updated result is %d\n", rc);
+  if (rc != kDbOk) noticeShowf("Unlocks not stored: %s.", dbFailureForThePlayer(rc));
 }

@@ -12,18 +12,22 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "db/database.h"
+#include "db/settings.h"
 #include "menus/screenshot.h"
+#include "menus/settings.h"
 #include "platform/test_hooks.h"
 #include "saves/save_load.h"
 #include "script/loader.h"
@@ -298,6 +302,132 @@ const DatabaseCase kDatabases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Files, DamagedDatabase, ::testing::ValuesIn(kDatabases),
                          [](const ::testing::TestParamInfo<DatabaseCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+// Another program holding "Description" while the game saves, reads the settings or starts a
+// route: a reader (a backup or the sqlite3 shell inside a read transaction) and a writer (BEGIN
+// EXCLUSIVE), each letting go after 300 ms or holding on. The game waits up to a second: what
+// another program lets go of in time goes through; what it holds on to fails with a notice, and
+// the game keeps what it had (the slot's rows, the settings read before).
+enum class HolderKind { Reader, Writer };
+enum class HeldOperation { Save, SettingsRead, RouteStart };
+struct HeldCase {
+  const char* name;
+  HolderKind holder;
+  HeldOperation operation;
+  bool letsGo;       // the holder ends its transaction after 300 ms
+  const char* told;  // the notice, "" for none
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldDatabase : public Faults, public ::testing::WithParamInterface<HeldCase> {
+ protected:
+  // Opens the other program's connection and its transaction.
+  void hold(HolderKind kind) {
+    other_ = dbOpen(kDescriptionFile);
+    ASSERT_NE(other_, nullptr);
+    if (kind == HolderKind::Writer) {
+      ASSERT_EQ(dbExec(other_, "BEGIN EXCLUSIVE"), kDbOk);
+    } else {
+      ASSERT_EQ(dbExec(other_, "BEGIN"), kDbOk);
+      ASSERT_EQ(dbExec(other_, "SELECT count(*) FROM t_save"), kDbOk);  // holds the read lock
+    }
+  }
+  void TearDown() override {
+    if (letGo_.joinable()) letGo_.join();
+    if (other_ != nullptr) {
+      dbExec(other_, "ROLLBACK");
+      dbClose(other_);
+    }
+    Faults::TearDown();
+  }
+  // The line stored in slot id's row, -1 when it cannot be read.
+  static int slotLine(int id) {
+    DbSave save;
+    DbConnection* db = dbOpen(kDescriptionFile);
+    const int line = dbReadSave(db, id, &save) == kDbRow ? save.slot.line : -1;
+    dbClose(db);
+    return line;
+  }
+  DbConnection* other_ = nullptr;
+  std::thread letGo_;
+};
+
+TEST_P(HeldDatabase, TheGameWaitsThenGoesOnOrSaysSo) {
+  const HeldCase& c = GetParam();
+  const bool through =
+      c.letsGo || (c.holder == HolderKind::Reader && c.operation != HeldOperation::Save);
+  startScript("@@message,保存する。$emp$emp\n@@message,保存のあと。$emp$emp\n");
+  ASSERT_TRUE(runUntil([] { return runFlags().AwaitClick == 1; }));
+  takeSaveScreenPicture();
+  ASSERT_EQ(writeSave(7), 0);
+  const int savedLine = slotLine(7);
+  settingsSetMainLevel(4);
+  ASSERT_EQ(execSql("UPDATE t_parameter SET main_vol = 8;"), kDbOk);
+  ASSERT_EQ(execSql("UPDATE t_scenario SET currentLine = 12 WHERE scriptName = "
+                    "'./script/usa.rvk5';"),
+            kDbOk);
+  advance();
+  ASSERT_TRUE(untilMessage("保存のあと。"));
+  noticeReset();
+
+  hold(c.holder);
+  if (c.letsGo) {
+    DbConnection* other = other_;
+    other_ = nullptr;
+    letGo_ = std::thread([other] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      dbExec(other, "ROLLBACK");
+      dbClose(other);
+    });
+  }
+  switch (c.operation) {
+    case HeldOperation::Save:
+      EXPECT_EQ(writeSave(7), through ? 0 : -1);
+      break;
+    case HeldOperation::SettingsRead:
+      settingsLoad();
+      EXPECT_EQ(settingsRow().main_vol, through ? 8 : 4) << "the settings in force stay";
+      EXPECT_GT(messageFontPlain(), 0);
+      break;
+    case HeldOperation::RouteStart:
+      EXPECT_EQ(loadScript("./script/usa.rvk5"), 0) << "the route starts all the same";
+      EXPECT_EQ(scriptView().ReadProgress, through ? 12 : 0);
+      break;
+  }
+  EXPECT_EQ(std::string(noticeText()), c.told);
+  if (letGo_.joinable()) letGo_.join();
+  if (other_ != nullptr) {
+    dbExec(other_, "ROLLBACK");
+    dbClose(other_);
+    other_ = nullptr;
+  }
+  if (c.operation == HeldOperation::Save) {
+    EXPECT_EQ(slotLine(7), through ? savedLine + 1 : savedLine);
+  }
+}
+
+const HeldCase kHeld[] = {
+    {"ReaderLetsGoDuringASave", HolderKind::Reader, HeldOperation::Save, true, ""},
+    {"ReaderHoldsOnDuringASave", HolderKind::Reader, HeldOperation::Save, false,
+     "Not saved: another program is using the save file."},
+    {"WriterLetsGoDuringASave", HolderKind::Writer, HeldOperation::Save, true, ""},
+    {"WriterHoldsOnDuringASave", HolderKind::Writer, HeldOperation::Save, false,
+     "Not saved: another program is using the save file."},
+    {"ReaderHoldsOnDuringASettingsRead", HolderKind::Reader, HeldOperation::SettingsRead, false,
+     ""},
+    {"WriterLetsGoDuringASettingsRead", HolderKind::Writer, HeldOperation::SettingsRead, true, ""},
+    {"WriterHoldsOnDuringASettingsRead", HolderKind::Writer, HeldOperation::SettingsRead, false,
+     "Settings not read: another program is using the save file."},
+    {"ReaderHoldsOnDuringARouteStart", HolderKind::Reader, HeldOperation::RouteStart, false, ""},
+    {"WriterLetsGoDuringARouteStart", HolderKind::Writer, HeldOperation::RouteStart, true, ""},
+    {"WriterHoldsOnDuringARouteStart", HolderKind::Writer, HeldOperation::RouteStart, false,
+     "Read marks not read: another program is using the save file."},
+};
+INSTANTIATE_TEST_SUITE_P(Holders, HeldDatabase, ::testing::ValuesIn(kHeld),
+                         [](const ::testing::TestParamInfo<HeldCase>& i) {
                            return std::string(i.param.name);
                          });
 
