@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -195,6 +197,42 @@ static void warnStep(const char* sql, const char* message) {
 
 static const char* const kNoDatabase = "no database is open";
 
+extern "C" void* __libc_malloc(size_t);
+extern "C" void __libc_free(void*);
+extern "C" void* __libc_realloc(void*, size_t);
+namespace {
+// SQLite's allocations straight from the C library's allocator (glibc's own entry points, which
+// a sanitizer does not intercept). Each block keeps its size in front of it.
+void* sqMalloc(int n) {
+  size_t* p = static_cast<size_t*>(__libc_malloc(static_cast<size_t>(n) + 16));
+  if (!p) return nullptr;
+  p[0] = static_cast<size_t>(n);
+  return p + 2;
+}
+void sqFree(void* p) {
+  if (p) __libc_free(static_cast<size_t*>(p) - 2);
+}
+void* sqRealloc(void* p, int n) {
+  if (!p) return sqMalloc(n);
+  size_t* q = static_cast<size_t*>(
+      __libc_realloc(static_cast<size_t*>(p) - 2, static_cast<size_t>(n) + 16));
+  if (!q) return nullptr;
+  q[0] = static_cast<size_t>(n);
+  return q + 2;
+}
+int sqSize(void* p) { return p ? static_cast<int>(static_cast<size_t*>(p)[-2]) : 0; }
+int sqRoundup(int n) { return (n + 7) & ~7; }
+int sqInit(void*) { return 0; }
+void sqShutdown(void*) {}
+}  // namespace
+
+void dbAllocateOutsideTheSanitizer() {
+  static const sqlite3_mem_methods kMem = {sqMalloc,  sqFree, sqRealloc,  sqSize,
+                                           sqRoundup, sqInit, sqShutdown, nullptr};
+  sqlite3_config(SQLITE_CONFIG_MALLOC, &kMem);
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 DbConnection* dbOpen(const char* sjisPath, int* result) {
   std::string native = filePathToNative(sjisPath ? sjisPath : "");
   sqlite3* handle = nullptr;
@@ -255,6 +293,20 @@ int dbChanges(DbConnection* db) { return db ? sqlite3_changes(db->handle) : 0; }
 long dbRowInt(const DbRow& row, int i) {
   if (i < 0 || i >= row.count) return 0;
   return std::atol(row.values[i]);
+}
+
+long dbRowIntOr(const DbRow& row, int i, long fallback) {
+  if (i < 0 || i >= row.count) return fallback;
+  const char* text = row.values[i];
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text, &end);
+  if (end == text || errno == ERANGE || !std::isfinite(v)) return fallback;
+  while (*end == ' ') ++end;
+  if (*end != '\0') return fallback;
+  if (v >= 2147483647.0) return 2147483647L;
+  if (v <= -2147483648.0) return -2147483647L - 1;
+  return static_cast<long>(v);
 }
 
 std::string dbRowText(const DbRow& row, int i) {

@@ -84,6 +84,10 @@ std::vector<DbCatalogueEntry> dbStatementCatalogue();
 struct DbConnection;  // one open database file; lives for one operation
 struct DbStatement;   // one prepared statement of that connection
 
+// For the fuzzing targets, before the first connection: SQLite allocates from the C library's
+// own allocator, so a sanitizer checks the game's allocations and not the library's.
+void dbAllocateOutsideTheSanitizer();
+
 // How long a statement waits for a lock that another program holds on the file (a backup, a
 // save editor, the sqlite3 shell): about a second for what the player asked for (a save, a
 // page, the settings, a route start), less for what a script line does inside a frame.
@@ -124,6 +128,10 @@ struct DbRow {
 };
 // Column i as an integer (decimal text read with atol); 0 for NULL or a column beyond the row.
 long dbRowInt(const DbRow& row, int i);
+// Column i as an integer when it holds a number (an integer, or a real cut towards zero and
+// pinned to the int range); fallback for NULL, an empty text, any other text or a column beyond
+// the row.
+long dbRowIntOr(const DbRow& row, int i, long fallback);
 // Column i converted to Shift-JIS; "" for NULL or a column beyond the row.
 std::string dbRowText(const DbRow& row, int i);
 // Column i converted to Shift-JIS into dest (at most destSize bytes with the NUL, cut on a

@@ -1,7 +1,6 @@
 // The fuzzing targets' game folder copy and headless boot.
 #include "fuzz/fuzz_game.h"
 
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -76,40 +75,10 @@ void shrinkArchivedPictures() {
 
 }  // namespace
 
-extern "C" void* __libc_malloc(size_t);
-extern "C" void __libc_free(void*);
-extern "C" void* __libc_realloc(void*, size_t);
-namespace {
-// SQLite's own allocations straight from the C library: they are the library's, not the game's,
-// and each would cost a sanitizer allocation (a third of a save target's input).
-void* sqMalloc(int n) {
-  size_t* p = static_cast<size_t*>(__libc_malloc(static_cast<size_t>(n) + 16));
-  if (!p) return nullptr;
-  p[0] = static_cast<size_t>(n);
-  return p + 2;
-}
-void sqFree(void* p) {
-  if (p) __libc_free(static_cast<size_t*>(p) - 2);
-}
-void* sqRealloc(void* p, int n) {
-  if (!p) return sqMalloc(n);
-  size_t* q = static_cast<size_t*>(
-      __libc_realloc(static_cast<size_t*>(p) - 2, static_cast<size_t>(n) + 16));
-  if (!q) return nullptr;
-  q[0] = static_cast<size_t>(n);
-  return q + 2;
-}
-int sqSize(void* p) { return p ? static_cast<int>(static_cast<size_t*>(p)[-2]) : 0; }
-int sqRoundup(int n) { return (n + 7) & ~7; }
-int sqInit(void*) { return 0; }
-void sqShutdown(void*) {}
-}  // namespace
-
 void fuzzEnterGameCopy(bool tinyPictures) {
-  static const sqlite3_mem_methods kMem = {sqMalloc,  sqFree, sqRealloc,  sqSize,
-                                           sqRoundup, sqInit, sqShutdown, nullptr};
-  sqlite3_config(SQLITE_CONFIG_MALLOC, &kMem);
-  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  // SQLite's own allocations are the library's, not the game's, and each would cost a sanitizer
+  // allocation (a third of a save target's input).
+  dbAllocateOutsideTheSanitizer();
   const char* from = LANTERNFALL_FUZZ_GAME_DIR;
   if (!fs::is_directory(from)) {
     std::fprintf(stderr, "fuzz: no game folder at %s (run make build first)\n", from);

@@ -24,6 +24,12 @@ static int levelVolume(long level) {
   return static_cast<int>(v);
 }
 
+// The configuration screen's reset values of the columns without a constant of their own, and
+// the window level an out-of-range value reads as.
+constexpr long kDefaultMouseDesign = 1;
+constexpr long kDefaultSpeed = 3;
+constexpr long kOutOfRangeWindowLevel = 5;
+
 static int32_t levelOrDefault(long stored, int32_t fallback) {
   return stored >= 0 && stored <= 10 ? static_cast<int32_t>(stored) : fallback;
 }
@@ -62,30 +68,32 @@ static int windowAlphaOf(int level) {
   return static_cast<int>(level * 25.5);
 }
 
-// The row step: every column arrives as decimal text (the face name as UTF-8). context points
+// The row step: every column arrives as decimal text (the face name as UTF-8). A NULL, an empty
+// text or a text that is no number (a damaged or hand-edited row) reads as the column's default,
+// as a level outside 0..10 does: a NULL main level is the full level, not silence. context points
 // to a flag set once the row was applied.
 static int applySettingsRow(void* context, const DbRow& row) {
   if (context != nullptr) *static_cast<bool*>(context) = true;
 
   // A level outside 0..10 (a damaged row) is read as its default, not as a volume of 0.
-  settingsSetMusicLevel(levelOrDefault(dbRowInt(row, 0), kDefaultBgmLevel));
+  settingsSetMusicLevel(levelOrDefault(dbRowIntOr(row, 0, kDefaultBgmLevel), kDefaultBgmLevel));
   // The fade step below needs the volume before the setters run.
   holdBgmVolume(levelVolume(settingsRow().dgm_vol));
-  settingsSetEffectLevel(levelOrDefault(dbRowInt(row, 1), kDefaultSeLevel));
+  settingsSetEffectLevel(levelOrDefault(dbRowIntOr(row, 1, kDefaultSeLevel), kDefaultSeLevel));
   holdSeVolume(levelVolume(settingsRow().se_vol));
-  settingsSetMainLevel(levelOrDefault(dbRowInt(row, 2), kDefaultMainLevel));
+  settingsSetMainLevel(levelOrDefault(dbRowIntOr(row, 2, kDefaultMainLevel), kDefaultMainLevel));
 
-  applyWindowSize(dbRowInt(row, 3));
+  applyWindowSize(dbRowIntOr(row, 3, 0));  // no size: the display mode in force stays
 
-  long pct = dbRowInt(row, 4);
-  if (pct < 0 || pct > 10) pct = 5;
+  long pct = dbRowIntOr(row, 4, kOutOfRangeWindowLevel);
+  if (pct < 0 || pct > 10) pct = kOutOfRangeWindowLevel;
   settingsSetWindowLevel(static_cast<int32_t>(pct));
   messageSetWindowAlpha(windowAlphaOf(settingsRow().window_pct));
 
-  settingsSetMouseDesign(dbRowInt(row, 5) == 1);
-  settingsSetMouseAuto(dbRowInt(row, 6) == 1);
+  settingsSetMouseDesign(dbRowIntOr(row, 5, kDefaultMouseDesign) == 1);
+  settingsSetMouseAuto(dbRowIntOr(row, 6, 0) == 1);
 
-  long speed = dbRowInt(row, 7);
+  long speed = dbRowIntOr(row, 7, kDefaultSpeed);
   settingsSetSpeed(static_cast<int32_t>(speed));
   if (speed == 1 || speed == 2) {
     setFrameDelayMs(5);
@@ -97,9 +105,10 @@ static int applySettingsRow(void* context, const DbRow& row) {
   double framesPerFade = runFlags().FrameDelayMs > 0 ? 150.0 / runFlags().FrameDelayMs : 150.0;
   setBgmFadeStep(bgmFadeStepRule(bgmVolume() / framesPerFade));
 
+  // No face (NULL or empty): the face in force stays.
   char face[kSettingsFontBytes];
   dbRowTextTo(row, 8, face, sizeof face);
-  settingsSetFont(face);
+  if (face[0] != '\0') settingsSetFont(face);
   debugPrint("読み込んだフォント名は%sだけどあってるかな？\n", settingsRow().font);
 
   // Before the platform is up fontCreate refuses (-1), so the fonts follow on the next load; the
@@ -107,7 +116,7 @@ static int applySettingsRow(void* context, const DbRow& row) {
   messageCreateFonts(settingsRow().font, kMessageFontSize, -1);
   debugPrint("font width is %d % d\n", fontTextWidth(messageFontEdged(), "漣"), 16);
 
-  settingsSetSkip(dbRowInt(row, 9) == 1);
+  settingsSetSkip(dbRowIntOr(row, 9, 0) == 1);
   // check_flg and right_flg (columns 10 and 11) are not applied.
 
   // The level setters own the volumes in force (they also apply them to what is playing).

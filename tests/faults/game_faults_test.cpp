@@ -34,6 +34,7 @@
 #include "script/script_state.h"
 #include "stage/message_window.h"
 #include "stage/notice.h"
+#include "stage/sound.h"
 #include "tests/support/flow_scene.h"
 #include "tests/support/scripted_player.h"
 
@@ -429,6 +430,34 @@ const HeldCase kHeld[] = {
 INSTANTIATE_TEST_SUITE_P(Holders, HeldDatabase, ::testing::ValuesIn(kHeld),
                          [](const ::testing::TestParamInfo<HeldCase>& i) {
                            return std::string(i.param.name);
+                         });
+
+// The settings row with NULLs or empty texts (a hand-edited or damaged row): the game starts with
+// each column's default, music at its default level and the master level full, not silent.
+class DamagedSettingsRow : public Faults, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedSettingsRow, StartsTheGameWithEachColumnsDefault) {
+  const std::string v = GetParam();
+  const std::string sql = "UPDATE t_parameter SET dgm_vol = " + v + ", se_vol = " + v +
+                          ", main_vol = " + v + ", window_pct = " + v + ", speed = " + v +
+                          ", font = " + v + ";";
+  ASSERT_EQ(execSql(sql.c_str()), kDbOk);
+  bootGame(kAnswerNo);
+  EXPECT_EQ(settingsRow().main_vol, kDefaultMainLevel);
+  EXPECT_EQ(settingsRow().dgm_vol, kDefaultBgmLevel);
+  EXPECT_EQ(settingsRow().se_vol, kDefaultSeLevel);
+  EXPECT_EQ(bgmVolume(), 127);
+  EXPECT_EQ(settingsRow().window_pct, 5);
+  EXPECT_EQ(settingsRow().speed, 3);
+  EXPECT_GT(messageFontPlain(), 0) << "no face stored: the fonts use the face in force";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, DamagedSettingsRow, ::testing::Values("NULL", "''", "'x'"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                           const std::string p = i.param;
+                           return p == "NULL" ? std::string("Null")
+                                  : p == "''" ? std::string("Empty")
+                                              : std::string("NoNumber");
                          });
 
 // The machine: no sound device, a face that is not installed.

@@ -36,6 +36,11 @@ struct Expected {
 constexpr Expected kStart = {5, 127, 5,     127,   10, 1,  1280, 720, false,
                              5, 122, false, false, 1,  30, 0.0,  "",  false};
 
+// A row whose every value is NULL or empty: each column's default, the face and the display
+// mode as they were.
+constexpr Expected kReadAsDefaults = {5, 127, 5,    127,   10, 1,  1280,       720, false,
+                                      5, 127, true, false, 3,  15, 127 / 10.0, "",  false};
+
 struct SettingsCase {
   const char* name;
   const char* sql;  // UTF-8, run on the demo's Description before the load; nullptr: no file
@@ -93,6 +98,29 @@ const SettingsCase kCases[] = {
      {5, 127, 5, 127, 10, 1, 1280, 720, false, 8, 204, true, false, 3, 15, 127 / 10.0,
       "Noto Sans CJK JP", false},
      u8"SEのレベルを5 音量を127に変えたよ\n"},
+    // A NULL, an empty text or a text that is no number reads as the column's default (the face
+    // in force stays: the start value here), as out-of-range levels do; never as 0.
+    {"NullValuesReadAsTheirDefaults",
+     "UPDATE t_parameter SET dgm_vol = NULL, se_vol = NULL, main_vol = NULL, window_size = NULL, "
+     "window_pct = NULL, mouse_design = NULL, mouse_auto = NULL, speed = NULL, font = NULL, "
+     "skip = NULL",
+     kReadAsDefaults, nullptr},
+    {"EmptyTextsReadAsTheirDefaults",
+     "UPDATE t_parameter SET dgm_vol = '', se_vol = '', main_vol = '', window_size = '', "
+     "window_pct = '', mouse_design = '', mouse_auto = '', speed = '', font = '', skip = ''",
+     kReadAsDefaults, nullptr},
+    {"TextsThatAreNoNumbersReadAsTheirDefaults",
+     "UPDATE t_parameter SET dgm_vol = 'loud', se_vol = '3 dB', main_vol = 'x', "
+     "window_size = 'big', window_pct = ' ', mouse_design = 'yes', mouse_auto = 'on', "
+     "speed = 'fast', skip = 'no'",
+     {5, 127, 5, 127, 10, 1, 1280, 720, false, 5, 127, true, false, 3, 15, 127 / 10.0,
+      "Noto Sans CJK JP", false},
+     nullptr},
+    {"RealNumbersAreCutTowardsZero",
+     "UPDATE t_parameter SET main_vol = 7.9, dgm_vol = 1e3",
+     {5, 127, 5, 127, 7, 1, 1280, 720, false, 8, 204, true, false, 3, 15, 127 / 10.0,
+      "Noto Sans CJK JP", false},
+     nullptr},
     {"NoRowKeepsTheStartValues", "DELETE FROM t_parameter", kStart, u8"設定を読み込んでおいたよ\n"},
     {"NoFileKeepsTheStartValues", nullptr, kStart, u8"失敗……？そんなはずは……\n"},
 };
