@@ -7,6 +7,7 @@
 
 #include "core/handles.h"
 #include "core/input.h"
+#include "core/paths.h"
 #include "core/scene.h"
 #include "db/database.h"
 #include "extras/extras_internal.h"
@@ -47,6 +48,17 @@ static bool cellInUse(int i) {
 
 static std::string variantPath(const CgEntry& e, int number) {
   return std::string("./08/") + e.name + std::to_string(number) + ".jpg";
+}
+
+// The picture of a variant, opened only inside ./08/: a name from the row that leads elsewhere
+// ("../", an absolute path) is refused with a warning line. -1 when refused or not loaded.
+static ImageHandle loadVariant(const std::string& path) {
+  if (!pathInsideFolder(path.c_str(), "./08")) {
+    warnPrint("gallery picture \"%s\" not opened: its name from t_cg leads out of ./08/",
+              sjisToUtf8(path).c_str());
+    return -1;
+  }
+  return gfxLoadImage(path.c_str(), 0);
 }
 
 // [SECTION] The page
@@ -100,7 +112,7 @@ static void buildThumbnails() {
       continue;
     }
     const std::string path = variantPath(e, e.firstUnlocked);
-    s.CgThumbs[i] = gfxLoadImage(path.c_str(), 0);
+    s.CgThumbs[i] = loadVariant(path);
     if (s.CgThumbs[i] < 1) {
       debugPrint("CG名：%s　が見当たらないみたいだね\n少し探してもらえるかな？\n", path.c_str());
     }
@@ -125,7 +137,7 @@ static void openViewer(int i) {
   for (int v = 0; v < kCgVariants; ++v) {
     if (!e.unlocked[v]) continue;
     const std::string path = variantPath(e, v + 1);
-    const ImageHandle h = gfxLoadImage(path.c_str(), 0);
+    const ImageHandle h = loadVariant(path);
     if (h < 1) {
       debugPrint("%sはないみたいだね……\n", path.c_str());
       continue;

@@ -11,6 +11,7 @@
 #include "core/display.h"
 #include "core/handles.h"
 #include "core/input.h"
+#include "core/paths.h"
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "db/database.h"
@@ -164,6 +165,14 @@ static void chooseTrack(int slot) {
   if (!name.empty() && name.back() == '\n') name.pop_back();
   std::snprintf(s.MusicPath, sizeof s.MusicPath, "./bgm/%s.mp3", name.c_str());
   debugPrint("%s\n", s.MusicPath);
+  // A name from the row that leads out of ./bgm/ ("../", an absolute path) is refused with a
+  // warning line: nothing is chosen, Play then plays nothing.
+  if (!pathInsideFolder(s.MusicPath, "./bgm")) {
+    warnPrint("track \"%s\" not opened: its name from t_music leads out of ./bgm/",
+              sjisToUtf8(s.MusicPath).c_str());
+    s.MusicPath[0] = '\0';
+    return;
+  }
   s.MusicSelected = slot;
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/display.h"
 #include "core/input.h"
+#include "core/paths.h"
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "core/widgets.h"
@@ -485,31 +486,13 @@ void saveScreenRun() {
 // A load is decided before anything changes: the slot's rows are read, checked and its script
 // read into a buffer of its own; only a slot that can be resumed replaces the running game.
 
-// Whether path (Shift-JIS) names a file of ./script/ in the game folder: "./script/" and a
-// relative rest without "." or ".." components.
-static bool isGameScriptPath(const char* path) {
-  static const char kFolder[] = "./script/";
-  if (std::strncmp(path, kFolder, sizeof kFolder - 1) != 0) return false;
-  const std::string rest = path + sizeof kFolder - 1;
-  if (rest.empty()) return false;
-  size_t start = 0;
-  while (start <= rest.size()) {
-    size_t end = rest.find('/', start);
-    if (end == std::string::npos) end = rest.size();
-    const std::string part = rest.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 bool slotRowLoadable(int line, const char* scriptName, std::string* reason) {
   std::string why;
   if (line < 1) {
     why = line == 0 ? "it holds no save" : "its line " + std::to_string(line) + " is negative";
   } else if (line >= kScriptMaxLines) {
     why = "its line " + std::to_string(line) + " lies beyond the longest script";
-  } else if (scriptName == nullptr || !isGameScriptPath(scriptName)) {
+  } else if (!pathInsideFolder(scriptName, "./script")) {
     why = "its script \"" + sjisToUtf8(scriptName != nullptr ? scriptName : "") +
           "\" is not a file of ./script/";
   } else if (std::FILE* f = fileOpenRegular(scriptName)) {

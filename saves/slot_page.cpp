@@ -14,6 +14,7 @@
 #include "core/display.h"
 #include "core/handles.h"
 #include "core/input.h"
+#include "core/paths.h"
 #include "core/scene.h"
 #include "core/widgets.h"
 #include "db/database.h"
@@ -176,8 +177,12 @@ void slotPageShowSaved(int k, const SlotRecord& record, ImageHandle thumbnail) {
     releaseImage(thumbnail);
   } else if (thumbnail > 0) {
     s.SlotThumbs[k - 1] = thumbnail;
-  } else if (record.Screen[0] != '\0') {
+  } else if (pathInsideFolder(record.Screen, "./save")) {
     s.SlotThumbs[k - 1] = gfxLoadImage(record.Screen, 0);
+  } else if (record.Screen[0] != '\0') {
+    // A picture path from the row opens only inside ./save/.
+    warnPrint("slot %s: its picture \"%s\" not opened: the path from t_save leads out of ./save/",
+              record.idText, sjisToUtf8(record.Screen).c_str());
   }
 }
 

@@ -241,6 +241,9 @@ const UnloadableCase kUnloadables[] = {
      true, "is not a file of ./script/"},
     {"ScriptWithoutItsFolder", "UPDATE t_save SET scriptName = '/etc/passwd' WHERE id = 6", false,
      false, true, "is not a file of ./script/"},
+    {"ScriptOutsideTheGameFolderByBackslashes",
+     "UPDATE t_save SET scriptName = './script/..\\..\\..\\..\\etc\\passwd' WHERE id = 6", false,
+     false, true, "is not a file of ./script/"},
     {"DetailRowMissing", "DELETE FROM t_save_detail WHERE id = 6", false, false, false,
      "its row in t_save, t_save_detail or t_usa is missing"},
 };
