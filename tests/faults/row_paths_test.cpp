@@ -46,9 +46,16 @@ std::string nameFor(const RowPathCase& c, const char* folder) {
   return n;
 }
 
+// Where a folder of this test's game folder copy is moved to: beside the copy, named after it
+// (tests running side by side share the copies' parent folder).
+fs::path elsewhereOf(const char* folder) {
+  const fs::path copy = fs::current_path();
+  return copy.parent_path() / (copy.filename().string() + "_linked_" + folder);
+}
+
 // Replaces the folder of the game folder copy by a link to a copy of it beside the game folder.
 void linkFolder(const char* folder) {
-  const fs::path elsewhere = fs::absolute(std::string("../linked_") + folder);
+  const fs::path elsewhere = elsewhereOf(folder);
   fs::remove_all(elsewhere);
   fs::create_directories(elsewhere);
   fs::copy(folder, elsewhere, fs::copy_options::recursive);
@@ -61,7 +68,7 @@ class RowPaths : public ExtrasScene, public ::testing::WithParamInterface<RowPat
   void TearDown() override {
     for (const char* f : {"08", "bgm"}) {
       std::error_code ec;
-      fs::remove_all(fs::absolute(std::string("../linked_") + f), ec);
+      fs::remove_all(elsewhereOf(f), ec);
     }
     ExtrasScene::TearDown();
   }
