@@ -276,8 +276,11 @@ static void drawMusicRoom(int mx, int my) {
     gfxDrawImageStretched(extrasPx(l), extrasPy(t), extrasPx(r), extrasPy(b), s.TrackCurrent[i], 1);
     // Dark on the chosen track's pale look, white on the others.
     const uint32_t colour = i == s.MusicSelected ? colorOf(26, 26, 26) : colorOf(255, 255, 255);
-    fontDrawTextScaled(extrasPx(l + kTrackTextX), extrasPy(t + kTrackTextY), tx, ty,
-                       s.MusicSlots[i].dispName, colour, messageFontPlain(), colorOf(0, 0, 0), 0);
+    // The title cut to its button: drawn at the 1280-wide scale, measured in its units.
+    const std::string title = textFittingWidth(messageFontPlain(), s.MusicSlots[i].dispName,
+                                               (r - l - kTrackTextX - 10) * 1280 / 1920);
+    fontDrawTextScaled(extrasPx(l + kTrackTextX), extrasPy(t + kTrackTextY), tx, ty, title.c_str(),
+                       colour, messageFontPlain(), colorOf(0, 0, 0), 0);
   }
   gfxDrawImageStretched(extrasPx(kPlayLeft), extrasPy(kControlTop), extrasPx(kStopLeft),
                         extrasPy(kControlBottom), s.PlayCurrent, 1);

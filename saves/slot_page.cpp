@@ -43,6 +43,7 @@ constexpr int kBarWidth = 816;
 constexpr int kThumbOffset = 139;  // thumbnail left minus bar left
 constexpr int kTextOffset = 390;   // date, name and message left minus bar left
 constexpr int kIdOffset = 30;      // id text left minus bar left
+constexpr int kTextWidth = 406;    // date, name and message: up to 10 units before the bar's end
 constexpr int kPageButtonY[5] = {946, 952, 959, 970, 987};
 constexpr int kPageButtonSize = 75;
 
@@ -79,6 +80,12 @@ static void drawText(int x, int y, const char* text, FontHandle font) {
   fontDrawTextScaled(scaled(x, display().ScaleX), scaled(y, display().ScaleY),
                      display().ScreenWidth / 1920.0, display().ScreenHeight / 1080.0, text,
                      messageView().ColourText, font, messageView().ColourEdge, 0);
+}
+
+// A text of the slot's row (date, speaker, message), cut to the slot's text box: the font is
+// made at layout size and drawn at the layout scale, so its widths are layout units.
+static void drawSlotText(int x, int y, const char* text, FontHandle font) {
+  drawText(x, y, textFittingWidth(font, text, kTextWidth).c_str(), font);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -250,15 +257,15 @@ static void drawSlot(int k, int y) {
   const SlotRecord& rec = s.SlotRecords[k - 1];
   if (s.SlotHasData[k - 1] == 1 && s.SlotDamaged[k - 1] == 1) {
     drawRect(thumbLeft, y + 2, thumbLeft + 236, y + 131, s.NoDataImage);
-    if (std::strcmp(rec.savedYmd, "null") != 0) drawText(textLeft, y + 20, rec.savedYmd, font);
+    if (std::strcmp(rec.savedYmd, "null") != 0) drawSlotText(textLeft, y + 20, rec.savedYmd, font);
     drawText(textLeft, y + 100, "Damaged save", font);
   } else if (s.SlotHasData[k - 1] == 1) {
     drawRect(thumbLeft, y + 2, thumbLeft + 236, y + 131, s.SlotThumbs[k - 1]);
-    if (std::strcmp(rec.savedYmd, "null") != 0) drawText(textLeft, y + 20, rec.savedYmd, font);
+    if (std::strcmp(rec.savedYmd, "null") != 0) drawSlotText(textLeft, y + 20, rec.savedYmd, font);
     if (std::strncmp(rec.name, "mess", sizeof rec.name) != 0) {
-      drawText(textLeft, y + 60, rec.name, font);
+      drawSlotText(textLeft, y + 60, rec.name, font);
     }
-    drawText(textLeft, y + 100, rec.message, font);
+    drawSlotText(textLeft, y + 100, rec.message, font);
   } else {
     drawRect(thumbLeft, y + 2, thumbLeft + 236, y + 131, s.NoDataImage);
     drawText(textLeft, y + 100, "NoData", font);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/display.h"
 #include "core/input.h"
@@ -94,6 +96,28 @@ int messageWindowAlpha() { return messageState().WindowAlpha; }
 void messageSetWindowAlpha(int alpha) { messageState().WindowAlpha = alpha; }
 
 FontHandle messageFontPlain() { return messageState().FontPlain; }
+
+std::string textFittingWidth(FontHandle font, const char* text, int maxWidth) {
+  if (text == nullptr) return "";
+  const std::string all = text;
+  if (font < 1 || fontTextWidth(font, all.c_str()) <= maxWidth) return all;
+  // The character boundaries, then the longest start that fits (widths grow with the length).
+  std::vector<size_t> ends;
+  for (size_t i = 0; i < all.size();) {
+    i += sjisIsLead(static_cast<unsigned char>(all[i])) && i + 1 < all.size() ? 2 : 1;
+    ends.push_back(i);
+  }
+  size_t lo = 0, hi = ends.size();  // ends[0 .. lo) fit; ends[hi ..) do not
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (fontTextWidth(font, all.substr(0, ends[mid]).c_str()) <= maxWidth) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo == 0 ? "" : all.substr(0, ends[lo - 1]);
+}
 
 FontHandle messageFontEdged() { return messageState().FontEdged; }
 

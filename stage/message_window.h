@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -64,6 +65,10 @@ FontHandle messageFontEdged();
 // Makes both message fonts of face at size and thickness (-1: the face's own), releasing the two
 // held. Before the platform is up fontCreate refuses, and both are -1.
 void messageCreateFonts(const char* face, int size, int thickness);
+// The longest start of text (Shift-JIS, cut on a character boundary) that font draws at most
+// maxWidth wide (in the font's own pixels, as fontTextWidth measures): a text from a row drawn
+// within its box however long it is. The whole text when it fits or font is none.
+std::string textFittingWidth(FontHandle font, const char* text, int maxWidth);
 
 // The display modes of the shown message: centred alone on a plain background, black text.
 void messageSetCentered(bool centered);
