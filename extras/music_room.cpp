@@ -32,6 +32,7 @@ constexpr int kTrackPitch = 72;
 constexpr int kTrackHeight = 60;
 constexpr int kTrackTextX = 24;  // display name inside its button
 constexpr int kTrackTextY = 0;
+constexpr int kTrackNoteWidth = 64;  // the note drawn at the right end of a track's button
 constexpr int kControlTop = 473;
 constexpr int kControlBottom = 567;
 constexpr int kPlayLeft = 830, kStopLeft = 918, kReplayLeft = 1000, kReplayRight = 1098;
@@ -276,9 +277,11 @@ static void drawMusicRoom(int mx, int my) {
     gfxDrawImageStretched(extrasPx(l), extrasPy(t), extrasPx(r), extrasPy(b), s.TrackCurrent[i], 1);
     // Dark on the chosen track's pale look, white on the others.
     const uint32_t colour = i == s.MusicSelected ? colorOf(26, 26, 26) : colorOf(255, 255, 255);
-    // The title cut to its button: drawn at the 1280-wide scale, measured in its units.
-    const std::string title = textFittingWidth(messageFontPlain(), s.MusicSlots[i].dispName,
-                                               (r - l - kTrackTextX - 10) * 1280 / 1920);
+    // The title cut to its button, before the note at its right end: drawn at the 1280-wide
+    // scale, measured in its units.
+    const std::string title =
+        textFittingWidth(messageFontPlain(), s.MusicSlots[i].dispName,
+                         (r - l - kTrackTextX - kTrackNoteWidth) * 1280 / 1920);
     fontDrawTextScaled(extrasPx(l + kTrackTextX), extrasPy(t + kTrackTextY), tx, ty, title.c_str(),
                        colour, messageFontPlain(), colorOf(0, 0, 0), 0);
   }
