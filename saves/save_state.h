@@ -64,6 +64,7 @@ struct SaveState {
   bool ScreenPictureFailed = false;         // the save screen's picture could not be written
   uint8_t SlotDamaged[kSlotsPerPage] = {};  // 1 = slot k holds a save that cannot be loaded
   bool SystemCursorShown = false;           // the system cursor shows (pointer above the window)
+  bool PageUnread = false;                  // the page's rows could not be read (held elsewhere)
 
   // The resume memo of the developer build's quick return (writeSave(0))
   SlotRecord ResumeMemo;

@@ -235,6 +235,7 @@ int readSlotPage(int pageIndex) {
   }
   PageRead read{pageIndex};
   const int rc = dbReadSlotPage(db, pageIndex, slotRowCallback, &read);
+  saveState().PageUnread = rc != kDbOk;
   if (rc != kDbOk) {
     debugPrint("失敗……？そんなはずは……\n");
     noticeShowf("Saves not shown: %s.", dbFailureForThePlayer(rc));
@@ -268,7 +269,8 @@ static void drawSlot(int k, int y) {
     drawSlotText(textLeft, y + 100, rec.message, font);
   } else {
     drawRect(thumbLeft, y + 2, thumbLeft + 236, y + 131, s.NoDataImage);
-    drawText(textLeft, y + 100, "NoData", font);
+    // A page whose rows could not be read says so instead of showing empty slots.
+    drawText(textLeft, y + 100, s.PageUnread ? "Not read" : "NoData", font);
   }
 }
 

@@ -30,6 +30,8 @@
 #include "menus/settings.h"
 #include "platform/test_hooks.h"
 #include "saves/save_load.h"
+#include "saves/save_state.h"
+#include "saves/slot_page.h"
 #include "script/loader.h"
 #include "script/script_state.h"
 #include "stage/message_window.h"
@@ -312,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedDatabase, ::testing::ValuesIn(kDatabases)
 // another program lets go of in time goes through; what it holds on to fails with a notice, and
 // the game keeps what it had (the slot's rows, the settings read before).
 enum class HolderKind { Reader, Writer };
-enum class HeldOperation { Save, SettingsRead, RouteStart };
+enum class HeldOperation { Save, SettingsRead, RouteStart, SlotPage };
 struct HeldCase {
   const char* name;
   HolderKind holder;
@@ -360,7 +362,9 @@ TEST_P(HeldDatabase, TheGameWaitsThenGoesOnOrSaysSo) {
   const HeldCase& c = GetParam();
   const bool through =
       c.letsGo || (c.holder == HolderKind::Reader && c.operation != HeldOperation::Save);
-  startScript("@@message,保存する。$emp$emp\n@@message,保存のあと。$emp$emp\n");
+  startScript(
+      "@@back,./back/room.jpg\n@@back,./back/"
+      "room.jpg\n@@message,保存する。$emp$emp\n@@message,保存のあと。$emp$emp\n");
   ASSERT_TRUE(runUntil([] { return runFlags().AwaitClick == 1; }));
   takeSaveScreenPicture();
   ASSERT_EQ(writeSave(7), 0);
@@ -392,6 +396,11 @@ TEST_P(HeldDatabase, TheGameWaitsThenGoesOnOrSaysSo) {
       settingsLoad();
       EXPECT_EQ(settingsRow().main_vol, through ? 8 : 4) << "the settings in force stay";
       EXPECT_GT(messageFontPlain(), 0);
+      break;
+    case HeldOperation::SlotPage:
+      EXPECT_EQ(readSlotPage(0), through ? 0 : -1);
+      EXPECT_EQ(saveView().PageUnread, !through) << "the page says its rows were not read";
+      EXPECT_EQ(saveView().SlotHasData[6], through ? 1 : 0);
       break;
     case HeldOperation::RouteStart:
       EXPECT_EQ(loadScript("./script/usa.rvk5"), 0) << "the route starts all the same";
@@ -426,6 +435,10 @@ const HeldCase kHeld[] = {
     {"WriterLetsGoDuringARouteStart", HolderKind::Writer, HeldOperation::RouteStart, true, ""},
     {"WriterHoldsOnDuringARouteStart", HolderKind::Writer, HeldOperation::RouteStart, false,
      "Read marks not read: another program is using the save file."},
+    {"ReaderHoldsOnDuringAPageRead", HolderKind::Reader, HeldOperation::SlotPage, false, ""},
+    {"WriterLetsGoDuringAPageRead", HolderKind::Writer, HeldOperation::SlotPage, true, ""},
+    {"WriterHoldsOnDuringAPageRead", HolderKind::Writer, HeldOperation::SlotPage, false,
+     "Saves not shown: another program is using the save file."},
 };
 INSTANTIATE_TEST_SUITE_P(Holders, HeldDatabase, ::testing::ValuesIn(kHeld),
                          [](const ::testing::TestParamInfo<HeldCase>& i) {
