@@ -308,11 +308,12 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedDatabase, ::testing::ValuesIn(kDatabases)
                            return std::string(i.param.name);
                          });
 
-// Another program holding "Description" while the game saves, reads the settings or starts a
-// route: a reader (a backup or the sqlite3 shell inside a read transaction) and a writer (BEGIN
-// EXCLUSIVE), each letting go after 300 ms or holding on. The game waits up to a second: what
-// another program lets go of in time goes through; what it holds on to fails with a notice, and
-// the game keeps what it had (the slot's rows, the settings read before).
+// Another program holding "Description" while the game saves, reads the settings, starts a
+// route or reads a slot page: a reader (a backup or the sqlite3 shell inside a read transaction)
+// and a writer (BEGIN EXCLUSIVE), each letting go after 300 ms or holding on. The game waits up to
+// a second: what another program lets go of in time goes through; what it holds on to fails with a
+// notice, and the game keeps what it had (the slot's rows, the settings read before); a page it
+// could not read says "Not read" in its slots.
 enum class HolderKind { Reader, Writer };
 enum class HeldOperation { Save, SettingsRead, RouteStart, SlotPage };
 struct HeldCase {
@@ -362,9 +363,10 @@ TEST_P(HeldDatabase, TheGameWaitsThenGoesOnOrSaysSo) {
   const HeldCase& c = GetParam();
   const bool through =
       c.letsGo || (c.holder == HolderKind::Reader && c.operation != HeldOperation::Save);
+  // Two lines before the first message: a save there stores a line above 0 (0 is an empty slot).
   startScript(
-      "@@back,./back/room.jpg\n@@back,./back/"
-      "room.jpg\n@@message,保存する。$emp$emp\n@@message,保存のあと。$emp$emp\n");
+      "@@back,./back/room.jpg\n@@back,./back/room.jpg\n"
+      "@@message,保存する。$emp$emp\n@@message,保存のあと。$emp$emp\n");
   ASSERT_TRUE(runUntil([] { return runFlags().AwaitClick == 1; }));
   takeSaveScreenPicture();
   ASSERT_EQ(writeSave(7), 0);
