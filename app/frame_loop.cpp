@@ -417,7 +417,8 @@ static void frameTail() {
 
 bool runOneFrame() {
   if (appState().PlatformEnded || appState().ScriptLineFailed) return false;
-  if (sysProcessMessages() != 0 || frameKeys()[kKeyEscape] == 1 || currentScene() == Scene::Quit) {
+  if (sysProcessMessages() != 0 || frameKeys()[kKeyEscape] == 1 || currentScene() == Scene::Quit ||
+      frameLimitReached()) {
     return false;
   }
   gfxClearScreen();

@@ -141,8 +141,9 @@ int startUp() {
   setStartMode(kStartDebugConsole);
 #endif
 #ifdef LANTERNFALL_DEV_BUILD
-  // A warp goes straight to its line: a window of the stored size, no question.
-  if (appState().WarpLine >= 0 && display().StartMode == kStartAskWindowSize)
+  // A warp goes straight to its line, a run-until (nobody there to answer) to the title: a
+  // window of the stored size, no question.
+  if ((appState().WarpLine >= 0 || frameLimitSet()) && display().StartMode == kStartAskWindowSize)
     takeWindowAnswer(kAnswerNo);
 #endif
   if (display().StartMode == kStartAskWindowSize && askWindowSize() == 0) return 0;
@@ -325,13 +326,27 @@ void warpStart() {
   appState().WarpLine = -1;
 }
 
+// The most frames --frames takes: about 190 days of 30 ms frames.
+constexpr long long kFrameLimitMax = 1000000000LL;
+
 int lanternfallMainWithArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--warp" && i + 1 < argc) {
       if (warpPrepare(argv[++i]) != 0) return 2;
+    } else if (arg == "--frames" && i + 1 < argc) {
+      const std::string n = argv[++i];
+      char* end = nullptr;
+      const long long frames = std::strtoll(n.c_str(), &end, 10);
+      if (n.empty() || *end != '\0' || frames < 1 || frames > kFrameLimitMax) {
+        warnPrint("--frames %s: the frames to run are a whole number from 1 to %lld", n.c_str(),
+                  kFrameLimitMax);
+        return 2;
+      }
+      setFrameLimit(frames);
     } else {
-      warnPrint("unknown argument %s (the developer build takes --warp FILE:LINE)", arg.c_str());
+      warnPrint("unknown argument %s (the developer build takes --warp FILE:LINE, --frames N)",
+                arg.c_str());
       return 2;
     }
   }

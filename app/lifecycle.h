@@ -15,8 +15,10 @@ int lanternfallMain();
 // script FILE at its line LINE (the editor's line) with an empty stage, without the window
 // question (a window of the stored size) and the title. FILE is the source file as lint names it
 // ("demo/scripts/usa.txt"), its bare name ("usa.txt"), or the stored script ("./script/usa.rvk5",
-// "usa.rvk5"). Returns the exit code; 2 with the fault on standard error for a command line it
-// cannot follow.
+// "usa.rvk5"). "--frames N" (a whole number from 1 to 10^9) ends the program itself after N
+// frames with its normal exit, as a closed window does, and skips the window question (a window
+// of the stored size): a run under a file mutation tool ends on its own unless it hangs. Returns
+// the exit code; 2 with the fault on standard error for a command line it cannot follow.
 int lanternfallMainWithArguments(int argc, char** argv);
 // Loads the script a warp names and finds its line: the first stored line at or after the
 // editor's line (a blank or comment line starts at the command after it). 0 when the warp can

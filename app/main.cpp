@@ -20,7 +20,8 @@ static int enterGameFolder() {
 }
 
 #ifdef LANTERNFALL_DEV_BUILD
-// The developer build reads its command line (--warp FILE:LINE); the shipped game reads none.
+// The developer build reads its command line (--warp FILE:LINE, --frames N); the shipped game
+// reads none.
 int main(int argc, char** argv) {
   if (enterGameFolder() != 0) return -1;
   return lanternfallMainWithArguments(argc, argv);

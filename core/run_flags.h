@@ -31,3 +31,12 @@ void setFrameDelayMs(int32_t ms);
 
 // Every flag back to its start value.
 void runFlagsReset();
+
+// The developer build's run-until (--frames N): the program ends itself with its normal exit, as
+// when its window is closed, once N frames have run. Not a run flag: a new game keeps it.
+// frames < 1: no limit (the start value).
+void setFrameLimit(int64_t frames);
+bool frameLimitSet();
+// Called at the head of every frame (the frame loop's and every screen's own): counts it, and
+// true once the frames before it reached the limit (and for every frame after).
+bool frameLimitReached();

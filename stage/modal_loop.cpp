@@ -9,7 +9,8 @@
 ModalEnd runModalLoop(const ModalScreen& screen) {
   bool escaping = false;  // Escape went down and has not been let go
   while (screen.goesOn()) {
-    if (sysProcessMessages() != 0) return ModalEnd::kClosed;
+    // The developer build's run-until ends the screen as a closed window does.
+    if (sysProcessMessages() != 0 || frameLimitReached()) return ModalEnd::kClosed;
     const uint8_t* keys = screen.keys != nullptr ? screen.keys : frameKeys();
     if (screen.escape == EscapeRule::kDown) {
       if (inKeyDown(kKeyEscape)) return ModalEnd::kEscaped;

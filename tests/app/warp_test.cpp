@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/app_internal.h"
 #include "app/lifecycle.h"
 #include "core/display.h"
+#include "core/run_flags.h"
 #include "core/scene.h"
 #include "menus/menus_state.h"
+#include "platform/test_hooks.h"
 #include "stage/stage_state.h"
 #include "tests/support/flow_scene.h"
 
@@ -96,6 +99,74 @@ INSTANTIATE_TEST_SUITE_P(Developer, DeveloperWarpRefused, ::testing::ValuesIn(kW
                          [](const ::testing::TestParamInfo<WarpFault>& i) {
                            return std::string(i.param.name);
                          });
+
+// --frames N: the program ends itself after N frames with its normal exit (code 0), from the
+// title's own frames (no question asked: nobody is there to answer it) or from a script's.
+struct FramesCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  Scene runningIn;  // the scene the frames ran in
+};
+
+void PrintTo(const FramesCase& c, std::ostream* os) { *os << c.name; }
+
+const FramesCase kFramesCases[] = {
+    {"AtTheTitle", {"--frames", "40"}, Scene::Title},
+    {"InAWarpedScript", {"--warp", "scene_test.rvk5:4", "--frames", "40"}, Scene::Script},
+};
+
+// The game run from its developer build's command line.
+class DeveloperCommandLine : public DeveloperWarp {
+ protected:
+  void TearDown() override {
+    setFrameLimit(0);
+    DeveloperWarp::TearDown();
+  }
+  static int run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> all = {"lanternfall"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    return lanternfallMainWithArguments(static_cast<int>(argv.size()), argv.data());
+  }
+};
+
+class DeveloperFrames : public DeveloperCommandLine,
+                        public ::testing::WithParamInterface<FramesCase> {};
+
+TEST_P(DeveloperFrames, TheProgramEndsItselfWithItsNormalExit) {
+  const FramesCase& c = GetParam();
+  addScript("scene_test", kScript);
+  Scene seen = Scene::Quit;
+  testSetFrameHook([&](int) {
+    if (currentScene() != Scene::Quit) seen = currentScene();
+  });
+  const int before = testFrameCount();
+  EXPECT_EQ(run(c.arguments), 0);
+  testSetFrameHook({});
+  const int frames = testFrameCount() - before;
+  EXPECT_GE(frames, 35) << "the frames ran";
+  EXPECT_LE(frames, 45) << "the program ended after its frames";
+  EXPECT_EQ(seen, c.runningIn);
+  EXPECT_TRUE(appView().PlatformEnded) << "the normal end: the platform was ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Developer, DeveloperFrames, ::testing::ValuesIn(kFramesCases),
+                         [](const ::testing::TestParamInfo<FramesCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+class DeveloperFramesRefused : public DeveloperCommandLine {};
+
+TEST_F(DeveloperFramesRefused, ANumberThatIsNotAWholePositiveOneEndsWithTwo) {
+  for (const char* n : {"0", "-3", "ten", "12x", "", "10000000001"}) {
+    StderrCapture err;
+    EXPECT_EQ(run({"--frames", n}), 2) << n;
+    EXPECT_NE(err.text().find("the frames to run are a whole number from 1 to"), std::string::npos)
+        << err.text();
+    EXPECT_FALSE(frameLimitSet()) << n;
+  }
+}
 #endif
 
 }  // namespace
