@@ -94,11 +94,13 @@ fuzz: build
 	@cmake --build build-fuzz -j $(JOBS)
 	@FUZZ_FORK=$(FORK) bash scripts/run-fuzz.sh build-fuzz $(abspath $(BUILD))/game $(SECONDS)
 
-# The random-input soak over every scene for FRAMES frames (make test runs a short one); prints
-# the scenes reached and the live handles and memory at every entry of the title.
+# The random-input soak over every scene for FRAMES frames (make test runs a short one), its input
+# drawn from SEED (a number; empty: the soak's own); prints the scenes reached and the live
+# handles and memory at every entry of the title.
 FRAMES ?= 100000
+SEED ?=
 soak: build
-	@cd $(BUILD) && LANTERNFALL_SOAK_FRAMES=$(FRAMES) ./tests/tests_soak
+	@cd $(BUILD) && LANTERNFALL_SOAK_FRAMES=$(FRAMES) LANTERNFALL_SOAK_SEED=$(SEED) ./tests/tests_soak
 
 # The README's screenshots (docs/screenshots/), taken from the real game under a private X server.
 # Run it inside a network namespace of its own: unshare -n make screenshots.

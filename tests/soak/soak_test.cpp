@@ -4,7 +4,8 @@
 // of the title (the scene everything comes back to), once the title has run its entry, the live
 // platform handles and the memory in use are taken: once the first visits have loaded what lives
 // for the whole run, neither grows.
-// make test runs a short soak; LANTERNFALL_SOAK_FRAMES sets its length (make soak FRAMES=N).
+// make test runs a short soak; LANTERNFALL_SOAK_FRAMES sets its length (make soak FRAMES=N),
+// LANTERNFALL_SOAK_SEED the seed of its random input (make soak SEED=N; it prints the seed).
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -62,7 +63,11 @@ TEST_F(Soak, RandomInputOverEverySceneKeepsHandlesAndMemoryFlat) {
   ASSERT_EQ(execSql("UPDATE t_parameter SET speed = 2;"), kDbOk);
   bootGame(kAnswerNo);
   testSetWindowActive(true);
-  std::mt19937 rng(20261231);
+  const char* seedAsked = std::getenv("LANTERNFALL_SOAK_SEED");
+  const unsigned long seed =
+      seedAsked && *seedAsked ? std::strtoul(seedAsked, nullptr, 10) : 20261231;
+  std::printf("soak: %d frames, seed %lu\n", frames, seed);
+  std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
   auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
 
   std::map<int, int> sceneFrames;  // scene -> frames spent there
