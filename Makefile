@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test bench sanitize crash-test check-options reset-game clean \
-	format check-format fuzz soak game lint docs layers screenshots deb dist
+	format check-format fuzz fuzz-corpus soak game lint docs layers screenshots deb dist
 
 all: build
 
@@ -93,6 +93,11 @@ fuzz: build
 		-DLANTERNFALL_FUZZ_GAME_DIR=$(abspath $(BUILD))/game -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@FUZZ_FORK=$(FORK) bash scripts/run-fuzz.sh build-fuzz $(abspath $(BUILD))/game $(SECONDS)
+
+# fuzz/corpus/: the minimised corpus of each target made again from build-fuzz's working corpus
+# (after make fuzz), so that the next machine's first run starts where this one stopped.
+fuzz-corpus:
+	@bash scripts/merge-fuzz-corpus.sh build-fuzz
 
 # The random-input soak over every scene for FRAMES frames (make test runs a short one), its input
 # drawn from SEED (a number; empty: the soak's own); prints the scenes reached and the live

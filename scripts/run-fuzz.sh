@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzzing target for the given seconds (at most three at a time, so the machine stays
-# shared) on its corpus, seeded on the first run from the demo scripts, the shipped pictures and
-# archive and the hostile cases of fuzz/seeds; then prints each target's executions, coverage
-# and what it found.
+# shared) on its corpus, seeded on the first run from the repository's minimised corpus
+# (fuzz/corpus/TARGET), or without one from the demo scripts, the shipped pictures and archive
+# and the hostile cases of fuzz/seeds; then prints each target's executions, coverage and what it
+# found.
 # Usage: run-fuzz.sh BUILD_DIR GAME_DIR SECONDS
 set -eu
 build=$(cd "$1" && pwd)
@@ -20,6 +21,11 @@ seed() {  # seed TARGET DIR
   local t=$1 dir=$2
   [ -n "$(ls -A "$dir" 2>/dev/null)" ] && return 0
   mkdir -p "$dir"
+  # The minimised corpus kept in the repository: a new machine starts where the last stopped.
+  if [ -n "$(ls -A "$here/fuzz/corpus/$t" 2>/dev/null)" ]; then
+    cp "$here/fuzz/corpus/$t"/* "$dir"/
+    return 0
+  fi
   case $t in
     load_script)
       cp "$game"/script/*.rvk5 "$dir"/ ;;
