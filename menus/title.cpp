@@ -114,13 +114,14 @@ static void reloadDecideSe() {
 // [SECTION] Entry
 
 // The stage goes back to its start as at start-up: choice buttons, the effect pictures, what the
-// effects keep between uses, the twenty slots with the character count, and the message window
-// text.
+// effects keep between uses, the twenty slots with the character count, the registry's pictures
+// undecoded, and the message window text.
 static void resetStage() {
   choiceInit();
   effectsInitOnce();
   effectsReleaseKept();
   stageClearAllSlots();
+  stageRegistryLoadAgain();
   messageWindowInit();
 }
 

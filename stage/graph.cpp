@@ -108,6 +108,19 @@ int stageRegisterImage(int imageId, const char* path) {
   return 0;
 }
 
+void stageRegistryLoadAgain() {
+  StageState& s = stageState();
+  for (int n = 1; n <= 20; ++n) {
+    GraphNode& node = s.GraphNodes[n];
+    if (node.image < 1) continue;
+    const ImageHandle again = gfxLoadImage(node.graphName, 0);
+    if (again < 1) continue;  // the file cannot be read now: the picture held stays
+    forgetImageInSlots(node.image);
+    gfxDeleteImage(node.image);
+    node.image = again;
+  }
+}
+
 void stageUnregisterImage(int imageId) {
   if (validId(imageId)) {
     for (int i = 1; i <= 20; ++i) {

@@ -14,6 +14,11 @@ int stagePinPosition(int v);
 int stageRegisterImage(int imageId, const char* path);
 // Releases the registry entry whose nodeId is imageId and frees it; prints a line when none is.
 void stageUnregisterImage(int imageId);
+// The title's entry: every registered picture loaded again from its file, undecoded (its next
+// draw decodes it), the entry kept. The way back to the title frees the stage's slots but not the
+// registry, whose pictures would otherwise hold their decoded pixels (8 MB a full-screen picture)
+// until a route registers its own.
+void stageRegistryLoadAgain();
 // Shows registered image imageId in slot (1..20) at x, y (pinned by stagePinPosition) with fadeType
 // 1 fade in, 2 quick fade in, 3 out of focus, any other value keeping the slot's mode; bright
 // starts at 0. 0 ok; -1 when the image is not registered or the slot is out of range (the slot is

@@ -499,4 +499,28 @@ TEST_F(TitleScene, EntryReleasesWhatTheEffectsKeepBetweenUses) {
   EXPECT_EQ(testLiveHandleCount(), handles);
 }
 
+// The registry outlives the way back to the title (its entries live until registered again), its
+// pictures not their decoded pixels: the title's entry loads them again undecoded, each entry
+// with its path and a live picture.
+TEST_F(TitleScene, EntryLoadsTheRegistrysPicturesAgainUndecoded) {
+  ASSERT_EQ(runScene(titleScene, leaveByStart), Scene::RouteSelect);
+  titleReleaseImages();
+  ASSERT_EQ(stageRegisterImage(1, "./back/room.jpg"), 0);
+  ASSERT_EQ(stageRegisterImage(4, "./07/akane_normal.png"), 0);
+  const int handles = testLiveHandleCount();
+  for (int n : {1, 4}) gfxDrawImage(0, 0, stageView().GraphNodes[n].image, 1);
+  gfxPresent();
+  for (int n : {1, 4}) ASSERT_TRUE(testImageDecoded(stageView().GraphNodes[n].image));
+  ASSERT_EQ(runScene(titleScene, leaveByStart), Scene::RouteSelect);
+  titleReleaseImages();
+  for (int n : {1, 4}) {
+    const GraphNode& node = stageView().GraphNodes[n];
+    EXPECT_GT(node.image, 0) << n;
+    EXPECT_FALSE(testImageDecoded(node.image)) << n;
+    EXPECT_EQ(node.nodeId, n);
+  }
+  EXPECT_STREQ(stageView().GraphNodes[1].graphName, "./back/room.jpg");
+  EXPECT_EQ(testLiveHandleCount(), handles);
+}
+
 }  // namespace

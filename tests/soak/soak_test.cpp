@@ -2,8 +2,9 @@
 // E, A and Shift + S, with the test clock jumping now and then, from the title through the
 // routes, the backlog, the save, load and configuration screens and the extras. At every entry
 // of the title (the scene everything comes back to), once the title has run its entry, the live
-// platform handles and the memory in use are taken: once the first visits have loaded what lives
-// for the whole run, neither grows.
+// platform handles (but those the title keeps by design up to a bound: the sound effects' ring,
+// the image registry, the music track, the attack cover) and the memory in use are taken: once
+// the first visits have loaded what lives for the whole run, neither grows.
 // make test runs a short soak; LANTERNFALL_SOAK_FRAMES sets its length (make soak FRAMES=N),
 // LANTERNFALL_SOAK_SEED the seed of its random input (make soak SEED=N; it prints the seed).
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "app/lifecycle.h"
 #include "core/display.h"
 #include "core/scene.h"
+#include "stage/sound_state.h"
+#include "stage/stage_state.h"
 #include "tests/support/flow_scene.h"
 
 namespace {
@@ -47,6 +50,22 @@ long peakResidentKb() {
     if (line.compare(0, 6, "VmHWM:") == 0) return std::atol(line.c_str() + 6);
   }
   return -1;
+}
+
+// The live platform handles but those that a title entry keeps by design, each up to a bound:
+// the sound effects' ring (up to ten: a route's end and its movies keep the route's effects for
+// the next one), the image registry (up to twenty pictures: the way back to the title frees the
+// stage's slots, not the registry's entries, which live until they are registered again), the
+// music track (stopped, kept until the next track replaces it) and the attack transition's cover
+// picture (loaded again at each reset). Which of them are loaded at a title entry depends on the
+// route that ended there; a holder of anything else shows in the rest.
+int handlesBesideTheBoundedKeeps() {
+  int kept = 0;
+  for (SoundHandle h : soundView().SeSlots) kept += h > 0 ? 1 : 0;
+  for (int n = 1; n <= 20; ++n) kept += stageView().GraphNodes[n].image > 0 ? 1 : 0;
+  kept += soundView().BgmHandle > 0 ? 1 : 0;
+  kept += stageView().AttackCover > 0 ? 1 : 0;
+  return testLiveHandleCount() - kept;
 }
 
 struct Visit {
@@ -90,7 +109,7 @@ TEST_F(Soak, RandomInputOverEverySceneKeepsHandlesAndMemoryFlat) {
                // held): the fifth frame in a row in the title.
                titleFrames = scene == Scene::Title ? titleFrames + 1 : 0;
                if (titleFrames == kSettledTitleFrames) {
-                 visits.push_back({done, testLiveHandleCount(), heapInUse()});
+                 visits.push_back({done, handlesBesideTheBoundedKeeps(), heapInUse()});
                }
                last = scene;
                if (chance(3)) testClockAdvance(static_cast<int32_t>(rng() % 3000));
@@ -152,8 +171,10 @@ TEST_F(Soak, RandomInputOverEverySceneKeepsHandlesAndMemoryFlat) {
   std::printf("soak: runs ended from (scene:runs)%s\n", ends.c_str());
   std::printf("soak: %zu title entries; peak resident %ld kB\n", visits.size(), peakResidentKb());
   for (size_t i = 0; i < visits.size(); ++i) {
-    std::printf("soak: title entry at frame %d: %d handles, %zu heap bytes\n", visits[i].frame,
-                visits[i].handles, visits[i].heap);
+    std::printf(
+        "soak: title entry at frame %d: %d handles (the bounded keeps aside), %zu heap "
+        "bytes\n",
+        visits[i].frame, visits[i].handles, visits[i].heap);
   }
   RecordProperty("titleEntries", static_cast<int>(visits.size()));
   EXPECT_GE(sceneFrames.size(), 4u) << "the input reached few scenes:" << seen;
