@@ -291,6 +291,14 @@ void keyboardShortcuts() {
 #ifdef LANTERNFALL_DEV_BUILD
   if (developerKeys()) return;
 #endif
+  if (keyPressed(kKeyF6)) {
+    inputState().QuickSavePending = true;  // written once this frame is presented
+    return;
+  }
+  if (keyPressed(kKeyF9)) {
+    openScene(Scene::QuickLoad);
+    return;
+  }
   screenshotKeyRule();
 }
 

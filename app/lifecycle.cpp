@@ -26,6 +26,7 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "core/widgets.h"
+#include "db/additions.h"
 #include "db/database.h"
 #include "db/settings.h"
 #include "extras/extras_state.h"
@@ -132,6 +133,7 @@ int startUp() {
     return -1;
   }
 
+  dbAddGameRows(kDescriptionFile);  // a file from before the quick slot gains its rows
   holdInputLock();
   settingsLoad();
   int desktopWidth = 0, desktopHeight = 0;

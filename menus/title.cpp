@@ -9,6 +9,7 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "core/widgets.h"
+#include "db/database.h"
 #include "menus/menus_internal.h"
 #include "menus/screenshot.h"
 #include "menus/settings.h"
@@ -17,6 +18,7 @@
 #include "stage/graph.h"
 #include "stage/message_window.h"
 #include "stage/modal_loop.h"
+#include "stage/notice.h"
 #include "stage/sound.h"
 
 // [SECTION] Layout (1920 x 1080 layout units)
@@ -176,10 +178,22 @@ static void movePointerToCursor() {
   inSetMousePos(px(x, display().ScaleX), px(kRowMiddle + kRowPitch * row, display().ScaleY));
 }
 
-// Keyboard and wheel: the latch, the at-sign key back into a stopped script, one row step per
-// 250 ms, and the screenshot keys.
+// F9: the quick slot's save is loaded (the title is left for it); without one a notice says so.
+static void quickLoadFromTitle() {
+  if (!dbSlotHoldsSave(kDbQuickSlot)) {
+    noticeShow("No quick save yet.");
+    return;
+  }
+  setScriptStopped(false);
+  openScene(Scene::QuickLoad, Scene::Title);
+}
+
+// Keyboard and wheel: the latch, the at-sign key back into a stopped script, F9, one row step
+// per 250 ms, and the screenshot keys.
 static void keysAndWheel(const uint8_t* keys) {
   MenusState& m = menusState();
+  const bool quickLoad = keys[kKeyF9] != 0 && !m.QuickLoadKeyDown;  // once per press
+  m.QuickLoadKeyDown = keys[kKeyF9] != 0;
   if (latchState().InputLock) {
     if (!keys[kKeyEnter] && (inMouseButtons() & kMouseLeft) == 0) {
       releaseInputLock();
@@ -194,6 +208,8 @@ static void keysAndWheel(const uint8_t* keys) {
   const bool up = keys[kKeyUp] || wheel > 0;
   if (keys[kKeyAt] && runFlags().ScriptStopped) {
     changeScene(Scene::Script);
+  } else if (quickLoad) {
+    quickLoadFromTitle();
   } else if (down || up) {
     if (sysNowMs() - latchState().InputLockTime <= kStepGapMs) return;
     if (m.ExtrasMenuOpen) {
