@@ -157,6 +157,7 @@ static bool runScriptLine() {
     return true;
   }
   const char* text = scriptLineText(cursor.lineIndex);
+  scriptMarkLineRun(cursor.lineIndex);  // shown from now on; whether it was before, it says
   try {
     executeLine(text);
   } catch (...) {

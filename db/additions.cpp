@@ -20,6 +20,20 @@ const char* const kEmptySlotRows[] = {
     "'', 0, 0, 0, 0, 0)",
     "INSERT OR IGNORE INTO t_effect VALUES (?1, 0, 0, 0)",
 };
+const char* const kCreateReadMarks =
+    "CREATE TABLE IF NOT EXISTS t_readmark (scriptName TEXT PRIMARY KEY, marks BLOB, hashes BLOB)";
+const char* const kSelectReadMarks = "SELECT marks, hashes FROM t_readmark WHERE scriptName = ?";
+const char* const kStoreReadMarks =
+    "INSERT OR REPLACE INTO t_readmark (scriptName, marks, hashes) VALUES (?, ?, ?)";
+
+bool hasReadMarksTable(DbConnection* db) {
+  DbStatement* st =
+      dbPrepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 't_readmark'");
+  const bool has = dbStep(st) == kDbRow;
+  dbFinalize(st);
+  return has;
+}
+
 const char* const kEmptyNodeRow = "INSERT OR IGNORE INTO t_gnode VALUES (?1, ?2, 0, '')";
 const char* const kEmptyViewRow =
     "INSERT OR IGNORE INTO t_gvnode VALUES (?1, ?2, 0, 0, 0, 0, 0, 0, 0, 0)";
@@ -68,16 +82,60 @@ int dbAddGameRows(const char* sjisPath) {
     return -1;
   }
   dbSetBusyTimeout(db, 1000);
-  if (slotComplete(db, kDbQuickSlot)) {
+  const bool quick = slotComplete(db, kDbQuickSlot);
+  const bool marks = hasReadMarksTable(db);
+  if (quick && marks) {
     dbClose(db);
     return 0;
   }
-  bool ok = dbBegin(db) == kDbOk && addEmptySlot(db, kDbQuickSlot);
+  bool ok = dbBegin(db) == kDbOk && (quick || addEmptySlot(db, kDbQuickSlot)) &&
+            (marks || dbExec(db, kCreateReadMarks) == kDbOk);
   ok = ok && dbCommit(db) == kDbOk;
   if (!ok) {
     dbRollback(db);
-    warnPrint("\"%s\": the quick slot's rows could not be added; it stays as it was", sjisPath);
+    warnPrint(
+        "\"%s\": the quick slot's rows and the read marks' table could not be added; it "
+        "stays as it was",
+        sjisPath);
   }
   dbClose(db);
+  return ok ? 0 : -1;
+}
+
+int dbReadReadMarks(const char* sjisPath, DbReadMarks* marks) {
+  *marks = DbReadMarks{};
+  DbConnection* db = dbOpen(kDescriptionFile);
+  if (db == nullptr) return -1;
+  dbSetBusyTimeout(db, 1000);
+  int rc = kDbOk;
+  DbStatement* st = dbPrepare(db, kSelectReadMarks, &rc);
+  if (st != nullptr) {
+    dbBindText(st, 1, sjisPath);
+    rc = dbStep(st);
+    if (rc == kDbRow) {
+      marks->marks = dbColumnBlob(st, 0);
+      marks->hashes = dbColumnBlob(st, 1);
+    }
+  }
+  dbFinalize(st);
+  dbClose(db);
+  return rc == kDbRow ? 1 : (rc == kDbDone ? 0 : -1);
+}
+
+int dbStoreReadMarks(const char* sjisPath, const DbReadMarks& marks) {
+  DbConnection* db = dbOpen(kDescriptionFile);
+  dbSetBusyTimeout(db, 1000);
+  bool ok = db != nullptr && dbBegin(db) == kDbOk;
+  if (ok) {
+    DbStatement* st = dbPrepare(db, kStoreReadMarks);
+    dbBindText(st, 1, sjisPath);
+    dbBindBlob(st, 2, marks.marks);
+    dbBindBlob(st, 3, marks.hashes);
+    ok = dbStep(st) == kDbDone;
+    dbFinalize(st);
+    ok = ok ? dbCommit(db) == kDbOk : (dbRollback(db), false);
+  }
+  dbClose(db);
+  if (!ok) warnPrint("the read marks of \"%s\" could not be stored", sjisToUtf8(sjisPath).c_str());
   return ok ? 0 : -1;
 }

@@ -384,6 +384,7 @@ int writeSaveRows(int id, const DbSave& save) {
   }
   dbClose(db);
   promotePending(id, pending.path, pending.picture);
+  storeReadMarks();  // what was read counts from a save on, as the read progress does
 
   SaveState& s = saveState();
   const int k = id - 10 * (s.CurrentSlotPage - 1);
@@ -677,6 +678,7 @@ static void restorePlanned(LoadPlan& plan) {
   cgFromSave(d);
   installScript(save.slot.scriptName.c_str(), std::move(plan.lines), plan.lineCount, plan.keys);
   goToLine(plan.line + 1);
+  scriptMarkLineRun(plan.line);  // the saved message shows again, in the read colour
   for (int i = 0; i < 3; ++i) debugPrint("%d行目！:%s\n", i, d.message[i].c_str());
   attackStart(d.EffectImage.c_str(), d.attack, 2);
   debugPrint("読み込んだBGM名は%sだね　あってるかな？\n", d.BGM.c_str());

@@ -111,22 +111,53 @@ TEST_F(QuickSlot, TheLoadScreensQuickButtonLoadsIt) {
   EXPECT_EQ(differences(saved, restorableState()), "");
 }
 
-// A file from before the quick slot: it gains the slot's rows, and the rows it held stay.
-TEST_F(QuickSlot, AnOlderFileGainsTheQuickSlotAndKeepsItsRows) {
+// Every row of a table as text, in rowid order.
+std::string tableRows(const char* table) {
+  std::string rows;
+  DbConnection* db = dbOpen(kDescriptionFile);
+  dbExecRows(
+      db, (std::string("SELECT * FROM ") + table + " ORDER BY rowid").c_str(),
+      [](void* user, const DbRow& row) {
+        std::string& out = *static_cast<std::string*>(user);
+        for (int i = 0; i < row.count; ++i) out += std::string(row.values[i]) + "|";
+        out += "\n";
+        return 0;
+      },
+      &rows);
+  dbClose(db);
+  return rows;
+}
+
+// A file from before the quick slot and the read marks: it gains the slot's rows and the marks'
+// table at the start, and its saves, settings, read progress and unlocks stay as they were.
+TEST_F(QuickSlot, AnOlderFileGainsTheQuickSlotAndTheReadMarksAndKeepsItsRows) {
   std::filesystem::copy_file(
       std::string(LANTERNFALL_SOURCE_DIR) + "/tests/saves/fixtures/older_build.Description",
       kDescriptionFile, std::filesystem::copy_options::overwrite_existing);
+  const char* const kKept[] = {"t_parameter", "t_scenario", "t_save",   "t_save_detail", "t_usa",
+                               "t_gnode",     "t_gvnode",   "t_effect", "t_cg",          "t_music"};
+  std::vector<std::string> before;
+  for (const char* table : kKept) before.push_back(tableRows(table));
   DbConnection* db = dbOpen(kDescriptionFile);
-  const uint64_t slot1 = dbSlotDigest(db, 1);
   DbSave quick;
   EXPECT_EQ(dbReadSave(db, kQuickSlot, &quick), kDbDone);
   dbClose(db);
-  ASSERT_EQ(dbAddGameRows(kDescriptionFile), 0);
+
+  bootGame(kAnswerYes);  // the start adds what the file lacks (full screen, as the file holds)
   db = dbOpen(kDescriptionFile);
-  EXPECT_EQ(dbSlotDigest(db, 1), slot1);
   EXPECT_EQ(dbReadSave(db, kQuickSlot, &quick), kDbRow);
   EXPECT_EQ(quick.slot.line, 0);
+  EXPECT_EQ(dbExec(db, "SELECT marks, hashes FROM t_readmark"), kDbOk);
   dbClose(db);
+  for (size_t i = 0; i < before.size(); ++i) {
+    std::string now = tableRows(kKept[i]);
+    if (std::string(kKept[i]) != "t_parameter") {
+      // Only the quick slot's rows are new (the last rows by id).
+      now = now.substr(0, before[i].size());
+    }
+    EXPECT_EQ(now, before[i]) << kKept[i];
+  }
+  EXPECT_NE(before[2].find("|"), std::string::npos);
   EXPECT_EQ(dbAddGameRows(kDescriptionFile), 0);  // a second start adds nothing
 }
 
