@@ -90,7 +90,8 @@
 //      (a movie scene draws its movie instead); in the developer build the band of a warning and
 //      the stop screen of a failed line over them    lineNoticeDraw, lineStopDraw
 //      (app/line_notice.cpp; while the stop screen waits, the script scene's work is only its
-//      keys, lineStopKeys); the notice last          noticeDraw (stage/notice.cpp)
+//      keys, lineStopKeys); the help (F1)          helpDraw (stage/help.cpp); the notice last
+//                                                    noticeDraw (stage/notice.cpp)
 //   6. the frame delay slept, the frame presented                      frameTail (here)
 //   7. after the present: the save picture, the quick save (F6), the screenshot, the toolbar's
 //      looks                                                           frameTail
@@ -130,6 +131,7 @@
 #include "stage/choice.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
+#include "stage/help.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/notice.h"
@@ -312,6 +314,12 @@ static bool sceneWork() {
       return true;
     }
     case Scene::Script: {
+      if (helpShown()) {
+        // The help over the stage takes the input; the stage goes on moving beneath it.
+        readFrameKeys();
+        helpStep(frameKeys());
+        return true;
+      }
 #ifdef LANTERNFALL_DEV_BUILD
       // The stop screen of a failed line holds the script until the writer answers it.
       if (lineStopActive()) {
@@ -433,8 +441,11 @@ void drawFrame() {
     if (scene == Scene::Script) lineStopDraw();
   }
 #endif
-  // The picture of a save shows the game, not the notice over it.
-  if (scene != Scene::Save && !inputView().QuickSavePending) noticeDraw();
+  // The picture of a save shows the game, not the help or the notice over it.
+  if (scene != Scene::Save && !inputView().QuickSavePending) {
+    helpDraw();
+    noticeDraw();
+  }
 }
 
 static void frameTail() {

@@ -44,6 +44,7 @@
 #include "stage/choice_state.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
+#include "stage/help.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/notice.h"
@@ -363,4 +364,5 @@ void gameReset() {
   extrasStateReset();
   saveStateReset();
   noticeReset();
+  helpReset();
 }
