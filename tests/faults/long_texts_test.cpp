@@ -11,6 +11,7 @@
 #include "extras/music_room.h"
 #include "saves/slot_page.h"
 #include "tests/extras/extras_scene.h"
+#include "tests/support/db_test.h"
 
 using namespace extrastest;
 
@@ -35,16 +36,6 @@ std::string thousandBytes(const char* unit) {
   return s;
 }
 
-// Sets a text column of a row through a bound parameter.
-void setText(const char* sql, const std::string& text) {
-  DbConnection* db = dbOpen(kDescriptionFile);
-  DbStatement* st = dbPrepare(db, sql);
-  dbBindText(st, 1, text.c_str());
-  ASSERT_EQ(dbStep(st), kDbDone) << sql;
-  dbFinalize(st);
-  dbClose(db);
-}
-
 // The text commands of the last frame whose text starts as text does.
 std::vector<TestDrawCommand> textsStartingAs(const std::string& text) {
   std::vector<TestDrawCommand> out;
@@ -59,10 +50,10 @@ class LongTexts : public ExtrasScene, public ::testing::WithParamInterface<LongT
 
 TEST_P(LongTexts, ASlotsDateSpeakerAndMessageStayInTheirBox) {
   const std::string text = thousandBytes(GetParam().unit);
-  setText(
-      "UPDATE t_save SET name = ?1, message = ?1, savedYmd = ?1, line = 3, "
-      "scriptName = './script/usa.rvk5', Screen = '' WHERE id = 1;",
-      text);
+  ASSERT_EQ(execSqlWithText("UPDATE t_save SET name = ?1, message = ?1, savedYmd = ?1, line = 3, "
+                            "scriptName = './script/usa.rvk5', Screen = '' WHERE id = 1;",
+                            text),
+            kDbDone);
   loadSlotPageImages();
   ASSERT_EQ(readSlotPage(0), 0);
   gfxClearScreen();
@@ -81,7 +72,8 @@ TEST_P(LongTexts, ASlotsDateSpeakerAndMessageStayInTheirBox) {
 
 TEST_P(LongTexts, ATrackTitleStaysInItsButton) {
   const std::string text = thousandBytes(GetParam().unit);
-  setText("UPDATE t_music SET dispName = ?1, opened = 1 WHERE id = 1;", text);
+  ASSERT_EQ(execSqlWithText("UPDATE t_music SET dispName = ?1, opened = 1 WHERE id = 1;", text),
+            kDbDone);
   std::vector<TestDrawCommand> drawn;
   menutest::runScene(musicRoomRun, [&](int f) {
     if (f == 3) {

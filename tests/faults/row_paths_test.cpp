@@ -13,6 +13,7 @@
 #include "extras/gallery.h"
 #include "extras/music_room.h"
 #include "tests/extras/extras_scene.h"
+#include "tests/support/db_test.h"
 #include "tests/support/media_test.h"
 
 namespace fs = std::filesystem;
@@ -81,12 +82,7 @@ TEST_P(RowPaths, AGalleryPictureOpensOnlyInsideItsFolder) {
   ASSERT_TRUE(writeFile("08/row_path1.jpg", solidPng(32, 18, 0xFF00FF00u)));
   if (c.linkedFolder) linkFolder("08");
   const std::string name = nameFor(c, "08");
-  DbConnection* db = dbOpen(kDescriptionFile);
-  DbStatement* st = dbPrepare(db, "UPDATE t_cg SET name = ?, flg1 = 1 WHERE cg_id = 3;");
-  dbBindText(st, 1, name.c_str());
-  ASSERT_EQ(dbStep(st), kDbDone);
-  dbFinalize(st);
-  dbClose(db);
+  ASSERT_EQ(execSqlWithText("UPDATE t_cg SET name = ?1, flg1 = 1 WHERE cg_id = 3;", name), kDbDone);
   auto warnings = std::make_unique<StderrCapture>();
   ImageHandle thumb = 0;
   menutest::runScene(cgGalleryRun, [&](int f) {
@@ -115,12 +111,8 @@ TEST_P(RowPaths, AMusicTrackOpensOnlyInsideItsFolder) {
   ASSERT_TRUE(fs::copy_file("bgm/Daily.mp3", "bgm/row_path.mp3"));
   if (c.linkedFolder) linkFolder("bgm");
   const std::string name = nameFor(c, "bgm");
-  DbConnection* db = dbOpen(kDescriptionFile);
-  DbStatement* st = dbPrepare(db, "UPDATE t_music SET name = ?, opened = 1 WHERE id = 1;");
-  dbBindText(st, 1, name.c_str());
-  ASSERT_EQ(dbStep(st), kDbDone);
-  dbFinalize(st);
-  dbClose(db);
+  ASSERT_EQ(execSqlWithText("UPDATE t_music SET name = ?1, opened = 1 WHERE id = 1;", name),
+            kDbDone);
   int l, t, r, b;
   musicSlotRect(0, &l, &t, &r, &b);
   const Rect slot = layoutRect(l, t, r, b);

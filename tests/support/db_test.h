@@ -58,6 +58,18 @@ inline bool buildDemoDatabases() {
   return rc == 0;
 }
 
+// Runs one statement on "Description" in the working directory with text (Shift-JIS) bound to
+// each of its ?1 parameters; returns the step's result (kDbDone for an update that ran).
+inline int execSqlWithText(const char* sql, const std::string& text) {
+  DbConnection* db = dbOpen(kDescriptionFile);
+  DbStatement* st = dbPrepare(db, sql);
+  dbBindText(st, 1, text.c_str());
+  const int rc = dbStep(st);
+  dbFinalize(st);
+  dbClose(db);
+  return rc;
+}
+
 // What SQLite's integrity check says of "Description" in the working directory ("ok" when sound).
 inline std::string descriptionIntegrity() {
   DbConnection* db = dbOpen(kDescriptionFile);
