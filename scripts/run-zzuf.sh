@@ -7,7 +7,9 @@
 # runtime both replace malloc and spin against each other. Prints a line per run that did not end
 # as the program ends (a signal, a hang, a sanitizer report, another exit code) and a summary:
 # normal ends, refused starts (a warp whose script cannot be read), findings.
-# Usage: run-zzuf.sh GAME_DIR KIND RUNS [JOBS] [FRAMES]
+# Usage: [ZZUF_RATIO=LOW:HIGH] [ZZUF_START=title] run-zzuf.sh GAME_DIR KIND RUNS [JOBS] [FRAMES]
+#   ZZUF_RATIO  the share of bits changed (default 0.0001:0.01; a database of 100 KB wants less)
+#   ZZUF_START  "title": every run starts at the title (a warp first reads the script and its keys)
 #   GAME_DIR  a game folder of the developer build (a sanitizer build reports what it finds)
 #   KIND      pictures | sounds | scripts | databases
 set -u
@@ -37,6 +39,7 @@ one() {  # one SEED: prints "SEED RESULT START"
     wav.rvk5:1 wav.rvk5:15 bst.rvk5:1 maf.rvk5:1 maf2.rvk5:1 gpv.rvk5:1 stage_showcase.rvk5:1
     stage_showcase.rvk5:40 stage_showcase.rvk5:80 text_showcase.rvk5:1 text_showcase.rvk5:25)
   local seed=$1 start=${starts[$(($1 % 17))]}
+  [ "$ZZUF_START" = title ] && start=""
   local work
   work=$(mktemp -d "$base/lanternfall-zzuf-run-XXXXXX")
   # The assets linked, what the game writes copied, every file of the kind mutated in place.
@@ -47,7 +50,7 @@ one() {  # one SEED: prints "SEED RESULT START"
   while IFS= read -r f; do
     i=$((i + 1))
     rm -f "$work/$f"
-    zzuf -s "$((seed * 1000 + i))" -r 0.0001:0.01 < "$game/$f" > "$work/$f"
+    zzuf -s "$((seed * 1000 + i))" -r "$ZZUF_RATIO" < "$game/$f" > "$work/$f"
   done < <(cd "$game" && find . -type f | grep -E "$pattern")
   local args=(--frames "$frames")
   [ -n "$start" ] && args=(--warp "$start" "${args[@]}")
@@ -71,7 +74,9 @@ one() {  # one SEED: prints "SEED RESULT START"
   echo "$seed $result ${start:-title}"
 }
 export -f one
-export game pattern frames out base
+ZZUF_RATIO=${ZZUF_RATIO:-0.0001:0.01}
+ZZUF_START=${ZZUF_START:-}
+export game pattern frames out base ZZUF_RATIO ZZUF_START
 
 seq 1 "$runs" | xargs -P "$jobs" -I{} bash -c 'one {}' > "$out/results.txt"
 sort -n "$out/results.txt" | awk '$2 != "ok" && $2 != "refused"'
