@@ -76,6 +76,7 @@
 //        the CG layer's cross-fade                   cgStep (stage/effects.cpp)
 //        the typewriter, the skip's release of AwaitClick  messageWindowStep
 //                                                    (stage/message_window.cpp)
+//        the voice: a new message or choice read aloud (script scene)  voiceStep (stage/voice.cpp)
 //        the developer build's warning band ends     lineNoticeStep (app/line_notice.cpp)
 //      (a movie scene only sets its 10 ms pace)
 //   5. the frame drawn as its steps left it, changing nothing (drawFrame, here)
@@ -136,6 +137,7 @@
 #include "stage/message_window.h"
 #include "stage/notice.h"
 #include "stage/sound.h"
+#include "stage/voice.h"
 #include "usa/usa.h"
 
 // Runs the line at lineIndex when nothing waits; the one guarded call of the game. Returns false
@@ -409,6 +411,7 @@ static void stepFrame() {
     // and the chime hold read the next frame); while skipping the message shows whole and
     // AwaitClick is released, so the next line runs.
     messageWindowStep(scriptLineBeyondRead());
+    if (scene == Scene::Script) voiceStep();  // what newly shows is read aloud
   }
 #ifdef LANTERNFALL_DEV_BUILD
   if (scene != Scene::Save) lineNoticeStep();

@@ -24,6 +24,7 @@
 #include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "stage/voice.h"
 
 static InputState gInput;
 
@@ -302,6 +303,10 @@ void keyboardShortcuts() {
   }
   if (keyPressed(kKeyF9)) {
     openScene(Scene::QuickLoad);
+    return;
+  }
+  if (keyPressed(kKeyV)) {
+    voiceToggle();
     return;
   }
   screenshotKeyRule();

@@ -51,6 +51,7 @@
 #include "stage/sound.h"
 #include "stage/sound_state.h"
 #include "stage/stage_state.h"
+#include "stage/voice.h"
 #include "usa/usa.h"
 
 static AppState gApp;
@@ -365,4 +366,5 @@ void gameReset() {
   saveStateReset();
   noticeReset();
   helpReset();
+  voiceReset();
 }

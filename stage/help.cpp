@@ -34,6 +34,7 @@ const std::vector<HelpRow>& helpRows() {
       {"Ctrl (held)", "skip"},
       {"A", "auto-advance"},
       {"E", "outlined text"},
+      {"V", "read the text aloud, each message and the choices as they show; V again stops it"},
       {"Shift + S", "screenshot (its file name shows in the top right corner)"},
       {"F6", "quick save (one quick slot beside the hundred)"},
       {"F9", "quick load, in a route or at the title"},

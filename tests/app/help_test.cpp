@@ -48,6 +48,7 @@ TEST_F(Help, TheTableNamesEveryKeyTheGameAnswers) {
                                    "Ctrl",
                                    "A",
                                    "E",
+                                   "V",
                                    "Shift + S",
                                    "F6",
                                    "F9",
