@@ -309,6 +309,16 @@ void keyboardShortcuts() {
     voiceToggle();
     return;
   }
+  // The pad's Y and Start: the backlog, as the wheel turned away opens it, and the configuration,
+  // as the toolbar's Config button opens it.
+  if (keyPressed(kKeyPadY)) {
+    openBacklog();
+    return;
+  }
+  if (keyPressed(kKeyPadStart)) {
+    openScene(Scene::Config);
+    return;
+  }
   screenshotKeyRule();
 }
 

@@ -43,6 +43,7 @@
 #include "stage/choice.h"
 #include "stage/choice_state.h"
 #include "stage/effects.h"
+#include "stage/focus.h"
 #include "stage/graph.h"
 #include "stage/help.h"
 #include "stage/message_state.h"
@@ -367,4 +368,5 @@ void gameReset() {
   noticeReset();
   helpReset();
   voiceReset();
+  focusReset();
 }

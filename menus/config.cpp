@@ -762,6 +762,33 @@ static void handleInput(int mx, int my) {
   if (press) lockStep();
 }
 
+// The buttons the pad's focus moves between: the page's controls and level marks, the bottom
+// bar and the exit; while the font list is open, its rows that hold a name.
+static FocusRects configFocus() {
+  const ConfigState& c = configState();
+  FocusRects rects;
+  auto add = [&rects](const LayoutRect& r) {
+    rects.push_back(focusLayoutRect(r.x1, r.y1, r.x2, r.y2));
+  };
+  if (c.FontListOpen) {
+    for (int r = 0; r < kConfigFontRows; ++r) {
+      if (fontRowHasName(r)) add(fontRowRect(r, kListBoxRight));
+    }
+    return rects;
+  }
+  for (const ControlLayout& l : kControls) {
+    if (l.page == kBothPages || l.page == c.Page) add(l.rect);
+  }
+  for (const MarkRowLayout& m : kMarkRows) {
+    if (m.page != c.Page) continue;
+    for (int k = 1; k <= kConfigMarks; ++k) {
+      const int x1 = m.firstX + kMarkPitch * (k - 1);
+      add({x1, m.y1, x1 + kMarkWidth, m.y2});
+    }
+  }
+  return rects;
+}
+
 // [SECTION] Drawing
 
 static void drawControl(int control) {
@@ -963,6 +990,7 @@ Scene configScene() {
     }
   };
   screen.draw = drawScreen;
+  screen.focus = configFocus;
   screen.afterPresent = [&c] {
     if (c.HoverResetPending) {
       if (c.Hovered != kCfgNone) c.Current[c.Hovered] = restingImage(c.Hovered);
