@@ -2,6 +2,7 @@
 // its middle, and the frame drawn around it.
 #include "stage/focus.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/display.h"
@@ -111,10 +112,16 @@ int focusStep(const FocusRects& buttons, const uint8_t* keys) {
 void focusDraw() {
   const FocusState& f = gFocus;
   if (!f.shown || f.index < 0 || f.index >= static_cast<int>(f.buttons.size())) return;
-  const FocusRect& r = f.buttons[f.index];
+  FocusRect r = f.buttons[f.index];
   // A light frame three pixels wide with a dark line on either side, seen on light and dark
-  // buttons alike.
+  // buttons alike. A button at the screen's edge (the music room's exit) has the frame drawn
+  // over its own edge there, so the frame is always seen whole.
   const int gap = display().ScreenWidth >= 1920 ? 4 : 3;
+  const int outset = gap + 4;
+  r.x1 = std::max(r.x1, outset);
+  r.y1 = std::max(r.y1, outset);
+  r.x2 = std::min(r.x2, display().ScreenWidth - 1 - outset);
+  r.y2 = std::min(r.y2, display().ScreenHeight - 1 - outset);
   gfxSetBlend(kBlendNone, 0);
   gfxDrawBox(r.x1 - gap - 4, r.y1 - gap - 4, r.x2 + gap + 4, r.y2 + gap + 4, colorOf(20, 16, 30),
              0);

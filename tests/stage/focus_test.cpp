@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/display.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
 
@@ -78,6 +79,31 @@ TEST_F(Focus, ItShowsWhileThePointerStaysWhereItPutIt) {
   const FocusRects other = {
       {0, 0, 50, 50}, {60, 0, 110, 50}, {120, 0, 170, 50}, {800, 800, 900, 900}};
   EXPECT_EQ(step(0, other), -1);
+}
+
+// A button whose edge is the screen's (the music room's exit at the bottom): its frame is drawn
+// whole inside the screen, over the button's own edge.
+TEST_F(Focus, AButtonAtTheScreensEdgeHasItsFrameSeenWhole) {
+  const int w = display().ScreenWidth, h = display().ScreenHeight;
+  const FocusRects atTheEdge = {{w / 2 - 100, h - 40, w / 2 + 100, h - 1}};
+  ASSERT_EQ(step(kKeyPadDown, atTheEdge), 0);
+  gfxClearScreen();
+  focusDraw();
+  testForceFullRedraw();
+  gfxPresent();
+  std::vector<uint32_t> pixels;
+  int fw = 0, fh = 0;
+  ASSERT_TRUE(testReadFrame(pixels, fw, fh));
+  ASSERT_EQ(fw, w);
+  ASSERT_EQ(fh, h);
+  // The frame's light colour on the bottom rows, below the button's middle.
+  auto lightInRow = [&](int y) {
+    const uint32_t c = pixels[static_cast<size_t>(y) * w + w / 2];
+    return ((c >> 16) & 0xff) > 200 && ((c >> 8) & 0xff) > 180;
+  };
+  bool seen = false;
+  for (int y = h - 10; y < h; ++y) seen = seen || lightInRow(y);
+  EXPECT_TRUE(seen) << "the frame's lower line is off the screen";
 }
 
 }  // namespace
