@@ -463,6 +463,7 @@ static ModalScreen slotScreen(SlotPageVariant variant, std::function<bool()> goe
   screen.afterPresent = [] {
     if (saveView().HoverPending) endHoverFrame();
   };
+  screen.focus = slotPageFocusRects;
   return screen;
 }
 
