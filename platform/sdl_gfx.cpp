@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/gfx_internal.h"
 #include "platform/platform.h"
@@ -951,6 +952,26 @@ int imageLiveHandleCount() { return static_cast<int>(gfx().images.size()); }
 bool imageIsDecoded(int32_t handle) {
   auto it = gfx().images.find(handle);
   return it != gfx().images.end() && it->second.tex && it->second.tex->encoded.empty();
+}
+
+static size_t textureBytes(const GfxTexture& t) {
+  return t.encoded.empty() ? static_cast<size_t>(t.width) * t.height * 4 : t.encoded.size();
+}
+
+size_t imageBytes(int32_t handle) {
+  auto it = gfx().images.find(handle);
+  return it != gfx().images.end() && it->second.tex ? textureBytes(*it->second.tex) : 0;
+}
+
+void imageByteTotals(size_t* pictures, size_t* surfaces) {
+  std::unordered_set<const GfxTexture*> seen;
+  size_t p = 0, sf = 0;
+  for (const auto& [handle, img] : gfx().images) {
+    if (!img.tex || !seen.insert(img.tex.get()).second) continue;
+    (img.surface ? sf : p) += textureBytes(*img.tex);
+  }
+  if (pictures) *pictures = p;
+  if (surfaces) *surfaces = sf;
 }
 
 int gfxDeleteImage(int32_t handle) {

@@ -139,6 +139,12 @@ int testLiveHandleCount() {
 
 bool testImageDecoded(int32_t image) { return imageIsDecoded(image); }
 
+size_t testImageBytes(int32_t image) { return imageBytes(image); }
+void testImageByteTotals(size_t* pictures, size_t* surfaces) {
+  imageByteTotals(pictures, surfaces);
+}
+size_t testFontCacheBytes() { return fontCacheBytes(); }
+
 // --- Game pads ---
 
 int testPadAttach() {
