@@ -105,8 +105,9 @@ soak: build
 screenshots: build
 	@bash scripts/screenshots.sh $(BUILD) docs/screenshots
 
+# A new Description and vector; the slot pictures go with the slots they showed.
 reset-game:
-	@rm -f $(BUILD)/game/Description $(BUILD)/game/vector
+	@rm -f $(BUILD)/game/Description $(BUILD)/game/vector $(BUILD)/game/save/save*.png
 	@cmake --build $(BUILD) --target game_folder
 
 clean:

@@ -347,6 +347,32 @@ TEST_F(Faults, AReadOnlyGameFolderStillPlaysTheRoute) {
   umount2(here.c_str(), MNT_DETACH);
 }
 
+// A copy of the game folder on a disk of its own with `spare` bytes more than the folder needs,
+// entered with chdir: the test's writes land there. The returned path is the disk's mount point.
+fs::path enterSmallDisk(uintmax_t spare) {
+  const fs::path here = fs::current_path();
+  const fs::path disk = here.parent_path() / (here.filename().string() + "-disk");
+  fs::create_directories(disk);
+  uintmax_t size = 0;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(here))
+    if (e.is_regular_file()) size += e.file_size();
+  const std::string options = "size=" + std::to_string(size + spare);
+  EXPECT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", 0, options.c_str()), 0) << std::strerror(errno);
+  fs::copy(here, disk, fs::copy_options::recursive);
+  EXPECT_EQ(chdir(disk.c_str()), 0);
+  return disk;
+}
+
+// The rest of the current disk filled with one file.
+void fillTheDisk() {
+  FILE* fill = std::fopen("filler", "wb");
+  ASSERT_NE(fill, nullptr);
+  std::string block(1 << 16, 'f');
+  while (std::fwrite(block.data(), 1, block.size(), fill) == block.size()) {
+  }
+  std::fclose(fill);
+}
+
 // The game folder on a disk with no room left: every write fails part way; no partial
 // screenshot is left and the route plays to its end.
 TEST_F(Faults, AFullDiskStillPlaysTheRouteAndLeavesNoPartialFile) {
@@ -354,25 +380,11 @@ TEST_F(Faults, AFullDiskStillPlaysTheRouteAndLeavesNoPartialFile) {
   if (!privateMounts(why)) GTEST_SKIP() << why;
   ASSERT_EQ(execSql("UPDATE t_parameter SET speed = 1;"), kDbOk);
   const fs::path here = fs::current_path();
-  const fs::path disk = here.parent_path() / (here.filename().string() + "-disk");
-  fs::create_directories(disk);
-  uintmax_t size = 0;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(here))
-    if (e.is_regular_file()) size += e.file_size();
-  const std::string options = "size=" + std::to_string(size + (4u << 20));
-  ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", 0, options.c_str()), 0) << std::strerror(errno);
-  fs::copy(here, disk, fs::copy_options::recursive);
-  ASSERT_EQ(chdir(disk.c_str()), 0);
+  const fs::path disk = enterSmallDisk(4u << 20);
+  ASSERT_FALSE(HasFailure());
   fs::create_directories("saved_screen");
-  {
-    // The rest of the disk filled.
-    FILE* fill = std::fopen("filler", "wb");
-    ASSERT_NE(fill, nullptr);
-    std::string block(1 << 16, 'f');
-    while (std::fwrite(block.data(), 1, block.size(), fill) == block.size()) {
-    }
-    std::fclose(fill);
-  }
+  fillTheDisk();
+  ASSERT_FALSE(HasFailure());
   EXPECT_TRUE(playUsaRoute());
   EXPECT_EQ(takeScreenshot(), -1);
   EXPECT_FALSE(fs::exists("saved_screen/SS_01.png")) << "a partial screenshot was left";
@@ -387,15 +399,8 @@ TEST_F(Faults, AFullDiskKeepsTheSavesAlreadyMade) {
   std::string why;
   if (!privateMounts(why)) GTEST_SKIP() << why;
   const fs::path here = fs::current_path();
-  const fs::path disk = here.parent_path() / (here.filename().string() + "-disk");
-  fs::create_directories(disk);
-  uintmax_t size = 0;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(here))
-    if (e.is_regular_file()) size += e.file_size();
-  const std::string options = "size=" + std::to_string(size + (8u << 20));
-  ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", 0, options.c_str()), 0) << std::strerror(errno);
-  fs::copy(here, disk, fs::copy_options::recursive);
-  ASSERT_EQ(chdir(disk.c_str()), 0);
+  const fs::path disk = enterSmallDisk(8u << 20);
+  ASSERT_FALSE(HasFailure());
 
   bootGame(kAnswerNo);
   ASSERT_EQ(loadScript("./script/usa.rvk5"), 0);
@@ -416,14 +421,8 @@ TEST_F(Faults, AFullDiskKeepsTheSavesAlreadyMade) {
     return d;
   };
   const uint64_t rows[2] = {digest(1), digest(2)};
-  {
-    FILE* fill = std::fopen("filler", "wb");
-    ASSERT_NE(fill, nullptr);
-    std::string block(1 << 16, 'f');
-    while (std::fwrite(block.data(), 1, block.size(), fill) == block.size()) {
-    }
-    std::fclose(fill);
-  }
+  fillTheDisk();
+  ASSERT_FALSE(HasFailure());
   for (int attempt = 0; attempt < 3; ++attempt) {
     takeSaveScreenPicture();
     for (int id : {1, 2}) {

@@ -399,12 +399,7 @@ TEST_F(SlotScreens, ADoubleClickOnASlotKeepsTheRestoredMessage) {
   ASSERT_TRUE(runUntil([] { return line0() == "保存のあと。" && messageView().TextComplete; }));
   settle();
   std::vector<Step> steps;
-  addClick(steps, 1550, 920);  // the toolbar's Load
-  steps.push_back(waitFor([] { return currentScene() == Scene::Load; }));
-  int x = 0, y = 0;
-  slotCentre(4, &x, &y);
-  steps.push_back(move(x, y));
-  steps.push_back(unlatched());
+  addLoadScreenPointingAt(steps, 4);
   int32_t pressed = 0;
   steps.push_back({[&] {
                      testSetMouseButtons(kMouseLeft);
@@ -477,10 +472,7 @@ TEST_P(LoadedLook, MatchesTheSlotPicture) {
   settleStage();
   testSetMouse(1270, 710);
   runFrames(3);
-  // Drawn whole, as the frame the thumbnail was taken from was (the save screen's picture is
-  // always a whole frame).
-  testForceFullRedraw();
-  runFrames(1);
+  // The frame as its damage drew it: the same pixels as the whole frame the thumbnail shows.
   const std::vector<uint32_t> loaded = topRows(400);
 
   // The thumbnail drawn alone over the whole back buffer.

@@ -767,12 +767,7 @@ TEST_F(SaveRows, AClickHeldOnTheLoadScreenKeepsTheRestoredMessage) {
   ASSERT_TRUE(runUntil([] { return line0() == "つぎ。" && messageView().TextComplete; }));
   settle();
   std::vector<Step> steps;
-  addClick(steps, 1550, 920);  // the toolbar's Load
-  steps.push_back(waitFor([] { return currentScene() == Scene::Load; }));
-  int x = 0, y = 0;
-  slotCentre(4, &x, &y);
-  steps.push_back(move(x, y));
-  steps.push_back(unlatched());
+  addLoadScreenPointingAt(steps, 4);
   steps.push_back(press(kMouseLeft));
   steps.push_back(waitFor([] { return currentScene() == Scene::Script; }));
   for (int i = 0; i < 20; ++i) steps.push_back(nextFrame());  // still held

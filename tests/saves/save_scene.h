@@ -136,6 +136,17 @@ class SaveScene : public ScriptScene {
     return {[=] { openScene(screen, opener); }, [=] { return currentScene() == screen; }};
   }
 
+  // From the script scene: the steps that open the load screen with the toolbar's Load and
+  // rest the pointer on slot k of its page, the latch free, the button up.
+  static void addLoadScreenPointingAt(std::vector<Step>& steps, int k) {
+    addClick(steps, 1550, 920);
+    steps.push_back(waitFor([] { return currentScene() == Scene::Load; }));
+    int x = 0, y = 0;
+    slotCentre(k, &x, &y);
+    steps.push_back(move(x, y));
+    steps.push_back(unlatched());
+  }
+
   // From the script scene: the toolbar's Load, slot id on its page; true once the script scene
   // runs the restored game.
   bool loadFromToolbar(int id) {
