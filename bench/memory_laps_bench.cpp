@@ -8,7 +8,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -36,18 +35,6 @@ const Route kRoutes[] = {
     {480, 510, {1}},     // maf
     {1285, 510, {3}},    // bst
 };
-
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double statusMiB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.compare(0, key.size(), key) == 0) return std::stod(line.substr(key.size())) / 1024.0;
-  }
-  return 0;
-}
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
@@ -81,9 +68,9 @@ struct Holders {
 
 Holders holdersNow() {
   Holders h;
-  h.rss = statusMiB("VmRSS");
-  h.anon = statusMiB("RssAnon");
-  h.file = statusMiB("RssFile");
+  h.rss = benchStatusMiB("VmRSS");
+  h.anon = benchStatusMiB("RssAnon");
+  h.file = benchStatusMiB("RssFile");
   std::set<int32_t> seen;
   size_t registry = 0;
   for (const GraphNode& node : stageView().GraphNodes) {
@@ -152,13 +139,13 @@ void BM_MemoryOverLaps(benchmark::State& state) {
                      std::snprintf(name, sizeof name, lap == 0 ? "cold" : "lap%d", lap);
                      report(state, name, holdersNow());
                      if (lap > 0) {
-                       const double peak = statusMiB("VmHWM");
+                       const double peak = benchStatusMiB("VmHWM");
                        state.counters[std::string(name) + "_peak"] = peak;
                        std::printf("memory %-6s peak %6.1f MiB\n", name, peak);
                      }
                      ++lap;
                      route = -1;
-                     resetPeakMemory();
+                     benchResetPeakMemory();
                      if (lap > 3) return;
                    }
                    ++route;

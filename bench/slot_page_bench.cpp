@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "bench/bench_game.h"
@@ -18,29 +17,14 @@
 
 namespace {
 
-// The peak of the resident memory is set back to what is resident now.
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// A field of /proc/self/status in MiB ("VmHWM", "VmRSS").
-double statusMiB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.compare(0, key.size(), key) == 0) return std::stod(line.substr(key.size())) / 1024.0;
-  }
-  return 0;
-}
-
 // The game at a full stage with a message, and 100 saves of it.
 struct HundredSaves {
   BenchGame session;
   bool ok = false;
 
   HundredSaves() : session("slot-page", 1920, 1080) {
-    const std::string scene =
-        "@@back,./back/room.jpg\n" + BenchGame::fiveCharacters() + BenchGame::fullMessage() +
-        "@@message,x$emp$emp\n";
+    const std::string scene = "@@back,./back/room.jpg\n" + BenchGame::fiveCharacters() +
+                              BenchGame::fullMessage() + "@@message,x$emp$emp\n";
     if (!session.startScript(scene, 1)) return;
     for (int i = 0; i < 60; ++i) runOneFrame();
     takeSaveScreenPicture();
@@ -132,16 +116,16 @@ void BM_SlotPagesVisited(benchmark::State& state) {
   changeScene(Scene::Load);
   double before = 0, peak = 0, after = 0;
   for (auto _ : state) {
-    before = statusMiB("VmRSS");
-    resetPeakMemory();
+    before = benchStatusMiB("VmRSS");
+    benchResetPeakMemory();
     loadSlotPageImages();
     for (int page = 0; page < 10; ++page) {
       readSlotPage(page);
       drawFrame();
     }
     releaseSlotPageImages();
-    peak = statusMiB("VmHWM");
-    after = statusMiB("VmRSS");
+    peak = benchStatusMiB("VmHWM");
+    after = benchStatusMiB("VmRSS");
   }
   changeScene(Scene::Script);
   std::vector<uint8_t> bytes;
