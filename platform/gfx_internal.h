@@ -150,6 +150,9 @@ struct GfxBackend {
 };
 const GfxBackend& gfxOpenGLBackend();
 const GfxBackend& gfxSoftwareBackend();
+// Whether the software backend keeps the samples of pictures drawn scaled at the same place
+// between frames (on by default; off drops what it kept). Returns how many it held sampled.
+int gfxSoftwareKeepSamples(bool keep);
 // The OpenGL renderer's own name (GL_RENDERER) while the OpenGL backend is open, else "".
 std::string gfxOpenGLRendererString();
 

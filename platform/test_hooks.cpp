@@ -219,6 +219,8 @@ void testResetPlatform() {
   imageReleaseAll();
   fontReleaseAll();
   movieReleaseAll();
+  gfxSoftwareKeepSamples(false);
+  gfxSoftwareKeepSamples(true);
   audioShutdown();
   inputReset();
   gfxResetSettings();
@@ -324,6 +326,8 @@ void testWindowSize(int* width, int* height) {
 }
 
 void testForceRenderDriver(const char* name) { gfxForceRenderDriver(name); }
+
+int testKeepSamples(bool keep) { return gfxSoftwareKeepSamples(keep); }
 const char* testRendererName() { return gfxRendererName(); }
 const char* testRendererNameForced() { return gfxForcedRenderDriver(); }
 
