@@ -17,6 +17,7 @@
 #include "bench/bench_game.h"
 #include "db/settings.h"
 #include "platform/test_hooks.h"
+#include "script/script_state.h"
 #include "stage/stage_state.h"
 #include "tests/support/scripted_player.h"
 
@@ -63,7 +64,7 @@ bool runUntil(const std::function<bool()>& done, int maxFrames,
 // The holders at the title, in MiB.
 struct Holders {
   double rss = 0, anon = 0, file = 0, registry = 0, pictures = 0, surfaces = 0, fonts = 0,
-         inUse = 0, kept = 0;
+         samples = 0, inUse = 0, kept = 0;
 };
 
 Holders holdersNow() {
@@ -82,6 +83,7 @@ Holders holdersNow() {
   h.pictures = static_cast<double>(pictures) / kMiB;
   h.surfaces = static_cast<double>(surfaces) / kMiB;
   h.fonts = static_cast<double>(testFontCacheBytes()) / kMiB;
+  h.samples = static_cast<double>(testKeptSampleBytes()) / kMiB;
   const struct mallinfo2 m = mallinfo2();
   h.inUse = static_cast<double>(m.uordblks + m.hblkhd) / kMiB;
   h.kept = static_cast<double>(m.fordblks) / kMiB;
@@ -96,13 +98,15 @@ void report(benchmark::State& state, const char* name, const Holders& h) {
   state.counters[n + "_pictures"] = h.pictures;
   state.counters[n + "_surfaces"] = h.surfaces;
   state.counters[n + "_fonts"] = h.fonts;
+  state.counters[n + "_kept_samples"] = h.samples;
   state.counters[n + "_alloc_used"] = h.inUse;
   state.counters[n + "_alloc_free"] = h.kept;
   std::printf(
       "memory %-6s rss %6.1f MiB (files %5.1f, anonymous %6.1f): registry %5.1f, pictures %5.1f, "
-      "surfaces %5.1f, font cache "
-      "%4.1f, allocator in use %6.1f, free kept %5.1f\n",
-      name, h.rss, h.file, h.anon, h.registry, h.pictures, h.surfaces, h.fonts, h.inUse, h.kept);
+      "surfaces %5.1f, font cache %4.1f, kept samples %4.1f, allocator in use %6.1f, free kept "
+      "%5.1f\n",
+      name, h.rss, h.file, h.anon, h.registry, h.pictures, h.surfaces, h.fonts, h.samples, h.inUse,
+      h.kept);
 }
 
 // Everything runs inside the frame loop (the title is a screen of its own frames, which a close
@@ -122,11 +126,19 @@ void BM_MemoryOverLaps(benchmark::State& state) {
     int lap = 0, route = -1, titleFrames = 0;
     std::unique_ptr<ScriptedPlayer> player;
     bool failed = false;
+    // The highest resident memory seen at a frame of the first lap, with its holders and where.
+    Holders highest;
+    std::string highestAt;
     const bool done =
         runUntil([&] { return lap > 3 || failed; }, 3 * kRouteCount * 6000,
                  [&] {
                    if (player && !player->backAtTitle()) {
                      player->frame();
+                     if (lap == 1 && benchStatusMiB("VmRSS") > highest.rss) {
+                       highest = holdersNow();
+                       highestAt = std::string(scriptView().cursor.path) + ":" +
+                                   std::to_string(scriptView().cursor.lineIndex);
+                     }
                      return;
                    }
                    // At the title (cold, or a route ended): wait, measure after a lap, start the
@@ -154,6 +166,8 @@ void BM_MemoryOverLaps(benchmark::State& state) {
                    player->frame();
                  });
     if (!done || failed) state.SkipWithError("the laps did not end at the title");
+    std::printf("memory highest frame of lap 1, at %s:\n", highestAt.c_str());
+    report(state, "high", highest);
   }
 }
 BENCHMARK(BM_MemoryOverLaps)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

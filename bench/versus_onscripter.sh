@@ -215,10 +215,17 @@ typing_figures() {
       sleep 3
       out=$(measure_typing "$secs" 960 600)
     else
-      settle 960 950
-      onscripter_start "$work/ons-$scene"
-      for _ in $(seq 400); do [ -s "$work/presents" ] && break; sleep 0.05; done
-      sleep 3
+      # ONScripter now and then dies at its start under Xvfb (a segmentation fault before its
+      # first frame): it is started again, up to three times.
+      for _ in 1 2 3; do
+        settle 960 950
+        onscripter_start "$work/ons-$scene"
+        for _ in $(seq 400); do [ -s "$work/presents" ] && break; kill -0 "$gpid" 2>/dev/null || break; sleep 0.05; done
+        sleep 3
+        kill -0 "$gpid" 2>/dev/null && [ -s "$work/presents" ] && break
+        stop
+      done
+      [ -n "$gpid" ] || continue
       out=$(measure_typing "$secs" 960 500)
     fi
     stop
@@ -278,10 +285,15 @@ lanternfall_title_run() {
 
 # One start of ONScripter's menu in folder $2 (tag $1): start-up (ms), peak RSS, threads, idle.
 onscripter_title_run() {
-  local tag=$1 t3 c0 c1 w0 w1
-  settle 10 10
-  onscripter_start "$2"
-  if ! t3=$("$work/pixwait" 10 10 20000); then stop; echo fail >> "$work/start-$tag"; return; fi
+  local tag=$1 t3="" c0 c1 w0 w1
+  for _ in 1 2 3; do  # started again when it died at its start (see typing_figures)
+    settle 10 10
+    onscripter_start "$2"
+    t3=$("$work/pixwait" 10 10 20000) && kill -0 "$gpid" 2>/dev/null && break
+    t3=""
+    stop
+  done
+  if [ -z "$t3" ]; then echo fail >> "$work/start-$tag"; return; fi
   echo $(( (t3 - t_start) / 1000000 )) >> "$work/start-$tag"
   sleep 2
   echo "$(( $(status "$gpid" VmHWM) / 1024 )) $(status "$gpid" Threads)" >> "$work/rss-$tag"

@@ -587,7 +587,8 @@ constexpr int kStripRows = 32;  // rows sampled at a time
 // sample does not depend on the area it is sampled in (see sample), so the kept pixels are the
 // ones a fresh sample would give.
 struct KeptSample {
-  uint64_t version = 0;  // the picture's content version (never shared by two pictures)
+  std::weak_ptr<GfxTexture> tex;  // the picture (a sample goes with it)
+  uint64_t version = 0;           // its content version (never shared by two pictures)
   FixedMap map;
   bool linear = true;
   SDL_Rect box{0, 0, 0, 0};      // the target pixels kept: the command's bounds without its clip
@@ -608,10 +609,10 @@ KeptSamples& keptSamples() {
   return k;
 }
 
-// Samples stop being kept once they have not been drawn for this many renders, or beyond this
-// many bytes (the least recently drawn go first).
+// Samples stop being kept with their picture, once they have not been drawn for this many
+// renders, or beyond this many bytes (the least recently drawn go first).
 constexpr uint64_t kKeptRenders = 120;
-constexpr size_t kKeptBytes = 64u << 20;
+constexpr size_t kKeptBytes = 24u << 20;
 
 void dropKept(KeptSamples& k, size_t i) {
   k.bytes -= k.kept[i]->pixels.size() * 4;
@@ -643,7 +644,8 @@ std::vector<const KeptSample*> keptFor(const GfxTexture& target, const GfxCmd* c
   if (!k.enabled) return out;
   const uint64_t render = ++k.render;
   for (size_t i = k.kept.size(); i-- > 0;) {
-    if (k.kept[i]->lastRender + kKeptRenders < render) dropKept(k, i);
+    const KeptSample& e = *k.kept[i];
+    if (e.lastRender + kKeptRenders < render || e.tex.expired()) dropKept(k, i);
   }
   for (size_t i = 0; i < count; ++i) {
     const GfxCmd& c = cmds[i];
@@ -670,6 +672,7 @@ std::vector<const KeptSample*> keptFor(const GfxTexture& target, const GfxCmd* c
     }
     if (!hit) {
       auto e = std::make_unique<KeptSample>();
+      e->tex = c.tex;
       e->version = c.tex->version;
       e->map = map;
       e->linear = c.linear;
@@ -906,9 +909,7 @@ bool swOpen(SDL_Window* window, const char*) {
 }
 
 void swClose() {
-  KeptSamples& k = keptSamples();
-  k.kept.clear();
-  k.bytes = 0;
+  gfxSoftwareDropKeptSamples();
   Software& s = sw();
   s.window = nullptr;
   s.open = false;
@@ -1056,11 +1057,16 @@ int gfxSoftwareKeepSamples(bool keep) {
   int held = 0;
   for (const auto& e : k.kept) held += e->pixels.empty() ? 0 : 1;
   k.enabled = keep;
-  if (!keep) {
-    k.kept.clear();
-    k.bytes = 0;
-  }
+  if (!keep) gfxSoftwareDropKeptSamples();
   return held;
+}
+
+size_t gfxSoftwareKeptBytes() { return keptSamples().bytes; }
+
+void gfxSoftwareDropKeptSamples() {
+  KeptSamples& k = keptSamples();
+  k.kept.clear();
+  k.bytes = 0;
 }
 
 const GfxBackend& gfxSoftwareBackend() {

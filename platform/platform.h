@@ -37,8 +37,9 @@ int sysProcessMessages();
 int32_t sysNowMs();
 // Blocks for ms milliseconds (in the test build: advances the test clock instead).
 void sysWait(int ms);
-// Gives the memory the allocator keeps free (what a scene left behind) back to the system. A few
-// milliseconds at most: called where a scene begins, not in its frames.
+// Gives back what a scene left behind: the samples the drawing kept for it, and the memory the
+// allocator keeps free. A few milliseconds at most: called where a scene begins, not in its
+// frames.
 void sysReleaseFreeMemory();
 void sysEnableLogFile(int flag);
 void sysAllowDoubleStart(int flag);

@@ -144,6 +144,7 @@ void testImageByteTotals(size_t* pictures, size_t* surfaces) {
   imageByteTotals(pictures, surfaces);
 }
 size_t testFontCacheBytes() { return fontCacheBytes(); }
+size_t testKeptSampleBytes() { return gfxSoftwareKeptBytes(); }
 
 // --- Game pads ---
 

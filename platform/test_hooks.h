@@ -105,6 +105,8 @@ bool testImageDecoded(int32_t image);
 size_t testImageBytes(int32_t image);
 void testImageByteTotals(size_t* pictures, size_t* surfaces);
 size_t testFontCacheBytes();
+// Bytes of the samples of scaled pictures the software backend keeps between frames.
+size_t testKeptSampleBytes();
 // Window size in use (back-buffer size and whether full screen).
 void testScreenMode(int* width, int* height, bool* fullScreen);
 
