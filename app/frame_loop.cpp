@@ -10,6 +10,7 @@
 //                -> Gallery       the extras' CG button      pressSub
 //                -> MusicRoom     the extras' music button   pressSub, opener Title
 //                -> Script        "@" with a stopped script  keysAndWheel
+//                -> QuickLoad     F9 with a quick save       quickLoadFromTitle
 //                -> Quit          exit button, Escape, close quitFromTitle (the platform ends)
 //   RouteSelect  -> Script        an answer (its script)     hitTest (menus/route_select.cpp)
 //                -> Title         return button, no route    hitTest, leaveRouteSelect
@@ -20,6 +21,7 @@
 //                   Config
 //                -> Title         toolbar Return             toolbarAction -> askForTitle
 //                -> Title         "@" (developer build)      developerKeys -> returnToTitle
+//                -> QuickLoad     F9                         keyboardShortcuts (app/input_gate.cpp)
 //                -> OpeningMovie  @@op                       cmdOp (script/flow_commands.cpp)
 //                -> Movie         @@ending                   cmdEnding
 //                -> EndingMovie   @@end with a movie         cmdEnd
@@ -37,6 +39,8 @@
 //                -> Quit          its "game end" button      handleControl (the loop then ends)
 //   Gallery      -> its opener    exit button, Escape, close cgGalleryRun (extras/gallery.cpp)
 //   MusicRoom    -> its opener    exit button, Escape, close musicRoomRun (extras/music_room.cpp)
+//   QuickLoad    -> Script        the quick slot restored    quickLoadScene (here)
+//                -> its opener    none, or it cannot be loaded   quickLoadScene
 //   BackToTitle  -> Title         at once                    sceneWork (here)
 //   EndingMovie  -> Title         the movie ends             movieScene -> returnToTitle
 //   OpeningMovie -> Script        it ends, or a click or Enter after 5000 ms   movieScene
@@ -86,9 +90,11 @@
 //      (a movie scene draws its movie instead); in the developer build the band of a warning and
 //      the stop screen of a failed line over them    lineNoticeDraw, lineStopDraw
 //      (app/line_notice.cpp; while the stop screen waits, the script scene's work is only its
-//      keys, lineStopKeys); the notice last          noticeDraw (stage/notice.cpp)
+//      keys, lineStopKeys); the help (F1)          helpDraw (stage/help.cpp); the notice last
+//                                                    noticeDraw (stage/notice.cpp)
 //   6. the frame delay slept, the frame presented                      frameTail (here)
-//   7. after the present: the save picture, the screenshot, the toolbar's looks   frameTail
+//   7. after the present: the save picture, the quick save (F6), the screenshot, the toolbar's
+//      looks                                                           frameTail
 //
 // Drawing a frame a second time draws the same picture and changes nothing.
 #include "app/frame_loop.h"
@@ -125,6 +131,7 @@
 #include "stage/choice.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
+#include "stage/help.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/notice.h"
@@ -152,6 +159,7 @@ static bool runScriptLine() {
     return true;
   }
   const char* text = scriptLineText(cursor.lineIndex);
+  scriptMarkLineRun(cursor.lineIndex);  // shown from now on; whether it was before, it says
   try {
     executeLine(text);
   } catch (...) {
@@ -188,6 +196,24 @@ static bool scriptScene() {
   return runScriptLine();
 }
 
+// Replaces the running game with slot id's save, checked by prepareLoad. True when the script
+// scene runs it.
+static bool loadPreparedSave(int id) {
+  gfxClearScreen();
+  fontDrawTextScaled(display().ScreenWidth / 2, display().ScreenHeight / 2,
+                     display().ScreenWidth / 1280.0, display().ScreenHeight / 720.0,
+                     "Now Loading...", colorOf(255, 255, 255), messageFontPlain(), colorOf(0, 0, 0),
+                     0);
+  backlogClear();
+  seReleaseAll();
+  gfxPresent();
+  cgClear();
+  clearPendingChoice();  // the load replaces the running game: a choice shown before is gone
+  if (restoreSave(id) != 0) return false;
+  changeScene(Scene::Script);
+  return true;
+}
+
 // Scene 5: the load screen, then the chosen save restored. The screen chooses only a slot that
 // can be loaded (prepareLoad); one that cannot changes nothing and the screen stays.
 static void loadScene() {
@@ -196,20 +222,24 @@ static void loadScene() {
   if (chosen != kNoSlotChosen && !loadPrepared(chosen + 1) && prepareLoad(chosen + 1) != 0) {
     changeScene(previousScene());
   } else if (chosen != kNoSlotChosen) {
-    gfxClearScreen();
-    fontDrawTextScaled(display().ScreenWidth / 2, display().ScreenHeight / 2,
-                       display().ScreenWidth / 1280.0, display().ScreenHeight / 720.0,
-                       "Now Loading...", colorOf(255, 255, 255), messageFontPlain(),
-                       colorOf(0, 0, 0), 0);
-    backlogClear();
-    seReleaseAll();
-    gfxPresent();
-    cgClear();
-    clearPendingChoice();  // the load replaces the running game: a choice shown before is gone
-    if (restoreSave(chosen + 1) == 0) changeScene(Scene::Script);
+    loadPreparedSave(chosen + 1);
   }
   releaseSlotPageImages();
   toolbarResetLoadButton();
+}
+
+// Scene 14 (F9 in the script scene or at the title): the quick slot's save restored at once;
+// when there is none, or it cannot be loaded, a notice says so and the opener goes on.
+static void quickLoadScene() {
+  settleSlotThumbnail(kQuickSlot);  // what a quick save cut short left is settled first
+  if (!dbSlotHoldsSave(kQuickSlot)) {
+    noticeShow("No quick save yet.");
+    changeScene(previousScene());
+  } else if (prepareLoad(kQuickSlot) != 0) {
+    changeScene(previousScene());  // prepareLoad's notice says why
+  } else if (!loadPreparedSave(kQuickSlot)) {
+    changeScene(previousScene());
+  }
 }
 
 static void movieScene() {
@@ -287,6 +317,12 @@ static bool sceneWork() {
       return true;
     }
     case Scene::Script: {
+      if (helpShown()) {
+        // The help over the stage takes the input; the stage goes on moving beneath it.
+        readFrameKeys();
+        helpStep(frameKeys());
+        return true;
+      }
 #ifdef LANTERNFALL_DEV_BUILD
       // The stop screen of a failed line holds the script until the writer answers it.
       if (lineStopActive()) {
@@ -331,6 +367,9 @@ static bool sceneWork() {
       return true;
     case Scene::MusicRoom:
       changeScene(musicRoomRun());
+      return true;
+    case Scene::QuickLoad:
+      quickLoadScene();
       return true;
     case Scene::BackToTitle:
       changeScene(Scene::Title);
@@ -395,7 +434,7 @@ void drawFrame() {
     messageWindowDraw();
     const InputState& in = inputView();
     if (in.GameCursorShown && settingsRow().mouse_design && !in.SystemCursorShown &&
-        scene != Scene::Save) {
+        scene != Scene::Save && !in.QuickSavePending) {
       cursorDraw(in.MouseX, in.MouseY);
     }
   }
@@ -405,7 +444,11 @@ void drawFrame() {
     if (scene == Scene::Script) lineStopDraw();
   }
 #endif
-  if (scene != Scene::Save) noticeDraw();
+  // The picture of a save shows the game, not the help or the notice over it.
+  if (scene != Scene::Save && !inputView().QuickSavePending) {
+    helpDraw();
+    noticeDraw();
+  }
 }
 
 static void frameTail() {
@@ -414,6 +457,10 @@ static void frameTail() {
   sysWait(runFlags().FrameDelayMs);
   gfxPresent();
   if (currentScene() == Scene::Save) takeSaveScreenPicture();
+  if (inputView().QuickSavePending) {
+    inputState().QuickSavePending = false;
+    if (currentScene() == Scene::Script) quickSave();
+  }
   screenshotAfterPresent();
   toolbarEndFrame();
 }

@@ -20,6 +20,7 @@
 #include "script/text_commands.h"
 #include "stage/backlog.h"
 #include "stage/backlog_state.h"
+#include "stage/help.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
@@ -291,6 +292,18 @@ void keyboardShortcuts() {
 #ifdef LANTERNFALL_DEV_BUILD
   if (developerKeys()) return;
 #endif
+  if (keyPressed(kKeyF1)) {
+    helpOpen();
+    return;
+  }
+  if (keyPressed(kKeyF6)) {
+    inputState().QuickSavePending = true;  // written once this frame is presented
+    return;
+  }
+  if (keyPressed(kKeyF9)) {
+    openScene(Scene::QuickLoad);
+    return;
+  }
   screenshotKeyRule();
 }
 

@@ -7,7 +7,8 @@
 void cursorUpkeep();
 // Click, Enter, wheel, right click, keys E, A and Ctrl of the script scene.
 void inputGate();
-// Shift + S (and the developer keys in the developer build), while the window is active.
+// F1 (help), F6 (quick save), F9 (quick load), Shift + S (and the developer keys in the developer build),
+// while the window is active.
 void keyboardShortcuts();
 // Releases AwaitClick 2000 ms after the text is complete while auto mode is on.
 void autoAdvance();

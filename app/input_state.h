@@ -5,9 +5,10 @@
 #include <cstdint>
 
 struct InputState {
-  int32_t Wheel = 0;            // notches read this frame: > 0 away from the player
-  int32_t LastPathPrintMs = 0;  // ms tick of the last script-path print (key M)
-  int32_t LastVolumeKeyMs = 0;  // ms tick of the last volume key
+  int32_t Wheel = 0;              // notches read this frame: > 0 away from the player
+  int32_t LastPathPrintMs = 0;    // ms tick of the last script-path print (key M)
+  int32_t LastVolumeKeyMs = 0;    // ms tick of the last volume key
+  bool QuickSavePending = false;  // F6: the quick save is written after this frame's present
   // Cursor
   int32_t MouseX = 0;  // mouse position sampled by cursorUpkeep, back-buffer pixels
   int32_t MouseY = 0;

@@ -26,6 +26,7 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "core/widgets.h"
+#include "db/additions.h"
 #include "db/database.h"
 #include "db/settings.h"
 #include "extras/extras_state.h"
@@ -43,6 +44,7 @@
 #include "stage/choice_state.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
+#include "stage/help.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/notice.h"
@@ -132,6 +134,7 @@ int startUp() {
     return -1;
   }
 
+  dbAddGameRows(kDescriptionFile);  // a file from before the quick slot gains its rows
   holdInputLock();
   settingsLoad();
   int desktopWidth = 0, desktopHeight = 0;
@@ -361,4 +364,5 @@ void gameReset() {
   extrasStateReset();
   saveStateReset();
   noticeReset();
+  helpReset();
 }

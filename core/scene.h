@@ -21,6 +21,7 @@ enum class Scene : int32_t {
   EndingMovie = 11,   // the movie of a route's end; the title follows
   OpeningMovie = 12,  // the opening movie; a click after 5000 ms skips it; the script follows
   Movie = 13,         // a movie without skip; the script follows
+  QuickLoad = 14,     // the quick slot loaded at once (F9); its opener follows when it cannot be
   QuitChosen = 20,    // only inside the title menu: the exit button was pressed
   Quit = 9999,        // the frame loop ends
 };

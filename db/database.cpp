@@ -361,6 +361,13 @@ int dbBindNull(DbStatement* st, int index) {
   return checkedBind(st, index, sqlite3_bind_null(st->handle, index));
 }
 
+int dbBindBlob(DbStatement* st, int index, const std::string& bytes) {
+  if (st == nullptr) return kDbMisuse;
+  return checkedBind(st, index,
+                     sqlite3_bind_blob(st->handle, index, bytes.data(),
+                                       static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+}
+
 int dbStep(DbStatement* st) {
   if (st == nullptr) return kDbMisuse;
   int rc = sqlite3_step(st->handle);
@@ -399,6 +406,14 @@ int dbColumnTextTo(DbStatement* st, int col, char* dest, int destSize) {
   }
   return utf8ToSjisInto(reinterpret_cast<const char*>(sqlite3_column_text(st->handle, col)), dest,
                         destSize);
+}
+
+std::string dbColumnBlob(DbStatement* st, int col) {
+  if (!hasColumn(st, col)) return "";
+  const void* bytes = sqlite3_column_blob(st->handle, col);
+  const int size = sqlite3_column_bytes(st->handle, col);
+  if (bytes == nullptr || size <= 0) return "";
+  return std::string(static_cast<const char*>(bytes), static_cast<size_t>(size));
 }
 
 bool dbColumnIsNull(DbStatement* st, int col) {
@@ -520,7 +535,7 @@ DbSettingsStore dbStoreSettings(const DbSettingsRow& row) {
 
 // [SECTION] Saves
 
-static bool validSlotId(int id) { return id >= 1 && id <= 100; }
+static bool validSlotId(int id) { return (id >= 1 && id <= 100) || id == kDbQuickSlot; }
 
 int dbWriteReadProgress(DbConnection* db, const char* sjisPath, int line) {
   int rc = SQLITE_OK;
@@ -798,6 +813,18 @@ static void digestRows(uint64_t& h, DbConnection* db, const char* sql, int key, 
   const unsigned char end = static_cast<unsigned char>(0x1E + (rows == 0 ? 1 : 0));
   digestBytes(h, &end, 1);
   dbFinalize(st);
+}
+
+bool dbSlotHoldsSave(int id) {
+  if (!validSlotId(id)) return false;
+  DbConnection* db = dbOpen(kDescriptionFile);
+  dbSetBusyTimeout(db, 1000);
+  DbStatement* st = dbPrepare(db, kSqlSelectSlotRow);
+  dbBindInt(st, 1, id);
+  const bool held = dbStep(st) == SQLITE_ROW && dbColumnInt(st, 5) != 0;
+  dbFinalize(st);
+  dbClose(db);
+  return held;
 }
 
 uint64_t dbSlotDigest(DbConnection* db, int id) {

@@ -16,6 +16,11 @@
 extern const char* const kDescriptionFile;  // "Description": settings, saves, progress, unlocks
 extern const char* const kVectorFile;       // "vector": the script unscrambling pair
 
+// The quick slot: a save of its own beside slots 1..100 (F6 saves there, F9 loads it), with rows
+// in every slot table under this id (t_gnode and t_gvnode rows 2001..2020) and the picture
+// "./save/save101.png". No slot page shows it.
+constexpr int kDbQuickSlot = 101;
+
 // Result codes the callers test (the values are SQLite's).
 constexpr int kDbOk = 0;
 constexpr int kDbError = 1;
@@ -131,6 +136,7 @@ int dbFinalize(DbStatement* st);  // finalizing nullptr is 0
 int dbBindInt(DbStatement* st, int index, int value);
 int dbBindText(DbStatement* st, int index, const char* sjis);
 int dbBindNull(DbStatement* st, int index);
+int dbBindBlob(DbStatement* st, int index, const std::string& bytes);  // copied by SQLite
 // Steps the statement: kDbRow, kDbDone or an error code (kDbMisuse for nullptr).
 int dbStep(DbStatement* st);
 // Steps an update that must change exactly one row: kDbDone when it did, kDbNotFound when it
@@ -140,6 +146,7 @@ int dbStepUpdateOne(DbStatement* st);
 int dbColumnInt(DbStatement* st, int col);
 std::string dbColumnText(DbStatement* st, int col);                      // Shift-JIS
 int dbColumnTextTo(DbStatement* st, int col, char* dest, int destSize);  // Shift-JIS, bounded
+std::string dbColumnBlob(DbStatement* st, int col);  // the bytes as stored ("" for NULL)
 bool dbColumnIsNull(DbStatement* st, int col);
 int dbColumnCount(DbStatement* st);
 
@@ -193,8 +200,8 @@ int dbWriteReadProgress(DbConnection* db, const char* sjisPath, int line);
 // in ascending id, columns id, name, message, month, day, line, scriptName, Screen, savedYmd.
 // kDbRange for another page index.
 int dbReadSlotPage(DbConnection* db, int page, DbRowCallback callback, void* user);
-// The slot row of a save (slot id 1-100). Texts Shift-JIS. kDbDone when the row was written,
-// kDbNotFound when the slot has no row, kDbRange for another id.
+// The slot row of a save (slot id 1-100, or kDbQuickSlot). Texts Shift-JIS. kDbDone when the row
+// was written, kDbNotFound when the slot has no row, kDbRange for another id.
 struct DbSlotRow {
   std::string name, message;
   int month, day, line;
@@ -262,9 +269,9 @@ struct DbSave {
   DbSlotEffects effects;
 };
 
-// The rows of a slot (id 1-100) for a save; the caller holds the transaction. Each returns
-// kDbDone when the slot's rows were written, kDbNotFound when one of them is missing, kDbRange
-// for another id, else the failing step's code.
+// The rows of a slot (id 1-100, or kDbQuickSlot) for a save; the caller holds the transaction. Each
+// returns kDbDone when the slot's rows were written, kDbNotFound when one of them is missing,
+// kDbRange for another id, else the failing step's code.
 int dbWriteSlotDetail(DbConnection* db, int id, const DbSlotDetail& detail);
 int dbWriteSlotUsa(DbConnection* db, int id, const DbSlotUsa& usa);
 int dbWriteGraphNodes(DbConnection* db, int id, const DbGraphNodeRow nodes[20]);
@@ -273,11 +280,14 @@ int dbWriteSlotEffects(DbConnection* db, int id, const DbSlotEffects& effects);
 // The stored read progress of a script on db: currentLine, or -1 when the script has no row.
 int dbReadStoredProgress(DbConnection* db, const char* sjisPath);
 
-// Reads every row of slot id (1-100) into *save. Returns kDbRow when the slot row (t_save
-// joined with t_save_detail and t_usa) was found, else the step's result (kDbDone: no row;
+// Reads every row of slot id (1-100, or kDbQuickSlot) into *save. Returns kDbRow when the slot row
+// (t_save joined with t_save_detail and t_usa) was found, else the step's result (kDbDone: no row;
 // kDbRange for another id). Registry and stage rows carry their own present flag; a missing
 // t_effect row reads as all 0.
 int dbReadSave(DbConnection* db, int id, DbSave* save);
+// Whether slot id (1-100, or kDbQuickSlot) holds a save (its t_save line is not 0), read on its
+// own connection.
+bool dbSlotHoldsSave(int id);
 // A digest of everything stored for slot id: every column of its t_save, t_save_detail, t_usa,
 // t_gnode, t_gvnode and t_effect rows, as the file holds them. Two digests are equal when the
 // rows are. 0 when the slot cannot be read.

@@ -27,6 +27,7 @@
 #include "stage/backlog_state.h"
 #include "stage/message_window.h"
 #include "stage/modal_loop.h"
+#include "stage/notice.h"
 #include "stage/sound.h"
 
 // [SECTION] Layout (1920 x 1080 layout units)
@@ -853,6 +854,9 @@ static void storeSettings() {
   row.check_flg = 0;
   row.right_flg = s.font;  // nothing reads it; it holds the face name as shipped files do
   const DbSettingsStore r = dbStoreSettings(row);
+  const bool stored = r.step == kDbDone && r.commit == 0;
+  noticeShow(stored ? "Settings stored."
+                    : "Settings not stored: the save file could not be written.");
   if (r.step == kDbDone) {
     debugPrint("設定値を保存だね、任せて \n");
   } else {

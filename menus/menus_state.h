@@ -30,6 +30,7 @@ struct MenusState {
   bool ExtrasMenuOpen = false;          // the sub-menu is shown, the main column idle
   bool TitleSystemCursorShown = false;  // system cursor shown instead of the drawn one
   int32_t TitleMouseY = 0;              // mouse y of the previous frame, pixels
+  bool QuickLoadKeyDown = false;        // F9 was down in the title's frame before
 
   // Screenshots (Shift + S in the script scene and the menus)
   bool ScreenshotPending = false;  // take a screenshot after this frame's present

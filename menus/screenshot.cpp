@@ -9,6 +9,7 @@
 #include "core/input.h"
 #include "menus/menus_internal.h"
 #include "platform/platform.h"
+#include "stage/notice.h"
 
 static constexpr int kScreenshotMax = 100;
 static constexpr int kScreenshotGuardMs = 350;
@@ -69,6 +70,7 @@ int takeScreenshot() {
   int n = screenshotFreeNumber(names);
   if (n == 0) {
     debugPrint("少しスクショを整理する必要があるのかもしれない\n");
+    noticeShow("No screenshot: saved_screen holds 100 already.");
     return -1;
   }
   char path[64];
@@ -76,8 +78,10 @@ int takeScreenshot() {
   if (saveScreen(path) != 0) {
     // Nothing was written (no folder, no room, no permission): the next press tries again.
     debugPrint("ごめんね、スクリーンショット %sを保存できなかったみたいだ\n", path);
+    noticeShowf("Screenshot not saved: %s could not be written.", path + 2);
     return -1;
   }
+  noticeShowf("Screenshot saved: %s", path + 2);  // "saved_screen/SS_01.png"
   if (windowed) {
     if (names.empty()) {
       debugPrint("1 にスクリーンショット %sを保存したよ\n", path);

@@ -9,14 +9,17 @@
 #include "core/run_flags.h"
 #include "core/scene.h"
 #include "core/widgets.h"
+#include "db/database.h"
 #include "menus/menus_internal.h"
 #include "menus/screenshot.h"
 #include "menus/settings.h"
 #include "stage/choice.h"
 #include "stage/effects.h"
 #include "stage/graph.h"
+#include "stage/help.h"
 #include "stage/message_window.h"
 #include "stage/modal_loop.h"
+#include "stage/notice.h"
 #include "stage/sound.h"
 
 // [SECTION] Layout (1920 x 1080 layout units)
@@ -33,6 +36,8 @@ constexpr int kRowMiddle = 527;
 constexpr int kRowPitch = 115;
 constexpr int kStepGapMs = 250;  // one keyboard or wheel step per 250 ms
 constexpr int kTitleFrameSleepMs = 40;
+// The "?" that opens the help, in the bottom left corner (layout units).
+constexpr int kHelpX1 = 40, kHelpY1 = 990, kHelpX2 = 110, kHelpY2 = 1060;
 
 static const char* const kMainFiles[kTitleMainButtons][3] = {
     {"./01/01_start_off.png", "./01/01_start_on.png", "./01/01_start_over.png"},
@@ -176,10 +181,22 @@ static void movePointerToCursor() {
   inSetMousePos(px(x, display().ScaleX), px(kRowMiddle + kRowPitch * row, display().ScaleY));
 }
 
-// Keyboard and wheel: the latch, the at-sign key back into a stopped script, one row step per
-// 250 ms, and the screenshot keys.
+// F9: the quick slot's save is loaded (the title is left for it); without one a notice says so.
+static void quickLoadFromTitle() {
+  if (!dbSlotHoldsSave(kDbQuickSlot)) {
+    noticeShow("No quick save yet.");
+    return;
+  }
+  setScriptStopped(false);
+  openScene(Scene::QuickLoad, Scene::Title);
+}
+
+// Keyboard and wheel: the latch, the at-sign key back into a stopped script, F9, one row step
+// per 250 ms, and the screenshot keys.
 static void keysAndWheel(const uint8_t* keys) {
   MenusState& m = menusState();
+  const bool quickLoad = keys[kKeyF9] != 0 && !m.QuickLoadKeyDown;  // once per press
+  m.QuickLoadKeyDown = keys[kKeyF9] != 0;
   if (latchState().InputLock) {
     if (!keys[kKeyEnter] && (inMouseButtons() & kMouseLeft) == 0) {
       releaseInputLock();
@@ -194,6 +211,8 @@ static void keysAndWheel(const uint8_t* keys) {
   const bool up = keys[kKeyUp] || wheel > 0;
   if (keys[kKeyAt] && runFlags().ScriptStopped) {
     changeScene(Scene::Script);
+  } else if (quickLoad) {
+    quickLoadFromTitle();
   } else if (down || up) {
     if (sysNowMs() - latchState().InputLockTime <= kStepGapMs) return;
     if (m.ExtrasMenuOpen) {
@@ -280,9 +299,21 @@ static bool pressSub(int row) {
   }
 }
 
+static bool overHelp(int mx, int my) {
+  return mx >= px(kHelpX1, display().ScaleX) && mx <= px(kHelpX2, display().ScaleX) &&
+         my >= px(kHelpY1, display().ScaleY) && my <= px(kHelpY2, display().ScaleY);
+}
+
 // Hover and press over the column in use. Returns true when the sub-menu's return fired.
 static bool hitTest(const uint8_t* keys, int mx, int my) {
   MenusState& m = menusState();
+  if (overHelp(mx, my)) {
+    if ((inMouseButtons() & kMouseLeft) != 0 && !latchState().InputLock) {
+      takeInputLock();
+      helpOpen();
+    }
+    return false;
+  }
   const bool sub = m.ExtrasMenuOpen;
   const int row = titleRowAt(sub ? kTitleSubColumn : kTitleMainColumn, mx, my, display().ScaleX,
                              display().ScaleY);
@@ -322,6 +353,20 @@ static void drawTitle(int mx, int my) {
                             px(kRowBottom + kRowPitch * i, sy), m.SubCurrent[i], 1);
     }
   }
+  // The help's "?", lighter under the pointer.
+  const bool over = overHelp(mx, my);
+  gfxSetBlend(kBlendAlpha, over ? 230 : 160);
+  gfxFillBox(px(kHelpX1, sx), px(kHelpY1, sy), px(kHelpX2, sx), px(kHelpY2, sy),
+             colorOf(over ? 70 : 20, over ? 70 : 20, over ? 90 : 36));
+  gfxSetBlend(kBlendNone, 0);
+  gfxDrawBox(px(kHelpX1, sx), px(kHelpY1, sy), px(kHelpX2, sx), px(kHelpY2, sy),
+             colorOf(220, 220, 230), 0);
+  const double ts = display().ScreenWidth / 1280.0;
+  const FontHandle font = messageFontPlain();
+  const int w = static_cast<int>(fontTextWidth(font, "?") * ts);
+  fontDrawTextScaled((px(kHelpX1, sx) + px(kHelpX2, sx) - w) / 2, px(kHelpY1 + 14, sy), ts,
+                     display().ScreenHeight / 720.0, "?", colorOf(255, 255, 255), font,
+                     colorOf(0, 0, 0), 0);
   if (menusMouseDesign() && !m.TitleSystemCursorShown) menusDrawCursor(mx, my);
 }
 

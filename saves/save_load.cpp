@@ -175,6 +175,9 @@ static std::string saveDateStampNow() {
   return saveDateStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday);
 }
 
+// A slot a save can be written to: 1..100 and the quick slot.
+static bool savableSlot(int id) { return (id >= 1 && id <= kSlotCount) || id == kQuickSlot; }
+
 // The slot record a save shows on its page.
 static SlotRecord recordOf(int id, const DbSlotRow& row) {
   SlotRecord rec;
@@ -365,16 +368,24 @@ int writeSave(int id) {
     fillResumeMemo(stamp);
     return 0;
   }
-  if (id < 1 || id > kSlotCount) return -1;
+  if (!savableSlot(id)) return -1;
   DbSave save;
   captureSaveAt(id, stamp, save);
   return writeSaveRows(id, save);
 }
 
+int quickSave() {
+  takeSaveScreenPicture();
+  const int rc = writeSave(kQuickSlot);
+  dropSaveScreenPicture();
+  if (rc == 0) noticeShow("Quick saved.");
+  return rc;
+}
+
 void captureSave(int id, DbSave& save) { captureSaveAt(id, saveDateStampNow(), save); }
 
 int writeSaveRows(int id, const DbSave& save) {
-  if (id < 1 || id > kSlotCount) return -1;
+  if (!savableSlot(id)) return -1;
   fileMakeDir(kSaveFolder);  // a folder someone removed is made again
   settleSlotThumbnail(id);   // what an interrupted save of this slot left goes first
   debugPrint("%d ", save.slot.line);
@@ -433,10 +444,11 @@ int writeSaveRows(int id, const DbSave& save) {
   dbClose(db);
   promotePending(id, pending.path, pending.picture);
   if (!pending.small.empty()) promoteSmall(id, pending.small);
+  storeReadMarks();  // what was read counts from a save on, as the read progress does
 
   SaveState& s = saveState();
   const int k = id - 10 * (s.CurrentSlotPage - 1);
-  if (k >= 1 && k <= kSlotsPerPage) {
+  if (id <= kSlotCount && k >= 1 && k <= kSlotsPerPage) {
     // The save screen holds its picture decoded already: the slot shows a view of it.
     ImageHandle thumbnail = -1;
     int w = 0, h = 0;
@@ -726,6 +738,7 @@ static void restorePlanned(LoadPlan& plan) {
   cgFromSave(d);
   installScript(save.slot.scriptName.c_str(), std::move(plan.lines), plan.lineCount, plan.keys);
   goToLine(plan.line + 1);
+  scriptMarkLineRun(plan.line);  // the saved message shows again, in the read colour
   for (int i = 0; i < 3; ++i) debugPrint("%d行目！:%s\n", i, d.message[i].c_str());
   attackStart(d.EffectImage.c_str(), d.attack, 2);
   debugPrint("読み込んだBGM名は%sだね　あってるかな？\n", d.BGM.c_str());
@@ -777,8 +790,12 @@ Scene loadScreenRun() {
   s.LeaveRequested = false;
   gPlan = LoadPlan{};
   enterSlotScreen();
+  settleSlotThumbnail(kQuickSlot);
+  s.QuickShown = true;
+  s.QuickHasData = dbSlotHoldsSave(kQuickSlot);
   runModalLoop(slotScreen(SlotPageVariant::Load,
                           [&s] { return currentScene() == Scene::Load && !s.LeaveRequested; }));
+  s.QuickShown = false;
   if (s.LeaveRequested) {
     leaveSlotScreen();
     debugPrint("やあ、ただいま\n");

@@ -29,9 +29,9 @@ void saveScreenRun();
 // id - 1), otherwise PrevSceneId with LoadSlotChoice kNoSlotChosen.
 Scene loadScreenRun();
 
-// Writes the game state into slot id (1..100), or fills only the resume memo (0). 0 when the
-// save is complete, -1 when it was not written at all (the slot keeps its old save). The page
-// shows the new save when the slot is on the page shown and the save is complete.
+// Writes the game state into slot id (1..100, or kQuickSlot), or fills only the resume memo (0). 0
+// when the save is complete, -1 when it was not written at all (the slot keeps its old save). The
+// page shows the new save when the slot is on the page shown and the save is complete.
 int writeSave(int id);
 // Everything a save of slot id (1..100) would store now, from the game: writeSave's first half.
 void captureSave(int id, DbSave& save);
@@ -76,6 +76,11 @@ bool loadPrepared(int id);
 // prepareLoad (unless it ran for id just before) then the restore. -1 without any change when
 // the slot cannot be loaded.
 int restoreSave(int id);
+
+// F6: writes the game as it is now into the quick slot, its picture the back buffer as the frame
+// just presented it. 0 with the notice "Quick saved."; -1 with the notice of what failed (the
+// quick slot keeps its old save).
+int quickSave();
 
 // Writes the back buffer as the picture the save screen's saves show ("./save/kari.png"), and its
 // small copy ("./save/kari.small.png"), in the frame the save screen opens; a picture that

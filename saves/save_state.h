@@ -6,22 +6,26 @@
 
 #include <cstdint>
 
+#include "db/database.h"
 #include "platform/platform.h"
 
-constexpr int kSlotsPerPage = 10;      // two columns of five
-constexpr int kSlotPageCount = 10;     // pages 1..10, slot ids 1..100
-constexpr int kSlotCount = 100;        // slot ids 1..100; 0 is the resume memo
-constexpr int kNoSlotChosen = 200;     // LoadSlotChoice when the load screen chose nothing
-constexpr int kSlotNameBytes = 21;     // a speaker name: at most 20 bytes and its NUL
-constexpr int kSlotMessageBytes = 53;  // the record's message buffer
-constexpr int kSlotMessageShown = 28;  // bytes of the message a slot shows
-constexpr int kSlotPathBytes = 300;    // a thumbnail path: at most 299 bytes and its NUL
-constexpr int kSlotStampBytes = 64;    // a date stamp ("2020/3/5  (THU)", or "null")
+constexpr int kSlotsPerPage = 10;         // two columns of five
+constexpr int kSlotPageCount = 10;        // pages 1..10, slot ids 1..100
+constexpr int kSlotCount = 100;           // slot ids 1..100; 0 is the resume memo
+constexpr int kQuickSlot = kDbQuickSlot;  // the quick slot (F6, F9), on no page
+constexpr int kNoSlotChosen = 200;        // LoadSlotChoice when the load screen chose nothing
+constexpr int kSlotNameBytes = 21;        // a speaker name: at most 20 bytes and its NUL
+constexpr int kSlotMessageBytes = 53;     // the record's message buffer
+constexpr int kSlotMessageShown = 28;     // bytes of the message a slot shows
+constexpr int kSlotPathBytes = 300;       // a thumbnail path: at most 299 bytes and its NUL
+constexpr int kSlotStampBytes = 64;       // a date stamp ("2020/3/5  (THU)", or "null")
 
-// Items of a slot page (HoverItem): 1..10 slot k, 11..20 page button (item - 10), 21 exit.
+// Items of a slot page (HoverItem): 1..10 slot k, 11..20 page button (item - 10), 21 exit,
+// 22 the load screen's quick-slot button (left of page 1).
 constexpr int kSlotItemNone = 0;
 constexpr int kSlotItemPageBase = 10;
 constexpr int kSlotItemExit = 21;
+constexpr int kSlotItemQuick = 22;
 
 // Looks of a slot-page item: which of its three pictures it shows.
 enum SlotLook { kSlotLookOff = 0, kSlotLookOn = 1, kSlotLookOver = 2, kSlotLooks = 3 };
@@ -64,6 +68,9 @@ struct SaveState {
   bool ScreenPictureFailed = false;         // the save screen's picture could not be written
   uint8_t SlotDamaged[kSlotsPerPage] = {};  // 1 = slot k holds a save that cannot be loaded
   bool SystemCursorShown = false;           // the system cursor shows (pointer above the window)
+  bool QuickShown = false;                  // the load screen shows the quick-slot button
+  bool QuickHasData = false;                // the quick slot holds a save
+  int32_t QuickLook = kSlotLookOff;         // SlotLook of the quick-slot button
 
   // The resume memo of the developer build's quick return (writeSave(0))
   SlotRecord ResumeMemo;

@@ -67,6 +67,8 @@ constexpr PagePair kPagePairs[5] = {
     {1, 10, kPageAreaX1, 987, kPageAreaX2, kPageAreaY2, 178, 1741},
 };
 constexpr int kExitX1 = 852, kExitY1 = 1043, kExitX2 = 1067, kExitY2 = 1080;
+// The load screen's quick-slot button: the size of a page button, left of page 1.
+constexpr int kQuickX1 = 16, kQuickY1 = 987, kQuickX2 = 91, kQuickY2 = 1062;
 
 static int scaled(int v, double scale) { return static_cast<int>(v * scale); }
 
@@ -182,6 +184,7 @@ static void resetLooks() {
   for (int32_t& look : s.BarLook) look = kSlotLookOff;
   for (int32_t& look : s.PageLook) look = kSlotLookOff;
   s.ExitLook = kSlotLookOff;
+  s.QuickLook = kSlotLookOff;
 }
 
 void loadSlotPageImages() {
@@ -336,6 +339,29 @@ static void drawSlot(int k, int y) {
   }
 }
 
+// The quick-slot button, drawn without pictures of its own: a dark panel, lighter while hovered,
+// its word grey while the quick slot is empty.
+static void drawQuickButton() {
+  const SaveState& s = saveView();
+  const double sx = display().ScaleX, sy = display().ScaleY;
+  const int x1 = scaled(kQuickX1, sx), y1 = scaled(kQuickY1, sy);
+  const int x2 = scaled(kQuickX2, sx), y2 = scaled(kQuickY2, sy);
+  const int shade = s.QuickLook == kSlotLookOff ? 40 : (s.QuickLook == kSlotLookOver ? 90 : 130);
+  gfxSetBlend(kBlendAlpha, 200);
+  gfxFillBox(x1, y1, x2, y2, colorOf(shade, shade, shade + 20));
+  gfxSetBlend(kBlendNone, 0);
+  gfxDrawBox(x1, y1, x2, y2, colorOf(230, 230, 230), 0);
+  const uint32_t colour = s.QuickHasData ? colorOf(255, 255, 255) : colorOf(120, 120, 120);
+  const double ts = display().ScreenWidth / 1920.0 * 0.7;
+  const FontHandle font = messageFontPlain();
+  const int w = static_cast<int>(fontTextWidth(font, "Quick") * ts);
+  fontDrawTextScaled((x1 + x2 - w) / 2, scaled(kQuickY1 + 16, sy), ts, ts, "Quick", colour, font,
+                     messageView().ColourEdge, 0);
+  const int w2 = static_cast<int>(fontTextWidth(font, "F9") * ts);
+  fontDrawTextScaled((x1 + x2 - w2) / 2, scaled(kQuickY1 + 42, sy), ts, ts, "F9", colour, font,
+                     messageView().ColourEdge, 0);
+}
+
 void drawSlotPage() {
   const SaveState& s = saveView();
   drawRect(0, 0, 1920, 1080, s.Background);
@@ -355,6 +381,7 @@ void drawSlotPage() {
     }
   }
   drawRect(kExitX1, kExitY1, kExitX2, kExitY2, s.ExitImages[s.ExitLook]);
+  if (s.QuickShown) drawQuickButton();
 }
 
 void slotPageDrawCursor(int mouseX, int mouseY) {
@@ -382,6 +409,7 @@ int slotPageItemAt(int x, int y, double sx, double sy) {
     return kSlotItemNone;  // the gap between two rows
   }
   if (inBox(x, y, kExitX1, kExitY1, kExitX2, kExitY2, sx, sy)) return kSlotItemExit;
+  if (inBox(x, y, kQuickX1, kQuickY1, kQuickX2, kQuickY2, sx, sy)) return kSlotItemQuick;
   if (!inBox(x, y, kPageAreaX1, kPageAreaY1, kPageAreaX2, kPageAreaY2, sx, sy)) {
     return kSlotItemNone;
   }
@@ -438,6 +466,17 @@ void slotPageHandleMouse(SlotPageVariant variant) {
       s.BarLook[k - 1] = kSlotLookOver;
       hover(k);
     }
+  } else if (item == kSlotItemQuick && variant == SlotPageVariant::Load && s.QuickShown) {
+    if (left && s.QuickHasData && prepareLoad(kQuickSlot) == 0) {
+      s.QuickLook = kSlotLookOn;
+      s.LoadSlotChoice = kQuickSlot - 1;
+      s.LoadRequested = true;
+      changeScene(Scene::Script);
+      takeInputLock();  // as a slot's click: the press does not reach the restored message
+      return;
+    }
+    s.QuickLook = kSlotLookOver;
+    hover(kSlotItemQuick);
   } else if (item == kSlotItemExit) {
     if (enter || left) {
       s.ExitLook = kSlotLookOn;
@@ -474,6 +513,8 @@ void endHoverFrame() {
     s.PageLook[item - kSlotItemPageBase - 1] = kSlotLookOff;
   } else if (item == kSlotItemExit) {
     s.ExitLook = kSlotLookOff;
+  } else if (item == kSlotItemQuick) {
+    s.QuickLook = kSlotLookOff;
   }
   s.HoverItem = kSlotItemNone;
   s.HoverPending = false;

@@ -17,7 +17,8 @@ int readSlotPage(int pageIndex);
 // Draws the screen: background, the ten slots, the page buttons, the id texts, the exit button.
 void drawSlotPage();
 // What lies under a back-buffer pixel at the given scale: 1..10 slot k, 11..20 page button
-// (item - 10), 21 exit, 0 nothing. Slots first, then the exit, then the page buttons.
+// (item - 10), 21 exit, 22 the quick-slot button, 0 nothing. Slots first, then the exit, the
+// quick-slot button, then the page buttons.
 int slotPageItemAt(int x, int y, double scaleX, double scaleY);
 // The hit test of this frame at the mouse position: hover, slot click (save: writeSave; load:
 // the slot chosen), page change, exit. Called once per frame while InputLock is clear.

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/run_flags.h"
 #include "core/scene.h"
+#include "db/additions.h"
 #include "db/database.h"
 #include "platform/platform.h"
 #include "script/flow.h"
@@ -197,11 +199,116 @@ std::string scriptStoredPathOf(const char* name) {
   return "";
 }
 
-void setReadProgress(int line) { scriptState().ReadProgress = line; }
+// [SECTION] Read marks
 
-bool scriptLineBeyondRead() {
+static bool marked(const std::vector<uint8_t>& marks, int line) {
+  return line >= 0 && static_cast<size_t>(line / 8) < marks.size() &&
+         (marks[static_cast<size_t>(line / 8)] & (1u << (line % 8))) != 0;
+}
+
+static void mark(std::vector<uint8_t>& marks, int line) {
+  if (line < 0 || line >= kScriptMaxLines) return;
+  if (static_cast<size_t>(line / 8) >= marks.size())
+    marks.resize(static_cast<size_t>(line / 8) + 1);
+  marks[static_cast<size_t>(line / 8)] |= static_cast<uint8_t>(1u << (line % 8));
+}
+
+// The hash of a line's text (32-bit FNV-1a).
+static uint32_t lineHash(const char* text) {
+  uint32_t h = 2166136261u;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+    h = (h ^ *p) * 16777619u;
+  }
+  return h;
+}
+
+// The hash of each counted line of the loaded script.
+static std::vector<uint32_t> lineHashes(const ScriptLines& lines, int count) {
+  std::vector<uint32_t> hashes;
+  const int n =
+      count < static_cast<int>(lines.starts.size()) ? count : static_cast<int>(lines.starts.size());
+  hashes.reserve(static_cast<size_t>(n > 0 ? n : 0));
+  for (int i = 0; i < n; ++i) {
+    hashes.push_back(lineHash(lines.text.data() + lines.starts[static_cast<size_t>(i)]));
+  }
+  return hashes;
+}
+
+static std::string packHashes(const std::vector<uint32_t>& hashes) {
+  std::string bytes;
+  bytes.reserve(hashes.size() * 4);
+  for (uint32_t h : hashes) {
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<char>((h >> (8 * b)) & 0xFF));
+  }
+  return bytes;
+}
+
+// The stored marks carried over to the lines as they are now: by line number while every line's
+// text is the one stored, else by text: the k-th line of a text is read when the k-th line of the
+// same text was (so a line moved keeps its mark, a changed one loses it).
+static std::vector<uint8_t> marksForLines(const DbReadMarks& stored,
+                                          const std::vector<uint32_t>& hashes) {
+  const std::vector<uint8_t> byNumber(stored.marks.begin(), stored.marks.end());
+  if (stored.hashes == packHashes(hashes)) return byNumber;
+  std::unordered_map<uint32_t, uint32_t> seen;  // lines of each text so far
+  const size_t storedLines = stored.hashes.size() / 4;
+  std::unordered_map<uint64_t, bool> readByText;  // (hash, k) -> the k-th line of it was read
+  for (size_t i = 0; i < storedLines; ++i) {
+    uint32_t h = 0;
+    for (int b = 0; b < 4; ++b)
+      h |= static_cast<uint32_t>(static_cast<uint8_t>(stored.hashes[i * 4 + b])) << (8 * b);
+    const uint64_t key = (static_cast<uint64_t>(h) << 32) | seen[h]++;
+    readByText[key] = marked(byNumber, static_cast<int>(i));
+  }
+  seen.clear();
+  std::vector<uint8_t> marks;
+  for (size_t i = 0; i < hashes.size(); ++i) {
+    const uint64_t key = (static_cast<uint64_t>(hashes[i]) << 32) | seen[hashes[i]]++;
+    const auto found = readByText.find(key);
+    if (found != readByText.end() && found->second) mark(marks, static_cast<int>(i));
+  }
+  return marks;
+}
+
+// The read marks of the script just installed: its stored row, or for a script without one the
+// lines before its stored read progress.
+static void loadReadMarks(const char* path) {
+  ScriptState& s = scriptState();
+  s.ReadMarks.clear();
+  s.LineWasRead = false;
+  DbReadMarks stored;
+  if (dbReadReadMarks(path, &stored) == 1) {
+    s.ReadMarks = marksForLines(stored, lineHashes(s.ScriptBuffer, s.cursor.lineCount));
+    return;
+  }
+  for (int i = 0; i < s.ReadProgress && i < s.cursor.lineCount; ++i) mark(s.ReadMarks, i);
+}
+
+void setReadProgress(int line) {
+  ScriptState& s = scriptState();
+  s.ReadProgress = line;
+  s.ReadMarks.clear();
+  for (int i = 0; i < line && i < kScriptMaxLines; ++i) mark(s.ReadMarks, i);
+  s.LineWasRead = s.cursor.lineIndex <= line;
+}
+
+bool scriptLineBeyondRead() { return !scriptState().LineWasRead; }
+
+void scriptMarkLineRun(int line) {
+  ScriptState& s = scriptState();
+  s.LineWasRead = marked(s.ReadMarks, line);
+  mark(s.ReadMarks, line);
+}
+
+bool scriptLineRead(int line) { return marked(scriptState().ReadMarks, line); }
+
+void storeReadMarks() {
   const ScriptState& s = scriptState();
-  return s.cursor.lineIndex > s.ReadProgress;
+  if (s.cursor.path[0] == '\0') return;
+  DbReadMarks marks;
+  marks.marks.assign(s.ReadMarks.begin(), s.ReadMarks.end());
+  marks.hashes = packHashes(lineHashes(s.ScriptBuffer, s.cursor.lineCount));
+  dbStoreReadMarks(s.cursor.path, marks);
 }
 
 int readScriptFile(const char* path, ScriptLines& lines, ScriptKeys* keys) {
@@ -278,6 +385,7 @@ void installScript(const char* path, ScriptLines&& lines, int lineCount, const S
   } else {
     debugPrint("%d?シナリオ%sの既読行数が取得できないね......\n", step, cursor.name);
   }
+  loadReadMarks(pathText.c_str());
 }
 
 int loadScript(const char* path) {
@@ -293,6 +401,8 @@ int loadScript(const char* path) {
     cursor = ScriptCursor{};
     scriptState().ScriptBuffer = ScriptLines{};
     scriptState().ReadProgress = 0;
+    scriptState().ReadMarks.clear();
+    scriptState().LineWasRead = false;
     scriptState().SourceName.clear();
     scriptState().SourceFile.clear();
     if (lineCount == kScriptKeysMissing) {
@@ -311,6 +421,7 @@ int loadScript(const char* path) {
 void storeReadProgress() {
   const ScriptCursor& c = scriptState().cursor;
   if (c.path[0] == '\0' || c.lineIndex < 0) return;
+  storeReadMarks();
   const int line = c.lineIndex < c.lineCount ? c.lineIndex : c.lineCount;
   DbConnection* db = dbOpen(kDescriptionFile);
   if (db == nullptr || dbBegin(db) != kDbOk) {

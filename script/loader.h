@@ -3,10 +3,17 @@
 
 #include <string>
 
-// The read progress the message colours and the skip follow (ReadProgress, the last line read).
+// Sets the read progress (ReadProgress) and the read marks as it stands for: lines 0 .. line - 1
+// read, the others not (-1: nothing read, the line shown now included).
 void setReadProgress(int line);
-// The line to run lies beyond the read progress of the loaded script (lineIndex > ReadProgress).
+// The line run last had not been shown before it ran: the read colour and the skip of read lines
+// only stop there.
 bool scriptLineBeyondRead();
+// Line runs now: it counts as shown from now on, and scriptLineBeyondRead says whether it had been
+// shown before.
+void scriptMarkLineRun(int line);
+// Whether line of the loaded script has been shown (its read mark).
+bool scriptLineRead(int line);
 
 #include <cstdint>
 #include <string>
@@ -49,10 +56,12 @@ std::string scriptStoredPathOf(const char* name);
 // 0 on success (lineIndex 0), -1 when the file cannot be opened (the title scene then follows).
 int loadScript(const char* path);
 // Stores how far the running script was read (the line reached, at most its line count) as its
-// t_scenario row's currentLine, never lowering it; a script without a row stores nothing. Called
-// whenever the script is left without a save: for the next script (@@nescript), the title, the
-// game's end.
+// t_scenario row's currentLine, never lowering it (a script without a row stores none), and the
+// lines shown as its read marks. Called whenever the script is left without a save: for the next
+// script (@@nescript), the title, the game's end, a load; and after every save.
 void storeReadProgress();
+// Stores only the read marks of the running script (t_readmark).
+void storeReadMarks();
 
 // The stored line nearest to nearLine (the nearer side first, the earlier line at a tie) that is
 // a @@message whose first line, as the window shows it, is firstLine; -1 when no line of the

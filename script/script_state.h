@@ -48,14 +48,16 @@ struct ChoiceEntry {
 
 struct ScriptState {
   // The loaded script (the cursor and the lines, cleared by every load)
-  ScriptCursor cursor;        // cursor of the loaded script
-  ScriptLines ScriptBuffer;   // the lines (read through scriptLineText)
-  int32_t ReadProgress = 0;   // currentLine of t_scenario, 0 none
-  uint8_t ScriptKeyElem = 0;  // unscrambling value added at odd positions
-  uint8_t ScriptKeyKey = 0;   // unscrambling value subtracted at even positions
-  std::string SourceName;     // the loaded script's source file from the sources map
-                              // (Shift-JIS, "demo/scripts/usa.txt"); "" when the map has none
-  std::string SourceFile;     // that source's full path (native), "" when not known
+  ScriptCursor cursor;             // cursor of the loaded script
+  ScriptLines ScriptBuffer;        // the lines (read through scriptLineText)
+  int32_t ReadProgress = 0;        // currentLine of t_scenario, 0 none
+  std::vector<uint8_t> ReadMarks;  // bit per line (byte i / 8, bit i % 8): the line has been shown
+  bool LineWasRead = false;        // the line run last had been shown before it ran
+  uint8_t ScriptKeyElem = 0;       // unscrambling value added at odd positions
+  uint8_t ScriptKeyKey = 0;        // unscrambling value subtracted at even positions
+  std::string SourceName;          // the loaded script's source file from the sources map
+                                   // (Shift-JIS, "demo/scripts/usa.txt"); "" when the map has none
+  std::string SourceFile;          // that source's full path (native), "" when not known
 
   // Text commands
   char CurrentName[kNameBytes] = "mess";        // speaker for the next @@message; "mess" = none

@@ -4,10 +4,13 @@
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "platform/platform.h"
+#include "stage/help.h"
 #include "stage/notice.h"
 
 ModalEnd runModalLoop(const ModalScreen& screen) {
-  bool escaping = false;  // Escape went down and has not been let go
+  bool escaping = false;    // Escape went down and has not been let go
+  bool helpKeyDown = true;  // F1 was down the frame before (a press from before the loop counts
+                            // once it is let go)
   while (screen.goesOn()) {
     if (sysProcessMessages() != 0) return ModalEnd::kClosed;
     const uint8_t* keys = screen.keys != nullptr ? screen.keys : frameKeys();
@@ -30,8 +33,17 @@ ModalEnd runModalLoop(const ModalScreen& screen) {
       escaping = false;
     }
     frame.escaping = escaping;
-    screen.step(frame);
+    const bool helpPressed = keys[kKeyF1] != 0 && !helpKeyDown;
+    helpKeyDown = keys[kKeyF1] != 0;
+    if (helpShown()) {
+      helpStep(keys);  // the screen takes no input while the help shows
+    } else if (helpPressed) {
+      helpOpen();
+    } else {
+      screen.step(frame);
+    }
     screen.draw();
+    helpDraw();
     noticeDraw();
     sysWait(screen.sleepMs == kModalFrameDelay ? runFlags().FrameDelayMs : screen.sleepMs);
     gfxPresent();

@@ -1,8 +1,9 @@
 // The one loop of the screens that run their own frames (the title, the route question, the
 // configuration, the save and load pages, the CG gallery, the music room). Each frame: the
 // platform pumped, Escape taken by the screen's rule, the back buffer cleared, the keys read,
-// the screen's step, its picture, the notice line over it, the sleep, the present, then what
-// the screen does after the present.
+// the screen's step (F1 instead opens the help, and while it shows it takes the input), its
+// picture, the help and the notice over it, the sleep, the present, then what the screen does
+// after the present.
 #pragma once
 
 #include <cstdint>

@@ -91,6 +91,10 @@ const CommandHelp kCommandHelp[] = {
     (paths, labels, choices, words, numbers and their ranges) and an example line. With
     --markdown the same as a document (docs/commands.md is that output).
 )"},
+    {"keys", R"(keys
+    Prints the keys and mouse actions of the game as a Markdown list, from the table its F1
+    help shows (the README's Playing list is that output).
+)"},
 };
 
 const char* const kExitStatus =
@@ -148,5 +152,6 @@ int main(int argc, char** argv) {
   if (command == "list") return cmdList(args);
   if (command == "lint") return cmdLint(args);
   if (command == "commands") return cmdCommands(args);
+  if (command == "keys") return cmdKeys(args);
   return toolError(kExitUsage, "unknown command " + command + " (see lanternfall-tool --help)");
 }

@@ -3,7 +3,7 @@
 // data folder. An existing file is kept (it holds a player's saves and settings) unless --force;
 // an existing "Description" only gains the shipped rows it lacks (new scripts' read progress, new
 // gallery entries and pictures, new tracks), every row already there kept as it is: the merge an
-// installed game makes into each player's file (persist/shipped_rows.h).
+// installed game makes into each player's file (db/shipped_rows.h).
 #include <sqlite3.h>
 
 #include <algorithm>

@@ -105,3 +105,4 @@ int cmdPack(const std::vector<std::string>& args);
 int cmdList(const std::vector<std::string>& args);
 int cmdLint(const std::vector<std::string>& args);
 int cmdCommands(const std::vector<std::string>& args);
+int cmdKeys(const std::vector<std::string>& args);

@@ -673,7 +673,7 @@ TEST_F(DatabaseFiles, IntegersOutsideTheirRangeRunNoStatement) {
   EXPECT_EQ(dbReadSlotPage(db, 10, collectPage, nullptr), kDbRange);
   DbSlotRow row{"a", "b", 0, 0, 1, "c", "d", "e"};
   EXPECT_EQ(dbWriteSlotRow(db, 0, row), kDbRange);
-  EXPECT_EQ(dbWriteSlotRow(db, 101, row), kDbRange);
+  EXPECT_EQ(dbWriteSlotRow(db, kDbQuickSlot + 1, row), kDbRange);
   dbClose(db);
   EXPECT_EQ(dbUnlockCgVariant("usa_a", 21), kDbRange);
   EXPECT_EQ(dbReadCgPage(-1, nullptr, nullptr), kDbRange);

@@ -22,6 +22,7 @@
 #include "menus/settings.h"
 #include "platform/test_hooks_gfx.h"
 #include "stage/message_window.h"
+#include "stage/notice.h"
 #include "stage/sound.h"
 #include "tests/support/game_test.h"
 #include "tests/support/menu_scene.h"
@@ -508,6 +509,7 @@ TEST_F(ConfigScene, TheExitButtonStoresEveryColumn) {
       .press(opacityMark(4))
       .press(kExit)
       .run();
+  EXPECT_STREQ(noticeText(), "Settings stored.");
   secondStart();
   EXPECT_EQ(display().window_size, 2);
   EXPECT_EQ(display().ScreenWidth, 960);
@@ -800,6 +802,7 @@ TEST_F(ConfigScene, AMissingSettingsRowIsReportedNotTakenAsStored) {
   EXPECT_NE(printed.find(u8"設定の行が見つからないから、何も保存できなかったよ\n"),
             std::string::npos);
   EXPECT_NE(printed.find(u8"保存はやめて、元に戻しておいたよ\n"), std::string::npos);
+  EXPECT_STREQ(noticeText(), "Settings not stored: the save file could not be written.");
 }
 
 }  // namespace

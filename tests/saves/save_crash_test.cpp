@@ -1,8 +1,8 @@
 // Saves killed at random moments: a child process writes saves in a loop, each from another game
-// state, into a few slots of a copy of "Description", and is killed with SIGKILL after a random
-// time. After every kill the file passes SQLite's integrity check and every slot, once the next
-// page read has settled what the kill left in "./save", is one whole save (rows and thumbnail
-// of the same state) or still the empty slot it was.
+// state, into a few slots (the quick slot among them) of a copy of "Description", and is killed
+// with SIGKILL after a random time. After every kill the file passes SQLite's integrity check and
+// every slot, once the next page read has settled what the kill left in "./save", is one whole save
+// (rows and thumbnail of the same state) or still the empty slot it was.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "db/additions.h"
 #include "db/database.h"
 #include "saves/save_load.h"
 #include "tests/support/db_test.h"
@@ -18,9 +19,10 @@
 
 namespace {
 
-constexpr int kSlots[] = {1, 2, 13, 100};
+constexpr int kSlots[] = {1, 2, 13, 100, kDbQuickSlot};
+constexpr int kSlotsUsed = sizeof kSlots / sizeof kSlots[0];
 
-int slotOf(int i) { return kSlots[i % 4]; }
+int slotOf(int i) { return kSlots[i % kSlotsUsed]; }
 
 std::string pictureOf(int i) { return "picture of state " + std::to_string(i); }
 
@@ -103,6 +105,7 @@ std::string checkSlot(int id, const DbSave& empty) {
 class SaveCrash : public GameTest {};
 
 TEST_F(SaveCrash, EverySlotIsItsOldOrItsNewSaveAfterAKill) {
+  ASSERT_EQ(dbAddGameRows(kDescriptionFile), 0);  // the quick slot's rows, as a start adds them
   DbSave empty;
   {
     DbConnection* db = dbOpen(kDescriptionFile);
@@ -131,7 +134,7 @@ TEST_F(SaveCrash, EverySlotIsItsOldOrItsNewSaveAfterAKill) {
     ASSERT_TRUE(WIFSIGNALED(status));
 
     ASSERT_EQ(descriptionIntegrity(), "ok") << "trial " << trial;
-    if (fileListDir("./save").size() > 1 + 4) ++killedIn;
+    if (fileListDir("./save").size() > 1 + kSlotsUsed) ++killedIn;
     for (int id : kSlots) {
       settleSlotThumbnail(id);  // what the next page read does first
       ASSERT_EQ(checkSlot(id, empty), "") << "slot " << id << ", trial " << trial;
