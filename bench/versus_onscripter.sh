@@ -144,7 +144,8 @@ ons_folder "$work/ons-menu-small" '*define' 'caption "versus"' 'game' '*start' \
 xvfb_start versus "$work"
 
 # SIGKILL: SDL turns SIGTERM into a quit request, which the window question does not take.
-stop() { if [ -n "$gpid" ]; then kill -KILL "$gpid" 2>/dev/null; wait "$gpid" 2>/dev/null || true; gpid=""; fi; }
+# (a program that has ended already is only waited for)
+stop() { if [ -n "$gpid" ]; then kill -KILL "$gpid" 2>/dev/null || true; wait "$gpid" 2>/dev/null || true; gpid=""; fi; }
 # Waits until the screen is black where the probe looks (the last program's windows gone).
 settle() { for _ in $(seq 50); do "$work/pixwait" "$1" "$2" 1 >/dev/null || return 0; sleep 0.05; done; }
 click() { timeout 5 xdotool mousemove "$1" "$2"; timeout 5 xdotool mousedown 1; sleep 0.1; timeout 5 xdotool mouseup 1; }
@@ -215,16 +216,8 @@ typing_figures() {
       sleep 3
       out=$(measure_typing "$secs" 960 600)
     else
-      # ONScripter now and then dies at its start under Xvfb (a segmentation fault before its
-      # first frame): it is started again, up to three times.
-      for _ in 1 2 3; do
-        settle 960 950
-        onscripter_start "$work/ons-$scene"
-        for _ in $(seq 400); do [ -s "$work/presents" ] && break; kill -0 "$gpid" 2>/dev/null || break; sleep 0.05; done
-        sleep 3
-        kill -0 "$gpid" 2>/dev/null && [ -s "$work/presents" ] && break
-        stop
-      done
+      settle 960 950
+      onscripter_counted "$work/ons-$scene" "$work"
       [ -n "$gpid" ] || continue
       out=$(measure_typing "$secs" 960 500)
     fi
