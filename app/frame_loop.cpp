@@ -17,6 +17,7 @@
 //                -> (the end)     Escape, close              routeSelectScene (the platform ends)
 //   Script       -> Backlog       wheel away from the player openBacklog (app/input_gate.cpp)
 //                -> Backlog       toolbar Log                toolbarOpenLog (stage/message_window)
+//                -> Backlog, Config  the pad's Y, Start      keyboardShortcuts (app/input_gate.cpp)
 //                -> Save, Load,   toolbar Save, Load, Config toolbarAction, opener the script
 //                   Config
 //                -> Title         toolbar Return             toolbarAction -> askForTitle
@@ -58,7 +59,9 @@
 //        the toolbar's hover and press               toolbarHandleMouse (stage/message_window.cpp)
 //        click, Enter, wheel, right click, E, A, Ctrl  inputGate (app/input_gate.cpp)
 //        the keys of the frame                       readFrameKeys (core/input.cpp)
-//        Shift + S and the developer keys            keyboardShortcuts (app/input_gate.cpp)
+//        F1, F6, F9, V, the pad's Y and Start, Shift + S and the developer keys
+//                                                    keyboardShortcuts (app/input_gate.cpp)
+//        the pad's focus over the choice panel       focusStep (stage/focus.cpp)
 //        a pending choice                            resolveChoice (script/flow.cpp)
 //        auto-advance                                autoAdvance (app/input_gate.cpp)
 //        the music's fade-out                        bgmFadeFrame (stage/sound.cpp)
@@ -76,6 +79,7 @@
 //        the CG layer's cross-fade                   cgStep (stage/effects.cpp)
 //        the typewriter, the skip's release of AwaitClick  messageWindowStep
 //                                                    (stage/message_window.cpp)
+//        the voice: a new message or choice read aloud (script scene)  voiceStep (stage/voice.cpp)
 //        the developer build's warning band ends     lineNoticeStep (app/line_notice.cpp)
 //      (a movie scene only sets its 10 ms pace)
 //   5. the frame drawn as its steps left it, changing nothing (drawFrame, here)
@@ -84,7 +88,8 @@
 //        the effects                                 effectsDraw
 //        the overlay over them                       usaDraw (usa/usa.cpp)
 //        the CG layer                                cgDraw (stage/effects.cpp)
-//        the choice panel (script scene, window shown)  choiceDraw (stage/choice.cpp)
+//        the choice panel (script scene, window shown)  choiceDraw (stage/choice.cpp), with the
+//        pad's focus                                 focusDraw (stage/focus.cpp)
 //        the message window, or the backlog view     messageWindowDraw (stage/message_window.cpp)
 //        the game cursor                             cursorDraw (core/widgets.cpp)
 //      (a movie scene draws its movie instead); in the developer build the band of a warning and
@@ -129,13 +134,16 @@
 #include "script/script_state.h"
 #include "stage/backlog.h"
 #include "stage/choice.h"
+#include "stage/choice_state.h"
 #include "stage/effects.h"
+#include "stage/focus.h"
 #include "stage/graph.h"
 #include "stage/help.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/notice.h"
 #include "stage/sound.h"
+#include "stage/voice.h"
 #include "usa/usa.h"
 
 // Runs the line at lineIndex when nothing waits; the one guarded call of the game. Returns false
@@ -180,6 +188,11 @@ static bool scriptScene() {
   inputGate();
   readFrameKeys();
   if (display().window_size == kFullScreen1920x1080 || winIsActive() != 0) keyboardShortcuts();
+  // The pad's focus over the raised choice panel (shown with the window), then the answer.
+  if (choiceView().ChoicePanelActive && !messageView().WindowHidden &&
+      currentScene() == Scene::Script) {
+    focusStep(choiceFocusRects(), frameKeys());
+  }
   if (runFlags().ChoicePending) resolveChoice();
   autoAdvance();
   bgmFadeFrame();
@@ -412,6 +425,7 @@ static void stepFrame() {
     // and the chime hold read the next frame); while skipping the message shows whole and
     // AwaitClick is released, so the next line runs.
     messageWindowStep(scriptLineBeyondRead());
+    if (scene == Scene::Script) voiceStep();  // what newly shows is read aloud
   }
 #ifdef LANTERNFALL_DEV_BUILD
   if (scene != Scene::Save) lineNoticeStep();
@@ -429,8 +443,10 @@ void drawFrame() {
     drawStageLayers();
     // The panel is part of the script scene's picture (the save's picture of it included), shown
     // with the window: not over the backlog, and hidden with the window by a right click.
-    if ((scene == Scene::Script || scene == Scene::Save) && !messageView().WindowHidden)
+    if ((scene == Scene::Script || scene == Scene::Save) && !messageView().WindowHidden) {
       choiceDraw();
+      if (scene == Scene::Script && choiceView().ChoicePanelActive) focusDraw();
+    }
     messageWindowDraw();
     const InputState& in = inputView();
     if (in.GameCursorShown && settingsRow().mouse_design && !in.SystemCursorShown &&

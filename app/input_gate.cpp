@@ -24,6 +24,7 @@
 #include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/sound.h"
+#include "stage/voice.h"
 
 static InputState gInput;
 
@@ -302,6 +303,20 @@ void keyboardShortcuts() {
   }
   if (keyPressed(kKeyF9)) {
     openScene(Scene::QuickLoad);
+    return;
+  }
+  if (keyPressed(kKeyV)) {
+    voiceToggle();
+    return;
+  }
+  // The pad's Y and Start: the backlog, as the wheel turned away opens it, and the configuration,
+  // as the toolbar's Config button opens it.
+  if (keyPressed(kKeyPadY)) {
+    openBacklog();
+    return;
+  }
+  if (keyPressed(kKeyPadStart)) {
+    openScene(Scene::Config);
     return;
   }
   screenshotKeyRule();

@@ -7,8 +7,9 @@
 void cursorUpkeep();
 // Click, Enter, wheel, right click, keys E, A and Ctrl of the script scene.
 void inputGate();
-// F1 (help), F6 (quick save), F9 (quick load), Shift + S (and the developer keys in the developer build),
-// while the window is active.
+// F1 (help), F6 (quick save), F9 (quick load), V (the voice), the pad's Y (backlog) and Start
+// (configuration), Shift + S (and the developer keys in the developer build), while the window
+// is active.
 void keyboardShortcuts();
 // Releases AwaitClick 2000 ms after the text is complete while auto mode is on.
 void autoAdvance();

@@ -43,6 +43,7 @@
 #include "stage/choice.h"
 #include "stage/choice_state.h"
 #include "stage/effects.h"
+#include "stage/focus.h"
 #include "stage/graph.h"
 #include "stage/help.h"
 #include "stage/message_state.h"
@@ -51,6 +52,7 @@
 #include "stage/sound.h"
 #include "stage/sound_state.h"
 #include "stage/stage_state.h"
+#include "stage/voice.h"
 #include "usa/usa.h"
 
 static AppState gApp;
@@ -365,4 +367,6 @@ void gameReset() {
   saveStateReset();
   noticeReset();
   helpReset();
+  voiceReset();
+  focusReset();
 }

@@ -26,13 +26,22 @@ const char* const kSelectReadMarks = "SELECT marks, hashes FROM t_readmark WHERE
 const char* const kStoreReadMarks =
     "INSERT OR REPLACE INTO t_readmark (scriptName, marks, hashes) VALUES (?, ?, ?)";
 
-bool hasReadMarksTable(DbConnection* db) {
-  DbStatement* st =
-      dbPrepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 't_readmark'");
+// The voice setting: one row, the voice off until the player turns it on.
+const char* const kCreateVoice =
+    "CREATE TABLE IF NOT EXISTS t_voice (id INTEGER PRIMARY KEY, speak INTEGER NOT NULL)";
+const char* const kAddVoiceRow = "INSERT OR IGNORE INTO t_voice (id, speak) VALUES (1, 0)";
+const char* const kSelectVoice = "SELECT speak FROM t_voice WHERE id = 1";
+const char* const kUpdateVoice = "UPDATE t_voice SET speak = ? WHERE id = 1";
+
+bool hasTable(DbConnection* db, const char* name) {
+  DbStatement* st = dbPrepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+  dbBindText(st, 1, name);
   const bool has = dbStep(st) == kDbRow;
   dbFinalize(st);
   return has;
 }
+
+bool hasVoiceRow(DbConnection* db) { return hasTable(db, "t_voice") && dbReadVoice(db) >= 0; }
 
 const char* const kEmptyNodeRow = "INSERT OR IGNORE INTO t_gnode VALUES (?1, ?2, 0, '')";
 const char* const kEmptyViewRow =
@@ -83,19 +92,21 @@ int dbAddGameRows(const char* sjisPath) {
   }
   dbSetBusyTimeout(db, 1000);
   const bool quick = slotComplete(db, kDbQuickSlot);
-  const bool marks = hasReadMarksTable(db);
-  if (quick && marks) {
+  const bool marks = hasTable(db, "t_readmark");
+  const bool voice = hasVoiceRow(db);
+  if (quick && marks && voice) {
     dbClose(db);
     return 0;
   }
   bool ok = dbBegin(db) == kDbOk && (quick || addEmptySlot(db, kDbQuickSlot)) &&
-            (marks || dbExec(db, kCreateReadMarks) == kDbOk);
+            (marks || dbExec(db, kCreateReadMarks) == kDbOk) &&
+            (voice || (dbExec(db, kCreateVoice) == kDbOk && dbExec(db, kAddVoiceRow) == kDbOk));
   ok = ok && dbCommit(db) == kDbOk;
   if (!ok) {
     dbRollback(db);
     warnPrint(
-        "\"%s\": the quick slot's rows and the read marks' table could not be added; it "
-        "stays as it was",
+        "\"%s\": the quick slot's rows, the read marks' table and the voice setting could not "
+        "be added; it stays as it was",
         sjisPath);
   }
   dbClose(db);
@@ -137,5 +148,35 @@ int dbStoreReadMarks(const char* sjisPath, const DbReadMarks& marks) {
   }
   dbClose(db);
   if (!ok) warnPrint("the read marks of \"%s\" could not be stored", sjisToUtf8(sjisPath).c_str());
+  return ok ? 0 : -1;
+}
+
+int dbReadVoice(DbConnection* db) {
+  DbStatement* st = dbPrepare(db, kSelectVoice);
+  const int value = dbStep(st) == kDbRow ? (dbColumnInt(st, 0) != 0 ? 1 : 0) : -1;
+  dbFinalize(st);
+  return value;
+}
+
+int dbWriteVoice(DbConnection* db, bool on) {
+  int rc = kDbOk;
+  DbStatement* st = dbPrepare(db, kUpdateVoice, &rc);
+  if (st == nullptr) return rc;
+  dbBindInt(st, 1, on ? 1 : 0);
+  rc = dbStepUpdateOne(st);
+  dbFinalize(st);
+  return rc;
+}
+
+int dbStoreVoice(bool on) {
+  DbConnection* db = dbOpen(kDescriptionFile);
+  dbSetBusyTimeout(db, 1000);
+  bool ok = db != nullptr && dbBegin(db) == kDbOk;
+  if (ok) {
+    ok = dbWriteVoice(db, on) == kDbDone;
+    ok = ok ? dbCommit(db) == kDbOk : (dbRollback(db), false);
+  }
+  dbClose(db);
+  if (!ok) warnPrint("the voice setting could not be stored in \"%s\"", kDescriptionFile);
   return ok ? 0 : -1;
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "db/additions.h"
 #include "platform/platform.h"
 
 const char* const kDescriptionFile = "Description";
@@ -525,6 +526,9 @@ DbSettingsStore dbStoreSettings(const DbSettingsRow& row) {
   DbConnection* db = dbOpen(kDescriptionFile);
   int begun = dbBegin(db);
   r.step = begun == SQLITE_OK ? dbWriteSettingsRow(db, row) : begun;
+  if (r.step == kDbDone && (row.voice == 0 || row.voice == 1)) {
+    r.voice = dbWriteVoice(db, row.voice == 1);
+  }
   if (r.step == kDbDone) r.commit = dbCommit(db);
   if (begun == SQLITE_OK && (r.step != kDbDone || r.commit != SQLITE_OK)) {
     r.rollback = dbRollback(db);

@@ -177,18 +177,22 @@ struct DbSettingsRow {
   std::string font;  // face name, Shift-JIS
   int skip, check_flg;
   std::string right_flg;  // stored as text
+  int voice = -1;         // the voice setting beside the row (t_voice.speak, 0/1); -1 leaves it
 };
 // Runs kSqlUpdateSettings on db (the caller holds the transaction). kDbDone when the row was
 // written, kDbNotFound when there is no row, else the error code.
 int dbWriteSettingsRow(DbConnection* db, const DbSettingsRow& row);
 // The configuration screen's save, on its own connection to "Description": BEGIN, the UPDATE
-// (every value a bound parameter), then COMMIT only when the UPDATE wrote the row; otherwise, and
-// when the COMMIT fails, ROLLBACK. Each step's result is given back for the caller's lines.
+// (every value a bound parameter) and the voice setting's (when row.voice is 0 or 1), then COMMIT
+// only when the UPDATE wrote the row; otherwise, and when the COMMIT fails, ROLLBACK. A voice
+// setting without its row does not keep the settings from being stored. Each step's result is
+// given back for the caller's lines.
 struct DbSettingsStore {
   int step =
       kDbMisuse;      // kDbDone: the row was written; kDbNotFound: no row changed; else the error
   int commit = -1;    // COMMIT's result, -1 when it did not run
   int rollback = -1;  // ROLLBACK's result, -1 when it did not run
+  int voice = -1;     // the voice setting's step (kDbDone written), -1 when it did not run
 };
 DbSettingsStore dbStoreSettings(const DbSettingsRow& row);
 

@@ -18,5 +18,6 @@ void settingsSetFont(const char* face) {
   sjisCopyBounded(gRow.font, sizeof gRow.font, face != nullptr ? face : "");
 }
 void settingsSetSkip(bool on) { gRow.skip = on; }
+void settingsSetVoice(bool on) { gRow.voice = on; }
 
 void settingsRowReset() { gRow = SettingsRow{}; }

@@ -1,5 +1,6 @@
-// The settings row in force: the one row of t_parameter (fields named after its columns) as the
-// settings loader last read it and the configuration screen changes it. Its start values hold
+// The settings row in force: the one row of t_parameter (fields named after its columns), and the
+// voice setting beside it, as the settings loader last read them and the configuration screen
+// changes them. Its start values hold
 // until a read succeeds. window_size is the display mode's (core/display.h); the values the game
 // derives from the row belong to their users (the volumes to stage/sound.h, the window opacity
 // and the message fonts to stage/message_window.h). Reset: a new game (settingsRowReset).
@@ -24,6 +25,7 @@ struct SettingsRow {
   int32_t speed = 1;          // text speed 1..4; 1 shows a message whole at once
   char font[kSettingsFontBytes] = {};  // face of the message fonts, Shift-JIS
   bool skip = false;                   // skipping stops at lines not read yet
+  bool voice = false;  // the text is read aloud (t_voice.speak, kept beside the t_parameter row)
 };
 
 // The row as it stands.
@@ -39,6 +41,7 @@ void settingsSetSpeed(int32_t speed);
 // The face name (Shift-JIS), cut on a character boundary to fit.
 void settingsSetFont(const char* face);
 void settingsSetSkip(bool on);
+void settingsSetVoice(bool on);
 
 // Every field back to its start value.
 void settingsRowReset();

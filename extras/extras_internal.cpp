@@ -99,6 +99,14 @@ bool extrasExitAt(int x, int y) {
   return extrasInside(x, y, kExitLeft, kExitTop, kExitRight, kExitBottom);
 }
 
+void extrasNavFocusRects(FocusRects& rects) {
+  for (int i = 0; i < kExtrasPages; ++i) {
+    rects.push_back(
+        focusLayoutRect(kPageLeft[i], kPageTop, kPageLeft[i] + kPageWidth, kPageBottom));
+  }
+  rects.push_back(focusLayoutRect(kExitLeft, kExitTop, kExitDrawRight, kExitDrawBottom));
+}
+
 // [SECTION] Frames and cursors
 
 constexpr int kExtrasFrameSleepMs = 40;

@@ -32,6 +32,8 @@ void extrasNavRest(int page);
 int extrasPageButtonAt(int x, int y);
 // True when (x, y) lies in the exit button's hit area.
 bool extrasExitAt(int x, int y);
+// Adds the page buttons and the exit button, as drawn, to the buttons of the pad's focus.
+void extrasNavFocusRects(FocusRects& rects);
 
 // Either screen in the one loop of the screens (stage/modal_loop.h): Escape down at a frame's head
 // leaves it, the sleep is 40 ms; goesOn, step, draw and afterPresent are the screen's. The step

@@ -201,6 +201,21 @@ static void viewerInput(const uint8_t* keys) {
   }
 }
 
+// The buttons the pad's focus moves between: the pictures of the page, the page buttons and the
+// exit; none while the viewer is open (A shows the next variant, B closes it).
+static FocusRects galleryFocus() {
+  const GalleryState& s = extrasView().gallery;
+  FocusRects rects;
+  if (s.CgViewing) return rects;
+  for (int i = 0; i < kCgPerPage; ++i) {
+    if (!cellInUse(i)) continue;
+    const int left = kCellLeft[i % 4], top = kCellTop[i / 4];
+    rects.push_back(focusLayoutRect(left, top, left + kCellWidth, top + kCellHeight));
+  }
+  extrasNavFocusRects(rects);
+  return rects;
+}
+
 // [SECTION] Drawing
 
 static void drawGallery(int mx, int my) {
@@ -278,6 +293,7 @@ Scene cgGalleryRun() {
     }
   };
   screen.draw = [&] { drawGallery(mx, my); };
+  screen.focus = galleryFocus;
   screen.afterPresent = [&] {
     if (!leaving) extrasNavRest(s.CgPage);
   };

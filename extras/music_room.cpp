@@ -252,6 +252,23 @@ static void controlInput(int mx, int my, bool left) {
   }
 }
 
+// The buttons the pad's focus moves between: the tracks of the page, Play, Stop, LOOP, the page
+// buttons and the exit.
+static FocusRects musicFocus() {
+  const MusicRoomState& s = extrasView().music;
+  FocusRects rects;
+  for (int i = 0; i < s.MusicMaxIndex && i < kMusicPerPage; ++i) {
+    int l, t, r, b;
+    musicSlotRect(i, &l, &t, &r, &b);
+    rects.push_back(focusLayoutRect(l, t, r, b));
+  }
+  rects.push_back(focusLayoutRect(kPlayLeft, kControlTop, kStopLeft, kControlBottom));
+  rects.push_back(focusLayoutRect(kStopLeft, kControlTop, kReplayLeft, kControlBottom));
+  rects.push_back(focusLayoutRect(kReplayLeft, kControlTop, kReplayRight, kControlBottom));
+  extrasNavFocusRects(rects);
+  return rects;
+}
+
 // [SECTION] Drawing
 
 static void drawMusicRoom(int mx, int my) {
@@ -350,6 +367,7 @@ Scene musicRoomRun() {
     }
   };
   screen.draw = [&] { drawMusicRoom(mx, my); };
+  screen.focus = musicFocus;
   runModalLoop(screen);
   return leaveMusicRoom();
 }

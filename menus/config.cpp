@@ -1,7 +1,8 @@
 // The configuration screen. The general page holds the window size, the cursor options and the
 // three volume levels with their mute buttons; the text page the skip rule, the text speed, the
 // window opacity with a preview and the message font with its list. Every change takes effect at
-// once. The bottom bar switches pages, returns to the title or ends the game.
+// once. The text page also holds the voice for the text (on / off, the same switch as the key V).
+// The bottom bar switches pages, returns to the title or ends the game.
 //
 // Ways out:           stored   read back   next scene
 //   exit button        yes      yes         the opener
@@ -29,6 +30,7 @@
 #include "stage/modal_loop.h"
 #include "stage/notice.h"
 #include "stage/sound.h"
+#include "stage/voice.h"
 
 // [SECTION] Layout (1920 x 1080 layout units)
 
@@ -71,7 +73,17 @@ const ControlLayout kControls[kCfgControlCount] = {
     {kCfgImgSpeed3, kConfigPageText, {517, 425, 692, 497}},
     {kCfgImgSpeed4, kConfigPageText, {720, 425, 895, 497}},
     {kCfgImgFontField, kConfigPageText, {113, 807, 647, 879}},
+    {kCfgImgPairOn, kConfigPageText, {1320, 827, 1562, 899}},
+    {kCfgImgPairOff, kConfigPageText, {1590, 827, 1832, 899}},
 };
+
+// The voice's row on the text page, under the preview: a panel of its own with its heading (the
+// page's background has none for it), the on/off pair on its right.
+constexpr LayoutRect kVoicePanel = {984, 806, 1850, 920};
+constexpr int kVoiceHeadingX = 1010;
+constexpr int kVoiceHeadingY = 846;
+const char* const kVoiceHeading = "テキスト読み上げ";
+const char* const kVoiceHeadingLatin = "READ ALOUD";
 
 // Indexed by ConfigImageSet: off, on, over.
 const char* const kImageFiles[kCfgImageSetCount][3] = {
@@ -243,6 +255,10 @@ static ImageHandle restingImage(int control) {
       return pick(s.skip);
     case kCfgSkipOff:
       return pick(!s.skip);
+    case kCfgVoiceOn:
+      return pick(s.voice);
+    case kCfgVoiceOff:
+      return pick(!s.voice);
     case kCfgMuteBgm:
       return pick(s.dgm_vol == 0);
     case kCfgMuteSe:
@@ -628,6 +644,16 @@ static void handleControl(int control, bool press) {
       soundAndLock();
       return;
     }
+    case kCfgVoiceOn:
+    case kCfgVoiceOff: {
+      const bool on = control == kCfgVoiceOn;
+      if (settingsRow().voice == on) return;
+      if (!press) return hover(control);
+      voiceSetOn(on);  // the same switch as the key V; stored with the settings
+      restAll();
+      soundAndLock();
+      return;
+    }
     case kCfgMuteBgm:
     case kCfgMuteSe:
     case kCfgMuteMain: {
@@ -736,6 +762,33 @@ static void handleInput(int mx, int my) {
   if (press) lockStep();
 }
 
+// The buttons the pad's focus moves between: the page's controls and level marks, the bottom
+// bar and the exit; while the font list is open, its rows that hold a name.
+static FocusRects configFocus() {
+  const ConfigState& c = configState();
+  FocusRects rects;
+  auto add = [&rects](const LayoutRect& r) {
+    rects.push_back(focusLayoutRect(r.x1, r.y1, r.x2, r.y2));
+  };
+  if (c.FontListOpen) {
+    for (int r = 0; r < kConfigFontRows; ++r) {
+      if (fontRowHasName(r)) add(fontRowRect(r, kListBoxRight));
+    }
+    return rects;
+  }
+  for (const ControlLayout& l : kControls) {
+    if (l.page == kBothPages || l.page == c.Page) add(l.rect);
+  }
+  for (const MarkRowLayout& m : kMarkRows) {
+    if (m.page != c.Page) continue;
+    for (int k = 1; k <= kConfigMarks; ++k) {
+      const int x1 = m.firstX + kMarkPitch * (k - 1);
+      add({x1, m.y1, x1 + kMarkWidth, m.y2});
+    }
+  }
+  return rects;
+}
+
 // [SECTION] Drawing
 
 static void drawControl(int control) {
@@ -752,9 +805,28 @@ static void drawMarks(int row) {
   }
 }
 
+static void drawTextIn(int x, int y, double scale, const char* text, uint32_t colour) {
+  fontDrawTextScaled(px(x), py(y), scale * display().ScaleX, scale * display().ScaleY, text, colour,
+                     messageFontPlain(), colorOf(0, 0, 0), 0);
+}
+
 static void drawText(int x, int y, double scale, const char* text) {
-  fontDrawTextScaled(px(x), py(y), scale * display().ScaleX, scale * display().ScaleY, text,
-                     colorOf(255, 255, 255), messageFontPlain(), colorOf(0, 0, 0), 0);
+  drawTextIn(x, y, scale, text, colorOf(255, 255, 255));
+}
+
+// The voice's panel, heading and pair.
+static void drawVoiceRow() {
+  const LayoutRect& r = kVoicePanel;
+  gfxSetBlend(kBlendAlpha, 170);
+  gfxFillBox(px(r.x1), py(r.y1), px(r.x2), py(r.y2), colorOf(14, 14, 30));
+  gfxSetBlend(kBlendNone, 255);
+  gfxDrawBox(px(r.x1), py(r.y1), px(r.x2), py(r.y2), colorOf(150, 116, 66), 0);
+  drawTextIn(kVoiceHeadingX, kVoiceHeadingY, 0.8, "◆", colorOf(240, 170, 70));
+  drawTextIn(kVoiceHeadingX + 34, kVoiceHeadingY - 4, 1.0, kVoiceHeading, colorOf(255, 255, 255));
+  drawTextIn(kVoiceHeadingX + 36, kVoiceHeadingY + 40, 0.55, kVoiceHeadingLatin,
+             colorOf(170, 176, 200));
+  drawControl(kCfgVoiceOn);
+  drawControl(kCfgVoiceOff);
 }
 
 static void drawPreview() {
@@ -801,6 +873,7 @@ static void drawTextPage() {
   drawPreview();
   drawControl(kCfgFontField);
   drawText(kListTextX, kListTextY, 1.0, settingsRow().font);
+  drawVoiceRow();
   if (c.FontListOpen) drawFontList();
 }
 
@@ -853,6 +926,7 @@ static void storeSettings() {
   row.skip = s.skip ? 1 : 0;
   row.check_flg = 0;
   row.right_flg = s.font;  // nothing reads it; it holds the face name as shipped files do
+  row.voice = s.voice ? 1 : 0;
   const DbSettingsStore r = dbStoreSettings(row);
   const bool stored = r.step == kDbDone && r.commit == 0;
   noticeShow(stored ? "Settings stored."
@@ -916,6 +990,7 @@ Scene configScene() {
     }
   };
   screen.draw = drawScreen;
+  screen.focus = configFocus;
   screen.afterPresent = [&c] {
     if (c.HoverResetPending) {
       if (c.Hovered != kCfgNone) c.Current[c.Hovered] = restingImage(c.Hovered);

@@ -33,6 +33,8 @@ enum ConfigControl : int32_t {
   kCfgSpeed3,
   kCfgSpeed4,
   kCfgFontField,
+  kCfgVoiceOn,  // the voice for the text (text page)
+  kCfgVoiceOff,
   kCfgControlCount,
   kCfgNone = -1,
 };

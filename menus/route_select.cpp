@@ -14,6 +14,7 @@
 #include "menus/screenshot.h"
 #include "script/loader.h"
 #include "stage/choice.h"
+#include "stage/focus.h"
 #include "stage/message_state.h"
 #include "stage/message_window.h"
 #include "stage/modal_loop.h"
@@ -184,6 +185,17 @@ static void drawRouteSelect(int mx, int my) {
   if (menusMouseDesign() && !m.RouteSystemCursorShown) menusDrawCursor(mx, my);
 }
 
+// The buttons the pad's focus moves between: the four answers and the return button.
+static FocusRects routeFocus() {
+  FocusRects rects;
+  for (int row = 0; row < 3; ++row) {
+    const int y1 = kRowY1 + kRowPitch * row, y2 = kRowY2 + kRowPitch * row;
+    if (row < 2) rects.push_back(focusLayoutRect(kLeftX1, y1, kLeftX2, y2));
+    rects.push_back(focusLayoutRect(kRightX1, y1, kRightX2, y2));
+  }
+  return rects;
+}
+
 // [SECTION] The scene
 
 void routeSelectScene() {
@@ -216,6 +228,7 @@ void routeSelectScene() {
     hitTest(keys, mx, my);
   };
   screen.draw = [&] { drawRouteSelect(mx, my); };
+  screen.focus = routeFocus;
   screen.afterPresent = [&] {
     screenshotAfterPresent();
     if (m.RouteSelected != kRouteNone) m.RouteCurrent[m.RouteSelected] = buttonImages().off;

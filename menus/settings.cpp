@@ -1,6 +1,6 @@
-// The settings loader: reads the one t_parameter row of "Description" into the settings row in
-// force (db/settings.h) and applies it to the display mode, the frame pacing, the message fonts
-// and the volume levels.
+// The settings loader: reads the one t_parameter row of "Description" and the voice setting into
+// the settings row in force (db/settings.h) and applies them to the display mode, the frame
+// pacing, the message fonts and the volume levels.
 // Before the platform is up only the plain values apply; fonts and sound follow on the next load.
 #include "menus/settings.h"
 
@@ -8,6 +8,7 @@
 
 #include "core/display.h"
 #include "core/run_flags.h"
+#include "db/additions.h"
 #include "db/database.h"
 #include "db/settings.h"
 #include "platform/platform.h"
@@ -132,6 +133,10 @@ void settingsLoad() {
     debugPrint("設定を読み込んでおいたよ\n読み込んだフォント名は%sだけどあってるかな？\n",
                settingsRow().font);
   }
+  // The voice setting beside the row; a file without it (not yet given the game's own tables)
+  // leaves the voice as it is.
+  const int voice = dbReadVoice(db);
+  if (voice >= 0) settingsSetVoice(voice == 1);
   if (dbClose(db) == kDbOk) debugPrint("開けたら〆る……だね\n");
   // Without the row the fonts would never be made and no text would ever show: once the
   // platform is up, the message fonts are made from the values in force.

@@ -15,6 +15,7 @@
 #include "menus/settings.h"
 #include "stage/choice.h"
 #include "stage/effects.h"
+#include "stage/focus.h"
 #include "stage/graph.h"
 #include "stage/help.h"
 #include "stage/message_window.h"
@@ -336,6 +337,20 @@ static bool hitTest(const uint8_t* keys, int mx, int my) {
   return false;
 }
 
+// The buttons the pad's focus moves between: the column in use, and the "?" beside the main one.
+static FocusRects titleFocus() {
+  const MenusState& m = menusView();
+  const bool sub = m.ExtrasMenuOpen;
+  FocusRects rects;
+  const int rows = sub ? kTitleSubButtons : kTitleMainButtons;
+  for (int i = 0; i < rows; ++i) {
+    rects.push_back(focusLayoutRect(sub ? kSubLeft : kMainLeft, kRowTop + kRowPitch * i,
+                                    sub ? kSubRight : kMainRight, kRowBottom + kRowPitch * i));
+  }
+  if (!sub) rects.push_back(focusLayoutRect(kHelpX1, kHelpY1, kHelpX2, kHelpY2));
+  return rects;
+}
+
 static void drawTitle(int mx, int my) {
   const MenusState& m = menusView();
   const double sx = display().ScaleX;
@@ -416,6 +431,7 @@ Scene titleScene() {
     returned = hitTest(keys, mx, my);
   };
   screen.draw = [&] { drawTitle(mx, my); };
+  screen.focus = titleFocus;
   screen.afterPresent = [&] {
     if (returned) {
       reloadDecideSe();

@@ -522,6 +522,7 @@ static ModalScreen slotScreen(SlotPageVariant variant, std::function<bool()> goe
   screen.afterPresent = [] {
     if (saveView().HoverPending) endHoverFrame();
   };
+  screen.focus = slotPageFocusRects;
   return screen;
 }
 

@@ -504,6 +504,25 @@ void slotPageHandleMouse(SlotPageVariant variant) {
   if (left) takeLatch(variant);
 }
 
+FocusRects slotPageFocusRects() {
+  const SaveState& s = saveView();
+  FocusRects rects;
+  for (int k = 1; k <= kSlotsPerPage; ++k) {
+    const int side = k <= 5 ? 0 : 1, r = (k - 1) % 5;
+    rects.push_back(focusLayoutRect(kColumnLeft[side], rowTop(r), kColumnLeft[side] + kBarWidth,
+                                    rowTop(r) + kRowHeight));
+  }
+  for (int r = 0; r < 5; ++r) {
+    for (int side = 0; side < 2; ++side) {
+      const int x = pageButtonX(r, side), y = kPageButtonY[r];
+      rects.push_back(focusLayoutRect(x, y, x + kPageButtonSize, y + kPageButtonSize));
+    }
+  }
+  if (s.QuickShown) rects.push_back(focusLayoutRect(kQuickX1, kQuickY1, kQuickX2, kQuickY2));
+  rects.push_back(focusLayoutRect(kExitX1, kExitY1, kExitX2, kExitY2));
+  return rects;
+}
+
 void endHoverFrame() {
   SaveState& s = saveState();
   const int item = s.HoverItem;

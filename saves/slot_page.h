@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "stage/focus.h"
 
 enum class SlotPageVariant { Save, Load };
 
@@ -23,6 +24,9 @@ int slotPageItemAt(int x, int y, double scaleX, double scaleY);
 // The hit test of this frame at the mouse position: hover, slot click (save: writeSave; load:
 // the slot chosen), page change, exit. Called once per frame while InputLock is clear.
 void slotPageHandleMouse(SlotPageVariant variant);
+// The buttons the pad's focus moves between: the ten slots, the ten page buttons, the quick-slot
+// button where it shows, the exit.
+FocusRects slotPageFocusRects();
 // After the present while HoverPending: the hovered item back to Off.
 void endHoverFrame();
 // Releases every picture of the screen and the ten thumbnails; page 1; every look Off.

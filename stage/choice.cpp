@@ -83,6 +83,16 @@ int choiceRowAt(int x, int y, double scaleX, double scaleY) {
   return 0;
 }
 
+FocusRects choiceFocusRects() {
+  const ChoiceState& c = choiceView();
+  FocusRects rects;
+  if (!c.ChoicePanelActive) return rects;
+  for (int r = 1; r <= c.ChoiceRowCount; ++r) {
+    rects.push_back(focusLayoutRect(kRowLeft, rowTop(r), kRowRight, rowTop(r) + kRowHeight));
+  }
+  return rects;
+}
+
 void choiceDraw() {
   const ChoiceState& c = choiceView();
   if (!c.ChoicePanelActive) return;

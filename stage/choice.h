@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/widgets.h"
+#include "stage/focus.h"
 
 // Releases the six choice-button images held and loads them again; white text colour; clears
 // the panel texts and lowers the panel.
@@ -20,6 +21,8 @@ void choiceDraw();
 // clears its texts, takes the input latch and returns the row number 1..3; otherwise 0 (a click
 // elsewhere leaves the panel up).
 int choiceHandleClick();
+// The rows of the raised panel (none while it is lowered), for the pad's focus.
+FocusRects choiceFocusRects();
 // The panel row under a back-buffer pixel position at the given scale factors (ScaleX, ScaleY):
 // row r (1..3) spans layout x 310..1610 and y 100 + 100 r .. 200 + 100 r, bounds inclusive, the
 // first row winning on a shared edge. 0 when no row is there.

@@ -1,6 +1,8 @@
 // Help: the one table of the keys and mouse actions, the panel that shows it and its input.
 #include "stage/help.h"
 
+#include <algorithm>
+
 #include "core/display.h"
 #include "core/input.h"
 #include "platform/platform.h"
@@ -34,6 +36,7 @@ const std::vector<HelpRow>& helpRows() {
       {"Ctrl (held)", "skip"},
       {"A", "auto-advance"},
       {"E", "outlined text"},
+      {"V", "read the text aloud, each message and the choices as they show; V again stops it"},
       {"Shift + S", "screenshot (its file name shows in the top right corner)"},
       {"F6", "quick save (one quick slot beside the hundred)"},
       {"F9", "quick load, in a route or at the title"},
@@ -42,6 +45,14 @@ const std::vector<HelpRow>& helpRows() {
        "save, load, auto, skip, configuration, backlog (log), title"},
       {"Escape", "end the game at once"},
       {"Alt + Enter", "toggle full screen"},
+      {"Pad A", "as a left click; on a screen of buttons, press the one in the frame"},
+      {"Pad B", "as a right click: hide the window, or go back from a screen of its own"},
+      {"Pad right shoulder (held)", "skip, as Ctrl"},
+      {"Pad Y", "open the backlog"},
+      {"Pad Start", "open the configuration"},
+      {"Pad d-pad or left stick",
+       "move the frame between buttons (title, route question, choices, slots, configuration, "
+       "extras)"},
   };
   return kRows;
 }
@@ -94,11 +105,14 @@ void helpDraw() {
   const uint32_t gold = colorOf(255, 220, 140);
   const uint32_t edge = colorOf(0, 0, 0);
   fontDrawTextScaled(x(60), y(60), sx, sy, "Keys and mouse", white, font, edge, 0);
-  int top = 112;
+  // The rows share the space between the heading and the closing line.
+  const int rows = static_cast<int>(helpRows().size());
+  const int pitch = rows > 0 ? std::min(36, (628 - 108) / rows) : 36;
+  int top = 108;
   for (const HelpRow& row : helpRows()) {
     fontDrawTextScaled(x(60), y(top), sx * ts, sy * ts, row.keys, gold, font, edge, 0);
     fontDrawTextScaled(x(480), y(top), sx * ts, sy * ts, row.action, white, font, edge, 0);
-    top += 36;
+    top += pitch;
   }
   fontDrawTextScaled(x(60), y(640), sx * ts, sy * ts, "Any key or click closes this.",
                      colorOf(170, 170, 190), font, edge, 0);

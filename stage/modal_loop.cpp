@@ -4,6 +4,7 @@
 #include "core/input.h"
 #include "core/run_flags.h"
 #include "platform/platform.h"
+#include "stage/focus.h"
 #include "stage/help.h"
 #include "stage/notice.h"
 
@@ -40,9 +41,11 @@ ModalEnd runModalLoop(const ModalScreen& screen) {
     } else if (helpPressed) {
       helpOpen();
     } else {
+      if (screen.focus) focusStep(screen.focus(), keys);
       screen.step(frame);
     }
     screen.draw();
+    if (screen.focus) focusDraw();
     helpDraw();
     noticeDraw();
     sysWait(screen.sleepMs == kModalFrameDelay ? runFlags().FrameDelayMs : screen.sleepMs);

@@ -1,13 +1,15 @@
 // The one loop of the screens that run their own frames (the title, the route question, the
 // configuration, the save and load pages, the CG gallery, the music room). Each frame: the
 // platform pumped, Escape taken by the screen's rule, the back buffer cleared, the keys read,
-// the screen's step (F1 instead opens the help, and while it shows it takes the input), its
-// picture, the help and the notice over it, the sleep, the present, then what the screen does
-// after the present.
+// the pad's focus moved over the screen's buttons and the screen's step (F1 instead opens the
+// help, and while it shows it takes the input), its picture with the focus's frame, the help and
+// the notice over it, the sleep, the present, then what the screen does after the present.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+
+#include "stage/focus.h"
 
 // How a screen takes Escape.
 enum class EscapeRule {
@@ -43,6 +45,7 @@ struct ModalScreen {
   std::function<void(const ModalFrame&)> step;  // input and the screen's work
   std::function<void()> draw;                   // the screen's picture
   std::function<void()> afterPresent;           // what follows the present (may be empty)
+  std::function<FocusRects()> focus;  // the buttons the pad's focus moves between (may be empty)
 };
 
 // Runs the screen's frames until goesOn is false, the window is closed or Escape ends it.

@@ -1,5 +1,6 @@
 // Music and sound effects: one looping (or single) music track with its fade-out, a ring of ten
-// sound-effect handles, and the three volume setters. Every released handle field is set to -1.
+// sound-effect handles, and the three volume setters (the voice for the text follows the
+// effects' volume). Every released handle field is set to -1.
 #include "stage/sound.h"
 
 #include <cstring>
@@ -47,6 +48,7 @@ void setSeLevel(int level) {
   for (SoundHandle h : soundState().SeSlots) {
     if (h > 0) sndSetVolume(v, h);
   }
+  ttsSetVolume(v);  // the voice for the text plays at the effects' volume
   debugPrint("SEのレベルを%d 音量を%dに変えたよ\n", level, seVolume());
 }
 
@@ -58,6 +60,7 @@ void setMainLevel(int level) {
   for (SoundHandle h : soundState().SeSlots) {
     if (h > 0) sndSetVolume(se, h);
   }
+  ttsSetVolume(se);
   debugPrint("BGMの音量を%dに変えたよ\n", bgm);
   debugPrint("SEの音量を%dに変えたよ\n", se);
 }

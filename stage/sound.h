@@ -4,9 +4,10 @@
 
 // BgmVolume from a level 0..10, applied to the playing track.
 void setBgmLevel(int level);
-// SeVolume from a level 0..10, applied to the ten effects.
+// SeVolume from a level 0..10, applied to the ten effects and the voice for the text.
 void setSeLevel(int level);
-// Applies a main level 0..10 to the track and the ten effects (the caller stores main_vol).
+// Applies a main level 0..10 to the track, the ten effects and the voice (the caller stores
+// main_vol).
 void setMainLevel(int level);
 // The music volume (0-255 from dgm_vol) and the effect volume (from se_vol).
 int bgmVolume();

@@ -48,6 +48,7 @@ TEST_F(Help, TheTableNamesEveryKeyTheGameAnswers) {
                                    "Ctrl",
                                    "A",
                                    "E",
+                                   "V",
                                    "Shift + S",
                                    "F6",
                                    "F9",
@@ -55,7 +56,13 @@ TEST_F(Help, TheTableNamesEveryKeyTheGameAnswers) {
                                    "? on the title",
                                    "toolbar",
                                    "Escape",
-                                   "Alt + Enter"};
+                                   "Alt + Enter",
+                                   "Pad A",
+                                   "Pad B",
+                                   "Pad right shoulder",
+                                   "Pad Y",
+                                   "Pad Start",
+                                   "Pad d-pad"};
   for (const char* key : kAnswered) {
     bool found = false;
     for (const HelpRow& row : helpRows()) {

@@ -50,6 +50,7 @@ constexpr Point kExit = {959, 1061};
 constexpr Point kSkipOn = {234, 268};
 constexpr Point kSpeed1 = {200, 461}, kSpeed4 = {807, 461};
 constexpr Point kFontField = {380, 843};
+constexpr Point kVoiceOn = {1441, 863};
 constexpr Point kNowhere = {1700, 150};
 // Middle of mark k of a level row (first mark x, y of the row).
 Point mark(int firstX, int y, int k) { return {firstX + 78 * (k - 1) + 36, y}; }
@@ -300,6 +301,8 @@ const ControlCase kControlCases[] = {
      }},
     {"FontField", true, 113, 807, 647, 879, kCfgImgFontField,
      [] { EXPECT_TRUE(configState().FontListOpen); }},
+    {"VoiceOn", true, 1320, 827, 1562, 899, kCfgImgPairOn,
+     [] { EXPECT_TRUE(settingsRow().voice); }},
 };
 #undef MARK_RECT
 INSTANTIATE_TEST_SUITE_P(Controls, ConfigControls, ::testing::ValuesIn(kControlCases),
@@ -507,6 +510,7 @@ TEST_F(ConfigScene, TheExitButtonStoresEveryColumn) {
       .press(kSkipOn)
       .press(kSpeed1)
       .press(opacityMark(4))
+      .press(kVoiceOn)
       .press(kExit)
       .run();
   EXPECT_STREQ(noticeText(), "Settings stored.");
@@ -522,6 +526,7 @@ TEST_F(ConfigScene, TheExitButtonStoresEveryColumn) {
   EXPECT_EQ(s.speed, 1);
   EXPECT_EQ(s.window_pct, 4);
   EXPECT_STREQ(s.font, "Noto Sans CJK JP");
+  EXPECT_TRUE(s.voice);
 }
 
 TEST_F(ConfigScene, EscapeHeldLeavesOnlyOnceReleasedSoTheNextSceneDoesNotTakeIt) {
@@ -721,7 +726,7 @@ TEST_F(ConfigFonts, TheListHoldsFortyNamesAndARowPastTheLastNamePicksNothing) {
       .then([&] {
         namesShown = 0;
         for (const TestDrawCommand& c : testLastDrawList()) {
-          if (c.kind == "text" && c.y1 > py(850)) ++namesShown;
+          if (c.kind == "text" && c.y1 > py(850) && c.x1 < px(647)) ++namesShown;  // the list
         }
       })
       .press(fontRow(2))

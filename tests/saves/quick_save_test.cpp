@@ -128,9 +128,10 @@ std::string tableRows(const char* table) {
   return rows;
 }
 
-// A file from before the quick slot and the read marks: it gains the slot's rows and the marks'
-// table at the start, and its saves, settings, read progress and unlocks stay as they were.
-TEST_F(QuickSlot, AnOlderFileGainsTheQuickSlotAndTheReadMarksAndKeepsItsRows) {
+// A file from before the quick slot, the read marks and the voice setting: it gains the slot's
+// rows, the marks' table and the voice's table with its row (the voice off) at the start, and its
+// saves, settings, read progress and unlocks stay as they were.
+TEST_F(QuickSlot, AnOlderFileGainsTheGamesOwnTablesAndKeepsItsRows) {
   std::filesystem::copy_file(
       std::string(LANTERNFALL_SOURCE_DIR) + "/tests/saves/fixtures/older_build.Description",
       kDescriptionFile, std::filesystem::copy_options::overwrite_existing);
@@ -141,6 +142,7 @@ TEST_F(QuickSlot, AnOlderFileGainsTheQuickSlotAndTheReadMarksAndKeepsItsRows) {
   DbConnection* db = dbOpen(kDescriptionFile);
   DbSave quick;
   EXPECT_EQ(dbReadSave(db, kQuickSlot, &quick), kDbDone);
+  EXPECT_EQ(dbReadVoice(db), -1);
   dbClose(db);
 
   bootGame(kAnswerYes);  // the start adds what the file lacks (full screen, as the file holds)
@@ -148,7 +150,9 @@ TEST_F(QuickSlot, AnOlderFileGainsTheQuickSlotAndTheReadMarksAndKeepsItsRows) {
   EXPECT_EQ(dbReadSave(db, kQuickSlot, &quick), kDbRow);
   EXPECT_EQ(quick.slot.line, 0);
   EXPECT_EQ(dbExec(db, "SELECT marks, hashes FROM t_readmark"), kDbOk);
+  EXPECT_EQ(dbReadVoice(db), 0);
   dbClose(db);
+  EXPECT_FALSE(settingsRow().voice);
   for (size_t i = 0; i < before.size(); ++i) {
     std::string now = tableRows(kKept[i]);
     if (std::string(kKept[i]) != "t_parameter") {
