@@ -28,6 +28,9 @@ struct BenchFolder {
     fs::remove_all(dir);
     fs::create_directories(dir / "script");
     fs::current_path(dir);
+    // The game opens only database files that exist: an empty file is an empty database.
+    std::ofstream(kVectorFile, std::ios::binary);
+    std::ofstream(kDescriptionFile, std::ios::binary);
     DbConnection* db = dbOpen(kVectorFile);
     dbExec(db, "CREATE TABLE m_pass (elem INTEGER, key INTEGER, arcive TEXT)");
     dbExec(db, ("INSERT INTO m_pass VALUES (" + std::to_string(kElem) + ", " +
