@@ -319,6 +319,9 @@ static bool sceneWork() {
   switch (currentScene()) {
     case Scene::Title: {
       holdInputLock();
+      // What the game played before the title released is given back before the title's own
+      // pictures are read.
+      sysReleaseFreeMemory();
       changeScene(titleScene());
       if (currentScene() == Scene::Quit) return false;  // the title's exit ended the program
       titleReleaseImages();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -96,3 +97,17 @@ class BenchGame {
   int width_, height_;
   bool booted_ = false;
 };
+
+// The peak of this process's resident memory is set back to what is resident now.
+inline void benchResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A field of /proc/self/status in MiB ("VmHWM", "VmRSS", "RssAnon", ...); 0 when missing.
+inline double benchStatusMiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.compare(0, key.size(), key) == 0) return std::stod(line.substr(key.size())) / 1024.0;
+  }
+  return 0;
+}

@@ -52,7 +52,8 @@ median() { tr ' ' '\n' | grep . | sort -g | awk '{a[NR]=$1} END {if (NR == 0) pr
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d\n", s}'; }
 now_ns() { date +%s%N; }
 click() { timeout 5 xdotool mousemove "$1" "$2"; timeout 5 xdotool mousedown 1; sleep 0.1; timeout 5 xdotool mouseup 1; }
-stop() { if [ -n "$gpid" ]; then kill -KILL "$gpid" 2>/dev/null; wait "$gpid" 2>/dev/null || true; gpid=""; fi; }
+# (a program that has ended already is only waited for)
+stop() { if [ -n "$gpid" ]; then kill -KILL "$gpid" 2>/dev/null || true; wait "$gpid" 2>/dev/null || true; gpid=""; fi; }
 settle() { for _ in $(seq 50); do "$work/pixwait" "$1" "$2" 1 >/dev/null || return 0; sleep 0.05; done; }
 
 # perf over the game process from now until perf_end; file PERF_OUT/$1.data.
@@ -151,19 +152,8 @@ typing)
     read -r a b c <<<"$(measure 960 600)"
     perf_end; stop
     lf="$lf $a"; lf_fps="$lf_fps $b"; lf_px="$lf_px $c"
-    # ONScripter now and then dies at its start under Xvfb (a segmentation fault before its
-    # first frame): it is started again, up to three times.
-    for _ in 1 2 3; do
-      settle 960 950
-      rm -f "$work/presents"
-      ( cd "$work/ons" && exec env PRESENTS_FILE="$work/presents" LD_PRELOAD="$work/count_presents.so" \
-          /usr/games/onscripter >"$work/ons.log" 2>&1 ) &
-      gpid=$!
-      for _ in $(seq 400); do [ -s "$work/presents" ] && break; kill -0 "$gpid" 2>/dev/null || break; sleep 0.05; done
-      sleep 3
-      kill -0 "$gpid" 2>/dev/null && [ -s "$work/presents" ] && break
-      stop
-    done
+    settle 960 950
+    onscripter_counted "$work/ons" "$work"
     [ -n "$gpid" ] || continue
     perf_begin "typing-onscripter-$r"
     read -r a b c <<<"$(measure 960 500)"

@@ -212,8 +212,9 @@ lanternfall_run() {
     done
     waitlog 'セーブファイルへのアクセスはは成功だね' "$opened"
     sleep 0.5
-    # A pixel of the restored background, under the left column of slots on the load screen.
-    t=$("$work/clickwait" "$(slot_x $k10)" "$(slot_y $k10)" pixel 60 60 5000 press) ||
+    # A pixel of the restored background that stands out from the load screen and from black:
+    # the moon of the route's first scene, over the empty picture of slot 6 on the load screen.
+    t=$("$work/clickwait" "$(slot_x $k10)" "$(slot_y $k10)" pixel 1340 140 5000 press) ||
       { echo "save_vs_onscripter: load $k10 showed no restored frame (log: $(tail -c 400 "$work/game.log"))"; exit 1; }
     loads="$loads $t"
     sleep 1.2

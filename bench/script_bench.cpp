@@ -17,7 +17,8 @@ namespace {
 constexpr int kElem = 37;
 constexpr int kKey = 91;
 
-// A folder with "vector", "Description" and a 30000-line script of lines lineBytes long.
+// A folder with "vector", "Description" (the tables the loader reads) and a 30000-line script of
+// lines lineBytes long.
 struct BenchFolder {
   fs::path old, dir;
   size_t fileBytes = 0;
@@ -28,6 +29,9 @@ struct BenchFolder {
     fs::remove_all(dir);
     fs::create_directories(dir / "script");
     fs::current_path(dir);
+    // The game opens only database files that exist: an empty file is an empty database.
+    std::ofstream(kVectorFile, std::ios::binary);
+    std::ofstream(kDescriptionFile, std::ios::binary);
     DbConnection* db = dbOpen(kVectorFile);
     dbExec(db, "CREATE TABLE m_pass (elem INTEGER, key INTEGER, arcive TEXT)");
     dbExec(db, ("INSERT INTO m_pass VALUES (" + std::to_string(kElem) + ", " +
@@ -37,6 +41,8 @@ struct BenchFolder {
     db = dbOpen(kDescriptionFile);
     dbExec(db, "CREATE TABLE t_scenario (scriptName TEXT, currentLine INTEGER)");
     dbExec(db, "INSERT INTO t_scenario VALUES ('./script/bench.rvk5', 100)");
+    // The read marks' table, as the game's start adds it to every "Description".
+    dbExec(db, "CREATE TABLE t_readmark (scriptName TEXT PRIMARY KEY, marks BLOB, hashes BLOB)");
     dbClose(db);
 
     // "@@message," and then printable text; scrambled bytes that would read as line ends

@@ -104,4 +104,44 @@ BENCHMARK(BM_OverlayFrame)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The whole boot at the given size, from @@armerOn to the first frame with every panel up: the
+// frames it takes and the CPU time their work costs (the whole process, without the frame
+// delay's sleeps, which the test clock stands in for). Its wall time is frames x the frame delay
+// plus that work.
+void BM_OverlayBoot(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    BenchGame session("usa-boot", width, height);
+    if (!session.startScript("@@back,./back/battlefield.jpg\n"
+                             "@@chara,560,80,3,3,./07/kurou_angry.png\n"
+                             "@@armerOn\n" +
+                                 BenchGame::fullMessage(),
+                             3)) {
+      state.SkipWithError("the overlay scene did not start");
+      return;
+    }
+    setFrameDelayMs(15);
+    state.ResumeTiming();
+    frames = 0;
+    while (!usaView().UsaBootDone && frames < 2000) {
+      runOneFrame();
+      ++frames;
+    }
+    state.PauseTiming();
+    if (!usaView().UsaBootDone) state.SkipWithError("the boot did not end");
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_OverlayBoot)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Iterations(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -72,121 +72,15 @@ status() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
 now_ns() { date +%s%N; }
 
 # ---------------------------------------------------------------------------------------------
-# Helpers built here: the present counter and the pixel probe
+# Helpers: the present counter and the pixel probe (bench/lib, shared with live_profile.sh)
 # ---------------------------------------------------------------------------------------------
 
-cat > "$work/count_presents.c" <<'EOF'
-#define _GNU_SOURCE
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <stdint.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
-/* Counts the presents of SDL 1.2 and SDL 2 programs and the pixels they cover; the counts are
-   rewritten at the start of the file named by PRESENTS_FILE at every present. */
-static long long calls, pixels;
-static int fd = -2;
-static void note(long long px) {
-  calls += 1;
-  pixels += px;
-  if (fd == -2) {
-    const char* p = getenv("PRESENTS_FILE");
-    fd = p ? open(p, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
-  }
-  if (fd >= 0) {
-    char b[48];
-    int n = snprintf(b, sizeof b, "%20lld %20lld\n", calls, pixels);
-    if (pwrite(fd, b, (size_t)n, 0) < 0) fd = -1;
-  }
-}
-typedef struct { int16_t x, y; uint16_t w, h; } Rect12;          /* SDL 1.2 SDL_Rect */
-typedef struct { int x, y, w, h; } Rect2;                          /* SDL 2 SDL_Rect */
-static long long surfacePixels(void* s) { return s ? (long long)((int*)s)[4] * ((int*)s)[5] : 0; }
-void SDL_UpdateRect(void* screen, int32_t x, int32_t y, uint32_t w, uint32_t h) {
-  static void (*next)(void*, int32_t, int32_t, uint32_t, uint32_t);
-  if (!next) next = dlsym(RTLD_NEXT, "SDL_UpdateRect");
-  next(screen, x, y, w, h);
-  note(w == 0 && h == 0 ? surfacePixels(screen) : (long long)w * h);
-}
-void SDL_UpdateRects(void* screen, int n, Rect12* rects) {
-  static void (*next)(void*, int, Rect12*);
-  if (!next) next = dlsym(RTLD_NEXT, "SDL_UpdateRects");
-  next(screen, n, rects);
-  long long px = 0;
-  for (int i = 0; i < n; ++i) px += (long long)rects[i].w * rects[i].h;
-  note(px);
-}
-int SDL_Flip(void* screen) {
-  static int (*next)(void*);
-  if (!next) next = dlsym(RTLD_NEXT, "SDL_Flip");
-  int r = next(screen);
-  note(surfacePixels(screen));
-  return r;
-}
-void SDL_RenderPresent(void* renderer) {
-  static void (*next)(void*);
-  if (!next) next = dlsym(RTLD_NEXT, "SDL_RenderPresent");
-  next(renderer);
-  note(1920LL * 1080);
-}
-int SDL_UpdateWindowSurface(void* window) {
-  static int (*next)(void*);
-  if (!next) next = dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
-  int r = next(window);
-  note(1920LL * 1080);
-  return r;
-}
-int SDL_UpdateWindowSurfaceRects(void* window, const Rect2* rects, int n) {
-  static int (*next)(void*, const Rect2*, int);
-  if (!next) next = dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
-  int r = next(window, rects, n);
-  long long px = 0;
-  for (int i = 0; i < n; ++i) px += (long long)rects[i].w * rects[i].h;
-  note(px);
-  return r;
-}
-EOF
-cc -O2 -shared -fPIC -o "$work/count_presents.so" "$work/count_presents.c" -ldl ||
+here=$(dirname "$0")
+cc -O2 -shared -fPIC -o "$work/count_presents.so" "$here/lib/count_presents.c" -ldl ||
   { echo "versus: cannot build the present counter"; exit 2; }
-
-# Waits until the pixel at (x, y) of the root window is not black; prints the time (ns).
-cat > "$work/pixwait.c" <<'EOF'
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <time.h>
-#include <unistd.h>
-static long long nowNs(void) {
-  struct timespec t;
-  clock_gettime(CLOCK_REALTIME, &t);
-  return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
-}
-int main(int argc, char** argv) {
-  if (argc < 4) return 2;
-  alarm((unsigned)(atoll(argv[3]) / 1000 + 5));  /* an X server that stops answering ends the wait */
-  int x = atoi(argv[1]), y = atoi(argv[2]);
-  long long deadline = nowNs() + atoll(argv[3]) * 1000000LL;
-  Display* d = XOpenDisplay(NULL);
-  if (!d) return 2;
-  Window root = DefaultRootWindow(d);
-  while (nowNs() < deadline) {
-    XImage* img = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (img) {
-      unsigned long p = XGetPixel(img, 0, 0);
-      XDestroyImage(img);
-      if (((p >> 16) & 0xff) > 16 || ((p >> 8) & 0xff) > 16 || (p & 0xff) > 16) {
-        printf("%lld\n", nowNs());
-        return 0;
-      }
-    }
-    usleep(1000);
-  }
-  return 1;
-}
-EOF
-cc -O2 -o "$work/pixwait" "$work/pixwait.c" -lX11 || { echo "versus: cannot build the X11 probe (libx11-dev)"; exit 2; }
+# pixwait X Y TIMEOUT_MS: waits until the pixel at (x, y) of the root window is not black;
+# prints the time (ns).
+cc -O2 -o "$work/pixwait" "$here/lib/pixwait.c" -lX11 || { echo "versus: cannot build the X11 probe (libx11-dev)"; exit 2; }
 
 # ---------------------------------------------------------------------------------------------
 # The scenes: lanternfall's usa route replaced in private copies, ONScripter's game folders
@@ -250,7 +144,8 @@ ons_folder "$work/ons-menu-small" '*define' 'caption "versus"' 'game' '*start' \
 xvfb_start versus "$work"
 
 # SIGKILL: SDL turns SIGTERM into a quit request, which the window question does not take.
-stop() { if [ -n "$gpid" ]; then kill -KILL "$gpid" 2>/dev/null; wait "$gpid" 2>/dev/null || true; gpid=""; fi; }
+# (a program that has ended already is only waited for)
+stop() { if [ -n "$gpid" ]; then kill -KILL "$gpid" 2>/dev/null || true; wait "$gpid" 2>/dev/null || true; gpid=""; fi; }
 # Waits until the screen is black where the probe looks (the last program's windows gone).
 settle() { for _ in $(seq 50); do "$work/pixwait" "$1" "$2" 1 >/dev/null || return 0; sleep 0.05; done; }
 click() { timeout 5 xdotool mousemove "$1" "$2"; timeout 5 xdotool mousedown 1; sleep 0.1; timeout 5 xdotool mouseup 1; }
@@ -322,9 +217,8 @@ typing_figures() {
       out=$(measure_typing "$secs" 960 600)
     else
       settle 960 950
-      onscripter_start "$work/ons-$scene"
-      for _ in $(seq 400); do [ -s "$work/presents" ] && break; sleep 0.05; done
-      sleep 3
+      onscripter_counted "$work/ons-$scene" "$work"
+      [ -n "$gpid" ] || continue
       out=$(measure_typing "$secs" 960 500)
     fi
     stop
@@ -384,10 +278,15 @@ lanternfall_title_run() {
 
 # One start of ONScripter's menu in folder $2 (tag $1): start-up (ms), peak RSS, threads, idle.
 onscripter_title_run() {
-  local tag=$1 t3 c0 c1 w0 w1
-  settle 10 10
-  onscripter_start "$2"
-  if ! t3=$("$work/pixwait" 10 10 20000); then stop; echo fail >> "$work/start-$tag"; return; fi
+  local tag=$1 t3="" c0 c1 w0 w1
+  for _ in 1 2 3; do  # started again when it died at its start (see typing_figures)
+    settle 10 10
+    onscripter_start "$2"
+    t3=$("$work/pixwait" 10 10 20000) && kill -0 "$gpid" 2>/dev/null && break
+    t3=""
+    stop
+  done
+  if [ -z "$t3" ]; then echo fail >> "$work/start-$tag"; return; fi
   echo $(( (t3 - t_start) / 1000000 )) >> "$work/start-$tag"
   sleep 2
   echo "$(( $(status "$gpid" VmHWM) / 1024 )) $(status "$gpid" Threads)" >> "$work/rss-$tag"

@@ -162,6 +162,19 @@ int fileRename(const char* from, const char* to) {
   return ec ? -1 : 0;
 }
 
+int64_t fileStamp(const char* path) {
+  if (!path || !*path) return -1;
+  std::error_code ec;
+  const std::string native = filePathToNative(path);
+  if (!fs::is_regular_file(native, ec)) return -1;
+  const auto time = fs::last_write_time(native, ec);
+  if (ec) return -1;
+  const uintmax_t size = fs::file_size(native, ec);
+  if (ec) return -1;
+  const int64_t ticks = static_cast<int64_t>(time.time_since_epoch().count());
+  return (ticks ^ static_cast<int64_t>(size * 0x9E3779B97F4A7C15ull)) & INT64_MAX;
+}
+
 int fileMakeDir(const char* path) {
   if (!path || !*path) return -1;
   std::error_code ec;

@@ -150,6 +150,13 @@ struct GfxBackend {
 };
 const GfxBackend& gfxOpenGLBackend();
 const GfxBackend& gfxSoftwareBackend();
+// Whether the software backend keeps the samples of pictures drawn scaled at the same place
+// between frames (on by default; off drops what it kept). Returns how many it held sampled.
+int gfxSoftwareKeepSamples(bool keep);
+// The bytes of the samples it keeps; dropKeptSamples lets them all go (they are made again from
+// the next renders).
+size_t gfxSoftwareKeptBytes();
+void gfxSoftwareDropKeptSamples();
 // The OpenGL renderer's own name (GL_RENDERER) while the OpenGL backend is open, else "".
 std::string gfxOpenGLRendererString();
 

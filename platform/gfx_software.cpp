@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/gfx_internal.h"
@@ -480,6 +481,46 @@ int gaugeSpans(const GfxCmd& c, int y, int x0, int x1, Span* out) {
 // pixman's transforms are 16.16 fixed point: every entry must lie within +-32768.
 constexpr double kFixedLimit = 32767.0;
 
+// The map in fixed point at the target's origin (kept in 64 bits: the translation there may lie
+// outside pixman's range while an area's does not).
+struct FixedMap {
+  int64_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+  bool operator==(const FixedMap& o) const {
+    return a == o.a && b == o.b && c == o.c && d == o.d && e == o.e && f == o.f;
+  }
+};
+
+FixedMap fixedOf(const Affine& m) {
+  FixedMap f;
+  f.a = pixman_double_to_fixed(m.a);
+  f.b = pixman_double_to_fixed(m.b);
+  f.d = pixman_double_to_fixed(m.d);
+  f.e = pixman_double_to_fixed(m.e);
+  f.c = static_cast<int64_t>(std::llround(m.c * 65536.0));
+  f.f = static_cast<int64_t>(std::llround(m.f * 65536.0));
+  return f;
+}
+
+// True when pixman can sample the area with the map: its steps and the texture positions over
+// the area lie inside the fixed-point range.
+bool sampleFits(const Affine& m, const SDL_Rect& area) {
+  bool fits = true;
+  for (double v : {m.a, m.b, m.d, m.e}) fits = fits && std::fabs(v) < kFixedLimit;
+  // The texture position at the area's four corners bounds every position inside it.
+  for (double x : {0.0, static_cast<double>(area.w)}) {
+    for (double y : {0.0, static_cast<double>(area.h)}) {
+      const double gx = area.x + x, gy = area.y + y;
+      fits = fits && std::fabs(m.a * gx + m.b * gy + m.c) < kFixedLimit &&
+             std::fabs(m.d * gx + m.e * gy + m.f) < kFixedLimit;
+    }
+  }
+  if (!fits) return false;
+  const FixedMap f = fixedOf(m);
+  const int64_t lc = f.c + f.a * area.x + f.b * area.y, lf = f.f + f.d * area.x + f.e * area.y;
+  constexpr int64_t kFixedMax = static_cast<int64_t>(kFixedLimit) << 16;
+  return std::llabs(lc) < kFixedMax && std::llabs(lf) < kFixedMax;
+}
+
 // Samples the texture through the map into out (area.w x area.h), edges clamped: with pixman
 // (bilinear or nearest) when the map fits its fixed point; else texel by texel at each pixel's
 // centre (a picture squeezed so far that a pixel spans thousands of texels, where one texel is
@@ -491,29 +532,7 @@ constexpr double kFixedLimit = 32767.0;
 // damage, in bands or in strips therefore equals the same frame drawn whole, pixel for pixel.
 void sample(const GfxTexture& tex, const Affine& m, bool linear, const SDL_Rect& area,
             uint32_t* out) {
-  bool fits = true;
-  for (double v : {m.a, m.b, m.d, m.e}) fits = fits && std::fabs(v) < kFixedLimit;
-  // The texture position at the area's four corners bounds every position inside it.
-  for (double x : {0.0, static_cast<double>(area.w)}) {
-    for (double y : {0.0, static_cast<double>(area.h)}) {
-      const double gx = area.x + x, gy = area.y + y;
-      fits = fits && std::fabs(m.a * gx + m.b * gy + m.c) < kFixedLimit &&
-             std::fabs(m.d * gx + m.e * gy + m.f) < kFixedLimit;
-    }
-  }
-  // The translation at the target's origin may lie outside the fixed-point range while the
-  // area's does not (a picture far from the origin); it is kept in 64 bits until the area's
-  // translation is derived.
-  const int64_t fa = pixman_double_to_fixed(fits ? m.a : 0),
-                fb = pixman_double_to_fixed(fits ? m.b : 0);
-  const int64_t fd = pixman_double_to_fixed(fits ? m.d : 0),
-                fe = pixman_double_to_fixed(fits ? m.e : 0);
-  const int64_t fc = fits ? static_cast<int64_t>(std::llround(m.c * 65536.0)) : 0;
-  const int64_t ff = fits ? static_cast<int64_t>(std::llround(m.f * 65536.0)) : 0;
-  const int64_t lc = fc + fa * area.x + fb * area.y, lf = ff + fd * area.x + fe * area.y;
-  constexpr int64_t kFixedMax = static_cast<int64_t>(kFixedLimit) << 16;
-  fits = fits && std::llabs(lc) < kFixedMax && std::llabs(lf) < kFixedMax;
-  if (!fits) {
+  if (!sampleFits(m, area)) {
     for (int y = 0; y < area.h; ++y) {
       for (int x = 0; x < area.w; ++x) {
         const double px = area.x + x + 0.5, py = area.y + y + 0.5;
@@ -527,6 +546,9 @@ void sample(const GfxTexture& tex, const Affine& m, bool linear, const SDL_Rect&
     }
     return;
   }
+  const FixedMap f = fixedOf(m);
+  const int64_t fa = f.a, fb = f.b, fd = f.d, fe = f.e;
+  const int64_t lc = f.c + fa * area.x + fb * area.y, lf = f.f + fd * area.x + fe * area.y;
   pixman_image_t* src =
       pixman_image_create_bits(PIXMAN_a8r8g8b8, tex.width, tex.height,
                                const_cast<uint32_t*>(tex.pixels.data()), tex.width * 4);
@@ -559,9 +581,146 @@ thread_local std::vector<uint32_t> tScratch;
 
 constexpr int kStripRows = 32;  // rows sampled at a time
 
+// A picture sampled through a map over a whole rectangle of the target, kept between frames: a
+// picture drawn scaled at the same place frame after frame (a stage at 1280 x 720, whose pictures
+// are made for 1920 x 1080) is sampled once, and its frames blend the kept pixels. A pixel's
+// sample does not depend on the area it is sampled in (see sample), so the kept pixels are the
+// ones a fresh sample would give.
+struct KeptSample {
+  std::weak_ptr<GfxTexture> tex;  // the picture (a sample goes with it)
+  uint64_t version = 0;           // its content version (never shared by two pictures)
+  FixedMap map;
+  bool linear = true;
+  SDL_Rect box{0, 0, 0, 0};      // the target pixels kept: the command's bounds without its clip
+  std::vector<uint32_t> pixels;  // box.w x box.h once sampled; empty until then
+  uint64_t lastRender = 0;       // the render that last drew it
+  int renders = 0;               // renders that drew it (a sample is kept from the third)
+};
+
+struct KeptSamples {
+  std::vector<std::unique_ptr<KeptSample>> kept;
+  uint64_t render = 0;
+  size_t bytes = 0;
+  bool enabled = true;
+};
+
+KeptSamples& keptSamples() {
+  static KeptSamples k;
+  return k;
+}
+
+// Samples stop being kept with their picture, once they have not been drawn for this many
+// renders, or beyond this many bytes (the least recently drawn go first).
+constexpr uint64_t kKeptRenders = 120;
+constexpr size_t kKeptBytes = 24u << 20;
+
+void dropKept(KeptSamples& k, size_t i) {
+  k.bytes -= k.kept[i]->pixels.size() * 4;
+  k.kept.erase(k.kept.begin() + static_cast<long>(i));
+}
+
+// Whether the command is drawn through a scaled or turned map (not read texel for texel).
+bool sampledMap(const GfxCmd& c, Affine& m) {
+  if (c.kind != kCmdImage && c.kind != kCmdStretch && c.kind != kCmdRotate && c.kind != kCmdText &&
+      c.kind != kCmdGauge)
+    return false;
+  if (!c.tex || c.tex->pixels.empty() || c.dst.w == 0 || c.dst.h == 0) return false;
+  m = mapOf(c);
+  for (double v : {m.a, m.b, m.c, m.d, m.e, m.f}) {
+    if (!std::isfinite(v)) return false;
+  }
+  const bool direct = m.a == 1 && m.b == 0 && m.d == 0 && m.e == 1 && m.c == std::floor(m.c) &&
+                      m.f == std::floor(m.f) && std::fabs(m.c) < 1e9 && std::fabs(m.f) < 1e9;
+  return !direct;
+}
+
+// For each command of a render into target over areas: the kept sample it blends, or nullptr
+// (sampled as it is drawn). A sample is made once the same picture has been drawn through the
+// same map in two earlier renders (a moving or changing picture is never kept).
+std::vector<const KeptSample*> keptFor(const GfxTexture& target, const GfxCmd* cmds, size_t count,
+                                       const std::vector<SDL_Rect>& areas) {
+  std::vector<const KeptSample*> out(count, nullptr);
+  KeptSamples& k = keptSamples();
+  if (!k.enabled) return out;
+  const uint64_t render = ++k.render;
+  for (size_t i = k.kept.size(); i-- > 0;) {
+    const KeptSample& e = *k.kept[i];
+    if (e.lastRender + kKeptRenders < render || e.tex.expired()) dropKept(k, i);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const GfxCmd& c = cmds[i];
+    Affine m;
+    if (!sampledMap(c, m)) continue;
+    bool drawn = false;
+    for (const SDL_Rect& a : areas) {
+      SDL_Rect r;
+      drawn = drawn || SDL_IntersectRect(&c.bounds, &a, &r);
+    }
+    if (!drawn) continue;
+    GfxCmd unclipped = c;
+    unclipped.clip = false;
+    const SDL_Rect box = gfxCommandBounds(unclipped, target.width, target.height);
+    if (box.w <= 0 || box.h <= 0 || !sampleFits(m, box)) continue;
+    const FixedMap map = fixedOf(m);
+    KeptSample* hit = nullptr;
+    for (auto& e : k.kept) {
+      if (e->version == c.tex->version && e->linear == c.linear && e->map == map &&
+          SDL_RectEquals(&e->box, &box)) {
+        hit = e.get();
+        break;
+      }
+    }
+    if (!hit) {
+      auto e = std::make_unique<KeptSample>();
+      e->tex = c.tex;
+      e->version = c.tex->version;
+      e->map = map;
+      e->linear = c.linear;
+      e->box = box;
+      e->lastRender = render;
+      e->renders = 1;
+      k.kept.push_back(std::move(e));
+      continue;
+    }
+    if (hit->lastRender != render) {
+      hit->lastRender = render;
+      hit->renders += 1;
+    }
+    if (hit->pixels.empty() && hit->renders >= 3) {
+      const size_t bytes = static_cast<size_t>(box.w) * box.h * 4;
+      // Room is made by dropping the least recently drawn kept samples.
+      while (k.bytes + bytes > kKeptBytes) {
+        size_t oldest = k.kept.size();
+        for (size_t j = 0; j < k.kept.size(); ++j) {
+          if (!k.kept[j]->pixels.empty() && k.kept[j]->lastRender < render &&
+              (oldest == k.kept.size() || k.kept[j]->lastRender < k.kept[oldest]->lastRender))
+            oldest = j;
+        }
+        if (oldest == k.kept.size()) break;
+        dropKept(k, oldest);
+      }
+      if (k.bytes + bytes > kKeptBytes) continue;
+      hit->pixels.resize(static_cast<size_t>(box.w) * box.h);
+      // Sampled in bands of rows on the drawing threads, as a render's bands are.
+      const int rows = std::max(16, box.h / std::max(1, platformParallelThreads() * 2));
+      const int bands = (box.h + rows - 1) / rows;
+      platformParallel(bands, [&](int b) {
+        const int y0 = box.y + b * rows;
+        const SDL_Rect band{box.x, y0, box.w, std::min(rows, box.y + box.h - y0)};
+        sample(*c.tex, m, c.linear, band,
+               hit->pixels.data() + static_cast<size_t>(y0 - box.y) * box.w);
+      });
+      k.bytes += bytes;
+    }
+    if (!hit->pixels.empty()) out[i] = hit;
+  }
+  return out;
+}
+
 // A textured command inside area: coverage per row, the texture read directly when the map is
-// a whole-texel shift, else sampled strip by strip.
-void drawTextured(const GfxCmd& c, GfxTexture& target, const SDL_Rect& area) {
+// a whole-texel shift, else the kept sample's pixels (when given), else sampled strip by strip.
+void drawTextured(const GfxCmd& c, GfxTexture& target, const SDL_Rect& area,
+                  const KeptSample* kept) {
   const GfxTexture& tex = *c.tex;
   if (tex.pixels.empty()) return;
   const Affine m = mapOf(c);
@@ -574,10 +733,13 @@ void drawTextured(const GfxCmd& c, GfxTexture& target, const SDL_Rect& area) {
   const bool direct = m.a == 1 && m.b == 0 && m.d == 0 && m.e == 1 && m.c == std::floor(m.c) &&
                       m.f == std::floor(m.f) && std::fabs(m.c) < 1e9 && std::fabs(m.f) < 1e9;
   const int tx = direct ? static_cast<int>(m.c) : 0, ty = direct ? static_cast<int>(m.f) : 0;
+  SDL_Rect inside;
+  if (kept && !(SDL_IntersectRect(&kept->box, &area, &inside) && SDL_RectEquals(&inside, &area)))
+    kept = nullptr;
   for (int y0 = area.y; y0 < area.y + area.h; y0 += kStripRows) {
     const int rows = std::min(kStripRows, area.y + area.h - y0);
     const SDL_Rect strip{area.x, y0, area.w, rows};
-    if (!direct) {
+    if (!direct && !kept) {
       tScratch.resize(static_cast<size_t>(strip.w) * rows);
       sample(tex, m, c.linear, strip, tScratch.data());
     }
@@ -590,6 +752,8 @@ void drawTextured(const GfxCmd& c, GfxTexture& target, const SDL_Rect& area) {
         const Span& s = spans[k];
         const uint32_t* from =
             direct ? tex.pixels.data() + static_cast<size_t>(y + ty) * tex.width + (s.x0 + tx)
+            : kept ? kept->pixels.data() + static_cast<size_t>(y - kept->box.y) * kept->box.w +
+                         (s.x0 - kept->box.x)
                    : tScratch.data() + static_cast<size_t>(y - y0) * strip.w + (s.x0 - area.x);
         if (direct &&
             (y + ty < 0 || y + ty >= tex.height || s.x0 + tx < 0 || s.x1 + tx > tex.width))
@@ -644,7 +808,8 @@ void drawShape(const GfxCmd& c, GfxTexture& target, const SDL_Rect& area) {
   }
 }
 
-void drawCommand(const GfxCmd& c, GfxTexture& target, const SDL_Rect& area) {
+void drawCommand(const GfxCmd& c, GfxTexture& target, const SDL_Rect& area,
+                 const KeptSample* kept) {
   switch (c.kind) {
     case kCmdClear:
       for (int y = area.y; y < area.y + area.h; ++y) {
@@ -657,7 +822,7 @@ void drawCommand(const GfxCmd& c, GfxTexture& target, const SDL_Rect& area) {
     case kCmdRotate:
     case kCmdText:
     case kCmdGauge:
-      if (c.tex && c.dst.w != 0 && c.dst.h != 0) drawTextured(c, target, area);
+      if (c.tex && c.dst.w != 0 && c.dst.h != 0) drawTextured(c, target, area, kept);
       break;
     case kCmdBox:
     case kCmdCircle:
@@ -695,7 +860,8 @@ bool replacesArea(const GfxCmd& c, const SDL_Rect& area) {
          holds(x0, y0, x1, y1, area);
 }
 
-void drawArea(GfxTexture& target, const GfxCmd* cmds, size_t count, const SDL_Rect& area) {
+void drawArea(GfxTexture& target, const GfxCmd* cmds, size_t count, const SDL_Rect& area,
+              const std::vector<const KeptSample*>& kept) {
   size_t first = 0;
   for (size_t i = count; i-- > 0;) {
     SDL_Rect r;
@@ -707,7 +873,7 @@ void drawArea(GfxTexture& target, const GfxCmd* cmds, size_t count, const SDL_Re
   }
   for (size_t i = first; i < count; ++i) {
     SDL_Rect r;
-    if (SDL_IntersectRect(&cmds[i].bounds, &area, &r)) drawCommand(cmds[i], target, r);
+    if (SDL_IntersectRect(&cmds[i].bounds, &area, &r)) drawCommand(cmds[i], target, r, kept[i]);
   }
 }
 
@@ -743,6 +909,7 @@ bool swOpen(SDL_Window* window, const char*) {
 }
 
 void swClose() {
+  gfxSoftwareDropKeptSamples();
   Software& s = sw();
   s.window = nullptr;
   s.open = false;
@@ -786,11 +953,12 @@ void swRender(GfxTexture& target, const GfxCmd* cmds, size_t count,
   if (target.pixels.empty() || count == 0) return;
   const SDL_Rect whole{0, 0, target.width, target.height};
   std::vector<SDL_Rect> areas = rects.empty() ? std::vector<SDL_Rect>{whole} : rects;
+  const std::vector<const KeptSample*> kept = keptFor(target, cmds, count, areas);
   int64_t total = 0;
   for (const SDL_Rect& a : areas) total += static_cast<int64_t>(a.w) * a.h;
   const int threads = platformParallelThreads();
   if (total < kParallelPixels || threads < 2) {
-    for (const SDL_Rect& a : areas) drawArea(target, cmds, count, a);
+    for (const SDL_Rect& a : areas) drawArea(target, cmds, count, a, kept);
     return;
   }
   // Bands of about equal size, a few per thread, so an uneven band does not hold the rest.
@@ -801,8 +969,9 @@ void swRender(GfxTexture& target, const GfxCmd* cmds, size_t count,
     for (int y = a.y; y < a.y + a.h; y += rows)
       bands.push_back({a.x, y, a.w, std::min(rows, a.y + a.h - y)});
   }
-  platformParallel(static_cast<int>(bands.size()),
-                   [&](int i) { drawArea(target, cmds, count, bands[static_cast<size_t>(i)]); });
+  platformParallel(static_cast<int>(bands.size()), [&](int i) {
+    drawArea(target, cmds, count, bands[static_cast<size_t>(i)], kept);
+  });
 }
 
 // Copies back-buffer rectangles into the window surface, scaled when the window's size differs.
@@ -882,6 +1051,23 @@ void swShow(GfxTexture& screen, const std::vector<SDL_Rect>& changed) {
 }
 
 }  // namespace
+
+int gfxSoftwareKeepSamples(bool keep) {
+  KeptSamples& k = keptSamples();
+  int held = 0;
+  for (const auto& e : k.kept) held += e->pixels.empty() ? 0 : 1;
+  k.enabled = keep;
+  if (!keep) gfxSoftwareDropKeptSamples();
+  return held;
+}
+
+size_t gfxSoftwareKeptBytes() { return keptSamples().bytes; }
+
+void gfxSoftwareDropKeptSamples() {
+  KeptSamples& k = keptSamples();
+  k.kept.clear();
+  k.bytes = 0;
+}
 
 const GfxBackend& gfxSoftwareBackend() {
   static const GfxBackend backend{"software", swOpen, swClose, swAllocate, swUpload,

@@ -37,6 +37,10 @@ int sysProcessMessages();
 int32_t sysNowMs();
 // Blocks for ms milliseconds (in the test build: advances the test clock instead).
 void sysWait(int ms);
+// Gives back what a scene left behind: the samples the drawing kept for it, and the memory the
+// allocator keeps free. A few milliseconds at most: called where a scene begins, not in its
+// frames.
+void sysReleaseFreeMemory();
 void sysEnableLogFile(int flag);
 void sysAllowDoubleStart(int flag);
 void sysSetAlwaysRun(int flag);
@@ -108,6 +112,9 @@ int fileDelete(const char* path);
 // Renames a loose file, replacing the destination in one step (a reader sees the old file or
 // the new one, never a part). 0 ok, -1 failure.
 int fileRename(const char* from, const char* to);
+// A stamp of a loose regular file that changes whenever the file is written or replaced (its
+// modification time and size); -1 when the path names no loose regular file.
+int64_t fileStamp(const char* path);
 // Creates a folder (parents included); 0 when it exists afterwards.
 int fileMakeDir(const char* path);
 // Appends text (Shift-JIS, written as it is) to a loose file. 0 ok, -1 failure.
@@ -189,6 +196,10 @@ int gfxResetClipRect();  // clip to the whole draw target
 int gfxFilter(ImageHandle source, ImageHandle destination, int type, int p1, int p2);
 // Writes a rectangle of the last presented frame as a PNG. compression -1: the fast default.
 int gfxSaveScreenPng(int x1, int y1, int x2, int y2, const char* path, int compression);
+// Writes the whole last presented frame, or an image, scaled down to width x height (each pixel
+// the average of the ones it covers) as a PNG. 0 ok, -1 failure.
+int gfxSaveScreenPngScaled(int width, int height, const char* path);
+int gfxSaveImagePngScaled(ImageHandle image, int width, int height, const char* path);
 uint32_t colorOf(int r, int g, int b);
 
 // ---------------------------------------------------------------------------------------------

@@ -75,6 +75,8 @@ int32_t fontCreateForMeasuring(const char* face, int size);
 bool fontReleaseHandle(int32_t handle);
 void fontReleaseAll();
 int fontLiveHandleCount();
+// The bytes of the rendered texts the font cache holds.
+size_t fontCacheBytes();
 
 // --- Images (sdl_gfx.cpp) ---
 bool imageReleaseHandle(int32_t handle);
@@ -82,6 +84,11 @@ void imageReleaseAll();
 int imageLiveHandleCount();
 // True when the image's picture is decoded (its file's bytes no longer wait for a first draw).
 bool imageIsDecoded(int32_t handle);
+// The bytes an image's picture holds (its pixels once decoded, its file's bytes before); 0 for
+// a bad handle. The totals count each picture once however many handles show it: pictures
+// loaded from files, and surfaces (gfxMakeScreen).
+size_t imageBytes(int32_t handle);
+void imageByteTotals(size_t* pictures, size_t* surfaces);
 
 // --- Archives and files (archive.cpp, files.cpp) ---
 // Files read whole hold at most this many bytes (pictures: kPictureFileLimit); a larger file is

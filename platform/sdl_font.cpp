@@ -391,6 +391,8 @@ void fontReleaseAll() {
 
 int fontLiveHandleCount() { return static_cast<int>(fonts().fonts.size()); }
 
+size_t fontCacheBytes() { return fonts().cachedPixels * 4; }
+
 int fontDelete(FontHandle font) { return fontReleaseHandle(font) ? 0 : -1; }
 
 int fontSetSpacing(int pixels, FontHandle font) {

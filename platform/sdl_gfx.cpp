@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/gfx_internal.h"
 #include "platform/platform.h"
@@ -953,6 +954,26 @@ bool imageIsDecoded(int32_t handle) {
   return it != gfx().images.end() && it->second.tex && it->second.tex->encoded.empty();
 }
 
+static size_t textureBytes(const GfxTexture& t) {
+  return t.encoded.empty() ? static_cast<size_t>(t.width) * t.height * 4 : t.encoded.size();
+}
+
+size_t imageBytes(int32_t handle) {
+  auto it = gfx().images.find(handle);
+  return it != gfx().images.end() && it->second.tex ? textureBytes(*it->second.tex) : 0;
+}
+
+void imageByteTotals(size_t* pictures, size_t* surfaces) {
+  std::unordered_set<const GfxTexture*> seen;
+  size_t p = 0, sf = 0;
+  for (const auto& [handle, img] : gfx().images) {
+    if (!img.tex || !seen.insert(img.tex.get()).second) continue;
+    (img.surface ? sf : p) += textureBytes(*img.tex);
+  }
+  if (pictures) *pictures = p;
+  if (surfaces) *surfaces = sf;
+}
+
 int gfxDeleteImage(int32_t handle) {
   if (handle < 1) return -1;
   if (imageReleaseHandle(handle)) return 0;
@@ -1311,19 +1332,11 @@ static bool encodePng(const std::vector<uint32_t>& px, int w, int h, int level,
   return true;
 }
 
-int gfxSaveScreenPng(int x1, int y1, int x2, int y2, const char* path, int compression) {
-  x1 = pinned(x1), y1 = pinned(y1), x2 = pinned(x2), y2 = pinned(y2);
-  Gfx& s = gfx();
-  if (!s.backend || !s.screen || !path || !*path) return -1;
-  SDL_Rect full{0, 0, s.width, s.height};
-  SDL_Rect want{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
-  SDL_Rect rect;
-  if (!SDL_IntersectRect(&full, &want, &rect)) return -1;
-  std::vector<uint32_t> px;
-  if (!readTexture(*s.screen, rect, px)) return -1;
-  int level = compression < 0 ? 1 : std::clamp(compression, 0, 9);
+// Writes the pixels as a PNG file; a part written (a full disk) is removed again.
+static int writePngFile(const std::vector<uint32_t>& px, int w, int h, int level,
+                        const char* path) {
   std::vector<uint8_t> png;
-  if (!encodePng(px, rect.w, rect.h, level, png)) return -1;
+  if (!encodePng(px, w, h, level, png)) return -1;
   std::string native = filePathToNative(path);
   FILE* f = std::fopen(native.c_str(), "wb");
   if (!f) {
@@ -1344,6 +1357,78 @@ int gfxSaveScreenPng(int x1, int y1, int x2, int y2, const char* path, int compr
   if (regular) std::remove(native.c_str());
   warnPrint("picture \"%s\" not written: %s", native.c_str(), std::strerror(error));
   return -1;
+}
+
+int gfxSaveScreenPng(int x1, int y1, int x2, int y2, const char* path, int compression) {
+  x1 = pinned(x1), y1 = pinned(y1), x2 = pinned(x2), y2 = pinned(y2);
+  Gfx& s = gfx();
+  if (!s.backend || !s.screen || !path || !*path) return -1;
+  SDL_Rect full{0, 0, s.width, s.height};
+  SDL_Rect want{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
+  SDL_Rect rect;
+  if (!SDL_IntersectRect(&full, &want, &rect)) return -1;
+  std::vector<uint32_t> px;
+  if (!readTexture(*s.screen, rect, px)) return -1;
+  return writePngFile(px, rect.w, rect.h, compression < 0 ? 1 : std::clamp(compression, 0, 9),
+                      path);
+}
+
+// src (sw x sh) scaled to dw x dh: each pixel the average of the source pixels it covers (at
+// least one), every channel alone.
+static std::vector<uint32_t> scaledByArea(const std::vector<uint32_t>& src, int sw, int sh, int dw,
+                                          int dh) {
+  std::vector<uint32_t> out(static_cast<size_t>(dw) * dh);
+  std::vector<int> x0(static_cast<size_t>(dw) + 1);
+  for (int x = 0; x <= dw; ++x) x0[static_cast<size_t>(x)] = static_cast<int>(int64_t(x) * sw / dw);
+  for (int y = 0; y < dh; ++y) {
+    const int ya = static_cast<int>(int64_t(y) * sh / dh);
+    const int yb = std::max(ya + 1, static_cast<int>(int64_t(y + 1) * sh / dh));
+    for (int x = 0; x < dw; ++x) {
+      const int xa = x0[static_cast<size_t>(x)];
+      const int xb = std::max(xa + 1, x0[static_cast<size_t>(x) + 1]);
+      uint64_t a = 0, r = 0, g = 0, b = 0;
+      for (int sy = ya; sy < yb; ++sy) {
+        const uint32_t* row = &src[static_cast<size_t>(sy) * sw];
+        for (int sx = xa; sx < xb; ++sx) {
+          const uint32_t p = row[sx];
+          a += p >> 24;
+          r += (p >> 16) & 0xFF;
+          g += (p >> 8) & 0xFF;
+          b += p & 0xFF;
+        }
+      }
+      const uint64_t n = static_cast<uint64_t>(yb - ya) * static_cast<uint64_t>(xb - xa);
+      out[static_cast<size_t>(y) * dw + x] =
+          static_cast<uint32_t>(((a + n / 2) / n) << 24 | ((r + n / 2) / n) << 16 |
+                                ((g + n / 2) / n) << 8 | ((b + n / 2) / n));
+    }
+  }
+  return out;
+}
+
+static int savePngScaled(const std::vector<uint32_t>& px, int sw, int sh, int width, int height,
+                         const char* path) {
+  if (!path || !*path || width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return -1;
+  if (px.size() != static_cast<size_t>(sw) * sh) return -1;
+  return writePngFile(scaledByArea(px, sw, sh, width, height), width, height, 6, path);
+}
+
+int gfxSaveScreenPngScaled(int width, int height, const char* path) {
+  Gfx& s = gfx();
+  if (!s.backend || !s.screen) return -1;
+  SDL_Rect rect{0, 0, s.width, s.height};
+  std::vector<uint32_t> px;
+  if (!readTexture(*s.screen, rect, px)) return -1;
+  return savePngScaled(px, rect.w, rect.h, width, height, path);
+}
+
+int gfxSaveImagePngScaled(ImageHandle image, int width, int height, const char* path) {
+  Gfx& s = gfx();
+  auto it = s.images.find(image);
+  if (it == s.images.end() || !it->second.tex) return -1;
+  std::vector<uint32_t> px;
+  if (!readImage(it->second, px)) return -1;
+  return savePngScaled(px, it->second.src.w, it->second.src.h, width, height, path);
 }
 
 // =============================================================================================

@@ -70,6 +70,13 @@ int64_t platformNowMs64() {
 
 int32_t sysNowMs() { return static_cast<int32_t>(platformNowMs64() & 0x7FFFFFFF); }
 
+void sysReleaseFreeMemory() {
+  gfxSoftwareDropKeptSamples();
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 void sysWait(int ms) {
   if (ms <= 0) return;
 #ifdef LANTERNFALL_TEST_BUILD

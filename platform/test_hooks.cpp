@@ -139,6 +139,13 @@ int testLiveHandleCount() {
 
 bool testImageDecoded(int32_t image) { return imageIsDecoded(image); }
 
+size_t testImageBytes(int32_t image) { return imageBytes(image); }
+void testImageByteTotals(size_t* pictures, size_t* surfaces) {
+  imageByteTotals(pictures, surfaces);
+}
+size_t testFontCacheBytes() { return fontCacheBytes(); }
+size_t testKeptSampleBytes() { return gfxSoftwareKeptBytes(); }
+
 // --- Game pads ---
 
 int testPadAttach() {
@@ -213,6 +220,8 @@ void testResetPlatform() {
   imageReleaseAll();
   fontReleaseAll();
   movieReleaseAll();
+  gfxSoftwareKeepSamples(false);
+  gfxSoftwareKeepSamples(true);
   audioShutdown();
   inputReset();
   gfxResetSettings();
@@ -318,6 +327,8 @@ void testWindowSize(int* width, int* height) {
 }
 
 void testForceRenderDriver(const char* name) { gfxForceRenderDriver(name); }
+
+int testKeepSamples(bool keep) { return gfxSoftwareKeepSamples(keep); }
 const char* testRendererName() { return gfxRendererName(); }
 const char* testRendererNameForced() { return gfxForcedRenderDriver(); }
 

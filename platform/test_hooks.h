@@ -100,6 +100,13 @@ int testLiveHandleCount();
 // True when a live image's picture has been decoded; a picture is decoded at its first draw and
 // holds its pixels from then on.
 bool testImageDecoded(int32_t image);
+// Bytes held by an image's picture, by all pictures and all surfaces (each counted once), and by
+// the font cache's rendered texts: the holders a memory benchmark names.
+size_t testImageBytes(int32_t image);
+void testImageByteTotals(size_t* pictures, size_t* surfaces);
+size_t testFontCacheBytes();
+// Bytes of the samples of scaled pictures the software backend keeps between frames.
+size_t testKeptSampleBytes();
 // Window size in use (back-buffer size and whether full screen).
 void testScreenMode(int* width, int* height, bool* fullScreen);
 

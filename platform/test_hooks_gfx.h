@@ -28,6 +28,10 @@ void testWindowSize(int* width, int* height);
 // Drawing backend for the next sysInit: "software", "opengl" (or another SDL render driver for the
 // OpenGL backend), "" = chosen at start. The backend in use ("" when down).
 void testForceRenderDriver(const char* name);
+// Whether the software backend keeps the samples of scaled pictures between frames (on unless a
+// test turns it off; off drops what it kept), so a test can compare frames drawn both ways.
+// Returns how many samples it held.
+int testKeepSamples(bool keep);
 const char* testRendererNameForced();  // what testForceRenderDriver last set
 const char* testRendererName();
 // The pixels the window shows (0xAARRGGBB, alpha 255), read from the window's surface: the

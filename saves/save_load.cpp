@@ -13,6 +13,8 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/display.h"
 #include "core/input.h"
@@ -40,7 +42,8 @@
 #include "usa/usa.h"
 #include "usa/usa_save.h"
 
-static const char* const kScreenPicture = "./save/kari.png";  // made by takeSaveScreenPicture
+static const char* const kScreenPicture = "./save/kari.png";      // made by takeSaveScreenPicture
+static const char* const kScreenSmall = "./save/kari.small.png";  // its small copy
 static const char* const kSaveFolder = "./save";
 // How long a save, or a load's reads, wait for a lock that another program holds on
 // "Description" before they give up.
@@ -54,43 +57,76 @@ constexpr int32_t kLoadLatchMs = 600;
 // ---------------------------------------------------------------------------------------------
 //
 // "./save/save<id>.tmp"              a copy being made (never used)
+// "./save/save<id>.small.tmp"        a small copy being made (never used)
 // "./save/save<id>.<digest>.ready"   the picture of the save whose rows have that digest
 // "./save/save<id>.<digest>.none"    that save has no picture (the screen picture was missing)
+// "./save/save<id>.<digest>.small"   the small copy of that save's picture
 
 std::string slotThumbnailPath(int id) { return "./save/save" + std::to_string(id) + ".png"; }
 
+std::string slotSmallThumbnailPath(int id) {
+  return "./save/save" + std::to_string(id) + ".small.png";
+}
+
 static std::string slotTempPath(int id) { return "./save/save" + std::to_string(id) + ".tmp"; }
 
-static std::string slotPendingPath(int id, uint64_t digest, bool picture) {
+static std::string slotSmallTempPath(int id) {
+  return "./save/save" + std::to_string(id) + ".small.tmp";
+}
+
+enum class Pending { Picture, None, Small };
+
+static std::string slotPendingPath(int id, uint64_t digest, Pending kind) {
+  static const char* const kSuffix[] = {".ready", ".none", ".small"};
   char name[80];
   std::snprintf(name, sizeof name, "./save/save%d.%016" PRIx64 "%s", id, digest,
-                picture ? ".ready" : ".none");
+                kSuffix[static_cast<int>(kind)]);
   return name;
 }
 
-// Puts a pending picture of slot id in place (or removes the slot's picture for ".none").
+// Puts a pending picture of slot id in place (or removes the slot's picture for ".none"). The
+// slot's small copy goes first: it belongs to the picture replaced.
 static int promotePending(int id, const std::string& pending, bool picture) {
+  fileDelete(slotSmallThumbnailPath(id).c_str());
   const std::string final = slotThumbnailPath(id);
   if (picture) return fileRename(pending.c_str(), final.c_str());
   fileDelete(final.c_str());
   return fileDelete(pending.c_str());
 }
 
+// Puts a pending small copy in place, after its picture.
+static int promoteSmall(int id, const std::string& pending) {
+  return fileRename(pending.c_str(), slotSmallThumbnailPath(id).c_str());
+}
+
 void settleSlotThumbnail(int id) {
   const std::string prefix = "save" + std::to_string(id) + ".";
   DbConnection* db = nullptr;
   uint64_t digest = 0;
+  // The pictures (or their markers) are put in place before the small copies.
+  std::vector<std::pair<std::string, Pending>> committed;
   for (const std::string& name : fileListDir("./save")) {
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string rest = name.substr(prefix.size());
     const std::string path = "./save/" + name;
-    if (rest == "tmp") {
+    if (rest == "tmp" || rest == "small.tmp") {
       fileDelete(path.c_str());
       continue;
     }
-    const bool picture = rest.size() == 16 + 6 && rest.compare(16, 6, ".ready") == 0;
-    const bool none = rest.size() == 16 + 5 && rest.compare(16, 5, ".none") == 0;
-    if (!picture && !none) continue;
+    auto endsAfterDigest = [&rest](const char* suffix) {
+      const size_t n = std::strlen(suffix);
+      return rest.size() == 16 + n && rest.compare(16, n, suffix) == 0;
+    };
+    Pending kind;
+    if (endsAfterDigest(".ready")) {
+      kind = Pending::Picture;
+    } else if (endsAfterDigest(".none")) {
+      kind = Pending::None;
+    } else if (endsAfterDigest(".small")) {
+      kind = Pending::Small;
+    } else {
+      continue;
+    }
     if (db == nullptr) {
       db = dbOpen(kDescriptionFile);
       if (db == nullptr) return;  // nothing can be decided without the rows
@@ -106,12 +142,18 @@ void settleSlotThumbnail(int id) {
     char expected[17];
     std::snprintf(expected, sizeof expected, "%016" PRIx64, digest);
     if (rest.compare(0, 16, expected) == 0) {
-      promotePending(id, path, picture);  // the rows it belongs to were committed
+      committed.emplace_back(path, kind);  // the rows it belongs to were committed
     } else {
       fileDelete(path.c_str());  // the save it belonged to never committed
     }
   }
   dbClose(db);
+  for (const auto& [path, kind] : committed) {
+    if (kind != Pending::Small) promotePending(id, path, kind == Pending::Picture);
+  }
+  for (const auto& [path, kind] : committed) {
+    if (kind == Pending::Small) promoteSmall(id, path);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -256,23 +298,36 @@ static bool writeRows(DbConnection* db, int id, const DbSave& save) {
 struct PendingPicture {
   std::string path;      // "" when it could not be made
   bool picture = false;  // a copy of the screen picture; else a marker that there is none
+  std::string small;     // the copy of the screen picture's small copy, "" when there is none
 };
 
-// The picture of the save whose rows have that digest, ready to be put in place: a copy of the
-// screen picture, or a marker that the save has none (no screen picture was taken).
-static PendingPicture preparePicture(int id, uint64_t digest) {
-  PendingPicture p;
-  const std::string temp = slotTempPath(id);
-  if (fileCopy(kScreenPicture, temp.c_str()) == 0) {
-    const std::string ready = slotPendingPath(id, digest, true);
-    if (fileRename(temp.c_str(), ready.c_str()) == 0) p = {ready, true};
-    fileDelete(temp.c_str());
-    return p;
+// A copy of from named pending, made through temp. 0, or -1 with neither left.
+static int copyAs(const char* from, const std::string& temp, const std::string& pending) {
+  if (fileCopy(from, temp.c_str()) == 0 && fileRename(temp.c_str(), pending.c_str()) == 0) {
+    return 0;
   }
   fileDelete(temp.c_str());
+  return -1;
+}
+
+// The picture of the save whose rows have that digest, ready to be put in place: a copy of the
+// screen picture (and of its small copy when there is one), or a marker that the save has none
+// (no screen picture was taken).
+static PendingPicture preparePicture(int id, uint64_t digest) {
+  PendingPicture p;
+  const std::string ready = slotPendingPath(id, digest, Pending::Picture);
+  if (copyAs(kScreenPicture, slotTempPath(id), ready) == 0) {
+    p = {ready, true, ""};
+    const std::string small = slotPendingPath(id, digest, Pending::Small);
+    // Without it the slot page makes the small copy from the picture.
+    if (fileExists(kScreenSmall) && copyAs(kScreenSmall, slotSmallTempPath(id), small) == 0) {
+      p.small = small;
+    }
+    return p;
+  }
   if (fileExists(kScreenPicture)) return p;  // the picture is there but could not be copied
-  const std::string none = slotPendingPath(id, digest, false);
-  if (fileAppendText(none.c_str(), "") == 0) p = {none, false};
+  const std::string none = slotPendingPath(id, digest, Pending::None);
+  if (fileAppendText(none.c_str(), "") == 0) p = {none, false, ""};
   return p;
 }
 
@@ -293,13 +348,16 @@ static int saveNotWritten(int id, const char* forThePlayer) {
 
 void takeSaveScreenPicture() {
   fileMakeDir(kSaveFolder);
+  fileDelete(kScreenSmall);  // it belongs to the picture replaced
   const int rc =
       gfxSaveScreenPng(0, 0, display().ScreenWidth, display().ScreenHeight, kScreenPicture, -1);
   saveState().ScreenPictureFailed = rc != 0;
+  if (rc == 0) gfxSaveScreenPngScaled(kSmallThumbWidth, kSmallThumbHeight, kScreenSmall);
 }
 
 void dropSaveScreenPicture() {
   fileDelete(kScreenPicture);
+  fileDelete(kScreenSmall);
   saveState().ScreenPictureFailed = false;
 }
 
@@ -379,12 +437,14 @@ int writeSaveRows(int id, const DbSave& save) {
     dbRollback(db);
     dbClose(db);
     if (!pending.path.empty()) fileDelete(pending.path.c_str());
+    if (!pending.small.empty()) fileDelete(pending.small.c_str());
     if (db == nullptr) forThePlayer = "the save file could not be opened";
     return saveNotWritten(id,
                           forThePlayer != nullptr ? forThePlayer : failureForThePlayer(failedRc));
   }
   dbClose(db);
   promotePending(id, pending.path, pending.picture);
+  if (!pending.small.empty()) promoteSmall(id, pending.small);
   storeReadMarks();  // what was read counts from a save on, as the read progress does
 
   SaveState& s = saveState();

@@ -7,6 +7,13 @@
 // picture once they are committed. A save interrupted between the two leaves that file behind;
 // settleSlotThumbnail finishes or drops it by comparing the digest with the rows, so a slot
 // is always its old save or its new one, rows and picture together.
+//
+// Beside the picture, "./save/save<id>.small.png" holds it at the size the slot page draws it,
+// so a page reads ten small files rather than ten full screens. It takes the same steps (a
+// pending copy named with the digest, renamed after the COMMIT); a slot's old small picture is
+// removed before its new picture is put in place, so a small picture is never of another save
+// than the picture beside it. A slot without one (an older save, or an interrupted one) gets it
+// made from its picture once, at the first page that shows it.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +44,11 @@ int writeSaveRows(int id, const DbSave& save);
 std::string saveDateStamp(int year, int month, int day, int weekday);
 // Path of slot id's thumbnail: "./save/save<id>.png".
 std::string slotThumbnailPath(int id);
+// Path of its small copy: "./save/save<id>.small.png".
+std::string slotSmallThumbnailPath(int id);
+// The size of a small copy: the slot's thumbnail box at 1920 x 1080.
+constexpr int kSmallThumbWidth = 236;
+constexpr int kSmallThumbHeight = 129;
 // Finishes or drops what an interrupted save of slot id left in "./save".
 void settleSlotThumbnail(int id);
 
@@ -70,8 +82,9 @@ int restoreSave(int id);
 // quick slot keeps its old save).
 int quickSave();
 
-// Writes the back buffer as the picture the save screen's saves show ("./save/kari.png"), in the
-// frame the save screen opens; a picture that cannot be written fails those saves.
+// Writes the back buffer as the picture the save screen's saves show ("./save/kari.png"), and its
+// small copy ("./save/kari.small.png"), in the frame the save screen opens; a picture that
+// cannot be written fails those saves (a small copy that cannot be written is made later).
 void takeSaveScreenPicture();
 // The picture of the save screen is gone (the screen was left).
 void dropSaveScreenPicture();

@@ -9,7 +9,10 @@
 #include "saves/slot_page.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/display.h"
 #include "core/handles.h"
@@ -99,6 +102,82 @@ static void releaseThumbs() {
   for (ImageHandle& h : s.SlotThumbs) releaseImage(h);
 }
 
+// The small pictures the screen has read, while it is open: a page turned back to reads none of
+// its files again. Each is the file as it was when read (its stamp), at most kSmallCached.
+struct CachedSmall {
+  int id = 0;
+  int64_t stamp = -1;
+  ImageHandle image = -1;
+};
+constexpr size_t kSmallCached = 3 * kSlotsPerPage;
+static std::vector<CachedSmall> gSmallCache;  // the most recently used last
+
+static void releaseSmallCache() {
+  for (CachedSmall& c : gSmallCache) releaseImage(c.image);
+  gSmallCache.clear();
+}
+
+// The small picture of slot id as its file now is (read, or taken from the cache); -1 when the
+// file cannot be read. The cache keeps the image; the caller gets a view of it to release.
+static ImageHandle cachedSmall(int id, const std::string& path) {
+  const int64_t stamp = fileStamp(path.c_str());
+  if (stamp < 0) return -1;
+  ImageHandle image = -1;
+  for (size_t i = 0; i < gSmallCache.size(); ++i) {
+    if (gSmallCache[i].id != id) continue;
+    if (gSmallCache[i].stamp == stamp) {
+      CachedSmall hit = gSmallCache[i];
+      gSmallCache.erase(gSmallCache.begin() + static_cast<long>(i));
+      gSmallCache.push_back(hit);
+      image = hit.image;
+    } else {
+      releaseImage(gSmallCache[i].image);
+      gSmallCache.erase(gSmallCache.begin() + static_cast<long>(i));
+    }
+    break;
+  }
+  if (image < 1) {
+    image = gfxLoadImage(path.c_str(), 0);
+    if (image < 1) return -1;
+    if (gSmallCache.size() >= kSmallCached) {
+      releaseImage(gSmallCache.front().image);
+      gSmallCache.erase(gSmallCache.begin());
+    }
+    gSmallCache.push_back({id, stamp, image});
+  }
+  int w = 0, h = 0;
+  if (gfxImageSize(image, &w, &h) != 0) return -1;
+  return gfxSubImage(0, 0, w, h, image);
+}
+
+// Makes the small copy of slot id's picture (a save written before there were small copies).
+// 0 when it is there afterwards.
+static int makeSmall(int id, const char* picturePath) {
+  const ImageHandle picture = gfxLoadImage(picturePath, 0);
+  if (picture < 1) return -1;
+  const std::string temp = "./save/save" + std::to_string(id) + ".small.tmp";
+  int rc = gfxSaveImagePngScaled(picture, kSmallThumbWidth, kSmallThumbHeight, temp.c_str());
+  gfxDeleteImage(picture);
+  if (rc == 0) rc = fileRename(temp.c_str(), slotSmallThumbnailPath(id).c_str());
+  if (rc != 0) fileDelete(temp.c_str());
+  return rc;
+}
+
+// The thumbnail a saved slot shows: its small copy (made once when missing), or the picture the
+// record names when it is not the slot's own or no small copy can be had.
+static ImageHandle slotThumbnail(const SlotRecord& record) {
+  const int id = std::atoi(record.idText);
+  if (id >= 1 && id <= kSlotCount && slotThumbnailPath(id) == record.Screen) {
+    const std::string small = slotSmallThumbnailPath(id);
+    ImageHandle image = cachedSmall(id, small);
+    if (image < 1 && fileStamp(record.Screen) >= 0 && makeSmall(id, record.Screen) == 0) {
+      image = cachedSmall(id, small);
+    }
+    if (image > 0) return image;
+  }
+  return gfxLoadImage(record.Screen, 0);
+}
+
 static void loadLooks(ImageHandle images[kSlotLooks], const char* base) {
   static const char* const kSuffix[kSlotLooks] = {"_off.png", "_on.png", "_over.png"};
   for (int i = 0; i < kSlotLooks; ++i) {
@@ -153,6 +232,7 @@ void releaseSlotPageImages() {
     for (ImageHandle& h : page) releaseImage(h);
   }
   releaseThumbs();
+  releaseSmallCache();
   resetLooks();
 }
 
@@ -188,7 +268,7 @@ void slotPageShowSaved(int k, const SlotRecord& record, ImageHandle thumbnail) {
   } else if (thumbnail > 0) {
     s.SlotThumbs[k - 1] = thumbnail;
   } else if (pathInsideFolder(record.Screen, "./save")) {
-    s.SlotThumbs[k - 1] = gfxLoadImage(record.Screen, 0);
+    s.SlotThumbs[k - 1] = slotThumbnail(record);
   } else if (record.Screen[0] != '\0') {
     // A picture path from the row opens only inside ./save/.
     warnPrint("slot %s: its picture \"%s\" not opened: the path from t_save leads out of ./save/",

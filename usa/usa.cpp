@@ -557,11 +557,22 @@ static void endOfBoot() {
   effectModeOff();
 }
 
+// The pictures only the boot draws go once the main monitor is up: no frame draws the boot again
+// until the overlay is reset, whose next start loads them again.
+static void releaseBootPictures() {
+  UsaState& u = usaState();
+  for (ImageHandle* h : {&u.UsaCutInImage, &u.UsaCircleMask, &u.UsaCenterMessImage,
+                         &u.UsaGraphImage, &u.UsaBackdropImage, &u.UsaCutInSurface}) {
+    releaseImage(*h);
+  }
+}
+
 void usaStep() {
   UsaState& u = usaState();
   u.UsaDrawn = effectsDrawnThisFrame() && usaShown();
   if (!u.UsaDrawn) return;
   u.UsaBootDrawn = !u.UsaMainMonitor;
+  if (!u.UsaBootDrawn) releaseBootPictures();
   if (u.UsaBootDrawn) stepBoot();
   if (u.UsaMainMonitor) stepPanels();
   // The lamps show this frame as they were before the boot's end switches the standby lamp on.

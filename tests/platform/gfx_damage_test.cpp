@@ -2,6 +2,7 @@
 // picture it presents equals a full redraw of the same frame.
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "tests/platform/gfx_test_support.h"
 
@@ -387,6 +388,33 @@ TEST_F(ScaledCharacterDamage, APartialRedrawEqualsTheFullOne) {
     for (size_t i = 0; i < frame_.size(); ++i) differing += frame_[i] != damaged[i];
     EXPECT_EQ(differing, 0u) << "pixels of the damaged frame that differ from a full redraw";
   }
+}
+
+// A picture drawn scaled at the same place frame after frame blends a sample kept from an
+// earlier frame (the software backend keeps them): each frame, whole or drawn from its damage,
+// equals the same frame drawn with every sample made afresh.
+TEST_F(ScaledCharacterDamage, AKeptSampleEqualsAFreshOne) {
+  const int boxes[][2] = {{-1, 0}, {-1, 0}, {-1, 0}, {128, 150}, {321, 201}, {-1, 0}, {217, 171}};
+  std::vector<std::vector<uint32_t>> kept;
+  for (const auto& box : boxes) {
+    draw(box[0], box[1]);
+    presentAndRead();
+    kept.push_back(frame_);
+  }
+  if (std::string(testRendererName()) == "software") {
+    EXPECT_EQ(testKeepSamples(false), 1) << "the character drawn scaled was kept";
+  }
+  testKeepSamples(false);
+  for (size_t i = 0; i < kept.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "frame " << i);
+    testForceFullRedraw();
+    draw(boxes[i][0], boxes[i][1]);
+    presentAndRead();
+    size_t differing = 0;
+    for (size_t p = 0; p < frame_.size(); ++p) differing += frame_[p] != kept[i][p];
+    EXPECT_EQ(differing, 0u) << "pixels of the frame with kept samples that differ";
+  }
+  testKeepSamples(true);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ constexpr int kSlotsUsed = sizeof kSlots / sizeof kSlots[0];
 int slotOf(int i) { return kSlots[i % kSlotsUsed]; }
 
 std::string pictureOf(int i) { return "picture of state " + std::to_string(i); }
+std::string smallOf(int i) { return "small picture of state " + std::to_string(i); }
 
 // The save of game state number i: every table of a save gets values that name i.
 DbSave saveOfState(int i) {
@@ -67,8 +68,9 @@ std::string checkSlot(int id, const DbSave& empty) {
   dbClose(db);
   if (rc != kDbRow) return "no row";
   const bool picture = fileExists(slotThumbnailPath(id).c_str()) == 1;
+  const bool small = fileExists(slotSmallThumbnailPath(id).c_str()) == 1;
   if (s.slot.line == 0) {
-    if (picture) return "an empty slot with a picture";
+    if (picture || small) return "an empty slot with a picture";
     return s.detail.message[0] == empty.detail.message[0] && s.views[0].x == empty.views[0].x &&
                    s.usa.enm_rot == empty.usa.enm_rot
                ? ""
@@ -99,6 +101,8 @@ std::string checkSlot(int id, const DbSave& empty) {
              s.effects.blue == ((i >> 2) & 1),
          "t_effect");
   expect(picture && readFile(slotThumbnailPath(id)) == pictureOf(i), "the thumbnail");
+  // The small copy may be missing (the page makes it again), never of another state.
+  expect(!small || readFile(slotSmallThumbnailPath(id)) == smallOf(i), "the small thumbnail");
   return wrong;
 }
 
@@ -124,6 +128,7 @@ TEST_F(SaveCrash, EverySlotIsItsOldOrItsNewSaveAfterAKill) {
       std::freopen("/dev/null", "w", stdout);
       for (int i = start;; ++i) {
         writeFile("./save/kari.png", pictureOf(i));
+        writeFile("./save/kari.small.png", smallOf(i));
         writeSaveRows(slotOf(i), saveOfState(i));
       }
     }

@@ -322,6 +322,47 @@ TEST_F(SaveRows, ASaveWithoutAScreenPictureRemovesTheOldThumbnail) {
   EXPECT_EQ(saveFolder(), std::vector<std::string>{}) << "no picture of an older save is left";
 }
 
+// The save screen's picture gives each save a small copy beside its picture, and a save without
+// a picture leaves neither.
+TEST_F(SaveRows, EachSaveKeepsASmallCopyOfItsPicture) {
+  startStage();
+  takeSaveScreenPicture();
+  ASSERT_EQ(writeSave(5), 0);
+  EXPECT_EQ(saveFolder(), (std::vector<std::string>{"kari.png", "kari.small.png", "save5.png",
+                                                    "save5.small.png"}));
+  EXPECT_EQ(readFile("./save/save5.small.png"), readFile("./save/kari.small.png"));
+  const ImageHandle small = gfxLoadImage("./save/save5.small.png", 0);
+  int w = 0, h = 0;
+  ASSERT_EQ(gfxImageSize(small, &w, &h), 0);
+  EXPECT_EQ(w, kSmallThumbWidth);
+  EXPECT_EQ(h, kSmallThumbHeight);
+  gfxDeleteImage(small);
+  dropSaveScreenPicture();
+  ASSERT_EQ(writeSave(5), 0);
+  EXPECT_EQ(saveFolder(), std::vector<std::string>{}) << "no copy of the old picture is left";
+}
+
+// A save whose picture is replaced without a small copy (the copy could not be written, or an
+// older build wrote it) never shows the small copy of the picture before: the page makes a new
+// one from the picture it has (here at once: the slot is on the page shown).
+TEST_F(SaveRows, ASmallCopyNeverOutlivesItsPicture) {
+  startStage();
+  takeSaveScreenPicture();
+  ASSERT_EQ(writeSave(6), 0);
+  const std::string oldSmall = readFile("./save/save6.small.png");
+  fileDelete("./save/kari.small.png");
+  gfxFillBox(0, 0, 1280, 720, colorOf(200, 10, 10));
+  gfxPresent();
+  ASSERT_EQ(gfxSaveScreenPng(0, 0, 1280, 720, "./save/kari.png", -1), 0);
+  ASSERT_EQ(writeSave(6), 0);
+  ASSERT_EQ(readSlotPage(0), 0);
+  ASSERT_TRUE(std::filesystem::exists("save/save6.small.png")) << "made once from the picture";
+  EXPECT_NE(readFile("./save/save6.small.png"), oldSmall);
+  int w = 0, h = 0;
+  ASSERT_EQ(gfxImageSize(saveState().SlotThumbs[5], &w, &h), 0);
+  EXPECT_EQ(w, kSmallThumbWidth);
+}
+
 TEST_F(SaveRows, SlotZeroFillsTheResumeMemoOnly) {
   startStage();
   std::vector<uint64_t> before;
@@ -470,18 +511,24 @@ INSTANTIATE_TEST_SUITE_P(EachStatement, SaveFault, ::testing::ValuesIn(kFaults),
 
 struct LeftoverCase {
   const char* name;
-  const char* suffix;    // "ready", "none" or "tmp"
+  const char* suffix;    // "ready", "none", "small", "tmp" or "small.tmp"
   bool digestOfTheRows;  // named with the digest of the rows now stored (the save committed)
   bool pictureAfter;     // the slot has a picture afterwards
   bool newPictureAfter;  // ... and it is the leftover's
+  int smallAfter;        // the small copy afterwards: 0 none, 1 made from the picture, 2 the
+                         // leftover's
 };
 
 const LeftoverCase kLeftovers[] = {
-    {"CommittedPicture", "ready", true, true, true},
-    {"PictureOfASaveThatNeverCommitted", "ready", false, true, false},
-    {"CommittedWithoutPicture", "none", true, false, false},
-    {"NoPictureOfASaveThatNeverCommitted", "none", false, true, false},
-    {"CopyBeingMade", "tmp", false, true, false},
+    // The leftover picture is no real picture: no small copy can be made of it.
+    {"CommittedPicture", "ready", true, true, true, 0},
+    {"PictureOfASaveThatNeverCommitted", "ready", false, true, false, 1},
+    {"CommittedWithoutPicture", "none", true, false, false, 0},
+    {"NoPictureOfASaveThatNeverCommitted", "none", false, true, false, 1},
+    {"CopyBeingMade", "tmp", false, true, false, 1},
+    {"CommittedSmallCopy", "small", true, true, false, 2},
+    {"SmallCopyOfASaveThatNeverCommitted", "small", false, true, false, 1},
+    {"SmallCopyBeingMade", "small.tmp", false, true, false, 1},
 };
 
 class SaveLeftover : public SaveRows, public ::testing::WithParamInterface<LeftoverCase> {};
@@ -495,19 +542,35 @@ TEST_P(SaveLeftover, IsFinishedOrDroppedByTheNextPageRead) {
   const std::string oldPicture = readFile("./save/save3.png");
   char name[80];
   const uint64_t digest = c.digestOfTheRows ? digestOf(3) : digestOf(3) ^ 0x55;
-  if (std::string(c.suffix) == "tmp") {
-    std::snprintf(name, sizeof name, "save/save3.tmp");
+  const std::string suffix = c.suffix;
+  if (suffix == "tmp" || suffix == "small.tmp") {
+    std::snprintf(name, sizeof name, "save/save3.%s", c.suffix);
   } else {
     std::snprintf(name, sizeof name, "save/save3.%016llx.%s",
                   static_cast<unsigned long long>(digest), c.suffix);
   }
-  ASSERT_TRUE(writeFile(name, std::string(c.suffix) == "none" ? "" : "NEW PICTURE"));
+  if (suffix == "small") {
+    // A real small picture, told apart from one made of the slot's picture by its size.
+    ASSERT_EQ(gfxSaveScreenPngScaled(4, 4, name), 0);
+  } else {
+    ASSERT_TRUE(writeFile(name, suffix == "none" ? "" : "NEW PICTURE"));
+  }
+  const std::string leftover = readFile(name);
   fileDelete("./save/kari.png");
   ASSERT_EQ(readSlotPage(0), 0);
-  EXPECT_EQ(saveFolder(),
-            c.pictureAfter ? std::vector<std::string>{"save3.png"} : std::vector<std::string>{});
+  std::vector<std::string> expected;
+  if (c.pictureAfter) expected.push_back("save3.png");
+  if (c.smallAfter != 0) expected.push_back("save3.small.png");
+  EXPECT_EQ(saveFolder(), expected);
   if (c.pictureAfter) {
     EXPECT_EQ(readFile("./save/save3.png"), c.newPictureAfter ? "NEW PICTURE" : oldPicture);
+  }
+  if (c.smallAfter != 0) {
+    EXPECT_EQ(readFile("./save/save3.small.png") == leftover, c.smallAfter == 2);
+    int w = 0, h = 0;
+    EXPECT_EQ(gfxImageSize(saveState().SlotThumbs[2], &w, &h), 0);
+    EXPECT_EQ(w, c.smallAfter == 2 ? 4 : kSmallThumbWidth) << "the slot shows the small copy";
+    EXPECT_EQ(h, c.smallAfter == 2 ? 4 : kSmallThumbHeight);
   }
 }
 

@@ -401,7 +401,8 @@ TEST_F(SlotPageScene, TextsAreCutOnACharacterBoundaryAfterConversion) {
 }
 
 // A page whose rows are missing shows no save of the page read before it, and turning pages
-// releases the thumbnails of the page left.
+// releases the thumbnails of the page left: only the screen's cache keeps one small picture of
+// each, until the screen releases its pictures.
 TEST_F(SlotPageScene, APageWithoutRowsShowsNothingOfThePageBefore) {
   startWithSaves({});
   ASSERT_EQ(gfxSaveScreenPng(0, 0, 320, 180, "./save/kari.png", -1), 0);
@@ -414,7 +415,7 @@ TEST_F(SlotPageScene, APageWithoutRowsShowsNothingOfThePageBefore) {
   ASSERT_EQ(readSlotPage(0), 0);
   const SaveState& s = saveState();
   for (int k = 0; k < 10; ++k) ASSERT_GT(s.SlotThumbs[k], 0) << k;
-  EXPECT_EQ(testLiveHandleCount(), handlesBefore + 10);
+  EXPECT_EQ(testLiveHandleCount(), handlesBefore + 20);
   ASSERT_EQ(readSlotPage(1), 0);
   for (int k = 0; k < 10; ++k) {
     EXPECT_EQ(s.SlotHasData[k], 0) << k;
@@ -422,6 +423,8 @@ TEST_F(SlotPageScene, APageWithoutRowsShowsNothingOfThePageBefore) {
     EXPECT_LT(s.SlotThumbs[k], 1) << k;
     EXPECT_EQ(std::string(s.SlotRecords[k].idText), "0" + std::to_string(11 + k));
   }
+  EXPECT_EQ(testLiveHandleCount(), handlesBefore + 10);
+  releaseSlotPageImages();
   EXPECT_EQ(testLiveHandleCount(), handlesBefore);
 }
 

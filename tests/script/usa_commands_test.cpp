@@ -419,8 +419,10 @@ TEST_F(UsaCommands, ArmourOnAndOff) {
          EXPECT_EQ(s.UsaComW, 169);
          EXPECT_TRUE(s.UsaZoomOn);
          EXPECT_TRUE(s.UsaAlertOn);
-         EXPECT_GT(s.UsaCutInImage, 0);
          EXPECT_GT(s.UsaLampImages[kUsaLampEcm][1], 0);
+         // Only the boot draws these: they went when the main monitor came up.
+         EXPECT_LT(s.UsaCutInImage, 1);
+         EXPECT_LT(s.UsaCutInSurface, 1);
        },
        nullptr},
       {"on again after off is booted in the next frame",
