@@ -273,24 +273,24 @@ int runFrameLoop() {
 #ifdef LANTERNFALL_DEV_BUILD
 int warpPrepare(const char* fileAndLine) {
   appState().WarpLine = -1;
-  const std::string spec = fileAndLine != nullptr ? fileAndLine : "";
-  const size_t colon = spec.rfind(':');
+  const std::string target = fileAndLine != nullptr ? fileAndLine : "";
+  const size_t colon = target.rfind(':');
   char* end = nullptr;
   const long line =
-      colon == std::string::npos ? 0 : std::strtol(spec.c_str() + colon + 1, &end, 10);
+      colon == std::string::npos ? 0 : std::strtol(target.c_str() + colon + 1, &end, 10);
   if (colon == std::string::npos || colon == 0 || end == nullptr || *end != '\0' || line < 1) {
     warnPrint(
         "--warp %s: give FILE:LINE, the script's source file and a line from 1 "
         "(--warp demo/scripts/usa.txt:120)",
-        spec.c_str());
+        target.c_str());
     return -1;
   }
   // The stored script the name stands for: from the sources map, else by the name's stem.
-  const std::string utf8Name = spec.substr(0, colon);
+  const std::string utf8Name = target.substr(0, colon);
   std::vector<char> sjis(utf8Name.size() * 2 + 1);
   if (convertCodePage(65001, utf8Name.c_str(), 932, sjis.data(), static_cast<int>(sjis.size())) <
       0) {
-    warnPrint("--warp %s: the file name has no Shift-JIS form", spec.c_str());
+    warnPrint("--warp %s: the file name has no Shift-JIS form", target.c_str());
     return -1;
   }
   std::string path = scriptStoredPathOf(sjis.data());
@@ -311,7 +311,7 @@ int warpPrepare(const char* fileAndLine) {
     }
   }
   warnPrint("--warp %s: %s has no command at line %ld or after it (its last is line %d)",
-            spec.c_str(), sjisToUtf8(path).c_str(), line,
+            target.c_str(), sjisToUtf8(path).c_str(), line,
             lines > 0 ? scriptFileLine(lines - 1) : 0);
   return -1;
 }

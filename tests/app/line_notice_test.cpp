@@ -138,12 +138,12 @@ TEST_F(DeveloperStop, EnterGoesOnWithTheNextLineAndAdvancesNothingElse) {
 
 TEST_F(DeveloperStop, F5ReadsTheScriptAgainAndRunsTheLineAnew) {
   upToTheFailedLine("@@back,./back/none.jpg");
-  // The writer mends the line (and rebuilds the game folder), then presses F5.
+  // The writer corrects the line (and rebuilds the game folder), then presses F5.
   addScript("scene_test", "@@message,a$emp$emp\n\n@@back,./back/room.jpg\n@@message,b$emp$emp\n");
   press(kKeyF5);
   EXPECT_FALSE(lineStopActive());
   ASSERT_TRUE(untilMessage("b", 60));
-  EXPECT_NE(stageView().GraphViews[1].slot, 0) << "the mended background line ran";
+  EXPECT_NE(stageView().GraphViews[1].slot, 0) << "the corrected background line ran";
 }
 
 TEST_F(DeveloperStop, EOpensTheLineInTheWritersEditor) {
